@@ -1,0 +1,7 @@
+#include "core/session.h"
+
+Session &session()
+{
+    static Session s;
+    return s;
+}

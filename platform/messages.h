@@ -1,0 +1,88 @@
+// The one seam through which every message box and modal dialog of the system runs, so that
+// tests can answer boxes in advance, read back what was shown, and act on modal dialogs without
+// a blocking event loop.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace msg {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// Same values as QMessageBox::StandardButton, so answers compare with either.
+enum Button : int {
+    NoButton = 0x00000000,
+    Ok = 0x00000400,
+    Yes = 0x00004000,
+    No = 0x00010000,
+    Cancel = 0x00400000,
+};
+
+// Shows a modal message box and returns the button that closed it. The title defaults to the
+// system's usual "提示".
+int show(const QString &text, const QString &title = QStringLiteral("提示"),
+         Icon icon = Icon::Information, int buttons = Ok, int defaultButton = NoButton,
+         QWidget *parent = nullptr);
+
+inline void info(const QString &text, const QString &title = QStringLiteral("提示"),
+                 QWidget *parent = nullptr)
+{
+    show(text, title, Icon::Information, Ok, NoButton, parent);
+}
+
+inline void warn(const QString &text, const QString &title = QStringLiteral("提示"),
+                 QWidget *parent = nullptr)
+{
+    show(text, title, Icon::Warning, Ok, NoButton, parent);
+}
+
+inline void error(const QString &text, const QString &title = QStringLiteral("提示"),
+                  QWidget *parent = nullptr)
+{
+    show(text, title, Icon::Critical, Ok, NoButton, parent);
+}
+
+// A Yes/No question; true when the user answers Yes.
+bool ask(const QString &text, const QString &title = QStringLiteral("提示"),
+         Icon icon = Icon::Question, QWidget *parent = nullptr);
+
+// Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+int exec(QDialog *dialog);
+
+namespace seam {
+
+struct Shown
+{
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    int buttons = 0;
+    int answer = 0;
+};
+
+// Test mode: no real box is shown. A box takes the next queued answer; with none queued it
+// takes the safe answer (Ok, else No, else Cancel, else its first button).
+void enable();
+bool enabled();
+void reset();
+
+void setNextAnswer(int button);
+const QList<Shown> &shown();
+QList<Shown> takeShown();
+// The text of the last box shown, or empty when none.
+QString lastText();
+
+// Test mode: the next modal dialog is shown (not exec'd) and handed to this function, which
+// acts on it like a user and may accept() or reject() it. A dialog still open afterwards is
+// rejected. A dialog with no handler queued is rejected and its objectName recorded.
+void onNextDialog(std::function<void(QDialog *)> handler);
+const QList<QString> &unhandledDialogs();
+
+} // namespace seam
+} // namespace msg
