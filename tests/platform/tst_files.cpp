@@ -1,0 +1,111 @@
+#include "testmain.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { files::seam::reset(); }
+
+    void withTrailingBackslash_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("trimmed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("blanks around") << "  /opt/norlo \t"
+                                       << "/opt/norlo"
+                                       << "/opt/norlo/";
+        QTest::newRow("already ends in one") << "/opt/norlo/"
+                                             << "/opt/norlo/"
+                                             << "/opt/norlo/";
+        QTest::newRow("ends in one, blanks") << " /opt/ "
+                                             << "/opt/"
+                                             << "/opt/";
+    }
+
+    void withTrailingBackslash()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, trimmed);
+        QFETCH(QString, result);
+        QCOMPARE(WithTrailingBackslash(folder), result);
+        QCOMPARE(folder, trimmed);
+    }
+
+    void fileExists()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"LOCAL.dvt", ".hidden"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("Report"));
+        QVERIFY(FileExists(dir.filePath("LOCAL.dvt")));
+        QVERIFY(!FileExists(dir.filePath("Report")));
+        QVERIFY(!FileExists(dir.filePath("missing.dvt")));
+        QVERIFY(!FileExists(dir.filePath(".hidden")));
+        QVERIFY(!FileExists(QString()));
+    }
+
+    void desktopServicesGoThroughTheSeam()
+    {
+        // Unanswered in test mode: nothing is shown, opened or started.
+        QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString());
+        QVERIFY(!openWithDesktop("Help.chm"));
+        QVERIFY(!startProgram("update"));
+
+        QString askedTitle;
+        files::seam::setFolderPicker([&](QWidget *, const QString &title) {
+            askedTitle = title;
+            return QStringLiteral("/srv/backup");
+        });
+        QStringList started;
+        files::seam::setProgramStarter([&](const QString &program, const QStringList &args) {
+            started << program << args;
+            return true;
+        });
+        QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString("/srv/backup"));
+        QCOMPARE(askedTitle, QString("选择文件夹"));
+        QVERIFY(startProgram("norlo", {"-x"}));
+        QCOMPARE(started, QStringList({"norlo", "-x"}));
+    }
+
+    void centerInMainWindow()
+    {
+        QMainWindow main;
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        main.setWindowIcon(QIcon(pixmap));
+        auto *mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        auto *child = new QWidget;
+        QMdiSubWindow *sub = mdi->addSubWindow(child);
+        sub->resize(300, 200);
+        CenterInMainWindow(child, &main);
+        const QSize inner = mdi->viewport()->size();
+        QCOMPARE(sub->pos(), QPoint((inner.width() - 300) / 2, (inner.height() - 200) / 2));
+        QVERIFY(!child->windowIcon().isNull());
+        QCOMPARE(child->windowIcon().cacheKey(), main.windowIcon().cacheKey());
+
+        sub->resize(inner.width() + 100, 100); // wider than the area: left edge at 0
+        CenterInMainWindow(child, &main);
+        QCOMPARE(sub->pos(), QPoint(0, (inner.height() - 100) / 2));
+    }
+};
+
+NORLO_TEST(TestFiles)
+#include "tst_files.moc"
