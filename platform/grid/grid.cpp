@@ -6,6 +6,8 @@
 #include "platform/twips.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -36,6 +38,33 @@ QString cellText(const QVariant &value)
         return value.toString();
     }
 }
+// Widths of cell texts as the sum of their characters' advances, each character measured once:
+// measuring every text whole costs microseconds a text, far too slow for lists of thousands.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont &font) : m_metrics(font) {}
+
+    int width(const QString &text)
+    {
+        qreal sum = 0;
+        for (QChar c : text) {
+            if (c.isSurrogate()) {
+                return qCeil(m_metrics.horizontalAdvance(text));
+            }
+            auto it = m_advances.constFind(c.unicode());
+            if (it == m_advances.cend()) {
+                it = m_advances.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+            }
+            sum += *it;
+        }
+        return qCeil(sum);
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_advances;
+};
 } // namespace
 
 Grid::Grid(QWidget *parent)
@@ -296,7 +325,7 @@ void Grid::autoSizeCols(int first, int last)
     if (last < 0 || last >= cols()) {
         last = cols() - 1;
     }
-    const QFontMetrics metrics(font());
+    TextWidths widths(font());
     const int margin =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     QStyleOptionViewItem option;
@@ -318,7 +347,7 @@ void Grid::autoSizeCols(int first, int last)
                 const QString shown =
                     formatted ? m_model->data(m_model->index(r, c), Qt::DisplayRole).toString()
                               : text;
-                width = qMax(width, metrics.horizontalAdvance(shown) + margin);
+                width = qMax(width, widths.width(shown) + margin);
             }
         }
         setColumnWidth(c, width);

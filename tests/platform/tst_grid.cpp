@@ -408,7 +408,12 @@ private slots:
         const int hiddenWidth = grid.horizontalHeader()->sectionSize(2);
         grid.autoSizeCols();
         QVERIFY(grid.columnWidth(0) < twipsToPixels(3000));
-        QVERIFY(grid.columnWidth(1) > grid.fontMetrics().horizontalAdvance(QString(40, u'货')));
+        const QString widest = QString(20, u'货') + QStringLiteral("AV Wij 12.50");
+        grid.setTextMatrix(1, 1, widest);
+        grid.autoSizeCols();
+        const int textWidth = grid.fontMetrics().horizontalAdvance(widest);
+        QVERIFY(grid.columnWidth(1) > textWidth);
+        QVERIFY(grid.columnWidth(1) < textWidth + 20);
         QCOMPARE(grid.horizontalHeader()->sectionSize(2), hiddenWidth);
         QVERIFY(grid.isColHidden(2));
     }
