@@ -1,11 +1,12 @@
 #include "testmain.h"
 
+#include "memorydatabase.h"
+
 #include "platform/combo/lists.h"
 #include "platform/combo/multicolumncombo.h"
 #include "platform/twips.h"
 
 #include <QHeaderView>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -73,26 +74,21 @@ private slots:
 
     void rowSetFromAQuery()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "combo-query");
-            db.setDatabaseName(":memory:");
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TABLE T001_Store (Store_ID INTEGER, Store_Name TEXT)"));
-            QVERIFY(q.exec("INSERT INTO T001_Store VALUES (1, '总仓'), (2, '门市')"));
-            QVERIFY(q.exec("SELECT * FROM T001_Store ORDER BY Store_ID"));
-            MultiColumnCombo combo;
-            combo.setColumnHidden(0);
-            combo.setDisplayColumn(1);
-            combo.setRowSet(q);
-            QCOMPARE(items(combo), QStringList({"总仓", "门市"}));
-            QVERIFY(combo.listView()->isColumnHidden(0));
-            QCOMPARE(combo.model()->headerData(1, Qt::Horizontal).toString(),
-                     QStringLiteral("Store_Name"));
-            QVERIFY(combo.setBoundText("2"));
-            QCOMPARE(combo.currentText(), QStringLiteral("门市"));
-        }
-        QSqlDatabase::removeDatabase("combo-query");
+        const MemoryDatabase db("combo-query");
+        QSqlQuery q = db.exec({"CREATE TABLE T001_Store (Store_ID INTEGER, Store_Name TEXT)",
+                               "INSERT INTO T001_Store VALUES (1, '总仓'), (2, '门市')",
+                               "SELECT * FROM T001_Store ORDER BY Store_ID"});
+        QVERIFY(q.isActive());
+        MultiColumnCombo combo;
+        combo.setColumnHidden(0);
+        combo.setDisplayColumn(1);
+        combo.setRowSet(q);
+        QCOMPARE(items(combo), QStringList({"总仓", "门市"}));
+        QVERIFY(combo.listView()->isColumnHidden(0));
+        QCOMPARE(combo.model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Store_Name"));
+        QVERIFY(combo.setBoundText("2"));
+        QCOMPARE(combo.currentText(), QStringLiteral("门市"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "memorydatabase.h"
+
 #include "platform/colors.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers.h"
@@ -10,7 +12,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -373,28 +374,23 @@ private slots:
 
     void loadsAQuery()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "grid-query");
-            db.setDatabaseName(":memory:");
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("CREATE TABLE t (Store_ID INTEGER, Store_Name TEXT, Rate REAL)"));
-            QVERIFY(q.exec("INSERT INTO t VALUES (1, '总仓', 0.1), (2, NULL, 2.5)"));
-            Grid grid;
-            grid.setCols(7);
-            QVERIFY(q.exec("SELECT * FROM t ORDER BY Store_ID"));
-            grid.loadFromQuery(q);
-            QCOMPARE(grid.cols(), 3);
-            QCOMPARE(grid.rows(), 3);
-            QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("Store_Name"));
-            QCOMPARE(column(grid, 1), QStringList({"总仓", ""}));
-            QCOMPARE(column(grid, 2), QStringList({"0.1", "2.5"}));
-            QVERIFY(q.exec("SELECT * FROM t"));
-            grid.loadFromQuery(q, {"编号", "名称"});
-            QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("名称"));
-            QCOMPARE(grid.textMatrix(0, 2), QStringLiteral("Rate"));
-        }
-        QSqlDatabase::removeDatabase("grid-query");
+        const MemoryDatabase db("grid-query");
+        QSqlQuery q = db.exec({"CREATE TABLE t (Store_ID INTEGER, Store_Name TEXT, Rate REAL)",
+                               "INSERT INTO t VALUES (1, '总仓', 0.1), (2, NULL, 2.5)",
+                               "SELECT * FROM t ORDER BY Store_ID"});
+        QVERIFY(q.isActive());
+        Grid grid;
+        grid.setCols(7);
+        grid.loadFromQuery(q);
+        QCOMPARE(grid.cols(), 3);
+        QCOMPARE(grid.rows(), 3);
+        QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("Store_Name"));
+        QCOMPARE(column(grid, 1), QStringList({"总仓", ""}));
+        QCOMPARE(column(grid, 2), QStringList({"0.1", "2.5"}));
+        QVERIFY(q.exec("SELECT * FROM t"));
+        grid.loadFromQuery(q, {"编号", "名称"});
+        QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("名称"));
+        QCOMPARE(grid.textMatrix(0, 2), QStringLiteral("Rate"));
     }
 
     void autoSizeFollowsTheWidestText()
