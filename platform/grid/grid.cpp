@@ -438,18 +438,32 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 void Grid::commitData(QWidget *editor)
 {
     QTableView::commitData(editor);
-    if (editor == m_editor && m_editIndex.isValid()) {
-        emit afterEdit(m_editIndex.row() + 1, m_editIndex.column());
+    if (editor == m_editor) {
+        m_committed = true;
     }
 }
 
 void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (editor == m_editor) {
-        m_editor = nullptr;
-        m_editIndex = QPersistentModelIndex();
+    if (editor != m_editor || !m_editor) {
+        QTableView::closeEditor(editor, hint);
+        return;
     }
-    QTableView::closeEditor(editor, hint);
+    const int r = m_editIndex.row() + 1;
+    const int c = m_editIndex.column();
+    const bool committed = m_committed;
+    m_editor = nullptr;
+    m_editIndex = QPersistentModelIndex();
+    m_committed = false;
+    // After-edit runs with the editor gone, so that it may move the cursor and open another
+    // cell; then the move the closing key asked for (Tab).
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (committed) {
+        emit afterEdit(r, c);
+    }
+    if (hint != QAbstractItemDelegate::NoHint) {
+        QTableView::closeEditor(nullptr, hint);
+    }
 }
 
 void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -526,6 +540,7 @@ void Grid::moveRightAndEdit()
 
 void Grid::editorOpened(QWidget *editor, const QModelIndex &index)
 {
+    m_committed = false;
     m_editor = editor;
     m_editIndex = index;
 }

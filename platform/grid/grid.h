@@ -134,6 +134,7 @@ private:
     QPersistentModelIndex m_editIndex;
     int m_headerCol = 0;
     bool m_enterMovesRight = true;
+    bool m_committed = false;
     bool m_enterCommitted = false;
 };
 

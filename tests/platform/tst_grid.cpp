@@ -299,6 +299,14 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(grid.textMatrix(2, 0), QString());
         QCOMPARE(edited.size(), 2);
+
+        // Tab commits and goes on to the next cell's editor.
+        typeText("x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(grid.textMatrix(2, 0), QStringLiteral("x"));
+        QCOMPARE(edited.size(), 3);
+        QCOMPARE(grid.col(), 1);
+        QVERIFY(grid.isEditing());
     }
 
     void enterWithoutMovingRightIsTheWindowsToHandle()
@@ -308,15 +316,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&grid));
         grid.setEnterMovesRight(false);
         QSignalSpy released(&grid, &Grid::keyUp);
+        // A window's own walk: after-edit reworks the line, key-up moves on and edits there.
+        connect(&grid, &Grid::afterEdit, this, [&](int r, int) {
+            grid.setTextMatrix(r, 2, QStringLiteral("done"));
+            grid.autoSizeCols();
+        });
+        connect(&grid, &Grid::keyUp, this, [&](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return && grid.col() == 1) {
+                grid.setCurrentCell(grid.row() - 1, 0);
+                grid.startEditing();
+            }
+        });
         grid.setCurrentCell(3, 1);
         QVERIFY(grid.startEditing());
         typeText("7");
         pressEnter();
         QCOMPARE(grid.textMatrix(3, 1), QStringLiteral("7"));
-        QCOMPARE(grid.col(), 1);
-        QVERIFY(!grid.isEditing());
+        QCOMPARE(grid.textMatrix(3, 2), QStringLiteral("done"));
         QCOMPARE(released.size(), 1);
         QCOMPARE(released.at(0).at(0).toInt(), int(Qt::Key_Return));
+        QCOMPARE(grid.row(), 2);
+        QCOMPARE(grid.col(), 0);
+        QVERIFY(grid.isEditing());
     }
 
     void cellButtonCommitsThenSignals()
