@@ -12,18 +12,22 @@ void FillReportFromRecordset(report::Report *report, QSqlQuery &rows)
     if (!report || !rows.isActive() || !rows.isSelect() || rows.size() == 0) {
         return;
     }
-    const int at = rows.at();
+    // An empty result stands at its start and its end at once (SQLite says so as soon as it
+    // runs); it is left exactly where it is.
     bool hasRow = false;
-    if (at == QSql::BeforeFirstRow) {
+    switch (rows.at()) {
+    case QSql::BeforeFirstRow:
         hasRow = rows.next();
         if (!hasRow) {
-            rows.seek(QSql::BeforeFirstRow); // empty: as it was
-            return;
+            rows.seek(QSql::BeforeFirstRow);
         }
-    } else if (rows.isForwardOnly()) {
-        hasRow = rows.isValid(); // cannot go back: from the row it stands on
-    } else {
-        hasRow = rows.first();
+        break;
+    case QSql::AfterLastRow:
+        hasRow = !rows.isForwardOnly() && rows.first();
+        break;
+    default:
+        hasRow = rows.isForwardOnly() ? rows.isValid() : rows.first();
+        break;
     }
     if (!hasRow) {
         return;
