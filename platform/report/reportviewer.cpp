@@ -158,7 +158,9 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
     }
     case Qt::FontRole: {
         if (const GridRow *row = gridRow(m_report->bands().at(index.row()))) {
-            return resolveFont(row->font, m_report->reportTemplate().font);
+            QFont font;
+            font.setBold(row->font.bold);
+            return font;
         }
         return {};
     }
@@ -255,9 +257,9 @@ void ReportViewer::reset()
         return;
     }
     if (m_report->output() == Report::Output::Screen) {
-        // A fetch for the screen starts again at the first row, and says so.
+        // A fetch for the screen starts again at the first record, and says so.
         m_lastRecord = -1;
-        setCurrentRow(0);
+        setCurrentRow(std::max(0, rowOfRecord(0)));
         return;
     }
     // A fetch for a preview, print or export keeps the row the user chose.
@@ -289,7 +291,13 @@ void ReportViewer::applyLayout()
     }
     const ReportTemplate &t = m_report->reportTemplate();
     const Grid &grid = t.grid;
-    m_view->setFont(resolveFont(grid.font, t.font));
+    // On screen the desktop's own font, in the template's size.
+    QFont font = this->font();
+    const double size = grid.font.size > 0 ? grid.font.size : t.font.size;
+    if (size > 0) {
+        font.setPointSizeF(size);
+    }
+    m_view->setFont(font);
     m_view->verticalHeader()->setDefaultSectionSize(int(grid.rowHeight));
     m_view->horizontalHeader()->setFixedHeight(
         std::max(int(grid.titles.height), m_view->horizontalHeader()->sizeHint().height()));

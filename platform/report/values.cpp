@@ -288,8 +288,10 @@ QString expandPlaceholders(const QString &text,
 QFont resolveFont(const FontSpec &spec, const FontSpec &reportFont)
 {
     // Noto CJK comes out of Qt's PDF writer with a text layer that reads back wrong (radicals
-    // for common characters, lost digits); Droid Sans Fallback reads back as it was written.
-    static const QStringList cjk{QStringLiteral("Droid Sans Fallback"),
+    // for common characters, digits lost); DejaVu Sans for Latin text and digits and Droid Sans
+    // Fallback for Chinese read back as they were written.
+    static const QStringList cjk{QStringLiteral("DejaVu Sans"),
+                                 QStringLiteral("Droid Sans Fallback"),
                                  QStringLiteral("Noto Sans CJK SC")};
     const QString family = !spec.family.isEmpty() ? spec.family : reportFont.family;
     QFont font;
