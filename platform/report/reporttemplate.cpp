@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 namespace {
@@ -134,7 +135,8 @@ BorderSpec borderFrom(const QJsonValue &v)
 
 QJsonArray rectJson(const QRectF &r)
 {
-    return {r.x(), r.y(), r.width(), r.height()};
+    const auto round = [](double v) { return std::round(v * 100) / 100; };
+    return {round(r.x()), round(r.y()), round(r.width()), round(r.height())};
 }
 
 QRectF rectFrom(const QJsonValue &v)
@@ -445,7 +447,7 @@ double bodyWidth(const PageSetup &p)
         mm = p.size;
     }
     const double width = p.landscape ? mm.height() : mm.width();
-    return (width - p.margins.left() - p.margins.right()) * 96.0 / 25.4;
+    return std::floor((width - p.margins.left() - p.margins.right()) * 96.0 / 25.4);
 }
 
 void shiftBoxes(Section &s, double dy)
@@ -471,6 +473,84 @@ void addField(ReportTemplate &t, const QString &name, FieldType type)
     if (t.fieldIndex(name) < 0) {
         t.fields.append({name, type});
     }
+}
+
+// The order keys are written in, so a file reads from the general to the particular; other
+// keys follow in alphabetical order.
+const QStringList TopKeyOrder{"format",     "version",      "title",      "page",
+                              "font",       "fields",       "parameters", "reportHeader",
+                              "pageHeader", "pageFooter",   "reportFooter", "grid"};
+const QStringList KeyOrder{
+    "name",   "kind",      "by",        "field",  "column", "caption", "text",
+    "source", "function",  "span",      "rect",   "width",  "height",  "rowHeight",
+    "type",   "value",     "format",    "align",  "font",   "titles",  "repeatTitles",
+    "columns", "groups",   "header",    "footer", "total",  "cells",   "boxes"};
+
+QStringList orderedKeys(const QJsonObject &o, const QStringList &order = KeyOrder)
+{
+    QStringList keys = o.keys();
+    std::stable_sort(keys.begin(), keys.end(), [&order](const QString &a, const QString &b) {
+        const qsizetype ia = order.indexOf(a);
+        const qsizetype ib = order.indexOf(b);
+        if (ia >= 0 || ib >= 0) {
+            return ia >= 0 && (ib < 0 || ia < ib);
+        }
+        return a < b;
+    });
+    return keys;
+}
+
+QByteArray compactJson(const QJsonValue &v)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        QByteArrayList parts;
+        for (const QString &key : orderedKeys(o)) {
+            parts << compactJson(key) + ": " + compactJson(o.value(key));
+        }
+        return "{" + parts.join(", ") + "}";
+    }
+    if (v.isArray()) {
+        QByteArrayList parts;
+        for (const QJsonValue &item : v.toArray()) {
+            parts << compactJson(item);
+        }
+        return "[" + parts.join(", ") + "]";
+    }
+    const QByteArray one = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return one.mid(1, one.size() - 2);
+}
+
+// Indented JSON whose small objects and arrays stay on one line: a box, a column or a field
+// reads as one line of the file.
+void writeJson(QByteArray &out, const QJsonValue &v, int indent, bool top = false)
+{
+    const QByteArray compact = compactJson(v);
+    if ((!v.isObject() && !v.isArray()) || indent * 2 + compact.size() <= 96) {
+        out += compact;
+        return;
+    }
+    const QByteArray pad(indent * 2 + 2, ' ');
+    if (v.isArray()) {
+        const QJsonArray a = v.toArray();
+        out += "[\n";
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            out += pad;
+            writeJson(out, a.at(i), indent + 1);
+            out += i + 1 < a.size() ? ",\n" : "\n";
+        }
+        out += QByteArray(indent * 2, ' ') + "]";
+        return;
+    }
+    const QJsonObject o = v.toObject();
+    const QStringList keys = orderedKeys(o, top ? TopKeyOrder : KeyOrder);
+    out += "{\n";
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        out += pad + compactJson(keys.at(i)) + ": ";
+        writeJson(out, o.value(keys.at(i)), indent + 1);
+        out += i + 1 < keys.size() ? ",\n" : "\n";
+    }
+    out += QByteArray(indent * 2, ' ') + "}";
 }
 
 } // namespace
@@ -536,7 +616,10 @@ QByteArray ReportTemplate::toJson() const
     o.insert("pageFooter", sectionJson(pageFooter));
     o.insert("reportFooter", sectionJson(reportFooter));
     o.insert("grid", gridJson(grid));
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+    QByteArray out;
+    writeJson(out, o, 0, true);
+    out += '\n';
+    return out;
 }
 
 ReportTemplate ReportTemplate::load(const QString &path, bool *ok)
@@ -618,10 +701,12 @@ QList<Grid::CellPlace> Grid::placeCells(const GridRow &row) const
     return places;
 }
 
-ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const QString &title)
+ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const QString &title,
+                                           const PageSetup &page)
 {
     ReportTemplate t;
     t.title = title;
+    t.page = page;
     t.grid.titles.font.bold = true;
     t.grid.titles.backColor = QColor(0xEE, 0xF4, 0xFD);
     t.grid.titles.height = 26;

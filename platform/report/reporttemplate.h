@@ -230,7 +230,8 @@ struct ReportTemplate
         bool visible = true;
     };
     static ReportTemplate fromColumns(const QList<ColumnSpec> &columns,
-                                      const QString &title = {});
+                                      const QString &title = {},
+                                      const PageSetup &page = PageSetup());
     // The date range of list reports: fields FristDate and LastDate shown under the title.
     void addDateRange();
     // The company fields of printed documents, TxtCompanyCN … TxtCompanyAddress, above the
