@@ -155,6 +155,7 @@ void Report::setReportTemplate(const ReportTemplate &t)
 void Report::rebuildIndexes()
 {
     m_fieldIndex.clear();
+    m_spellings.clear();
     for (qsizetype i = 0; i < m_template.fields.size(); ++i) {
         const QString key = m_template.fields.at(i).name.toLower();
         if (!m_fieldIndex.contains(key)) {
@@ -171,7 +172,17 @@ void Report::rebuildIndexes()
 
 int Report::fieldIndex(const QString &name) const
 {
-    return m_fieldIndex.value(name.toLower(), -1);
+    // Handlers name the same fields on every record in the same spelling: remember each
+    // spelling, so the case-blind lookup runs once per spelling, not once per record.
+    const auto it = m_spellings.constFind(name);
+    if (it != m_spellings.constEnd()) {
+        return *it;
+    }
+    const int index = m_fieldIndex.value(name.toLower(), -1);
+    if (m_spellings.size() < 1024) {
+        m_spellings.insert(name, index);
+    }
+    return index;
 }
 
 void Report::setCurrentRecord(int record)
@@ -270,7 +281,9 @@ bool Report::fieldAsBoolean(const QString &name) const
 
 QDateTime Report::fieldAsDateTime(const QString &name) const
 {
-    return coerce(FieldType::DateTime, field(name)).toDateTime();
+    // Kept as a wall-clock value; the windows get it in local time.
+    const QDateTime dt = coerce(FieldType::DateTime, field(name)).toDateTime();
+    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
 }
 
 void Report::setField(const QString &name, const QVariant &value)
@@ -529,8 +542,9 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
     }
     if (is("DateTime")) {
         const QDateTime now = QDateTime::currentDateTime();
-        return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                           now.time().second()));
+        return coerce(FieldType::DateTime,
+                      QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                  now.time().second())));
     }
     if (is("Time")) {
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));

@@ -207,7 +207,8 @@ private:
 
     ReportTemplate m_template;
     QString m_fileName;
-    QHash<QString, int> m_fieldIndex; // lower-case name -> field
+    QHash<QString, int> m_fieldIndex;        // lower-case name -> field
+    mutable QHash<QString, int> m_spellings; // name as the handlers spell it -> field
     QList<int> m_columnField;         // field of each column, -1 when none
     QList<QVariant> m_values;         // recordCount x fieldCount, row by row
     int m_recordCount = 0;

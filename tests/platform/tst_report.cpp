@@ -184,7 +184,12 @@ private slots:
         QTest::newRow("truth from text") << 5 << QVariant("false") << QVariant(false);
         QTest::newRow("date from text")
             << 6 << QVariant("2024-01-05 10:00:00")
-            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC));
+        QTest::newRow("date from T text")
+            << 6 << QVariant("2024-01-05T10:00:00.250")
+            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0, 0, 250), Qt::UTC));
+        QTest::newRow("date alone") << 6 << QVariant(QDate(2024, 1, 5))
+                                    << QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0), Qt::UTC));
         QTest::newRow("bad date") << 6 << QVariant("2024-13-45") << QVariant();
         QTest::newRow("text from number") << 1 << QVariant(12.5) << QVariant("12.5");
     }
@@ -360,7 +365,9 @@ private slots:
         QCOMPARE(r.value(0, 0), QVariant(QStringLiteral("G01"))); // the first such column
         QCOMPARE(r.value(0, 1), QVariant(12));
         QCOMPARE(r.value(0, 2), QVariant(2.5));
-        QCOMPARE(r.value(0, 3), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))));
+        QCOMPARE(r.fieldAsText(QStringLiteral("UPD_DATE")).isEmpty(), true); // no current record
+        QCOMPARE(r.value(0, 3).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 QStringLiteral("2024-03-05 10:20:30"));
         QCOMPARE(r.value(0, 4), QVariant(true));
         QVERIFY(r.value(0, 5).isNull());
         for (int f = 0; f < r.fieldCount(); ++f) {
