@@ -45,8 +45,8 @@ void makeTable(int rows)
         q.addBindValue(QStringLiteral("G%1").arg(i / 10, 6, 10, QLatin1Char('0')));
         q.addBindValue(QStringLiteral("货品名称%1").arg(i / 10));
         q.addBindValue(QStringLiteral("规格%1").arg(i % 7));
-        q.addBindValue(QStringLiteral("2024-03-%1 10:20:30").arg(i % 28 + 1, 2, 10,
-                                                                   QLatin1Char('0')));
+        q.addBindValue(
+            QStringLiteral("2024-03-%1 10:20:30").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
         q.addBindValue(QStringLiteral("RN-20240301%1").arg(i, 6, 10, QLatin1Char('0')));
         q.addBindValue(double(i % 50 + 1));
         q.addBindValue(12.5);
@@ -59,18 +59,18 @@ void makeTable(int rows)
 
 ReportTemplate listTemplate(bool grouped)
 {
-    ReportTemplate t = ReportTemplate::fromColumns(
-        {{"T_ID", "编号", 50, FieldType::Integer},
-         {"T_Goods_No", "货品编号", 80},
-         {"T_Goods_Name", "货品名称", 120},
-         {"T_Spec", "规格", 60},
-         {"T_Date", "日期", 80, FieldType::DateTime, "yyyy-MM-dd"},
-         {"T_NO", "单号", 120},
-         {"T_Qty", "数量", 50, FieldType::Float, "0", true},
-         {"T_Price", "单价", 60, FieldType::Float, "0.00"},
-         {"T_AMOUNT", "金额", 80, FieldType::Float, "###0.00", true},
-         {"T_CHECK", "审核", 40}},
-        QStringLiteral("货品进出明细"));
+    ReportTemplate t =
+        ReportTemplate::fromColumns({{"T_ID", "编号", 50, FieldType::Integer},
+                                     {"T_Goods_No", "货品编号", 80},
+                                     {"T_Goods_Name", "货品名称", 120},
+                                     {"T_Spec", "规格", 60},
+                                     {"T_Date", "日期", 80, FieldType::DateTime, "yyyy-MM-dd"},
+                                     {"T_NO", "单号", 120},
+                                     {"T_Qty", "数量", 50, FieldType::Float, "0", true},
+                                     {"T_Price", "单价", 60, FieldType::Float, "0.00"},
+                                     {"T_AMOUNT", "金额", 80, FieldType::Float, "###0.00", true},
+                                     {"T_CHECK", "审核", 40}},
+                                    QStringLiteral("货品进出明细"));
     t.addDateRange();
     if (grouped) {
         t.addGroup(QStringLiteral("T_Goods_No"), QStringLiteral("货品"));
@@ -135,27 +135,11 @@ void BM_XlsxExport100kBy10(benchmark::State &state)
     state.counters["file_MB"] = QFile(file).size() / 1048576.0;
 }
 
-void BM_ViewerFirstScreen100k(benchmark::State &state)
+// From start (the fetch of 100,000 rows) to the first screen painted.
+void viewerFirstScreen(benchmark::State &state, bool grouped)
 {
     Report r;
-    r.setReportTemplate(listTemplate(false));
-    wire(r, 100000);
-    ReportViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.setReport(&r);
-    viewer.show();
-    for (auto _ : state) {
-        viewer.start();
-        const QPixmap shot = viewer.view()->viewport()->grab(); // the first screen painted
-        benchmark::DoNotOptimize(shot);
-    }
-    state.counters["rows"] = r.recordCount();
-}
-
-void BM_ViewerFirstScreenGrouped100k(benchmark::State &state)
-{
-    Report r;
-    r.setReportTemplate(listTemplate(true));
+    r.setReportTemplate(listTemplate(grouped));
     wire(r, 100000);
     ReportViewer viewer;
     viewer.resize(1000, 700);
@@ -167,6 +151,16 @@ void BM_ViewerFirstScreenGrouped100k(benchmark::State &state)
         benchmark::DoNotOptimize(shot);
     }
     state.counters["bands"] = double(r.bands().size());
+}
+
+void BM_ViewerFirstScreen100k(benchmark::State &state)
+{
+    viewerFirstScreen(state, false);
+}
+
+void BM_ViewerFirstScreenGrouped100k(benchmark::State &state)
+{
+    viewerFirstScreen(state, true);
 }
 
 void BM_Pdf10k(benchmark::State &state)
@@ -191,8 +185,8 @@ BENCHMARK(BM_Pdf10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     makeTable(100000);
     benchmark::Initialize(&argc, argv);

@@ -23,16 +23,6 @@
 namespace report {
 namespace {
 
-int indexOfName(const QStringList &names, const QString &name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return int(i);
-        }
-    }
-    return -1;
-}
-
 const Section &sectionOf(const ReportTemplate &t, FormattedSection::Kind kind)
 {
     switch (kind) {
@@ -134,13 +124,7 @@ void Report::setReportTemplate(const ReportTemplate &t)
     emit recordsAboutToReset();
     m_template = t;
     rebuildIndexes();
-    m_values.clear();
-    m_recordCount = 0;
-    m_current = -1;
-    m_editing = false;
-    m_bands.clear();
-    m_rows.clear();
-    m_summaries.clear();
+    dropRecords();
     m_parameterNames.clear();
     m_parameterValues.clear();
     m_parameterTypes.clear();
@@ -221,6 +205,14 @@ void Report::clearRecords()
     if (!m_running) {
         emit recordsAboutToReset();
     }
+    dropRecords();
+    if (!m_running) {
+        emit recordsReset();
+    }
+}
+
+void Report::dropRecords()
+{
     m_values.clear();
     m_recordCount = 0;
     m_current = -1;
@@ -228,9 +220,6 @@ void Report::clearRecords()
     m_bands.clear();
     m_rows.clear();
     m_summaries.clear();
-    if (!m_running) {
-        emit recordsReset();
-    }
 }
 
 void Report::setFieldValue(int field, const QVariant &value)
@@ -352,7 +341,7 @@ void Report::run(Output output)
     m_running = true;
     m_output = output;
     emit recordsAboutToReset();
-    clearRecords();
+    dropRecords();
     guarded([this] { emit Initialize(); });
     guarded([this] {
         emit FetchRecord();
@@ -530,7 +519,9 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
     if (p >= 0) {
         return m_parameterValues.at(p);
     }
-    const auto is = [&](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    const auto is = [&](const char *n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
     if (is("PageNumber")) {
         return page;
     }
@@ -661,8 +652,9 @@ void Report::printPreview(QWidget *parent)
     Renderer::setUp(m_template.page, printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("F_ReportPreview"));
-    dialog.setWindowTitle(m_template.title.isEmpty() ? QStringLiteral("打印预览")
-                                                     : m_template.title + QStringLiteral(" - 打印预览"));
+    dialog.setWindowTitle(m_template.title.isEmpty()
+                              ? QStringLiteral("打印预览")
+                              : m_template.title + QStringLiteral(" - 打印预览"));
     dialog.resize(1000, 760);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { Renderer(*this).render(target); });

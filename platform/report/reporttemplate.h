@@ -229,8 +229,7 @@ struct ReportTemplate
         bool sum = false;
         bool visible = true;
     };
-    static ReportTemplate fromColumns(const QList<ColumnSpec> &columns,
-                                      const QString &title = {},
+    static ReportTemplate fromColumns(const QList<ColumnSpec> &columns, const QString &title = {},
                                       const PageSetup &page = PageSetup());
     // The date range of list reports: fields FristDate and LastDate shown under the title.
     void addDateRange();

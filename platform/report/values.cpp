@@ -76,8 +76,8 @@ std::optional<QDateTime> parseIsoQuickly(QStringView t)
         return std::nullopt;
     }
     if (t.size() > 10) {
-        if ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' ||
-            !digits(11, 2, &h) || !digits(14, 2, &mi)) {
+        if ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || !digits(11, 2, &h) ||
+            !digits(14, 2, &mi)) {
             return std::nullopt;
         }
         if (t.size() == 19 && (t.at(16) != u':' || !digits(17, 2, &sec))) {
@@ -298,7 +298,7 @@ QString plainText(const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     default:
         return value.toString();
