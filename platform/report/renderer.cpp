@@ -499,8 +499,8 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y) const
             const QColor color = fs.textColor(s.cell);
             p.setPen(color.isValid() ? color : QColor(Qt::black));
             p.drawText(rect.adjusted(Padding, 0, -Padding, 0),
-                       int(row.cells.at(s.cell).alignment & Qt::AlignHorizontal_Mask) |
-                           Qt::AlignVCenter | Qt::TextSingleLine,
+                       int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter |
+                           Qt::TextSingleLine,
                        fs.text(s.cell));
         }
         paintLines(p, g, rect);

@@ -680,7 +680,11 @@ bool Report::print(bool showPrintDialog, QWidget *parent)
         from = printer.fromPage();
         to = printer.toPage();
     }
-    return Renderer(*this).render(&printer, from, to);
+    if (!Renderer(*this).render(&printer, from, to)) {
+        msg::error(QStringLiteral("提示：打印失败，请检查打印机。"));
+        return false;
+    }
+    return true;
 }
 
 bool Report::exportPdf(const QString &fileName)

@@ -655,6 +655,16 @@ int Grid::columnIndex(const QString &name) const
     return i >= 0 ? i : indexOfName(fieldNames, name);
 }
 
+Qt::Alignment Grid::cellAlignment(const Cell &cell) const
+{
+    Qt::Alignment a = cell.alignment & Qt::AlignHorizontal_Mask;
+    if (!a) {
+        const int c = columnIndex(cell.column);
+        a = c >= 0 ? columns.at(c).alignment & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+    }
+    return a ? a : Qt::AlignLeft;
+}
+
 QList<Grid::CellPlace> Grid::placeCells(const GridRow &row) const
 {
     QList<int> visible; // column index of each visible position
@@ -720,7 +730,6 @@ ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const
             sum.kind = BoxKind::Summary;
             sum.source = s.field;
             sum.format = s.format;
-            sum.alignment = c.alignment;
             t.grid.total.cells.append(sum);
             t.grid.total.visible = true;
         }
