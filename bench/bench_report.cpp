@@ -145,12 +145,21 @@ void viewerFirstScreen(benchmark::State &state, bool grouped)
     viewer.resize(1000, 700);
     viewer.setReport(&r);
     viewer.show();
+    double fetch = 0;
+    double paint = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         viewer.start();
+        fetch += timer.nsecsElapsed() / 1e6;
+        timer.restart();
         const QPixmap shot = viewer.view()->viewport()->grab();
         benchmark::DoNotOptimize(shot);
+        paint += timer.nsecsElapsed() / 1e6;
     }
     state.counters["bands"] = double(r.bands().size());
+    state.counters["fetch_ms"] = fetch / double(state.iterations());
+    state.counters["paint_ms"] = paint / double(state.iterations());
 }
 
 void BM_ViewerFirstScreen100k(benchmark::State &state)

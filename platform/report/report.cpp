@@ -227,7 +227,16 @@ void Report::setFieldValue(int field, const QVariant &value)
     if (m_current < 0 || field < 0 || field >= fieldCount()) {
         return;
     }
-    m_values[qsizetype(m_current) * fieldCount() + field] = coerce(fieldType(field), value);
+    QVariant &slot = m_values[qsizetype(m_current) * fieldCount() + field];
+    // A value already of the field's own type (the usual case in a fetch) goes in as it is.
+    static constexpr int Natural[] = {0, QMetaType::QString, QMetaType::Int,      QMetaType::Double,
+                                      0, QMetaType::Bool,    QMetaType::QDateTime};
+    const int type = value.typeId();
+    if (type == Natural[int(fieldType(field))] && type != QMetaType::QDateTime) {
+        slot = value;
+        return;
+    }
+    slot = coerce(fieldType(field), value);
 }
 
 QVariant Report::fieldValue(int field) const
