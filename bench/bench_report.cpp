@@ -162,6 +162,42 @@ void viewerFirstScreen(benchmark::State &state, bool grouped)
     state.counters["paint_ms"] = paint / double(state.iterations());
 }
 
+// The engine and the viewer alone: the rows come from memory instead of the database.
+void BM_ViewerFirstScreen100kFromMemory(benchmark::State &state)
+{
+    QList<QVariantList> rows;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT * FROM v"));
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < 10; ++c) {
+            row << q.value(c);
+        }
+        rows << row;
+    }
+    Report r;
+    r.setReportTemplate(listTemplate(false));
+    QObject::connect(&r, &Report::FetchRecord, &r, [&r, &rows] {
+        for (const QVariantList &row : std::as_const(rows)) {
+            r.append();
+            for (int c = 0; c < 10; ++c) {
+                r.setFieldValue(c, row.at(c));
+            }
+            r.post();
+        }
+    });
+    ReportViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.setReport(&r);
+    viewer.show();
+    for (auto _ : state) {
+        viewer.start();
+        const QPixmap shot = viewer.view()->viewport()->grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+
 void BM_ViewerFirstScreen100k(benchmark::State &state)
 {
     viewerFirstScreen(state, false);
@@ -189,6 +225,7 @@ void BM_Pdf10k(benchmark::State &state)
 
 BENCHMARK(BM_XlsxExport100kBy10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ViewerFirstScreen100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ViewerFirstScreen100kFromMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ViewerFirstScreenGrouped100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Pdf10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
