@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/exportdialog.h"
@@ -7,7 +8,6 @@
 #include "platform/report/values.h"
 #include "platform/report/xlsxexport.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,12 +35,6 @@ const Section &sectionOf(const ReportTemplate &t, FormattedSection::Kind kind)
     default:
         return t.reportFooter;
     }
-}
-
-std::function<void(const QString &)> &desktopOpener()
-{
-    static std::function<void(const QString &)> opener;
-    return opener;
 }
 
 } // namespace
@@ -746,7 +740,7 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
         return false;
     }
     if (options.openWhenDone) {
-        openWithDesktop(options.fileName);
+        ::openWithDesktop(options.fileName);
     }
     return true;
 }
@@ -754,20 +748,6 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
 QString templateFile(const QString &name)
 {
     return paths::resolveNoCase(paths::programFile(QStringLiteral("Report")), name);
-}
-
-void setDesktopOpener(std::function<void(const QString &)> opener)
-{
-    desktopOpener() = std::move(opener);
-}
-
-void openWithDesktop(const QString &path)
-{
-    if (desktopOpener()) {
-        desktopOpener()(path);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace report

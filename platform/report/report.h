@@ -233,9 +233,4 @@ private:
 // without case.
 QString templateFile(const QString &name);
 
-// Opens a finished export with the desktop's program for it. Tests put their own in its
-// place; an empty function restores the desktop's.
-void setDesktopOpener(std::function<void(const QString &path)> opener);
-void openWithDesktop(const QString &path);
-
 } // namespace report

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "platform/files.h"
+
 #include "reportfixture.h"
 
 #include "platform/messages.h"
@@ -50,7 +52,7 @@ private slots:
     void init()
     {
         m_fetches = 0;
-        setDesktopOpener(nullptr);
+        files::seam::setDesktopOpener(nullptr);
         msg::seam::takeShown();
     }
 
@@ -103,7 +105,10 @@ private slots:
         Report r;
         setUp(r);
         QString opened;
-        setDesktopOpener([&opened](const QString &path) { opened = path; });
+        files::seam::setDesktopOpener([&opened](const QString &path) {
+            opened = path;
+            return true;
+        });
         const QString file = m_dir.filePath(QStringLiteral("movement"));
         msg::seam::onNextDialog([&file](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("F_ReportExport"));
