@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 
 #include <QDateTime>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -59,6 +60,11 @@ DesignPreview::DesignPreview(QWidget *parent)
     connect(m_view, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *printer) { report::Renderer(*m_report).render(printer); });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &DesignPreview::updatePageLabel);
+    // Fitted to its width, the page view's scroll bars could come and go for ever at some
+    // sizes: the upright one stays, so the width the page is fitted to holds still.
+    if (auto *pages = m_view->findChild<QGraphicsView *>()) {
+        pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     m_view->fitToWidth();
 }
 
