@@ -30,6 +30,13 @@ const QString NoticeTitle = QStringLiteral("操作提示");
 const QStringList TemplateFilters{QStringLiteral("All Files (*)"),
                                   QStringLiteral("grf Files (*.grf)")};
 
+// The file dialogs open where the templates are.
+QString templateFolder(const QString &rePath)
+{
+    return rePath.isEmpty() ? paths::programFile(QStringLiteral("Report"))
+                            : QFileInfo(rePath).absolutePath();
+}
+
 // One new express-waybill style: the saved template's bytes and extension, when it has any.
 void addWaybillStyle(const QByteArray &file, const QString &ext)
 {
@@ -145,7 +152,8 @@ void F020_ReportSeting::load()
 void F020_ReportSeting::openOther()
 {
     const QString path = pickers::askFileName(this, false, QStringLiteral("打开"),
-                                              QStringLiteral("ComPath"), TemplateFilters, 1);
+                                              QStringLiteral("ComPath"), TemplateFilters, 1,
+                                              QString(), templateFolder(RePath));
     if (path.isEmpty()) {
         return;
     }
@@ -186,7 +194,7 @@ void F020_ReportSeting::saveAsWaybillStyle()
 {
     const QString path =
         pickers::askFileName(this, true, QStringLiteral("保存"), QStringLiteral("ComPath"),
-                             TemplateFilters, 1, QStringLiteral("grf"));
+                             TemplateFilters, 1, QStringLiteral("grf"), templateFolder(RePath));
     if (path.isEmpty()) {
         msg::error(QStringLiteral("没有选择保存的文件，快递单格式没有添加。"), QString(), this);
         return;

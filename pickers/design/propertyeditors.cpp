@@ -113,9 +113,10 @@ private:
 } // namespace
 
 QString askFileName(QWidget *parent, bool save, const QString &title, const QString &objectName,
-                    const QStringList &filters, int selected, const QString &defaultSuffix)
+                    const QStringList &filters, int selected, const QString &defaultSuffix,
+                    const QString &folder)
 {
-    QFileDialog dialog(parent, title);
+    QFileDialog dialog(parent, title, folder);
     dialog.setObjectName(objectName);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -182,10 +182,10 @@ private:
 
 // A file asked with a file dialog run through the dialog seam; empty when it is cancelled.
 // `filters` are name filters ("grf Files (*.grf)"), `selected` the one preselected; a save
-// dialog adds `defaultSuffix` to a name typed without one.
+// dialog adds `defaultSuffix` to a name typed without one. It opens in `folder` when given.
 QString askFileName(QWidget *parent, bool save, const QString &title, const QString &objectName,
                     const QStringList &filters, int selected,
-                    const QString &defaultSuffix = {});
+                    const QString &defaultSuffix = {}, const QString &folder = {});
 
 // The index of `text` in `labels`, 0 when absent.
 int labelIndex(const QStringList &labels, const QString &text);
