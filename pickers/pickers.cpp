@@ -18,8 +18,7 @@ QWidget *mainWindowOf(QWidget *parent)
 
 void registerWindows()
 {
-    windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(),
-                             windows::Kind::Dialog,
+    windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(), windows::Kind::Dialog,
                              [](QWidget *parent) { return new F020_ReportSeting(parent); }});
     windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
                              windows::Kind::Dialog,

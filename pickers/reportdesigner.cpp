@@ -77,8 +77,8 @@ F020_ReportSeting::F020_ReportSeting(QWidget *parent)
         auto *b = new QToolButton(panel);
         b->setObjectName(name);
         b->setText(text);
-        b->setToolTip(text + QStringLiteral("（") + key.toString(QKeySequence::NativeText)
-                      + QStringLiteral("）"));
+        b->setToolTip(text + QStringLiteral("（") + key.toString(QKeySequence::NativeText) +
+                      QStringLiteral("）"));
         b->setIcon(style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setShortcut(key);
@@ -141,9 +141,8 @@ void F020_ReportSeting::load()
         m_report->loadFromFile(RePath);
     }
     GRDesigner1->reload();
-    m_fileLabel->setText(RePath.isEmpty() ? QString()
-                                          : QStringLiteral("报表文件：")
-                                                + QFileInfo(RePath).fileName());
+    m_fileLabel->setText(
+        RePath.isEmpty() ? QString() : QStringLiteral("报表文件：") + QFileInfo(RePath).fileName());
     m_fileLabel->setToolTip(RePath);
 }
 
@@ -151,9 +150,9 @@ void F020_ReportSeting::load()
 // window's own template that layout.
 void F020_ReportSeting::openOther()
 {
-    const QString path = pickers::askFileName(this, false, QStringLiteral("打开"),
-                                              QStringLiteral("ComPath"), TemplateFilters, 1,
-                                              QString(), templateFolder(RePath));
+    const QString path =
+        pickers::askFileName(this, false, QStringLiteral("打开"), QStringLiteral("ComPath"),
+                             TemplateFilters, 1, QString(), templateFolder(RePath));
     if (path.isEmpty()) {
         return;
     }
@@ -173,7 +172,8 @@ void F020_ReportSeting::save()
         return;
     }
     if (RePath.trimmed().isEmpty()) {
-        msg::error(QStringLiteral("报表保存失败：没有指定报表文件。"), QStringLiteral("提示"), this);
+        msg::error(QStringLiteral("报表保存失败：没有指定报表文件。"), QStringLiteral("提示"),
+                   this);
         return;
     }
     GRDesigner1->post();

@@ -28,7 +28,8 @@ F020_ReportSeting_Show::F020_ReportSeting_Show(QWidget *parent)
     if (QFileInfo(page).isFile()) {
         WebBrowser->setSource(QUrl::fromLocalFile(page));
     } else {
-        WebBrowser->setHtml(QStringLiteral("<p>找不到报表设置教程：%1</p>").arg(page.toHtmlEscaped()));
+        WebBrowser->setHtml(
+            QStringLiteral("<p>找不到报表设置教程：%1</p>").arg(page.toHtmlEscaped()));
     }
 }
 

@@ -86,8 +86,8 @@ int DesignPreview::pageCount() const
 
 void DesignPreview::updatePageLabel()
 {
-    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(m_view->currentPage()).arg(
-        m_view->pageCount()));
+    m_pageLabel->setText(
+        QStringLiteral("%1 / %2").arg(m_view->currentPage()).arg(m_view->pageCount()));
 }
 
 // Made-up records: a column's field shows its title and the record's number, a field the

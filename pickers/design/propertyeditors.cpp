@@ -367,8 +367,7 @@ QLineEdit *PropertyForm::text(const QString &label, const QString &name, Prop<QS
 }
 
 QDoubleSpinBox *PropertyForm::number(const QString &label, const QString &name, Prop<double> p,
-                                     double min, double max, int decimals,
-                                     const QString &suffix)
+                                     double min, double max, int decimals, const QString &suffix)
 {
     auto *spin = new QDoubleSpinBox(this);
     spin->setObjectName(name);
@@ -445,8 +444,7 @@ ColorButton *PropertyForm::color(const QString &label, const QString &name, Prop
     return button;
 }
 
-FontEditor *PropertyForm::font(const QString &label, const QString &name,
-                               Prop<report::FontSpec> p)
+FontEditor *PropertyForm::font(const QString &label, const QString &name, Prop<report::FontSpec> p)
 {
     auto *editor = new FontEditor(this);
     editor->setObjectName(name);
@@ -485,14 +483,15 @@ TableEditor::TableEditor(TableSpec spec, std::function<void()> changed, QWidget 
     const QString stem = QStringLiteral("Cmd_") + m_spec.stem;
     QToolButton *add = smallButton(QStringLiteral("添加"), QStringLiteral("添加") + m_spec.noun,
                                    stem + QStringLiteral("Add"), this);
-    QToolButton *remove = smallButton(QStringLiteral("删除"),
-                                      QStringLiteral("删除选中的") + m_spec.noun,
-                                      stem + QStringLiteral("Remove"), this);
-    QToolButton *up = smallButton(QStringLiteral("上移"), QStringLiteral("前移选中的") + m_spec.noun,
-                                  stem + QStringLiteral("Up"), this);
-    QToolButton *down = smallButton(QStringLiteral("下移"),
-                                    QStringLiteral("后移选中的") + m_spec.noun,
-                                    stem + QStringLiteral("Down"), this);
+    QToolButton *remove =
+        smallButton(QStringLiteral("删除"), QStringLiteral("删除选中的") + m_spec.noun,
+                    stem + QStringLiteral("Remove"), this);
+    QToolButton *up =
+        smallButton(QStringLiteral("上移"), QStringLiteral("前移选中的") + m_spec.noun,
+                    stem + QStringLiteral("Up"), this);
+    QToolButton *down =
+        smallButton(QStringLiteral("下移"), QStringLiteral("后移选中的") + m_spec.noun,
+                    stem + QStringLiteral("Down"), this);
     for (QToolButton *b : {add, remove, up, down}) {
         buttons->addWidget(b);
     }
@@ -508,8 +507,8 @@ TableEditor::TableEditor(TableSpec spec, std::function<void()> changed, QWidget 
         titles << column.title;
         if (column.kind == TableColumn::Choice || column.kind == TableColumn::Suggest) {
             m_table->setItemDelegateForColumn(
-                c, new ChoiceDelegate(column.choices, column.kind == TableColumn::Suggest,
-                                      m_table));
+                c,
+                new ChoiceDelegate(column.choices, column.kind == TableColumn::Suggest, m_table));
         }
     }
     m_table->setHorizontalHeaderLabels(titles);
@@ -520,9 +519,8 @@ TableEditor::TableEditor(TableSpec spec, std::function<void()> changed, QWidget 
     m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_table->setMinimumHeight(150);
 
     connect(add, &QToolButton::clicked, this, &TableEditor::add);
@@ -534,8 +532,7 @@ TableEditor::TableEditor(TableSpec spec, std::function<void()> changed, QWidget 
     reload();
 }
 
-void TableEditor::fillItem(QTableWidgetItem *item, const TableColumn &column,
-                           const QVariant &value)
+void TableEditor::fillItem(QTableWidgetItem *item, const TableColumn &column, const QVariant &value)
 {
     switch (column.kind) {
     case TableColumn::Check:

@@ -26,8 +26,7 @@ class QTableWidgetItem;
 
 namespace pickers {
 
-template <typename T>
-struct Prop
+template <typename T> struct Prop
 {
     std::function<T()> get;
     std::function<void(const T &)> set;
@@ -35,8 +34,7 @@ struct Prop
 
 // A property that is a member reached through `ref`. The reference is taken afresh on every
 // call, so a property of a box stays right when the template's lists grow.
-template <typename Ref>
-auto member(Ref ref) -> Prop<std::remove_cvref_t<decltype(ref())>>
+template <typename Ref> auto member(Ref ref) -> Prop<std::remove_cvref_t<decltype(ref())>>
 {
     using T = std::remove_cvref_t<decltype(ref())>;
     return {[ref] { return T(ref()); }, [ref](const T &v) { ref() = v; }};
@@ -112,9 +110,8 @@ public:
     void addWide(QWidget *widget);
 
     QLineEdit *text(const QString &label, const QString &name, Prop<QString> p);
-    QDoubleSpinBox *number(const QString &label, const QString &name, Prop<double> p,
-                           double min, double max, int decimals = 0,
-                           const QString &suffix = {});
+    QDoubleSpinBox *number(const QString &label, const QString &name, Prop<double> p, double min,
+                           double max, int decimals = 0, const QString &suffix = {});
     QCheckBox *check(const QString &label, const QString &name, Prop<bool> p);
     // A list of fixed choices; the property is the index into `labels`.
     QComboBox *choice(const QString &label, const QString &name, const QStringList &labels,
@@ -123,7 +120,8 @@ public:
     QComboBox *suggest(const QString &label, const QString &name, const QStringList &options,
                        Prop<QString> p);
     ColorButton *color(const QString &label, const QString &name, Prop<QColor> p,
-                       bool allowDefault = true, const QString &defaultText = QStringLiteral("默认"));
+                       bool allowDefault = true,
+                       const QString &defaultText = QStringLiteral("默认"));
     FontEditor *font(const QString &label, const QString &name, Prop<report::FontSpec> p);
     BorderEditor *border(const QString &label, const QString &name, Prop<report::BorderSpec> p);
 
@@ -184,8 +182,8 @@ private:
 // `filters` are name filters ("grf Files (*.grf)"), `selected` the one preselected; a save
 // dialog adds `defaultSuffix` to a name typed without one. It opens in `folder` when given.
 QString askFileName(QWidget *parent, bool save, const QString &title, const QString &objectName,
-                    const QStringList &filters, int selected,
-                    const QString &defaultSuffix = {}, const QString &folder = {});
+                    const QStringList &filters, int selected, const QString &defaultSuffix = {},
+                    const QString &folder = {});
 
 // The index of `text` in `labels`, 0 when absent.
 int labelIndex(const QStringList &labels, const QString &text);

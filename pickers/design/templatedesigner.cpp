@@ -44,16 +44,16 @@ const FieldType FieldTypes[] = {FieldType::Text, FieldType::Integer, FieldType::
 const QStringList SystemVariables{"PageNumber", "PageCount",   "Date", "DateTime",
                                   "Time",       "RecordCount", "Title"};
 const QStringList PaperNames{"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
-const QSizeF PaperSizes[] = {{297, 420}, {210, 297}, {148, 210},   {176, 250},
+const QSizeF PaperSizes[] = {{297, 420},     {210, 297},     {148, 210}, {176, 250},
                              {215.9, 279.4}, {215.9, 355.6}, {210, 297}}; // millimetres
 const QStringList PaperLabels{"A3", "A4", "A5", "B5", "Letter", "Legal", "自定义"};
 const QStringList HorizontalLabels{"左", "中", "右"};
 const Qt::Alignment HorizontalFlags[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
 const QStringList VerticalLabels{"上", "中", "下"};
 const Qt::Alignment VerticalFlags[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-const QStringList Formats{"",         "0",          "0.00",       "###0.00",
-                          "#,##0.00", "0.##",       "0%",         "yyyy-MM-dd",
-                          "yyyy-MM-dd HH:mm", "HH:mm", "是;否"};
+const QStringList Formats{"",     "0",  "0.00",       "###0.00",          "#,##0.00",
+                          "0.##", "0%", "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "HH:mm",
+                          "是;否"};
 const char *const SectionLabels[] = {"报表头", "页眉", "页脚", "报表尾"};
 // The sections in the order they come down a page.
 const TemplateDesigner::SectionId TopSections[] = {TemplateDesigner::PageHeader,
@@ -122,8 +122,7 @@ QToolButton *toolButton(const QString &text, const QString &tip, const QString &
     return b;
 }
 
-template <typename T>
-void moveWithin(QList<T> &list, int from, int to)
+template <typename T> void moveWithin(QList<T> &list, int from, int to)
 {
     if (from >= 0 && to >= 0 && from < list.size() && to < list.size()) {
         list.move(from, to);
@@ -151,9 +150,9 @@ TemplateDesigner::TemplateDesigner(QWidget *parent)
     m_addBox->setPopupMode(QToolButton::InstantPopup);
     m_copy = toolButton(QStringLiteral("复制框"), QStringLiteral("复制选中的框"),
                         QStringLiteral("Cmd_CopyBox"), this);
-    auto *addGroupButton = toolButton(QStringLiteral("添加分组"),
-                                      QStringLiteral("给明细表格添加一个分组"),
-                                      QStringLiteral("Cmd_AddGroup"), this);
+    auto *addGroupButton =
+        toolButton(QStringLiteral("添加分组"), QStringLiteral("给明细表格添加一个分组"),
+                   QStringLiteral("Cmd_AddGroup"), this);
     m_delete = toolButton(QStringLiteral("删除"), QStringLiteral("删除选中的框或分组"),
                           QStringLiteral("Cmd_Delete"), this);
     m_up = toolButton(QStringLiteral("上移"), QStringLiteral("选中的框或分组前移一位"),
@@ -197,8 +196,7 @@ TemplateDesigner::TemplateDesigner(QWidget *parent)
     connect(m_delete, &QToolButton::clicked, this, &TemplateDesigner::deleteSelected);
     connect(m_up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_down, &QToolButton::clicked, this, [this] { moveSelected(1); });
-    auto *del = new QShortcut(QKeySequence::Delete, m_tree, nullptr, nullptr,
-                              Qt::WidgetShortcut);
+    auto *del = new QShortcut(QKeySequence::Delete, m_tree, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &TemplateDesigner::deleteSelected);
 
     reload();
@@ -295,7 +293,8 @@ void TemplateDesigner::buildTree()
     }
     QTreeWidgetItem *grid = nodeItem(Node{Node::Grid}, QStringLiteral("明细表格"));
     for (int i = 0; i < m_template.grid.groups.size(); ++i) {
-        grid->addChild(nodeItem(Node{Node::Group, -1, i}, groupLabel(m_template.grid.groups[i], i)));
+        grid->addChild(
+            nodeItem(Node{Node::Group, -1, i}, groupLabel(m_template.grid.groups[i], i)));
     }
     grid->addChild(nodeItem(Node{Node::Total}, QStringLiteral("合计行")));
     m_tree->addTopLevelItem(grid);
@@ -425,24 +424,23 @@ void TemplateDesigner::reportPage(PropertyForm *form)
         return 1; // an unknown paper prints on A4
     };
     const int custom = int(PaperNames.size()) - 1;
-    QComboBox *paper = form->choice(
-        QStringLiteral("纸张"), QStringLiteral("Page_Paper"), PaperLabels,
-        {paperIndex, [&t, paperIndex, custom](const int &i) {
-             // A custom paper starts from the size of the paper it replaces.
-             if (i == custom && t.page.size.isEmpty()) {
-                 t.page.size = PaperSizes[paperIndex()];
-             }
-             t.page.paper = PaperNames.value(i, QStringLiteral("A4"));
-         }});
+    QComboBox *paper =
+        form->choice(QStringLiteral("纸张"), QStringLiteral("Page_Paper"), PaperLabels,
+                     {paperIndex, [&t, paperIndex, custom](const int &i) {
+                          // A custom paper starts from the size of the paper it replaces.
+                          if (i == custom && t.page.size.isEmpty()) {
+                              t.page.size = PaperSizes[paperIndex()];
+                          }
+                          t.page.paper = PaperNames.value(i, QStringLiteral("A4"));
+                      }});
     QDoubleSpinBox *width = form->number(
         QStringLiteral("纸宽"), QStringLiteral("Page_Width"),
         {[&t] { return t.page.size.width(); }, [&t](const double &v) { t.page.size.setWidth(v); }},
         0, 2000, 1, QStringLiteral(" 毫米"));
-    QDoubleSpinBox *height = form->number(
-        QStringLiteral("纸高"), QStringLiteral("Page_Height"),
-        {[&t] { return t.page.size.height(); },
-         [&t](const double &v) { t.page.size.setHeight(v); }},
-        0, 3000, 1, QStringLiteral(" 毫米"));
+    QDoubleSpinBox *height = form->number(QStringLiteral("纸高"), QStringLiteral("Page_Height"),
+                                          {[&t] { return t.page.size.height(); },
+                                           [&t](const double &v) { t.page.size.setHeight(v); }},
+                                          0, 3000, 1, QStringLiteral(" 毫米"));
     // A standard paper shows its own size, a custom one the size it keeps.
     const auto showSize = [&t, width, height, paperIndex, custom] {
         const int i = paperIndex();
@@ -484,9 +482,12 @@ void TemplateDesigner::reportPage(PropertyForm *form)
     fields.stem = QStringLiteral("Field");
     fields.noun = QStringLiteral("字段");
     fields.columns = {
-        {QStringLiteral("名称"), TableColumn::Text, {},
+        {QStringLiteral("名称"),
+         TableColumn::Text,
+         {},
          [&t](int r) { return QVariant(t.fields[r].name); },
-         [&t](int r, const QVariant &v) { t.fields[r].name = v.toString().trimmed(); }, 180},
+         [&t](int r, const QVariant &v) { t.fields[r].name = v.toString().trimmed(); },
+         180},
         {QStringLiteral("类型"), TableColumn::Choice, [] { return FieldTypeLabels; },
          [&t](int r) { return QVariant(FieldTypeLabels[fieldTypeIndex(t.fields[r].type)]); },
          [&t](int r, const QVariant &v) {
@@ -511,9 +512,12 @@ void TemplateDesigner::reportPage(PropertyForm *form)
     params.stem = QStringLiteral("Parameter");
     params.noun = QStringLiteral("参数");
     params.columns = {
-        {QStringLiteral("名称"), TableColumn::Text, {},
+        {QStringLiteral("名称"),
+         TableColumn::Text,
+         {},
          [&t](int r) { return QVariant(t.parameters[r].name); },
-         [&t](int r, const QVariant &v) { t.parameters[r].name = v.toString().trimmed(); }, 140},
+         [&t](int r, const QVariant &v) { t.parameters[r].name = v.toString().trimmed(); },
+         140},
         {QStringLiteral("类型"), TableColumn::Choice, [] { return FieldTypeLabels; },
          [&t](int r) { return QVariant(FieldTypeLabels[fieldTypeIndex(t.parameters[r].type)]); },
          [&t](int r, const QVariant &v) {
@@ -522,7 +526,9 @@ void TemplateDesigner::reportPage(PropertyForm *form)
              p.value = report::coerce(p.type, p.value);
          },
          90},
-        {QStringLiteral("值"), TableColumn::Text, {},
+        {QStringLiteral("值"),
+         TableColumn::Text,
+         {},
          [&t](int r) { return QVariant(report::plainText(t.parameters[r].value)); },
          [&t](int r, const QVariant &v) {
              report::ParameterDef &p = t.parameters[r];
@@ -554,12 +560,14 @@ void TemplateDesigner::sectionPage(PropertyForm *form)
     form->color(QStringLiteral("背景颜色"), QStringLiteral("Section_BackColor"),
                 member([section]() -> QColor & { return section().backColor; }), true,
                 QStringLiteral("无"));
-    const char *const where[] = {"只在第一页的开头", "每页的顶端", "每页的底端", "只在最后一页的末尾"};
-    form->note(QStringLiteral("这一节打印在%1，可用宽度约 %2 像素，现有 %3 个框。在左侧选中框即可修改；"
-                              "用工具栏的“添加框”加入文本、字段、线条、图片等。")
-                   .arg(QString::fromUtf8(where[s]))
-                   .arg(report::pageBodyWidth(m_template.page))
-                   .arg(section().boxes.size()));
+    const char *const where[] = {"只在第一页的开头", "每页的顶端", "每页的底端",
+                                 "只在最后一页的末尾"};
+    form->note(
+        QStringLiteral("这一节打印在%1，可用宽度约 %2 像素，现有 %3 个框。在左侧选中框即可修改；"
+                       "用工具栏的“添加框”加入文本、字段、线条、图片等。")
+            .arg(QString::fromUtf8(where[s]))
+            .arg(report::pageBodyWidth(m_template.page))
+            .arg(section().boxes.size()));
 }
 
 void TemplateDesigner::boxPage(PropertyForm *form)
@@ -601,8 +609,9 @@ void TemplateDesigner::boxPage(PropertyForm *form)
         addNames(QStringLiteral("系统变量"), SystemVariables);
         insert->setMenu(menu);
         form->addRow(QString(), insert);
-        form->note(QStringLiteral("[#名称#] 显示字段、参数或系统变量的值，[#名称:格式#] 按格式显示，"
-                                  "如 [#FristDate:yyyy-MM-dd#]、[#PageNumber#]。"));
+        form->note(
+            QStringLiteral("[#名称#] 显示字段、参数或系统变量的值，[#名称:格式#] 按格式显示，"
+                           "如 [#FristDate:yyyy-MM-dd#]、[#PageNumber#]。"));
         break;
     }
     case BoxKind::Field:
@@ -710,9 +719,10 @@ void TemplateDesigner::boxPage(PropertyForm *form)
                     QStringLiteral("无"));
     }
     if (showsText) {
-        form->choice(QStringLiteral("水平对齐"), QStringLiteral("Box_HAlign"), HorizontalLabels,
-                     {[box] { return horizontalIndex(box().alignment); },
-                      [box](const int &a) { box().alignment = withHorizontal(box().alignment, a); }});
+        form->choice(
+            QStringLiteral("水平对齐"), QStringLiteral("Box_HAlign"), HorizontalLabels,
+            {[box] { return horizontalIndex(box().alignment); },
+             [box](const int &a) { box().alignment = withHorizontal(box().alignment, a); }});
         form->choice(QStringLiteral("垂直对齐"), QStringLiteral("Box_VAlign"), VerticalLabels,
                      {[box] { return verticalIndex(box().alignment); },
                       [box](const int &a) { box().alignment = withVertical(box().alignment, a); }});
@@ -748,8 +758,8 @@ void TemplateDesigner::gridPage(PropertyForm *form)
                 member([&g]() -> QColor & { return g.lineColor; }), false);
 
     form->heading(QStringLiteral("列标题行"));
-    gridRowEditors(form, QStringLiteral("Titles"), [&g]() -> report::GridRow & { return g.titles; },
-                   false);
+    gridRowEditors(
+        form, QStringLiteral("Titles"), [&g]() -> report::GridRow & { return g.titles; }, false);
     form->check(QStringLiteral("每页重复列标题"), QStringLiteral("Grid_RepeatTitles"),
                 member([&g]() -> bool & { return g.repeatTitles; }));
 
@@ -771,15 +781,22 @@ void TemplateDesigner::gridPage(PropertyForm *form)
              renameCellColumn(old, c.cellName());
          },
          110},
-        {QStringLiteral("标题"), TableColumn::Text, {},
+        {QStringLiteral("标题"),
+         TableColumn::Text,
+         {},
          [&g](int r) { return QVariant(g.columns[r].caption); },
-         [&g](int r, const QVariant &v) { g.columns[r].caption = v.toString(); }, 100},
-        {QStringLiteral("宽度"), TableColumn::Number, {},
+         [&g](int r, const QVariant &v) { g.columns[r].caption = v.toString(); },
+         100},
+        {QStringLiteral("宽度"),
+         TableColumn::Number,
+         {},
          [&g](int r) { return QVariant(g.columns[r].width); },
          [&g](int r, const QVariant &v) { g.columns[r].width = std::max(1.0, v.toDouble()); },
          60},
         {QStringLiteral("对齐"), TableColumn::Choice, [] { return HorizontalLabels; },
-         [&g](int r) { return QVariant(HorizontalLabels[horizontalIndex(g.columns[r].alignment)]); },
+         [&g](int r) {
+             return QVariant(HorizontalLabels[horizontalIndex(g.columns[r].alignment)]);
+         },
          [&g](int r, const QVariant &v) {
              report::Column &c = g.columns[r];
              c.alignment = withHorizontal(c.alignment, labelIndex(HorizontalLabels, v.toString()));
@@ -788,10 +805,15 @@ void TemplateDesigner::gridPage(PropertyForm *form)
         {QStringLiteral("格式"), TableColumn::Suggest, [] { return Formats; },
          [&g](int r) { return QVariant(g.columns[r].format); },
          [&g](int r, const QVariant &v) { g.columns[r].format = v.toString(); }, 80},
-        {QStringLiteral("显示"), TableColumn::Check, {},
+        {QStringLiteral("显示"),
+         TableColumn::Check,
+         {},
          [&g](int r) { return QVariant(g.columns[r].visible); },
-         [&g](int r, const QVariant &v) { g.columns[r].visible = v.toBool(); }, 44},
-        {QStringLiteral("单元名称"), TableColumn::Text, {},
+         [&g](int r, const QVariant &v) { g.columns[r].visible = v.toBool(); },
+         44},
+        {QStringLiteral("单元名称"),
+         TableColumn::Text,
+         {},
          [&g](int r) { return QVariant(g.columns[r].name); },
          [this, &g](int r, const QVariant &v) {
              report::Column &c = g.columns[r];
@@ -825,7 +847,8 @@ void TemplateDesigner::gridPage(PropertyForm *form)
     };
     columns.remove = [&g](int r) { g.columns.removeAt(r); };
     columns.move = [&g](int from, int to) { moveWithin(g.columns, from, to); };
-    auto *table = new TableEditor(columns, [this] { touched(); }, form);
+    auto *table = new TableEditor(
+        columns, [this] { touched(); }, form);
     table->table()->setMinimumHeight(240);
     form->addWide(table);
 }
@@ -846,20 +869,24 @@ void TemplateDesigner::groupPage(PropertyForm *form)
                               "到最后一列）。文本中可用 [#名称#]；类型为统计时对“来源”字段求合计、"
                               "计数等。"));
     form->heading(QStringLiteral("组头"));
-    gridRowEditors(form, QStringLiteral("GroupHeader"),
-                   [group]() -> report::GridRow & { return group().header; }, true);
+    gridRowEditors(
+        form, QStringLiteral("GroupHeader"),
+        [group]() -> report::GridRow & { return group().header; }, true);
     form->heading(QStringLiteral("组尾"));
-    gridRowEditors(form, QStringLiteral("GroupFooter"),
-                   [group]() -> report::GridRow & { return group().footer; }, true);
+    gridRowEditors(
+        form, QStringLiteral("GroupFooter"),
+        [group]() -> report::GridRow & { return group().footer; }, true);
 }
 
 void TemplateDesigner::totalPage(PropertyForm *form)
 {
     form->heading(QStringLiteral("合计行"));
-    form->note(QStringLiteral("合计行打印在最后一条记录之后，由单元组成：单元从“起始列”开始，占“跨列”"
-                              "个显示的列（0 表示到最后一列）；类型为统计的单元对全部记录统计。"));
-    gridRowEditors(form, QStringLiteral("Total"),
-                   [this]() -> report::GridRow & { return m_template.grid.total; }, true);
+    form->note(
+        QStringLiteral("合计行打印在最后一条记录之后，由单元组成：单元从“起始列”开始，占“跨列”"
+                       "个显示的列（0 表示到最后一列）；类型为统计的单元对全部记录统计。"));
+    gridRowEditors(
+        form, QStringLiteral("Total"),
+        [this]() -> report::GridRow & { return m_template.grid.total; }, true);
 }
 
 void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
@@ -888,9 +915,12 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
         {QStringLiteral("起始列"), TableColumn::Choice, [this] { return columnNames(); },
          [cell](int r) { return QVariant(cell(r).column); },
          [cell](int r, const QVariant &v) { cell(r).column = v.toString(); }, 90},
-        {QStringLiteral("跨列"), TableColumn::Number, {},
+        {QStringLiteral("跨列"),
+         TableColumn::Number,
+         {},
          [cell](int r) { return QVariant(cell(r).span); },
-         [cell](int r, const QVariant &v) { cell(r).span = std::max(0, v.toInt()); }, 44},
+         [cell](int r, const QVariant &v) { cell(r).span = std::max(0, v.toInt()); },
+         44},
         {QStringLiteral("类型"), TableColumn::Choice,
          [] { return BoxKindLabels.mid(0, CellKindCount); },
          [cell](int r) { return QVariant(BoxKindLabels.value(int(cell(r).kind))); },
@@ -898,9 +928,12 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
              cell(r).kind = BoxKind(labelIndex(BoxKindLabels.mid(0, CellKindCount), v.toString()));
          },
          64},
-        {QStringLiteral("文本"), TableColumn::Text, {},
+        {QStringLiteral("文本"),
+         TableColumn::Text,
+         {},
          [cell](int r) { return QVariant(cell(r).text); },
-         [cell](int r, const QVariant &v) { cell(r).text = v.toString(); }, 110},
+         [cell](int r, const QVariant &v) { cell(r).text = v.toString(); },
+         110},
         {QStringLiteral("来源"), TableColumn::Suggest,
          [this] { return sourceNames(BoxKind::Text); },
          [cell](int r) {
@@ -925,12 +958,18 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
                  withHorizontal(cell(r).alignment, labelIndex(HorizontalLabels, v.toString()));
          },
          44},
-        {QStringLiteral("颜色"), TableColumn::Color, {},
+        {QStringLiteral("颜色"),
+         TableColumn::Color,
+         {},
          [cell](int r) { return QVariant(cell(r).color); },
-         [cell](int r, const QVariant &v) { cell(r).color = v.value<QColor>(); }, 80},
-        {QStringLiteral("名称"), TableColumn::Text, {},
+         [cell](int r, const QVariant &v) { cell(r).color = v.value<QColor>(); },
+         80},
+        {QStringLiteral("名称"),
+         TableColumn::Text,
+         {},
          [cell](int r) { return QVariant(cell(r).name); },
-         [cell](int r, const QVariant &v) { cell(r).name = v.toString().trimmed(); }, 80}};
+         [cell](int r, const QVariant &v) { cell(r).name = v.toString().trimmed(); },
+         80}};
     cells.count = [row] { return int(row().cells.size()); };
     cells.insert = [this, row](int at) {
         // The first shown column that no cell starts at yet.
@@ -951,7 +990,8 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
     };
     cells.remove = [row](int r) { row().cells.removeAt(r); };
     cells.move = [row](int from, int to) { moveWithin(row().cells, from, to); };
-    form->addWide(new TableEditor(cells, [this] { touched(); }, form));
+    form->addWide(new TableEditor(
+        cells, [this] { touched(); }, form));
 }
 
 // --- structure ----------------------------------------------------------------------------

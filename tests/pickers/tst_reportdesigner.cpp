@@ -46,10 +46,10 @@ QByteArray fileBytes(const QString &path)
 // A list template of two columns and a price field no column shows yet.
 ReportTemplate goodsList()
 {
-    ReportTemplate t = ReportTemplate::fromColumns(
-        {{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80},
-         {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160}},
-        QStringLiteral("货品列表"));
+    ReportTemplate t =
+        ReportTemplate::fromColumns({{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80},
+                                     {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160}},
+                                    QStringLiteral("货品列表"));
     t.fields.append({QStringLiteral("Goods_Price"), FieldType::Float});
     return t;
 }
@@ -75,8 +75,8 @@ class TestBook
 public:
     explicit TestBook(const QString &file)
     {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(sql::MainConnection));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QLatin1String(sql::MainConnection));
         db.setDatabaseName(file);
         db.open();
         book::migrate(db, book::Schema::Book);
@@ -155,10 +155,7 @@ private slots:
         paths::setProgramFolder(m_dir.path());
     }
 
-    void init()
-    {
-        msg::seam::reset();
-    }
+    void init() { msg::seam::reset(); }
 
     void missingTemplateOpensEmptyAndSaveCreatesIt_data()
     {
@@ -407,9 +404,10 @@ private slots:
         QCOMPARE(msg::seam::shown().constLast().title, QStringLiteral("操作提示"));
         QVERIFY(!d->isVisible());
         QCOMPARE(rows(), 1);
-        QSqlQuery q = sql::exec(sql::mainConnection(),
-                                QStringLiteral("SELECT QP_Report_Lei, QP_Report_File, QP_Report_Ext, "
-                                               "QP_Report_FilesPath FROM T021_QuickPrintB"));
+        QSqlQuery q =
+            sql::exec(sql::mainConnection(),
+                      QStringLiteral("SELECT QP_Report_Lei, QP_Report_File, QP_Report_Ext, "
+                                     "QP_Report_FilesPath FROM T021_QuickPrintB"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("aa"));
         QCOMPARE(q.value(1).toByteArray(), fileBytes(style));
@@ -423,11 +421,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ext");
-        QTest::newRow("one dot") << "R002_ReceivingNoteA.grf" << "grf";
-        QTest::newRow("two dots: after the second") << "style.old.grf" << "grf";
-        QTest::newRow("no dot: the whole name") << "ReportHead" << "ReportHead";
-        QTest::newRow("ending in a dot") << "style." << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one dot") << "R002_ReceivingNoteA.grf"
+                                 << "grf";
+        QTest::newRow("two dots: after the second") << "style.old.grf"
+                                                    << "grf";
+        QTest::newRow("no dot: the whole name") << "ReportHead"
+                                                << "ReportHead";
+        QTest::newRow("ending in a dot") << "style."
+                                         << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void getFileExt()
