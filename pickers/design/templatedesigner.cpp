@@ -48,6 +48,8 @@ const QSizeF PaperSizes[] = {{297, 420},     {210, 297},     {148, 210}, {176, 2
                              {215.9, 279.4}, {215.9, 355.6}, {210, 297}}; // millimetres
 const QStringList PaperLabels{"A3", "A4", "A5", "B5", "Letter", "Legal", "自定义"};
 const QStringList HorizontalLabels{"左", "中", "右"};
+// A cell of a group or total row may follow its column's alignment.
+const QStringList CellAlignmentLabels{"随列", "左", "中", "右"};
 const Qt::Alignment HorizontalFlags[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
 const QStringList VerticalLabels{"上", "中", "下"};
 const Qt::Alignment VerticalFlags[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -416,12 +418,8 @@ void TemplateDesigner::reportPage(PropertyForm *form)
 
     form->heading(QStringLiteral("页面设置"));
     const auto paperIndex = [&t] {
-        for (qsizetype k = 0; k < PaperNames.size(); ++k) {
-            if (PaperNames[k].compare(t.page.paper, Qt::CaseInsensitive) == 0) {
-                return int(k);
-            }
-        }
-        return 1; // an unknown paper prints on A4
+        const int i = report::indexOfName(PaperNames, t.page.paper);
+        return i < 0 ? 1 : i; // an unknown paper prints on A4
     };
     const int custom = int(PaperNames.size()) - 1;
     QComboBox *paper =
@@ -951,13 +949,18 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
         {QStringLiteral("格式"), TableColumn::Suggest, [] { return Formats; },
          [cell](int r) { return QVariant(cell(r).format); },
          [cell](int r, const QVariant &v) { cell(r).format = v.toString(); }, 70},
-        {QStringLiteral("对齐"), TableColumn::Choice, [] { return HorizontalLabels; },
-         [cell](int r) { return QVariant(HorizontalLabels[horizontalIndex(cell(r).alignment)]); },
-         [cell](int r, const QVariant &v) {
-             cell(r).alignment =
-                 withHorizontal(cell(r).alignment, labelIndex(HorizontalLabels, v.toString()));
+        {QStringLiteral("对齐"), TableColumn::Choice, [] { return CellAlignmentLabels; },
+         [cell](int r) {
+             const Qt::Alignment a = cell(r).alignment;
+             return QVariant(
+                 CellAlignmentLabels[a & Qt::AlignHorizontal_Mask ? horizontalIndex(a) + 1 : 0]);
          },
-         44},
+         [cell](int r, const QVariant &v) {
+             const int i = labelIndex(CellAlignmentLabels, v.toString());
+             Qt::Alignment &a = cell(r).alignment;
+             a = i == 0 ? a & ~Qt::AlignHorizontal_Mask : withHorizontal(a, i - 1);
+         },
+         52},
         {QStringLiteral("颜色"),
          TableColumn::Color,
          {},

@@ -345,6 +345,21 @@ private slots:
         QCOMPARE(d->designer()->selected().kind, Node::Group);
         d->findChild<QCheckBox *>(QStringLiteral("Group_PageBreak"))->setChecked(true);
 
+        // A summary cell in the total row, its kind picked from the cell's list.
+        d->designer()->select(Node{Node::Total});
+        auto *cells = d->findChild<QTableWidget *>(QStringLiteral("Total_Cells"));
+        QVERIFY(cells);
+        click(d.get(), "Cmd_TotalCellAdd");
+        QCOMPARE(cells->rowCount(), 1);
+        cells->editItem(cells->item(0, 2));
+        auto *kind = qobject_cast<QComboBox *>(cells->indexWidget(cells->model()->index(0, 2)));
+        QVERIFY(kind);
+        kind->setCurrentIndex(kind->findText(QStringLiteral("统计")));
+        QTest::keyClick(kind, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the item view commits the edit queued
+        typeIntoCell(cells, 0, 4, QStringLiteral("Goods_Price"));
+        QCOMPARE(cells->item(0, 5)->text(), QStringLiteral("合计"));
+
         d->designer()->select(Node{Node::Report});
         d->findChild<QComboBox *>(QStringLiteral("Page_Orientation"))->setCurrentIndex(1);
         click(d.get(), "Cmd_Save");
@@ -363,6 +378,13 @@ private slots:
         QCOMPARE(saved.grid.groups[0].byField, QStringLiteral("Goods_No"));
         QVERIFY(saved.grid.groups[0].pageBreakBefore);
         QVERIFY(saved.page.landscape);
+        QVERIFY(saved.grid.total.visible);
+        QCOMPARE(saved.grid.total.cells.size(), 1);
+        const report::Cell &sum = saved.grid.total.cells[0];
+        QCOMPARE(sum.column, QStringLiteral("Goods_No"));
+        QCOMPARE(sum.kind, report::BoxKind::Summary);
+        QCOMPARE(sum.source, QStringLiteral("Goods_Price"));
+        QCOMPARE(sum.alignment, Qt::Alignment()); // follows its column
     }
 
     void waybillStyleRoadAddsItsRow()
