@@ -44,17 +44,6 @@ QString colorText(const QColor &color, const QString &defaultText)
     return color.isValid() ? color.name(QColor::HexRgb).toUpper() : defaultText;
 }
 
-QToolButton *smallButton(const QString &text, const QString &tip, const QString &name,
-                         QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setObjectName(name);
-    b->setAutoRaise(false);
-    return b;
-}
-
 // The colour dialog; false when it is cancelled.
 bool askColor(QColor &color, QWidget *parent)
 {
@@ -134,6 +123,17 @@ QString askFileName(QWidget *parent, bool save, const QString &title, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
+QToolButton *toolButton(const QString &text, const QString &tip, const QString &name,
+                        QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
 int labelIndex(const QStringList &labels, const QString &text)
 {
     return std::max(0, int(labels.indexOf(text)));
@@ -203,7 +203,7 @@ FontEditor::FontEditor(QWidget *parent) : QWidget(parent)
     m_size->setSpecialValueText(QStringLiteral("默认"));
     m_size->setToolTip(QStringLiteral("字号（磅）"));
     const auto style = [this](const QString &text, const QString &tip, const QString &name) {
-        QToolButton *b = smallButton(text, tip, name, this);
+        QToolButton *b = toolButton(text, tip, name, this);
         b->setCheckable(true);
         return b;
     };
@@ -481,17 +481,16 @@ TableEditor::TableEditor(TableSpec spec, std::function<void()> changed, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout;
     const QString stem = QStringLiteral("Cmd_") + m_spec.stem;
-    QToolButton *add = smallButton(QStringLiteral("添加"), QStringLiteral("添加") + m_spec.noun,
-                                   stem + QStringLiteral("Add"), this);
+    QToolButton *add = toolButton(QStringLiteral("添加"), QStringLiteral("添加") + m_spec.noun,
+                                  stem + QStringLiteral("Add"), this);
     QToolButton *remove =
-        smallButton(QStringLiteral("删除"), QStringLiteral("删除选中的") + m_spec.noun,
-                    stem + QStringLiteral("Remove"), this);
-    QToolButton *up =
-        smallButton(QStringLiteral("上移"), QStringLiteral("前移选中的") + m_spec.noun,
-                    stem + QStringLiteral("Up"), this);
+        toolButton(QStringLiteral("删除"), QStringLiteral("删除选中的") + m_spec.noun,
+                   stem + QStringLiteral("Remove"), this);
+    QToolButton *up = toolButton(QStringLiteral("上移"), QStringLiteral("前移选中的") + m_spec.noun,
+                                 stem + QStringLiteral("Up"), this);
     QToolButton *down =
-        smallButton(QStringLiteral("下移"), QStringLiteral("后移选中的") + m_spec.noun,
-                    stem + QStringLiteral("Down"), this);
+        toolButton(QStringLiteral("下移"), QStringLiteral("后移选中的") + m_spec.noun,
+                   stem + QStringLiteral("Down"), this);
     for (QToolButton *b : {add, remove, up, down}) {
         buttons->addWidget(b);
     }

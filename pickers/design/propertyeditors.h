@@ -155,6 +155,20 @@ struct TableSpec
     std::function<void(int from, int to)> move;
 };
 
+// Rows that are the items of a list of the template, reached through `list`: their count,
+// removal and moves.
+template <typename Ref> void bindRows(TableSpec &spec, Ref list)
+{
+    spec.count = [list] { return int(list().size()); };
+    spec.remove = [list](int row) { list().removeAt(row); };
+    spec.move = [list](int from, int to) {
+        auto &items = list();
+        if (from >= 0 && to >= 0 && from < items.size() && to < items.size()) {
+            items.move(from, to);
+        }
+    };
+}
+
 class TableEditor : public QWidget
 {
     Q_OBJECT
@@ -184,6 +198,11 @@ private:
 QString askFileName(QWidget *parent, bool save, const QString &title, const QString &objectName,
                     const QStringList &filters, int selected, const QString &defaultSuffix = {},
                     const QString &folder = {});
+
+// A tool button showing its text (tool buttons, unlike push buttons, never answer Enter in a
+// dialog).
+QToolButton *toolButton(const QString &text, const QString &tip, const QString &name,
+                        QWidget *parent);
 
 // The index of `text` in `labels`, 0 when absent.
 int labelIndex(const QStringList &labels, const QString &text);

@@ -113,24 +113,6 @@ QTreeWidgetItem *nodeItem(const TemplateDesigner::Node &n, const QString &text)
     return item;
 }
 
-QToolButton *toolButton(const QString &text, const QString &tip, const QString &name,
-                        QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setObjectName(name);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-template <typename T> void moveWithin(QList<T> &list, int from, int to)
-{
-    if (from >= 0 && to >= 0 && from < list.size() && to < list.size()) {
-        list.move(from, to);
-    }
-}
-
 } // namespace
 
 TemplateDesigner::TemplateDesigner(QWidget *parent)
@@ -492,7 +474,7 @@ void TemplateDesigner::reportPage(PropertyForm *form)
              t.fields[r].type = FieldTypes[labelIndex(FieldTypeLabels, v.toString())];
          },
          100}};
-    fields.count = [&t] { return int(t.fields.size()); };
+    bindRows(fields, [&t]() -> QList<report::FieldDef> & { return t.fields; });
     fields.insert = [&t](int at) {
         int n = int(t.fields.size()) + 1;
         while (t.fieldIndex(QStringLiteral("Field%1").arg(n)) >= 0) {
@@ -500,8 +482,6 @@ void TemplateDesigner::reportPage(PropertyForm *form)
         }
         t.fields.insert(at, {QStringLiteral("Field%1").arg(n), FieldType::Text});
     };
-    fields.remove = [&t](int r) { t.fields.removeAt(r); };
-    fields.move = [&t](int from, int to) { moveWithin(t.fields, from, to); };
     form->addWide(new TableEditor(fields, changed, form));
 
     form->heading(QStringLiteral("参数"));
@@ -533,13 +513,11 @@ void TemplateDesigner::reportPage(PropertyForm *form)
              p.value = report::coerce(p.type, v.toString());
          },
          100}};
-    params.count = [&t] { return int(t.parameters.size()); };
+    bindRows(params, [&t]() -> QList<report::ParameterDef> & { return t.parameters; });
     params.insert = [&t](int at) {
         t.parameters.insert(at, {QStringLiteral("Parameter%1").arg(t.parameters.size() + 1),
                                  FieldType::Text, QString()});
     };
-    params.remove = [&t](int r) { t.parameters.removeAt(r); };
-    params.move = [&t](int from, int to) { moveWithin(t.parameters, from, to); };
     auto *paramTable = new TableEditor(params, changed, form);
     paramTable->table()->setMinimumHeight(110);
     form->addWide(paramTable);
@@ -820,7 +798,7 @@ void TemplateDesigner::gridPage(PropertyForm *form)
              renameCellColumn(old, c.cellName());
          },
          80}};
-    columns.count = [&g] { return int(g.columns.size()); };
+    bindRows(columns, [&g]() -> QList<report::Column> & { return g.columns; });
     columns.insert = [this, &g](int at) {
         // The first field no column shows yet, else a new one.
         QString field;
@@ -843,8 +821,6 @@ void TemplateDesigner::gridPage(PropertyForm *form)
         c.caption = field;
         g.columns.insert(at, c);
     };
-    columns.remove = [&g](int r) { g.columns.removeAt(r); };
-    columns.move = [&g](int from, int to) { moveWithin(g.columns, from, to); };
     auto *table = new TableEditor(
         columns, [this] { touched(); }, form);
     table->table()->setMinimumHeight(240);
@@ -973,7 +949,7 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
          [cell](int r) { return QVariant(cell(r).name); },
          [cell](int r, const QVariant &v) { cell(r).name = v.toString().trimmed(); },
          80}};
-    cells.count = [row] { return int(row().cells.size()); };
+    bindRows(cells, [row]() -> QList<report::Cell> & { return row().cells; });
     cells.insert = [this, row](int at) {
         // The first shown column that no cell starts at yet.
         report::Cell c;
@@ -991,8 +967,6 @@ void TemplateDesigner::gridRowEditors(PropertyForm *form, const QString &stem,
         row().cells.insert(at, c);
         row().visible = true;
     };
-    cells.remove = [row](int r) { row().cells.removeAt(r); };
-    cells.move = [row](int from, int to) { moveWithin(row().cells, from, to); };
     form->addWide(new TableEditor(
         cells, [this] { touched(); }, form));
 }
