@@ -77,8 +77,7 @@ F020_ReportSeting::F020_ReportSeting(QWidget *parent)
         auto *b = new QToolButton(panel);
         b->setObjectName(name);
         b->setText(text);
-        b->setToolTip(text + QStringLiteral("（") + key.toString(QKeySequence::NativeText) +
-                      QStringLiteral("）"));
+        b->setToolTip(text);
         b->setIcon(style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setShortcut(key);

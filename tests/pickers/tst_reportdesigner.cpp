@@ -473,6 +473,10 @@ private slots:
             QCOMPARE(d->RePath, own);
             QCOMPARE(d->IsJobID, 1);
             QCOMPARE(d->designer()->currentTemplate(), goodsList());
+            QCOMPARE(d->findChild<QToolButton *>(QStringLiteral("Cmd_Open"))->toolTip(),
+                     QStringLiteral("打开"));
+            QCOMPARE(d->findChild<QToolButton *>(QStringLiteral("Cmd_Save"))->toolTip(),
+                     QStringLiteral("保存"));
         });
         openReportDesigner(nullptr, own, 1);
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
