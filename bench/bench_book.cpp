@@ -30,8 +30,8 @@ QString dayPrefix(int day)
 }
 
 // Runs one prepared statement for many rows inside one transaction.
-template <typename Bind> void insertMany(const QSqlDatabase &db, const QString &statement,
-                                         int count, Bind bind)
+template <typename Bind>
+void insertMany(const QSqlDatabase &db, const QString &statement, int count, Bind bind)
 {
     sql::Transaction transaction(db);
     QSqlQuery query(db);
@@ -55,8 +55,8 @@ void makeLargeBook(const QString &folder)
 {
     auto engine = std::make_unique<sql::EmbeddedEngine>(folder + QStringLiteral("/data"));
     book::buildTemplates(*engine, folder);
-    engine->restore(folder + u'/' + QLatin1String(book::EmptyBookTemplate), QStringLiteral("Dbench"),
-                    {}, false);
+    engine->restore(folder + u'/' + QLatin1String(book::EmptyBookTemplate),
+                    QStringLiteral("Dbench"), {}, false);
     sql::setEngine(std::move(engine));
     const QSqlDatabase db = book::openBook(QStringLiteral("Dbench"));
 
@@ -68,9 +68,9 @@ void makeLargeBook(const QString &folder)
                Days * DocumentsPerDay, [](QSqlQuery &q, int i) {
                    const int day = i / DocumentsPerDay;
                    q.bindValue(0, i + 1);
-                   q.bindValue(1, dayPrefix(day) +
-                                      QString::number(i % DocumentsPerDay + 1)
-                                          .rightJustified(4, u'0'));
+                   q.bindValue(
+                       1, dayPrefix(day) +
+                              QString::number(i % DocumentsPerDay + 1).rightJustified(4, u'0'));
                    q.bindValue(2, FirstDay.addDays(day).toString(Qt::ISODate));
                });
 
@@ -81,19 +81,20 @@ void makeLargeBook(const QString &folder)
     for (int i = int(menuKeys().size()); i < MenuKeys; ++i) {
         menuKeys().append(QStringLiteral("M099_Extra%1").arg(i));
     }
-    insertMany(db, QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
-                                  "VALUES (?, ?, ?)"),
+    insertMany(db,
+               QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                              "VALUES (?, ?, ?)"),
                Operators, [](QSqlQuery &q, int i) {
                    q.bindValue(0, i + 1);
                    q.bindValue(1, QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
                    q.bindValue(2, QStringLiteral("操作员%1").arg(i + 1));
                });
-    insertMany(db, QStringLiteral("INSERT INTO T001_Right VALUES (?, ?, ?)"),
-               Operators * MenuKeys, [](QSqlQuery &q, int i) {
+    insertMany(db, QStringLiteral("INSERT INTO T001_Right VALUES (?, ?, ?)"), Operators * MenuKeys,
+               [](QSqlQuery &q, int i) {
                    q.bindValue(0, i / MenuKeys + 1);
                    q.bindValue(1, menuKeys().at(i % MenuKeys));
-                   q.bindValue(2, i % 3 ? QStringLiteral("111111111")
-                                        : QStringLiteral("100000000"));
+                   q.bindValue(2,
+                               i % 3 ? QStringLiteral("111111111") : QStringLiteral("100000000"));
                });
 }
 
@@ -101,9 +102,9 @@ void NextDocumentNo_busyDay(benchmark::State &state)
 {
     std::mt19937 random(1);
     for (auto _ : state) {
-        const QString no = NextDocumentNo(QStringLiteral("T002_BenchA"),
-                                          QStringLiteral("BenchA_No"),
-                                          dayPrefix(int(random() % Days)), 4);
+        const QString no =
+            NextDocumentNo(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
+                           dayPrefix(int(random() % Days)), 4);
         benchmark::DoNotOptimize(no);
     }
 }
@@ -122,7 +123,8 @@ BENCHMARK(NextDocumentNo_newDay)->Unit(benchmark::kMicrosecond);
 void NextId_million(benchmark::State &state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(NextId(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_ID")));
+        benchmark::DoNotOptimize(
+            NextId(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_ID")));
     }
 }
 BENCHMARK(NextId_million)->Unit(benchmark::kMicrosecond);
@@ -143,8 +145,8 @@ void CanBrowse_operators(benchmark::State &state)
 {
     std::mt19937 random(3);
     for (auto _ : state) {
-        const bool granted = CanBrowse(int(random() % Operators) + 1,
-                                       menuKeys().at(int(random() % MenuKeys)));
+        const bool granted =
+            CanBrowse(int(random() % Operators) + 1, menuKeys().at(int(random() % MenuKeys)));
         benchmark::DoNotOptimize(granted);
     }
 }

@@ -83,12 +83,24 @@ QString translate(const QSqlDatabase &db, const QString &text);
 // Runs every statement of a script (translated first), in order.
 void runScript(const QSqlDatabase &db, const QString &script);
 
+class Engine;
+
+// An SQLite file opened as it is, not as a database of the engine (the local settings store,
+// the files the embedded engine copies).
+struct SqliteFile
+{
+    QString path;
+};
+
 // A connection opened for one task (the system database for the chooser, a second book) and
 // removed when it goes out of scope.
 class ScopedConnection
 {
 public:
+    // A database of the current engine, or of the engine given.
     explicit ScopedConnection(const QString &database);
+    ScopedConnection(const QString &database, Engine &engine);
+    explicit ScopedConnection(const SqliteFile &file);
     ~ScopedConnection();
     ScopedConnection(const ScopedConnection &) = delete;
     ScopedConnection &operator=(const ScopedConnection &) = delete;

@@ -67,8 +67,8 @@ private slots:
         QVERIFY(book::latestVersion(book::Schema::Book) >= 4);
         QCOMPARE(book::schemaVersion(db, book::Schema::Book),
                  book::latestVersion(book::Schema::Book));
-        for (const char *table : {"T001_UserInfo", "T001_Right", "T001_MENU", "T001_Company",
-                                  "TFile_Bak"}) {
+        for (const char *table :
+             {"T001_UserInfo", "T001_Right", "T001_MENU", "T001_Company", "TFile_Bak"}) {
             QVERIFY2(db.tables().contains(table, Qt::CaseInsensitive), table);
         }
     }
@@ -156,9 +156,9 @@ private slots:
             }
         }
         // Keys of menu items and keys windows ask without an item; compared without case.
-        for (const char *key : {"M_File", "M001_Goodstype", "m002_receivingnotea",
-                                "M001_MemberGrade", "M002_MemberGrade", "M005_Message",
-                                "M201_Pos2", "M001_Company", "M_002002"}) {
+        for (const char *key :
+             {"M_File", "M001_Goodstype", "m002_receivingnotea", "M001_MemberGrade",
+              "M002_MemberGrade", "M005_Message", "M201_Pos2", "M001_Company", "M_002002"}) {
             QVERIFY2(count(db, "SELECT COUNT(*) FROM T001_MENU WHERE Menu_Key = ?", {key}) == 1,
                      key);
         }
@@ -210,14 +210,14 @@ private slots:
     {
         m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
         const QSqlDatabase db = book::openBook("D01");
-        sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'Li', 'L')");
+        sql::exec(db,
+                  "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'Li', 'L')");
         QVERIFY_THROWS_EXCEPTION(
-            sql::Error,
-            sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
-                          "VALUES (2, 'LI', 'L')"));
+            sql::Error, sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                                      "VALUES (2, 'LI', 'L')"));
         sql::exec(db, "INSERT INTO T001_Right VALUES (1, 'M001_GoodsType', '1')");
-        QVERIFY_THROWS_EXCEPTION(sql::Error,
-                                 sql::exec(db, "INSERT INTO T001_Right VALUES (1, 'M001_Goodstype', '1')"));
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error, sql::exec(db, "INSERT INTO T001_Right VALUES (1, 'M001_Goodstype', '1')"));
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right r JOIN T001_MENU m "
                            "ON r.Menu_id = m.Menu_Key WHERE r.user_id = 1"),
                  1);

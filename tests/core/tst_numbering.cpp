@@ -70,8 +70,7 @@ private slots:
         QTest::newRow("wildcards are plain text")
             << QStringList{"AB1-0050", "A_1-0002"} << "A_1-" << 4 << "A_1-0003";
         QTest::newRow("serial with no number") << QStringList{"PX"} << "P" << 4 << "P0001";
-        QTest::newRow("empty prefix") << QStringList() << "" << 30
-                                      << QString(29, '0') + "1";
+        QTest::newRow("empty prefix") << QStringList() << "" << 30 << QString(29, '0') + "1";
     }
 
     void nextDocumentNo()
@@ -157,7 +156,8 @@ private slots:
         QCOMPARE(failures.load(), 0);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(DISTINCT TestA_No) FROM T002_TestA").toInt(),
                  2 * Saves);
-        QCOMPARE(sql::scalar(db, "SELECT COUNT(DISTINCT Bak_ID) FROM TFile_Bak").toInt(), 2 * Saves);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(DISTINCT Bak_ID) FROM TFile_Bak").toInt(),
+                 2 * Saves);
         QCOMPARE(sql::scalar(db, "SELECT MAX(TestA_No) FROM T002_TestA").toString(),
                  QString("RN-202401050120"));
     }

@@ -87,7 +87,7 @@ private slots:
 
     void aMissingRowIsCreatedWithoutRights()
     {
-        QVERIFY(!HasRight("F_ALL", "M001_Goods"));   // unknown keyword: row all the same
+        QVERIFY(!HasRight("F_ALL", "M001_Goods")); // unknown keyword: row all the same
         QCOMPARE(sql::scalar(db, "SELECT right_str FROM T001_Right WHERE user_id = 5"),
                  QVariant("000000000"));
         QVERIFY(!HasRight("F_BROWSE", "M001_Goods"));

@@ -46,7 +46,8 @@ private slots:
     void anExistingNameIsRefusedAndLeftUntouched()
     {
         const QSqlDatabase db = f->openEmpty();
-        sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'a', 'A')");
+        sql::exec(db,
+                  "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'a', 'A')");
         QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "DEMPTY", {}, 1, false),
                  QString("数据库已经存在!"));
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);

@@ -104,7 +104,8 @@ private slots:
         // A typed value stays a value: no quote of it reaches the statement.
         sql::exec(db, "INSERT INTO V (s) VALUES (?)", {"x'); DROP TABLE V; --"});
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM V").toInt(), 2);
-        QCOMPARE(sql::scalar(db, "SELECT s FROM V WHERE d IS NULL"), QVariant("x'); DROP TABLE V; --"));
+        QCOMPARE(sql::scalar(db, "SELECT s FROM V WHERE d IS NULL"),
+                 QVariant("x'); DROP TABLE V; --"));
         QVERIFY(sql::scalar(db, "SELECT s FROM V WHERE 1 = 0").isNull());
         QVERIFY_THROWS_EXCEPTION(sql::Error, sql::exec(db, "SELECT nothing FROM V"));
     }
@@ -136,10 +137,10 @@ private slots:
 
     void scriptsSplitOutsideQuotesAndComments()
     {
-        const QStringList parts = sql::splitStatements(
-            "-- a comment; not a statement\n"
-            "INSERT INTO T VALUES ('a;b', \"c;d\");\n"
-            "/* block; */ SELECT 'it''s;';\n  ;  -- trailing\n");
+        const QStringList parts =
+            sql::splitStatements("-- a comment; not a statement\n"
+                                 "INSERT INTO T VALUES ('a;b', \"c;d\");\n"
+                                 "/* block; */ SELECT 'it''s;';\n  ;  -- trailing\n");
         QCOMPARE(parts.size(), 2);
         QVERIFY(parts[0].endsWith("INSERT INTO T VALUES ('a;b', \"c;d\")"));
         QVERIFY(parts[1].endsWith("SELECT 'it''s;'"));
