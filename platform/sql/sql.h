@@ -48,7 +48,8 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
 
 // RAII write transaction: commits when told, rolls back when it goes out of scope otherwise.
 // On the embedded engine it starts IMMEDIATE, so ids and numbers read inside it are safe from
-// a concurrent writer.
+// a concurrent writer. Opened inside another transaction of the same connection it is a
+// savepoint: its rollback undoes only its own work.
 class Transaction
 {
 public:
