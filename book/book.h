@@ -51,6 +51,14 @@ public:
     SystemConnection();
 };
 
+// Puts the backup in file into database of engine, as Engine::restore does. A backup of the
+// embedded engine (the template backups among them) goes onto another engine as a new
+// database: the schema of the backup's version is built, then its rows are copied table by
+// table, all in one transaction; nothing is left of the database when that fails. Throws
+// Error, with a clear message for a file that is no backup of this system.
+void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
+                   const QString &folder, bool replace);
+
 // Builds cordel.bak, norlobak.bak and norlobaks.bak into folder, working in temporary
 // databases of engine.
 void buildTemplates(sql::Engine &engine, const QString &folder);

@@ -26,10 +26,13 @@ function(norlo_autogen_follows_sources target sources)
     endif()
 endfunction()
 
-# norlo_add_test(NAME LIBS ...): one test executable per subsystem, made of every tst_*.cpp in the
-# calling folder; each file registers its test classes with NORLO_TEST (tests/testmain.h).
+# norlo_add_test(NAME [BOTH_ENGINES] LIBS ...): one test executable per subsystem, made of every
+# tst_*.cpp in the calling folder; each file registers its test classes with NORLO_TEST
+# (tests/testmain.h). BOTH_ENGINES, for tests that touch the account book, registers it a second
+# time as NAME_pg, on the PostgreSQL server that NORLO_TEST_PG names (tests/testengine.h); those
+# runs take turns on the one server and are skipped when no server is named.
 function(norlo_add_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/testmain.cpp)
@@ -42,4 +45,11 @@ function(norlo_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1"
         TIMEOUT 1200)
+    if(ARG_BOTH_ENGINES)
+        add_test(NAME ${name}_pg COMMAND ${name})
+        set_tests_properties(${name}_pg PROPERTIES
+            ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1;NORLO_TEST_ENGINE=pg"
+            RESOURCE_LOCK norlo_pg_server SKIP_RETURN_CODE 77 TIMEOUT 1200)
+    endif()
 endfunction()

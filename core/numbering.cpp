@@ -62,6 +62,7 @@ qint64 NextId(const QString &table, const QString &idColumn)
 
 qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
 {
+    sql::lockForAllocation(db, table);
     const QVariant largest =
         sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
                             .arg(sql::quoteName(idColumn), sql::quoteName(table)));
@@ -81,6 +82,7 @@ QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
                        const QString &prefix, int digits)
 {
     const QString column = sql::quoteName(numberColumn);
+    sql::lockForAllocation(db, table);
     qint64 largest = 0;
     const QVariant top =
         prefix.isEmpty()

@@ -53,12 +53,12 @@ bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &men
         return granted(row.value(0).toString(), RightPosition(keyword));
     }
     row.finish();
-    // One statement, so a second operator asking at the same moment cannot add a twin row.
+    // A second operator asking at the same moment may have added the row: the unique key
+    // keeps one.
     sql::exec(db,
               QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
-                             "SELECT ?, ?, '000000000' WHERE NOT EXISTS "
-                             "(SELECT 1 FROM T001_Right WHERE user_id = ? AND Menu_id = ?)"),
-              {userId, menuKey, userId, menuKey});
+                             "VALUES (?, ?, '000000000') ON CONFLICT DO NOTHING"),
+              {userId, menuKey});
     return false;
 }
 

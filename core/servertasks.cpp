@@ -47,7 +47,7 @@ QString RestoreDatabase(const QString &file, const QString &database, const QStr
         if (!replace && engine.exists(database)) {
             return QStringLiteral("数据库已经存在!");
         }
-        engine.restore(file, database, folder, replace);
+        book::restoreBackup(engine, file, database, folder, replace);
         // The engine reopened the connections to the restored database; the chosen book may
         // come from an older build.
         const QSqlDatabase main = sql::mainConnection();

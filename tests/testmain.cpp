@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "platform/messages.h"
+#include "testengine.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -33,6 +34,10 @@ int testreg::add(const char *name, Factory factory)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (testengine::missingServer()) {
+        qInfo("NORLO_TEST_ENGINE=pg without NORLO_TEST_PG: no server to run on, skipped");
+        return 77;
+    }
     QStandardPaths::setTestModeEnabled(true);
     msg::seam::enable();
 

@@ -367,6 +367,9 @@ void EmbeddedEngine::restore(const QString &file, const QString &database, const
     if (!QFileInfo(file).isFile()) {
         throw Error(QStringLiteral("备份文件不存在: %1").arg(QDir::toNativeSeparators(file)));
     }
+    if (backupFormat(file) != BackupFormat::Embedded) {
+        throw Error(unreadableBackupMessage(file));
+    }
     RawDb backupFile(file, SQLITE_OPEN_READONLY);
     // Reading the schema tells a backup from any other file before anything is touched.
     backupFile.exec("SELECT count(*) FROM sqlite_master");

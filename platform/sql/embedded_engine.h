@@ -18,6 +18,7 @@ public:
     QString fileOf(const QString &database) const;
 
     bool isServiceRunning() const override;
+    BackupFormat ownBackupFormat() const override { return BackupFormat::Embedded; }
     bool ensureProgramLogin(const QString &login, const QString &password) override;
     bool exists(const QString &database) const override;
     QStringList databases() const override;

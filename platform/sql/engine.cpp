@@ -1,9 +1,11 @@
 #include "platform/sql/engine.h"
 
 #include "platform/sql/embedded_engine.h"
+#include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 
 namespace sql {
@@ -31,13 +33,48 @@ void setEngine(std::unique_ptr<Engine> engine)
     current() = std::move(engine);
 }
 
+BackupFormat backupFormat(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return BackupFormat::Unknown;
+    }
+    const QByteArray head = f.read(16);
+    if (head == QByteArrayLiteral("SQLite format 3\0")) {
+        return BackupFormat::Embedded;
+    }
+    if (head.startsWith("PGDMP")) {
+        return BackupFormat::Server;
+    }
+    return BackupFormat::Unknown;
+}
+
+QString unreadableBackupMessage(const QString &file)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    switch (backupFormat(file)) {
+    case BackupFormat::Server:
+        return QStringLiteral("文件%1是数据库服务器的备份, 只能还原到数据库服务器上.").arg(name);
+    case BackupFormat::Embedded:
+        return QStringLiteral("文件%1是本机数据库的备份, 只能作为新套帐引入.").arg(name);
+    case BackupFormat::Unknown:
+        break;
+    }
+    return QFile::exists(file) ? QStringLiteral("文件%1不是本系统的备份文件.").arg(name)
+                               : QStringLiteral("备份文件不存在: %1").arg(name);
+}
+
 std::unique_ptr<Engine> makeEngine(const QString &server)
 {
     const QString setting = server.trimmed();
     if (setting.isEmpty() || QDir::isAbsolutePath(setting)) {
         return std::make_unique<EmbeddedEngine>(setting);
     }
-    throw Error(QStringLiteral("找不到数据库服务器: %1").arg(setting));
+    const std::optional<PostgresServer> pg = PostgresServer::parse(setting);
+    if (!pg) {
+        throw Error(QStringLiteral("数据库服务器的写法不正确: %1").arg(setting));
+    }
+    return std::make_unique<PostgresEngine>(*pg);
 }
 
 } // namespace sql

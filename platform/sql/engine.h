@@ -12,6 +12,13 @@ class QSqlDatabase;
 
 namespace sql {
 
+// What kind of backup a file holds: the embedded engine's (an SQLite file, the template
+// backups among them), the server engine's (a PostgreSQL custom-format dump), or neither.
+enum class BackupFormat { Unknown, Embedded, Server };
+BackupFormat backupFormat(const QString &file);
+// The message for a backup file that an engine cannot read.
+QString unreadableBackupMessage(const QString &file);
+
 class Engine
 {
 public:
@@ -19,6 +26,18 @@ public:
 
     // The server can be used (the service runs, the data folder is writable).
     virtual bool isServiceRunning() const = 0;
+    // Starts the server of this computer when it is the one configured and does not run; the
+    // caller waits for it. Nothing to do where there is no such server.
+    virtual void startService() {}
+    // The login every later connection uses (the program's login from the local settings);
+    // empty: the server setting's own. The embedded engine has no logins.
+    virtual void setLogin(const QString &user, const QString &password)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(password);
+    }
+    // The backups this engine writes and restores itself.
+    virtual BackupFormat ownBackupFormat() const = 0;
     // Makes sure the program's login exists with that password; true when the login and its
     // password are the ones to store in the local settings.
     virtual bool ensureProgramLogin(const QString &login, const QString &password) = 0;
@@ -48,7 +67,10 @@ Engine &engine();
 void setEngine(std::unique_ptr<Engine> engine);
 
 // The engine for a server setting: empty or a local folder is the embedded engine on that
-// folder (empty: the default data folder).
+// folder (empty: the default data folder); "postgresql://[admin@]host[:port]" (or a bare
+// "host[:port]") is the PostgreSQL server there, whose tasks run as the admin role given
+// (default: libpq's, the user of this computer; its password from libpq's password file or
+// PGPASSWORD, never from the setting).
 std::unique_ptr<Engine> makeEngine(const QString &server);
 
 } // namespace sql

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include <atomic>
 
@@ -104,6 +106,48 @@ struct PreparedStatement
     QList<int> argIndexes; // empty: plain '?' placeholders bound in order
 };
 
+// The statement without its comments: a driver that rewrites placeholders itself (the
+// server's) would take a ":1" or "?" inside a comment for one.
+QString withoutComments(const QString &statement)
+{
+    // Between two code characters stand quoted texts, kept, and comments, each replaced by a
+    // blank (a line comment takes its line's end with it).
+    QString out;
+    out.reserve(statement.size());
+    int kept = 0;
+    auto copyGap = [&](int end) {
+        int i = kept;
+        while (i < end) {
+            const QChar c = statement.at(i);
+            if (c == u'\'' || c == u'"') {
+                int j = i + 1;
+                while (j < end && (statement.at(j) != c ||
+                                   (j + 1 < end && statement.at(j + 1) == c && ++j))) {
+                    ++j;
+                }
+                j = std::min(j + 1, end);
+                out += QStringView(statement).mid(i, j - i);
+                i = j;
+            } else if (c == u'-') {
+                const int eol = int(statement.indexOf(u'\n', i));
+                i = eol < 0 || eol >= end ? end : eol + 1;
+                out += u' ';
+            } else {
+                const int close = int(statement.indexOf(QLatin1String("*/"), i + 2));
+                i = close < 0 || close + 2 > end ? end : close + 2;
+                out += u' ';
+            }
+        }
+    };
+    forEachCodeChar(statement, [&](int i) {
+        copyGap(i);
+        out += statement.at(i);
+        kept = i + 1;
+    });
+    copyGap(int(statement.size()));
+    return out;
+}
+
 PreparedStatement prepareProcedureStatement(const QString &statement)
 {
     PreparedStatement out;
@@ -125,6 +169,7 @@ PreparedStatement prepareProcedureStatement(const QString &statement)
     for (int k = int(marks.size()) - 1; k >= 0; --k) {
         out.text.replace(marks[k].first, marks[k].second, QStringLiteral("?"));
     }
+    out.text = withoutComments(out.text).trimmed();
     return out;
 }
 
@@ -196,6 +241,14 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    if (params.isEmpty() && isServer(db)) {
+        // The server prepares only queries and data changes: a statement without values (SET,
+        // LOCK, BEGIN, CREATE ...) is sent as it is.
+        if (!query.exec(statement)) {
+            throw Error(errorText(query.lastError()));
+        }
+        return query;
+    }
     if (!query.prepare(statement)) {
         throw Error(errorText(query.lastError()));
     }
@@ -287,7 +340,79 @@ QString quoteName(const QString &name)
     if (!isValidDatabaseName(name)) {
         throw Error(QStringLiteral("名称不正确: %1").arg(name));
     }
-    return u'"' + name + u'"';
+    return u'"' + name.toLower() + u'"';
+}
+
+bool isServer(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+void lockForAllocation(const QSqlDatabase &db, const QString &table)
+{
+    if (isServer(db) && inTransaction(db)) {
+        // Conflicts with itself and with every insert, update and delete, not with reads.
+        exec(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteName(table)));
+    }
+}
+
+void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table)
+{
+    const QString target = quoteName(table);
+    const QSqlRecord columns = to.record(isServer(to) ? table.toLower() : table);
+    exec(to, QStringLiteral("DELETE FROM %1").arg(target));
+    QSqlQuery rows = exec(from, QStringLiteral("SELECT * FROM %1").arg(quoteName(table)));
+    const QSqlRecord source = rows.record();
+    QStringList names;
+    QStringList marks;
+    QList<QMetaType::Type> types;
+    for (int i = 0; i < source.count(); ++i) {
+        const int index = columns.indexOf(source.fieldName(i));
+        if (index < 0) {
+            throw Error(QStringLiteral("表 %1 没有列 %2").arg(table, source.fieldName(i)));
+        }
+        names.append(quoteName(source.fieldName(i)));
+        marks.append(QStringLiteral("?"));
+        types.append(QMetaType::Type(columns.field(index).metaType().id()));
+    }
+    QSqlQuery insert(to);
+    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(target, names.join(u','), marks.join(u',')))) {
+        throw Error(errorText(insert.lastError()));
+    }
+    while (rows.next()) {
+        for (int i = 0; i < source.count(); ++i) {
+            QVariant value = rows.value(i);
+            const bool isDate = types.at(i) == QMetaType::QDate ||
+                                types.at(i) == QMetaType::QDateTime ||
+                                types.at(i) == QMetaType::QTime;
+            if (value.isNull() || (isDate && value.toString().trimmed().isEmpty())) {
+                value = QVariant(); // NULL, never an empty text in a date column
+            }
+            insert.bindValue(i, value);
+        }
+        if (!insert.exec()) {
+            throw Error(errorText(insert.lastError()));
+        }
+    }
+    if (isServer(to)) {
+        QSqlQuery identity = exec(to,
+                                  QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                 "WHERE table_schema = current_schema() AND "
+                                                 "table_name = ? AND is_identity = 'YES'"),
+                                  {table.toLower()});
+        QStringList identityColumns;
+        while (identity.next()) {
+            identityColumns.append(identity.value(0).toString());
+        }
+        for (const QString &column : identityColumns) {
+            exec(to,
+                 QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                "COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                     .arg(quoteName(column), target),
+                 {table.toLower(), column});
+        }
+    }
 }
 
 QStringList splitStatements(const QString &script)
@@ -319,6 +444,9 @@ QString translate(const QSqlDatabase &db, const QString &text)
         {QStringLiteral("date"), QStringLiteral("TEXT")},
         {QStringLiteral("blob"), QStringLiteral("BLOB")},
         {QStringLiteral("auto_id"), QStringLiteral("INTEGER PRIMARY KEY")},
+        {QStringLiteral("like"), QStringLiteral("LIKE")},
+        {QStringLiteral("now"), QStringLiteral("datetime('now', 'localtime')")},
+        {QStringLiteral("today"), QStringLiteral("date('now', 'localtime')")},
     };
     static const QHash<QString, QString> postgres = {
         {QStringLiteral("ci_text"), QStringLiteral("CITEXT")},
@@ -327,6 +455,10 @@ QString translate(const QSqlDatabase &db, const QString &text)
         {QStringLiteral("blob"), QStringLiteral("BYTEA")},
         {QStringLiteral("auto_id"),
          QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+        // LIKE of a citext column ignores case already; ILIKE does so for plain text too.
+        {QStringLiteral("like"), QStringLiteral("ILIKE")},
+        {QStringLiteral("now"), QStringLiteral("LOCALTIMESTAMP(0)")},
+        {QStringLiteral("today"), QStringLiteral("CURRENT_DATE")},
     };
     const QHash<QString, QString> &tokens = isSqlite(db) ? sqlite : postgres;
     static const QRegularExpression token(QStringLiteral("\\{([a-z_]+)\\}"));
@@ -381,6 +513,9 @@ ScopedConnection::ScopedConnection(const SqliteFile &file) : m_name(taskConnecti
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(file.path);
+    if (file.readOnly) {
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
     if (!m_db.open()) {
         const QString error = errorText(m_db.lastError());
         m_db = QSqlDatabase();

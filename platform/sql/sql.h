@@ -67,9 +67,26 @@ private:
 // A database name that may be spliced into a statement: letters, digits and underscore.
 bool isValidDatabaseName(const QString &name);
 
-// A database, table or column name quoted for splicing into a statement; throws Error unless
-// the name passes isValidDatabaseName. Names typed by users never reach this: they are bound.
+// A table or column name quoted for splicing into a statement; throws Error unless the name
+// passes isValidDatabaseName. The book declares its names unquoted, which the server engine
+// folds to lower case and the embedded engine matches without case: the quoted name is in
+// lower case for both. Names typed by users never reach this: they are bound.
 QString quoteName(const QString &name);
+
+// True for a connection of the server engine (PostgreSQL).
+bool isServer(const QSqlDatabase &db);
+
+// Call inside the write transaction before reading the largest id or number of a table that
+// the write is going to use: on the server engine it locks the table against other writers
+// (readers go on) until the transaction ends; the embedded engine's IMMEDIATE transaction
+// already holds the write lock.
+void lockForAllocation(const QSqlDatabase &db, const QString &table);
+
+// Copies every row of a table from one connection to the same table of another (the target
+// table is emptied first), each value as it is, with one statement prepared once; numbers
+// the server gives (identity columns) continue after the largest copied. Run it inside a
+// transaction of the target.
+void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table);
 
 // True while a Transaction of this thread is open on the connection.
 bool inTransaction(const QSqlDatabase &db);
@@ -77,8 +94,11 @@ bool inTransaction(const QSqlDatabase &db);
 // The statements of a script, split at semicolons outside quotes and comments.
 QStringList splitStatements(const QString &script);
 
-// Replaces the engine tokens of book SQL text ({ci_text}, {datetime}, {date}, {blob},
-// {auto_id}) by the column types of the connection's engine, so one text serves both.
+// Replaces the engine tokens of book SQL text by what the connection's engine writes for
+// them, so one text serves both: column types {ci_text} (text that compares without case),
+// {datetime}, {date}, {blob}, {auto_id} (a key the database numbers); {like} (LIKE without
+// case on any text column), {now} and {today} (the local date and time, the local date, as
+// the columns store them).
 QString translate(const QSqlDatabase &db, const QString &text);
 
 // Runs every statement of a script (translated first), in order.
@@ -91,6 +111,7 @@ class Engine;
 struct SqliteFile
 {
     QString path;
+    bool readOnly = false;
 };
 
 // A connection opened for one task (the system database for the chooser, a second book) and

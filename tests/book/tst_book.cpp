@@ -1,7 +1,8 @@
 #include "testmain.h"
 
 #include "book/book.h"
-#include "platform/sql/embedded_engine.h"
+#include "platform/sql/engine.h"
+#include "testengine.h"
 
 #include <QDir>
 #include <QSet>
@@ -14,7 +15,7 @@ class TestBook : public QObject
     Q_OBJECT
 
     QTemporaryDir *m_dir = nullptr;
-    sql::EmbeddedEngine *m_engine = nullptr;
+    sql::Engine *m_engine = nullptr;
 
     static int count(const QSqlDatabase &db, const QString &statement,
                      const QVariantList &params = {})
@@ -25,6 +26,13 @@ class TestBook : public QObject
     static QString programFile(const char *name)
     {
         return QDir(QStringLiteral(NORLO_PROGRAM_DIR)).filePath(QLatin1String(name));
+    }
+
+    // A template backup: on the server engine it is imported.
+    void restoreTemplate(const QString &file, const QString &database, const QString &folder,
+                         bool replace)
+    {
+        book::restoreBackup(*m_engine, file, database, folder, replace);
     }
 
     void checkTemplateBooks(const QSqlDatabase &empty, const QSqlDatabase &sample)
@@ -48,7 +56,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        auto engine = std::make_unique<sql::EmbeddedEngine>(m_dir->filePath("data"));
+        auto engine = testengine::make(m_dir->filePath("data"));
         m_engine = engine.get();
         sql::setEngine(std::move(engine));
     }
@@ -104,24 +112,24 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D01"));
         sql::ScopedConnection foreign("D01");
-        QCOMPARE(foreign.db().tables(), QStringList{"Other"});
+        QCOMPARE(foreign.db().tables().join(',').toLower(), QString("other"));
 
-        m_engine->restore(programFile(book::SystemTemplate), "cordel", {}, false);
+        restoreTemplate(programFile(book::SystemTemplate), "cordel", {}, false);
         QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("cordel"));
 
-        m_engine->restore(programFile(book::EmptyBookTemplate), "D02", {}, false);
+        restoreTemplate(programFile(book::EmptyBookTemplate), "D02", {}, false);
         {
             sql::ScopedConnection newer("D02");
-            sql::exec(newer.db(), "INSERT INTO TSchema_Version VALUES (9999, 'book', 'x', '')");
+            sql::exec(newer.db(), "INSERT INTO TSchema_Version VALUES (9999, 'book', 'x', '2030-01-01')");
         }
         QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D02"));
     }
 
     void templatesCarryTheLatestSchemaAndTheirRows()
     {
-        m_engine->restore(programFile(book::SystemTemplate), book::SystemDatabase, {}, false);
-        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
-        m_engine->restore(programFile(book::SampleBookTemplate), "D02", {}, false);
+        restoreTemplate(programFile(book::SystemTemplate), book::SystemDatabase, {}, false);
+        restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        restoreTemplate(programFile(book::SampleBookTemplate), "D02", {}, false);
         {
             book::SystemConnection system;
             QCOMPARE(book::schemaVersion(system.db(), book::Schema::System),
@@ -141,7 +149,7 @@ private slots:
 
     void theMenuListIsATreeOfEveryRightsKey()
     {
-        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
         const QSqlDatabase db = book::openBook("D01");
         QSet<QString> codes;
         QSqlQuery all = sql::exec(db, "SELECT Menu_Keys FROM T001_MENU ORDER BY Menu_id");
@@ -173,7 +181,7 @@ private slots:
 
     void proceduresBindTheirArgumentsInOrder()
     {
-        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
         const QSqlDatabase db = book::openBook("D01");
         const int entries = count(db, "SELECT COUNT(*) FROM T001_MENU");
         sql::exec(db, "INSERT INTO T001_Right VALUES (7, 'm001_goods', '100000000')");
@@ -208,7 +216,7 @@ private slots:
 
     void keysCompareWithoutCase()
     {
-        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
         const QSqlDatabase db = book::openBook("D01");
         sql::exec(db,
                   "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'Li', 'L')");

@@ -1,6 +1,7 @@
 // A temporary program folder holding the template backups and install.ini, a key file of
-// its own, and the embedded engine on a temporary data folder: every core test starts from a
-// fresh book restored from the templates the build made.
+// its own, and the test engine (tests/testengine.h: the embedded engine on a temporary data
+// folder, or an emptied PostgreSQL server): every core test starts from a fresh book restored
+// from the templates the build made.
 #pragma once
 
 #include "book/book.h"
@@ -9,7 +10,7 @@
 #include "core/session.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
-#include "platform/sql/embedded_engine.h"
+#include "testengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ public:
         }
         paths::setProgramFolder(programFolder());
         protect::setKeyFile(path(QStringLiteral("key/machine.key")));
-        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(path(QStringLiteral("data"))));
+        sql::setEngine(testengine::make(path(QStringLiteral("data"))));
         session() = Session();
     }
 

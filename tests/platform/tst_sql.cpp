@@ -129,7 +129,7 @@ private slots:
         QFETCH(bool, valid);
         QCOMPARE(sql::isValidDatabaseName(name), valid);
         if (valid) {
-            QCOMPARE(sql::quoteName(name), '"' + name + '"');
+            QCOMPARE(sql::quoteName(name), '"' + name.toLower() + '"');
         } else {
             QVERIFY_THROWS_EXCEPTION(sql::Error, sql::quoteName(name));
         }

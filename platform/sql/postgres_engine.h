@@ -1,0 +1,74 @@
+// The server engine: the account books and the system database as databases of a PostgreSQL
+// server, for several operators on several computers at once. Every connection but the one
+// that creates the program's login runs as the program's login (a role that may create
+// databases and owns the ones it creates); that one runs as the setting's admin role.
+#pragma once
+
+#include "platform/sql/engine.h"
+
+#include <optional>
+
+namespace sql {
+
+// Where the server is: "postgresql://[admin@]host[:port]", "postgres://..." or a bare
+// "host[:port]" ("[::1]:5433" for an IPv6 address).
+struct PostgresServer
+{
+    QString host;
+    int port = 5432;
+    QString admin; // empty: libpq's default, the user of this computer
+
+    static std::optional<PostgresServer> parse(const QString &setting);
+    bool isLocal() const;
+};
+
+class PostgresEngine : public Engine
+{
+public:
+    explicit PostgresEngine(PostgresServer server);
+
+    const PostgresServer &server() const { return m_server; }
+
+    bool isServiceRunning() const override;
+    void startService() override;
+    void setLogin(const QString &user, const QString &password) override;
+    BackupFormat ownBackupFormat() const override { return BackupFormat::Server; }
+    bool ensureProgramLogin(const QString &login, const QString &password) override;
+    bool exists(const QString &database) const override;
+    QStringList databases() const override;
+    void create(const QString &database, const QString &folder = {}) override;
+    void drop(const QString &database) override;
+    QSqlDatabase open(const QString &database, const QString &connectionName) override;
+    void backup(const QString &database, const QString &file) override;
+    void restore(const QString &file, const QString &database, const QString &folder,
+                 bool replace) override;
+
+    // The database's name as the server spells it (names compare without case, as on the
+    // embedded engine); empty when there is none.
+    QString actualName(const QString &database) const;
+
+    // Tests: connects to a database as the setting's admin role.
+    QSqlDatabase openAsAdmin(const QString &database, const QString &connectionName) const;
+
+private:
+    struct Identity
+    {
+        QString user;
+        QString password;
+    };
+    Identity login() const;
+    Identity admin() const;
+    QSqlDatabase connect(const QString &database, const QString &connectionName,
+                         const Identity &who) const;
+    // The names of this thread's connections to that database of this server.
+    QStringList ownConnections(const QString &actual) const;
+    void endSessions(const QString &actual);
+    void runTool(const QString &program, const QStringList &arguments) const;
+    void restoreInto(const QString &file, const QString &actual);
+
+    PostgresServer m_server;
+    QString m_user;
+    QString m_password;
+};
+
+} // namespace sql
