@@ -10,6 +10,7 @@
 #include "platform/sql/sql.h"
 
 #include <QSqlQuery>
+#include <QTest>
 
 #include <memory>
 
@@ -58,6 +59,19 @@ inline void emptyServer(const sql::PostgresEngine &engine)
             sql::exec(db, QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%1'")
                               .arg(QLatin1String(Login)));
         }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Drops a role of the current server engine (a login a test has made).
+inline void dropRole(const QString &role)
+{
+    auto *server = dynamic_cast<sql::PostgresEngine *>(&sql::engine());
+    const QString name = QStringLiteral("norlo_test_admin");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        QVERIFY(sql::isValidDatabaseName(role));
+        sql::exec(db, QStringLiteral("DROP ROLE \"%1\"").arg(role));
     }
     QSqlDatabase::removeDatabase(name);
 }

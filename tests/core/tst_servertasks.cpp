@@ -31,8 +31,8 @@ private slots:
                  QString());
         QCOMPARE(RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
                  QString());
-        // Files are named after the database in the folder given.
-        QVERIFY(QFile::exists(f->path("books/Dnorlo_Sample.db")));
+        // Files are named after the database in the folder given (the server keeps its own).
+        QCOMPARE(QFile::exists(f->path("books/Dnorlo_Sample.db")), !testengine::onServer());
         {
             sql::ScopedConnection sample(book::SampleDatabase);
             QCOMPARE(count(sample.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
@@ -105,6 +105,11 @@ private slots:
 
         // A store whose 0000 has no row takes the start-up's error road.
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");
+        if (testengine::onServer()) {
+            // A login the server has already is neither created nor stored.
+            EnsureProgramLogin();
+            testengine::dropRole("NorloKestrin");
+        }
         QVERIFY_THROWS_EXCEPTION(sql::Error, EnsureProgramLogin());
     }
 };

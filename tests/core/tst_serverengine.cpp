@@ -1,0 +1,231 @@
+#include "testmain.h"
+
+#include "bookfixture.h"
+#include "core/numbering.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include <libpq-fe.h>
+
+// What the books do alike on both engines, and what only the server engine does: its login,
+// importing books of the embedded engine, ending sessions at a restore.
+class TestServerEngine : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BookFixture> f;
+
+    static int count(const QSqlDatabase &db, const QString &statement)
+    {
+        return sql::scalar(db, statement).toInt();
+    }
+
+    // Every row of a table as text, sorted: dates as yyyy-MM-dd HH:mm:ss, bytes in hex.
+    static QStringList rowsOf(const QSqlDatabase &db, const QString &table)
+    {
+        QSqlQuery q = sql::exec(db, "SELECT * FROM " + sql::quoteName(table));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull()) {
+                    cells.append("<null>");
+                } else if (v.typeId() == QMetaType::QDateTime) {
+                    cells.append(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+                } else if (v.typeId() == QMetaType::QByteArray) {
+                    cells.append(v.toByteArray().toHex());
+                } else {
+                    cells.append(v.toString());
+                }
+            }
+            rows.append(cells.join('|'));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    static void addSampleRows(const QSqlDatabase &db)
+    {
+        sql::Transaction t(db);
+        sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name, User_Password, "
+                      "Upd_User, Upd_Date) VALUES (?, ?, ?, ?, ?, ?)",
+                  {4, "Zhao", "赵六", QVariant(), "超级管理员",
+                   QDateTime(QDate(2024, 3, 9), QTime(17, 45, 30))});
+        sql::exec(db, "UPDATE T001_Company SET Company_Logo = ?, Company_LogoExt = 'png'",
+                  {QByteArray("\x89PNG\0\x01\xff", 7)});
+        sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID, Bak_DBName, Bak_DBpath, Bak_time, "
+                      "Bak_user) VALUES (1, 'Norlo_DB', 'Norlo_DB_20240105093000.bak', ?, ?)",
+                  {QDateTime(QDate(2024, 1, 5), QTime(9, 30)), "系统管理员"});
+        sql::exec(db, "INSERT INTO T021_QuickPrintB (QP_Report_Lei, QP_Report_FilesPath, "
+                      "QP_Report_IsUpdate) VALUES ('EMS', 'Report/ems.grf', 1)");
+        t.commit();
+    }
+
+private slots:
+    void init() { f = std::make_unique<BookFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void aSaveThatFailsHalfWayLeavesNothingWritten()
+    {
+        const QSqlDatabase db = f->openSample();
+        const int before = count(db, "SELECT COUNT(*) FROM T001_UserInfo");
+        try {
+            sql::Transaction save(db);
+            const qint64 id = NextId("T001_UserInfo", "user_id");
+            sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
+                      {id, "new", "新"});
+            sql::exec(db, "INSERT INTO T001_Right (user_id, Menu_id) VALUES (?, 'M_File')", {id});
+            // The same account in other letters: the key compares without case.
+            sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
+                      {id + 1, "NEW", "新"});
+            save.commit();
+            QFAIL("the second operator was written");
+        } catch (const sql::Error &) {
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), before);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right WHERE user_id = 4"), 0);
+        // The connection goes on working after the failed save.
+        QCOMPARE(NextId("T001_UserInfo", "user_id"), qint64(4));
+    }
+
+    void backupsTheEngineCannotReadGiveAClearMessage()
+    {
+        f->openSample();
+        QFile text(f->path("notes.bak"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a backup");
+        text.close();
+        QCOMPARE(RestoreDatabase(text.fileName(), "D08", {}, 1, false),
+                 QString("文件%1不是本系统的备份文件.").arg(text.fileName()));
+
+        // A backup of the other engine's kind.
+        QFile other(f->path("other.bak"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(testengine::onServer() ? QByteArray("SQLite format 3\0garbage", 23)
+                                           : QByteArray("PGDMP\x01\x0e\0garbage", 15));
+        other.close();
+        const QString replaced = RestoreDatabase(other.fileName(), "Dsample", {}, 1, true);
+        QVERIFY2(replaced.contains(testengine::onServer() ? "只能作为新套帐引入" : "数据库服务器"),
+                 qPrintable(replaced));
+        QVERIFY(!RestoreDatabase(other.fileName(), "D08", {}, 1, false).isEmpty());
+        QVERIFY(!sql::engine().exists("D08"));
+        QCOMPARE(count(sql::mainConnection(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+    }
+
+    void anEmbeddedBookImportedIntoTheServerListsTheSameRows()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the server engine's import");
+        }
+        // A book made on the embedded engine of another computer, and its backup.
+        const QString file = f->path("Norlo_DB_20240309174530.bak");
+        QStringList tables;
+        QMap<QString, QStringList> embeddedRows;
+        QStringList embeddedRights;
+        {
+            sql::EmbeddedEngine embedded(f->path("embedded"));
+            embedded.restore(f->programFile(book::SampleBookTemplate), "D01", {}, false);
+            sql::ScopedConnection book("D01", embedded);
+            book::migrate(book.db(), book::Schema::Book);
+            addSampleRows(book.db());
+            for (const QString &table : book.db().tables()) {
+                tables.append(table);
+                embeddedRows[table.toLower()] = rowsOf(book.db(), table);
+            }
+            QSqlQuery rights = sql::callProcedure(book.db(), "P001_UserRights", {2});
+            while (rights.next()) {
+                embeddedRights.append(rights.value("Menu_Key").toString() + '=' +
+                                      rights.value("right_str").toString());
+            }
+            embedded.backup("D01", file);
+        }
+        QCOMPARE(RestoreDatabase(file, "D01", {}, 1, false), QString());
+        QCOMPARE(RestoreDatabase(file, "d01", {}, 1, false), QString("数据库已经存在!"));
+        session().currentDatabase = "D01";
+        const QSqlDatabase db = book::openBook("D01");
+        QVERIFY(tables.size() >= 6);
+        for (const QString &table : std::as_const(tables)) {
+            if (table.compare("TSchema_Version", Qt::CaseInsensitive) == 0) {
+                QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
+                         book::latestVersion(book::Schema::Book));
+                continue;
+            }
+            QCOMPARE(rowsOf(db, table), embeddedRows.value(table.toLower()));
+        }
+        QStringList rights;
+        QSqlQuery listed = sql::callProcedure(db, "P001_UserRights", {2});
+        while (listed.next()) {
+            rights.append(listed.value("Menu_Key").toString() + '=' +
+                          listed.value("right_str").toString());
+        }
+        QCOMPARE(rights, embeddedRights);
+        // The server numbers on after the imported rows.
+        sql::exec(db, "INSERT INTO T021_QuickPrintB (QP_Report_Lei) VALUES ('SF')");
+        QCOMPARE(count(db, "SELECT MAX(QP_Report_ID) FROM T021_QuickPrintB"), 2);
+        // Keys compare without case on the server too.
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'ZHAO'"), 1);
+    }
+
+    void aRestoreEndsTheOtherSessionsOnTheBook()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("sessions of other computers are the server's");
+        }
+        const QSqlDatabase main = f->openSample();
+        f->openBook("Dother", book::EmptyBookTemplate);
+        session().currentDatabase = "Dsample";
+        book::openBook("Dsample");
+        const QString file = f->path("Norlo_DB_20240105093000.bak");
+        QCOMPARE(BackupDatabase(file, "Dsample", false), QString());
+        sql::exec(main, "DELETE FROM T001_UserInfo WHERE user_id = 3");
+
+        // An operator of another computer on the same book, and one on another book.
+        const auto &server = dynamic_cast<sql::PostgresEngine &>(sql::engine()).server();
+        auto otherComputer = [&](const char *database) {
+            const QByteArray info = QString("host=%1 port=%2 dbname=%3 user=%4 password=%4")
+                                        .arg(server.host)
+                                        .arg(server.port)
+                                        .arg(database, testengine::Login)
+                                        .toUtf8();
+            return std::unique_ptr<PGconn, void (*)(PGconn *)>(PQconnectdb(info.constData()),
+                                                                PQfinish);
+        };
+        auto answers = [](PGconn *conn) {
+            PGresult *r = PQexec(conn, "SELECT COUNT(*) FROM T001_UserInfo");
+            const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+            PQclear(r);
+            return ok;
+        };
+        const auto colleague = otherComputer("Dsample");
+        const auto elsewhere = otherComputer("Dother");
+        QVERIFY(answers(colleague.get()));
+        sql::ScopedConnection ownSecond("Dsample");
+
+        // A dump that cannot be restored leaves the book and its sessions as they were.
+        QFile broken(f->path("broken.bak"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("PGDMP\x01\x0e\0 torn off");
+        broken.close();
+        QVERIFY(!RestoreDatabase(broken.fileName(), "Dsample", {}, 1, true).isEmpty());
+        QVERIFY(answers(colleague.get()));
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 2);
+
+        QCOMPARE(RestoreDatabase(file, "Dsample", {}, 1, true), QString());
+        QVERIFY(!answers(colleague.get()));
+        QVERIFY(answers(elsewhere.get()));
+        // This process's connections to the book were reopened and read the restored book.
+        QCOMPARE(count(sql::mainConnection(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+        QCOMPARE(count(ownSecond.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+        QCOMPARE(sql::engine().databases(), QStringList({"Dother", "Dsample"}));
+    }
+};
+
+NORLO_TEST(TestServerEngine)
+#include "tst_serverengine.moc"

@@ -1,0 +1,74 @@
+#include "testmain.h"
+
+#include "platform/sql/embedded_engine.h"
+#include "platform/sql/postgres_engine.h"
+#include "platform/sql/sql.h"
+
+#include <QTest>
+
+// The server setting picks the engine: empty or a folder the embedded one, a PostgreSQL
+// address the server one.
+class TestServerSetting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settingsPickTheEngine_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("host"); // empty: the embedded engine
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("admin");
+        QTest::newRow("empty") << "" << "" << 0 << "";
+        QTest::newRow("folder") << "/srv/norlo/data" << "" << 0 << "";
+        QTest::newRow("address") << "postgresql://db1.example.com:5433" << "db1.example.com"
+                                 << 5433 << "";
+        QTest::newRow("admin role") << " postgres://dba@192.168.1.20/ " << "192.168.1.20" << 5432
+                                    << "dba";
+        QTest::newRow("bare host") << "dbserver" << "dbserver" << 5432 << "";
+        QTest::newRow("bare host and port") << "127.0.0.1:6543" << "127.0.0.1" << 6543 << "";
+        QTest::newRow("IPv6") << "postgresql://[::1]:5434" << "::1" << 5434 << "";
+    }
+
+    void settingsPickTheEngine()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, admin);
+        const std::unique_ptr<sql::Engine> engine = sql::makeEngine(setting);
+        auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+        if (host.isEmpty()) {
+            QVERIFY(dynamic_cast<sql::EmbeddedEngine *>(engine.get()));
+            QCOMPARE(engine->ownBackupFormat(), sql::BackupFormat::Embedded);
+            return;
+        }
+        QVERIFY(server);
+        QCOMPARE(server->server().host, host);
+        QCOMPARE(server->server().port, port);
+        QCOMPARE(server->server().admin, admin);
+        QCOMPARE(engine->ownBackupFormat(), sql::BackupFormat::Server);
+    }
+
+    void badSettingsAreRefused()
+    {
+        // A password never goes into the setting; paths and statements are no host names.
+        for (const char *setting : {"postgresql://dba:secret@host", "postgresql://host:99999",
+                                    "host;drop", "postgresql://host/db?x=1", "relative/folder"}) {
+            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::makeEngine(setting));
+        }
+    }
+
+    void aServerThatDoesNotAnswerIsNotRunning()
+    {
+        // Nothing listens on port 1; a remote server is never started from here.
+        const auto engine = sql::makeEngine("postgresql://127.0.0.1:1");
+        QVERIFY(!engine->isServiceRunning());
+        const auto remote = sql::makeEngine("postgresql://192.0.2.1:5432");
+        remote->startService();
+        QVERIFY_THROWS_EXCEPTION(sql::Error, engine->exists("cordel"));
+    }
+};
+
+NORLO_TEST(TestServerSetting)
+#include "tst_serversetting.moc"
