@@ -5,5 +5,6 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     return core::startApplication(app);
 }

@@ -144,18 +144,20 @@ private slots:
     void operatorWithoutRowsSeesEveryItem()
     {
         MDIFrm_Main *main = openMain();
+        QHash<QString, int> seen; // the three arrange items share one key
         int items = 0;
         for (const core::MenuEntry &e : core::mainMenu()) {
             if (e.kind == core::MenuKind::Separator) {
                 continue;
             }
-            for (QAction *a : main->findChildren<QAction *>(QLatin1String(e.key))) {
-                QVERIFY2(a->isEnabled(), e.key);
-                QCOMPARE(a->text(), QString::fromUtf8(e.caption));
-                ++items;
-            }
+            const auto actions = main->findChildren<QAction *>(QLatin1String(e.key));
+            QAction *a = actions.value(seen[QLatin1String(e.key)]++);
+            QVERIFY2(a, e.key);
+            QVERIFY2(a->isEnabled(), e.key);
+            QCOMPARE(a->text(), QString::fromUtf8(e.caption));
+            ++items;
         }
-        QVERIFY(items > 130);
+        QCOMPARE(items, 122);
     }
 
     void browseFlagOffDisablesTheItemNotItsTopMenu()
