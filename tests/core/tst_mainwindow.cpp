@@ -113,6 +113,7 @@ private slots:
         addOperator(12, QStringLiteral("nogoods"),
                     {{QStringLiteral("M001_Goods"), QStringLiteral("000000000")},
                      {QStringLiteral("M_002"), QStringLiteral("000000000")},
+                     {QStringLiteral("m001_client"), QStringLiteral("0")},
                      {QStringLiteral("M005_Message"), QStringLiteral("111111111")}});
         addOperator(13, QStringLiteral("guide"),
                     {{QStringLiteral("M001_Goods"), QStringLiteral("100000000")},
@@ -169,6 +170,7 @@ private slots:
         QVERIFY(menuAction(main, "M_002")->isEnabled()); // 资料(&D), whatever its row says
         QVERIFY(menuAction(main, "M_002002")->isEnabled());
         QVERIFY(menuAction(main, "M001_GoodsType")->isEnabled());
+        QVERIFY(!menuAction(main, "M001_Client")->isEnabled()); // keys compare without case
     }
 
     void superUserSeesEverything()
