@@ -1,0 +1,260 @@
+#include "core/f000_allsql.h"
+#include "core/pending_book.h"
+
+#include "core/booklist.h"
+#include "core/f000_loading.h"
+#include "core/f000_sql.h"
+#include "core/localsettings.h"
+#include "core/process.h"
+#include "core/session.h"
+#include "core/sqlservice.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString SystemSection = QStringLiteral("SYSTEM");
+const QString DemoDatabase = QStringLiteral("Dnorlo_Sample");
+
+// A key of the SYSTEM section that the start-up needs as a whole number.
+int requiredInt(const QString &key, const QString &file)
+{
+    const QString text = ReadIniValue(SystemSection, key, file);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) {
+        throw std::runtime_error(
+            QStringLiteral("%1 的 [SYSTEM] %2 不是整数").arg(file, key).toStdString());
+    }
+    return value;
+}
+
+// Until the shared grid lands: stripes and the current cell on the last row.
+void StripeGridRows(QTableWidget *grid)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QColor color = (r + 1) % 2 == 0 ? QColor(0xEE, 0xF4, 0xFD) : QColor(Qt::white);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QTableWidgetItem *item = grid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                grid->setItem(r, c, item);
+            }
+            item->setBackground(color);
+        }
+    }
+    grid->setCurrentCell(grid->rowCount() - 1, grid->columnCount() - 1);
+}
+
+QString programFile(const QString &name)
+{
+    return QDir(paths::programFolder()).filePath(name);
+}
+
+} // namespace
+
+F000_AllSql::F000_AllSql(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("F000_AllSql"));
+    setWindowTitle(QStringLiteral("Norlo进销存管理系统 - 选择套帐"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_grid = new QTableWidget(GridRows - 1, 4, this);
+    m_grid->setObjectName(QStringLiteral("FG"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("套帐代号"),
+                                       QStringLiteral("套帐名称"), QStringLiteral("描    述")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setFixedHeight(25);
+    m_grid->setColumnWidth(0, 50);
+    m_grid->setColumnWidth(1, 140);
+    m_grid->setColumnWidth(2, 180);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { cmd_OK_Click(); });
+
+    m_buttons = new QWidget(this);
+    auto *buttonRow = new QHBoxLayout(m_buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    QPushButton *ok = addButton("CMD_OK", QStringLiteral("登录套帐"));
+    addButton("CMD_ADD", QStringLiteral("新增套帐"));
+    addButton("CMD_DEL", QStringLiteral("删除套帐"));
+    addButton("CMD_IN", QStringLiteral("引入套帐"));
+    addButton("CMD_EDITPW", QStringLiteral("修改密码"));
+    buttonRow->addStretch();
+    QPushButton *cancel = addButton("CMD_CANCEL", QStringLiteral("退出系统"));
+    connect(ok, &QPushButton::clicked, this, &F000_AllSql::cmd_OK_Click);
+    connect(cancel, &QPushButton::clicked, this, [] { core::endProcess(0); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_buttons);
+    resize(640, 420);
+}
+
+QPushButton *F000_AllSql::addButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, m_buttons);
+    button->setObjectName(QLatin1String(name));
+    m_buttons->layout()->addWidget(button);
+    return button;
+}
+
+void F000_AllSql::showAndLoad()
+{
+    if (!checkLocalStore()) {
+        return;
+    }
+    CenterOnScreen(this);
+    show();
+    load();
+}
+
+bool F000_AllSql::checkLocalStore()
+{
+    QString folder = paths::programFolder();
+    const QString storePath = WithTrailingBackslash(folder) + QStringLiteral("LOCAL.dvt");
+    if (!FileExists(storePath)) {
+        msg::warn(QStringLiteral("出错:文件") + storePath + QStringLiteral("未找到."),
+                  QStringLiteral("提示"));
+        core::endProcess(1);
+        return false;
+    }
+    return true;
+}
+
+void F000_AllSql::load()
+{
+    Session &s = session();
+    const QString localIniPath = paths::programFile(QStringLiteral("System.ini"));
+    try {
+        localsettings::open();
+        s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
+        const int loginFlag = requiredInt(QStringLiteral("Crun"), localIniPath);
+        s.firstRunFlag = localsettings::firstRunFlag();
+
+        sqlservice::ensureRunning();
+        if (core::processEnding()) {
+            return;
+        }
+        if (loginFlag == 0) {
+            EnsureProgramLogin();
+            WriteIniValue(SystemSection, QStringLiteral("Crun"), QStringLiteral("1"), localIniPath);
+        }
+        localsettings::readConnection(s);
+        s.currentDatabase.clear();
+
+        if (s.firstRunFlag == QLatin1String("0")) {
+            restoreFirstRunBooks();
+            if (core::processEnding()) {
+                return;
+            }
+        }
+        uShowRs();
+    } catch (const std::exception &e) {
+        msg::info(QStringLiteral("数据库连接出错,") + QString::fromUtf8(e.what()),
+                  QStringLiteral("提示"), this);
+        F000_SQL settings(this);
+        msg::exec(&settings);
+    }
+}
+
+void F000_AllSql::restoreFirstRunBooks()
+{
+    if (localsettings::databaseExists(QStringLiteral("cordel"))) {
+        return;
+    }
+    QString folder = paths::programFolder();
+    folder = WithTrailingBackslash(folder);
+    if (!RestoreDatabase(programFile(QStringLiteral("cordel.bak")), QStringLiteral("cordel"),
+                         folder, 1, false)
+             .isEmpty()) {
+        msg::warn(QStringLiteral("内置套帐建立失败!"), QStringLiteral("提示信息"), this);
+        core::endProcess(1);
+        return;
+    }
+    if (!RestoreDatabase(programFile(QStringLiteral("norlobaks.bak")), DemoDatabase, folder, 1,
+                         false)
+             .isEmpty()) {
+        msg::warn(QStringLiteral("套帐建立失败!"), QStringLiteral("提示信息"), this);
+        return;
+    }
+    uAddRs();
+}
+
+void F000_AllSql::uAddRs()
+{
+    QString folder = paths::programFolder();
+    booklist::add({QString(), DemoDatabase, QStringLiteral("演示套帐"),
+                   WithTrailingBackslash(folder), QStringLiteral("演示")});
+}
+
+void F000_AllSql::uShowRs()
+{
+    const QList<booklist::Book> books = booklist::read();
+    m_grid->clearContents();
+    const int shown = qMin<int>(books.size(), GridRows - 1);
+    for (int n = 0; n < shown; ++n) {
+        const booklist::Book &b = books.at(n);
+        const QString cells[] = {b.id, b.t1, b.t2, b.t4};
+        for (int col = 0; col < 4; ++col) {
+            m_grid->setItem(n, col, new QTableWidgetItem(cells[col]));
+        }
+    }
+    StripeGridRows(m_grid);
+    // The current cell stays on the last row; the books stay in sight.
+    m_grid->scrollToTop();
+}
+
+QString F000_AllSql::textMatrix(int row, int col) const
+{
+    if (row == 0) {
+        const QTableWidgetItem *h = m_grid->horizontalHeaderItem(col);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem *item = m_grid->item(row - 1, col);
+    return item ? item->text() : QString();
+}
+
+int F000_AllSql::currentRow() const
+{
+    return m_grid->currentRow() + 1;
+}
+
+void F000_AllSql::cmd_OK_Click()
+{
+    Session &s = session();
+    s.currentDatabase = textMatrix(currentRow(), 1);
+    s.currentBookName = textMatrix(currentRow(), 2);
+    if (s.currentDatabase.isEmpty()) {
+        msg::info(QStringLiteral("请选择套帐!"), QStringLiteral("提示"), this);
+        return;
+    }
+    // The splash first, so the program never runs without a window.
+    F000_Loading::showSplash();
+    m_chosen = true;
+    close();
+}
+
+void F000_AllSql::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (!m_chosen) {
+        core::endProcess(0); // closing the chooser leaves the program, as 退出系统 does
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace core {
+// Creates and shows the main window MDIFrm_Main.
+void showMainWindow();
+} // namespace core
