@@ -11,7 +11,7 @@ namespace {
 
 struct Registry
 {
-    QHash<QString, Entry> byName;      // key: lower-case name
+    QHash<QString, Entry> byName; // key: lower-case name
     QHash<QString, QString> nameByKey; // lower-case menu key -> lower-case name
     Host *host = nullptr;
     std::function<bool(const QString &)> browseCheck;
