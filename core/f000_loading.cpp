@@ -116,6 +116,13 @@ F000_Loading *F000_Loading::showSplash()
 void F000_Loading::finish()
 {
     m_timer->stop();
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    // Gone from the screen before the connection window speaks.
+    hide();
+    F000_SqlConn::showConnectionWindow();
     close();
 }
 
@@ -146,10 +153,5 @@ void F000_Loading::mousePressEvent(QMouseEvent *event)
 void F000_Loading::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    if (m_finished) {
-        return;
-    }
-    m_finished = true;
-    m_timer->stop();
-    F000_SqlConn::showConnectionWindow();
+    finish();
 }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -181,7 +182,8 @@ bool F000_Login::cmd_Login_Click()
         break;
     }
     m_signedIn = true;
-    // The main window first, so the program never runs without a window.
+    // From here on closing the main window ends the program.
+    QApplication::setQuitOnLastWindowClosed(true);
     core::showMainWindow();
     accept();
     if (m_modeless) {

@@ -24,7 +24,7 @@ bool databaseExists(const QString &)
 bool openMainConnection(const QString &, const QString &, const QString &, const QString &,
                         QString *)
 {
-    return false;
+    return true;
 }
 } // namespace localsettings
 namespace booklist {

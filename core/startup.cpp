@@ -34,6 +34,9 @@ void startRoad()
 {
     readGridFlags();
     registerStartupWindows();
+    // Between the windows of the road no window may be on screen for a moment (the splash has
+    // gone, the connection window speaks): the road ends the process itself.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto *chooser = new F000_AllSql;
     chooser->showAndLoad();
 }
