@@ -1,0 +1,9 @@
+// The fixed drop-down lists of the document windows.
+#pragma once
+
+class MultiColumnCombo;
+
+// "收据", "普通发票", "增值发票"; nothing chosen.
+void FillInvoiceTypeList(MultiColumnCombo *combo);
+// "寄方付", "收方付", "第三方付"; nothing chosen.
+void FillFreightPayerList(MultiColumnCombo *combo);

@@ -1,0 +1,96 @@
+#include "testmain.h"
+
+#include "memorydatabase.h"
+
+#include "platform/combo/lists.h"
+#include "platform/combo/multicolumncombo.h"
+#include "platform/twips.h"
+
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+QStringList items(const QComboBox &combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i) {
+        texts.append(combo.itemText(i));
+    }
+    return texts;
+}
+} // namespace
+
+class TestCombo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixedListsClearAndFillInOrder_data()
+    {
+        QTest::addColumn<void *>("filler");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("invoice types") << reinterpret_cast<void *>(&FillInvoiceTypeList)
+                                       << QStringList{"收据", "普通发票", "增值发票"};
+        QTest::newRow("freight payers") << reinterpret_cast<void *>(&FillFreightPayerList)
+                                        << QStringList{"寄方付", "收方付", "第三方付"};
+    }
+
+    void fixedListsClearAndFillInOrder()
+    {
+        QFETCH(void *, filler);
+        QFETCH(QStringList, expected);
+        const auto fill = reinterpret_cast<void (*)(MultiColumnCombo *)>(filler);
+        MultiColumnCombo combo;
+        combo.setRowSet({{"1", "A01", "旧"}}, {"id", "编号", "名称"});
+        fill(&combo);
+        fill(&combo);
+        QCOMPARE(items(combo), expected);
+        QCOMPARE(combo.currentIndex(), -1); // nothing chosen
+        QCOMPARE(combo.listRowHeightTwips(), 300);
+        QCOMPARE(combo.listView()->verticalHeader()->defaultSectionSize(), twipsToPixels(300));
+    }
+
+    void rowSetShowsOneColumnAndBindsAnother()
+    {
+        MultiColumnCombo combo;
+        combo.setColumnHidden(0);
+        combo.setDisplayColumn(2);
+        combo.setBoundColumn(0);
+        combo.setRowSet({{"7", "A01", "张三"}, {"9", "A02", "李四"}}, {"id", "工号", "姓名"});
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.boundText(), QString());
+        QVERIFY(combo.listView()->isColumnHidden(0));
+        QVERIFY(!combo.listView()->isColumnHidden(1));
+        combo.setCurrentIndex(1);
+        QCOMPARE(combo.currentText(), QStringLiteral("李四"));
+        QCOMPARE(combo.boundText(), QStringLiteral("9"));
+        QCOMPARE(combo.columnText(1), QStringLiteral("A02"));
+        QVERIFY(combo.setBoundText("7"));
+        QCOMPARE(combo.currentText(), QStringLiteral("张三"));
+        QVERIFY(!combo.setBoundText("8"));
+        QCOMPARE(combo.currentIndex(), -1);
+    }
+
+    void rowSetFromAQuery()
+    {
+        const MemoryDatabase db("combo-query");
+        QSqlQuery q = db.exec({"CREATE TABLE T001_Store (Store_ID INTEGER, Store_Name TEXT)",
+                               "INSERT INTO T001_Store VALUES (1, '总仓'), (2, '门市')",
+                               "SELECT * FROM T001_Store ORDER BY Store_ID"});
+        QVERIFY(q.isActive());
+        MultiColumnCombo combo;
+        combo.setColumnHidden(0);
+        combo.setDisplayColumn(1);
+        combo.setRowSet(q);
+        QCOMPARE(items(combo), QStringList({"总仓", "门市"}));
+        QVERIFY(combo.listView()->isColumnHidden(0));
+        QCOMPARE(combo.model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Store_Name"));
+        QVERIFY(combo.setBoundText("2"));
+        QCOMPARE(combo.currentText(), QStringLiteral("门市"));
+    }
+};
+
+NORLO_TEST(TestCombo)
+#include "tst_combo.moc"
