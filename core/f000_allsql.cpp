@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/sqlservice.h"
 #include "platform/files.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -42,23 +42,6 @@ int requiredInt(const QString &key, const QString &file)
     return value;
 }
 
-// Until the shared grid lands: stripes and the current cell on the last row.
-void StripeGridRows(QTableWidget *grid)
-{
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        const QColor color = (r + 1) % 2 == 0 ? QColor(0xEE, 0xF4, 0xFD) : QColor(Qt::white);
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            QTableWidgetItem *item = grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                grid->setItem(r, c, item);
-            }
-            item->setBackground(color);
-        }
-    }
-    grid->setCurrentCell(grid->rowCount() - 1, grid->columnCount() - 1);
-}
-
 QString programFile(const QString &name)
 {
     return QDir(paths::programFolder()).filePath(name);
@@ -72,22 +55,21 @@ F000_AllSql::F000_AllSql(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Norlo进销存管理系统 - 选择套帐"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_grid = new QTableWidget(GridRows - 1, 4, this);
+    m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("FG"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("套帐代号"),
-                                       QStringLiteral("套帐名称"), QStringLiteral("描    述")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setCols(4);
+    m_grid->setRows(GridRows);
+    const QString captions[] = {QStringLiteral("ID"), QStringLiteral("套帐代号"),
+                                QStringLiteral("套帐名称"), QStringLiteral("描    述")};
+    const int widths[] = {750, 2100, 2700, 3300};
+    for (int col = 0; col < 4; ++col) {
+        m_grid->setTextMatrix(0, col, captions[col]);
+        m_grid->setColWidthTwips(col, widths[col]);
+    }
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setTabKeyNavigation(false); // Tab leaves the grid for the buttons
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setFixedHeight(25);
-    m_grid->setColumnWidth(0, 50);
-    m_grid->setColumnWidth(1, 140);
-    m_grid->setColumnWidth(2, 180);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { cmd_OK_Click(); });
+    connect(m_grid, &Grid::cellDoubleClicked, this, [this] { cmd_OK_Click(); });
 
     m_buttons = new QWidget(this);
     auto *buttonRow = new QHBoxLayout(m_buttons);
@@ -208,40 +190,23 @@ void F000_AllSql::uAddRs()
 void F000_AllSql::uShowRs()
 {
     const QList<booklist::Book> books = booklist::read();
-    m_grid->clearContents();
-    const int shown = qMin<int>(books.size(), GridRows - 1);
-    for (int n = 0; n < shown; ++n) {
-        const booklist::Book &b = books.at(n);
-        const QString cells[] = {b.id, b.t1, b.t2, b.t4};
-        for (int col = 0; col < 4; ++col) {
-            m_grid->setItem(n, col, new QTableWidgetItem(cells[col]));
-        }
+    // Room for 499 books; the grid keeps its 500 rows whatever the list holds.
+    QList<QStringList> rows;
+    for (const booklist::Book &b : books.mid(0, GridRows - 1)) {
+        rows.append({b.id, b.t1, b.t2, b.t4});
     }
+    m_grid->setData(rows);
+    m_grid->setRows(GridRows);
     StripeGridRows(m_grid);
     // The current cell stays on the last row; the books stay in sight.
     m_grid->scrollToTop();
 }
 
-QString F000_AllSql::textMatrix(int row, int col) const
-{
-    if (row == 0) {
-        const QTableWidgetItem *h = m_grid->horizontalHeaderItem(col);
-        return h ? h->text() : QString();
-    }
-    const QTableWidgetItem *item = m_grid->item(row - 1, col);
-    return item ? item->text() : QString();
-}
-
-int F000_AllSql::currentRow() const
-{
-    return m_grid->currentRow() + 1;
-}
-
 void F000_AllSql::cmd_OK_Click()
 {
     Session &s = session();
-    s.currentDatabase = textMatrix(currentRow(), 1);
-    s.currentBookName = textMatrix(currentRow(), 2);
+    s.currentDatabase = m_grid->textMatrix(m_grid->row(), 1);
+    s.currentBookName = m_grid->textMatrix(m_grid->row(), 2);
     if (s.currentDatabase.isEmpty()) {
         msg::info(QStringLiteral("请选择套帐!"), QStringLiteral("提示"), this);
         return;

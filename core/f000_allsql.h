@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QPushButton;
-class QTableWidget;
+class Grid;
 
 class F000_AllSql : public QWidget
 {
@@ -28,11 +28,7 @@ public:
     // 登录套帐: the book of the grid's current row.
     void cmd_OK_Click();
 
-    QTableWidget *grid() const { return m_grid; }
-    // Cell of the grid as the windows number it: row 0 the captions, books from row 1.
-    QString textMatrix(int row, int col) const;
-    // The grid's current row in that numbering.
-    int currentRow() const;
+    Grid *grid() const { return m_grid; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,7 +39,7 @@ private:
     void restoreFirstRunBooks();
     QPushButton *addButton(const char *name, const QString &caption);
 
-    QTableWidget *m_grid = nullptr;
+    Grid *m_grid = nullptr;
     QWidget *m_buttons = nullptr;
     bool m_chosen = false;
 };
