@@ -1,11 +1,13 @@
 #include "core/f000_allsql.h"
-#include "core/pending_book.h"
 
+#include "book/book.h"
 #include "core/booklist.h"
+#include "core/connection.h"
 #include "core/f000_loading.h"
 #include "core/f000_sql.h"
-#include "core/localsettings.h"
+#include "core/localstore.h"
 #include "core/process.h"
+#include "core/servertasks.h"
 #include "core/session.h"
 #include "core/sqlservice.h"
 #include "platform/files.h"
@@ -13,6 +15,7 @@
 #include "platform/ini.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/sql/engine.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -27,7 +30,6 @@
 namespace {
 
 const QString SystemSection = QStringLiteral("SYSTEM");
-const QString DemoDatabase = QStringLiteral("Dnorlo_Sample");
 
 // A key of the SYSTEM section that the start-up needs as a whole number.
 int requiredInt(const QString &key, const QString &file)
@@ -126,10 +128,10 @@ void F000_AllSql::load()
     Session &s = session();
     const QString localIniPath = paths::programFile(QStringLiteral("System.ini"));
     try {
-        localsettings::open();
+        localstore::open();
         s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
         const int loginFlag = requiredInt(QStringLiteral("Crun"), localIniPath);
-        s.firstRunFlag = localsettings::firstRunFlag();
+        s.firstRunFlag = localstore::firstRunFlag();
 
         sqlservice::ensureRunning();
         if (core::processEnding()) {
@@ -139,7 +141,12 @@ void F000_AllSql::load()
             EnsureProgramLogin();
             WriteIniValue(SystemSection, QStringLiteral("Crun"), QStringLiteral("1"), localIniPath);
         }
-        localsettings::readConnection(s);
+        if (const auto stored = localstore::connectionSettings()) {
+            s.sqlServer = stored->server;
+            s.sqlUser = stored->user;
+            s.sqlPassword = stored->password;
+        }
+        connection::useServer(s.sqlServer);
         s.currentDatabase.clear();
 
         if (s.firstRunFlag == QLatin1String("0")) {
@@ -159,20 +166,20 @@ void F000_AllSql::load()
 
 void F000_AllSql::restoreFirstRunBooks()
 {
-    if (localsettings::databaseExists(QStringLiteral("cordel"))) {
+    if (sql::engine().exists(QLatin1String(book::SystemDatabase))) {
         return;
     }
-    QString folder = paths::programFolder();
-    folder = WithTrailingBackslash(folder);
-    if (!RestoreDatabase(programFile(QStringLiteral("cordel.bak")), QStringLiteral("cordel"),
-                         folder, 1, false)
+    // The databases go where the server keeps its databases: the program folder may be
+    // read-only and is rebuilt with the program.
+    if (!RestoreDatabase(programFile(QLatin1String(book::SystemTemplate)),
+                         QLatin1String(book::SystemDatabase), QString(), 1, false)
              .isEmpty()) {
         msg::warn(QStringLiteral("内置套帐建立失败!"), QStringLiteral("提示信息"), this);
         core::endProcess(1);
         return;
     }
-    if (!RestoreDatabase(programFile(QStringLiteral("norlobaks.bak")), DemoDatabase, folder, 1,
-                         false)
+    if (!RestoreDatabase(programFile(QLatin1String(book::SampleBookTemplate)),
+                         QLatin1String(book::SampleDatabase), QString(), 1, false)
              .isEmpty()) {
         msg::warn(QStringLiteral("套帐建立失败!"), QStringLiteral("提示信息"), this);
         return;
@@ -182,9 +189,8 @@ void F000_AllSql::restoreFirstRunBooks()
 
 void F000_AllSql::uAddRs()
 {
-    QString folder = paths::programFolder();
-    booklist::add({QString(), DemoDatabase, QStringLiteral("演示套帐"),
-                   WithTrailingBackslash(folder), QStringLiteral("演示")});
+    booklist::add({QString(), QLatin1String(book::SampleDatabase), QStringLiteral("演示套帐"),
+                   connection::databaseFolder(), QStringLiteral("演示")});
 }
 
 void F000_AllSql::uShowRs()

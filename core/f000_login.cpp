@@ -1,6 +1,6 @@
 #include "core/f000_login.h"
 
-#include "core/localsettings.h"
+#include "core/localstore.h"
 #include "core/mainwindow.h"
 #include "core/process.h"
 #include "core/signin.h"
@@ -130,9 +130,13 @@ F000_Login::F000_Login(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHin
         w->installEventFilter(this);
     }
 
-    const QString last = localsettings::lastOperator().trimmed();
-    if (!last.isEmpty()) {
-        m_userNo->setText(last);
+    try {
+        const QString last = localstore::lastOperator().trimmed();
+        if (!last.isEmpty()) {
+            m_userNo->setText(last);
+        }
+    } catch (const std::exception &) {
+        // No last operator to offer.
     }
 
     const QScreen *screen = QGuiApplication::primaryScreen();

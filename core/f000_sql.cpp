@@ -1,7 +1,7 @@
 #include "core/f000_sql.h"
 
 #include "core/connectionform.h"
-#include "core/localsettings.h"
+#include "core/localstore.h"
 #include "core/process.h"
 #include "core/session.h"
 #include "platform/entertab.h"
@@ -54,8 +54,8 @@ void F000_SQL::cmd_Conn_Click()
         return;
     }
     try {
-        localsettings::storeConnection(m_server->text().trimmed(), m_user->text().trimmed(),
-                                       m_password->text().trimmed());
+        localstore::writeServerSettings(m_server->text().trimmed(), m_user->text().trimmed(),
+                                        m_password->text().trimmed());
     } catch (const std::exception &e) {
         // Nothing was stored: say so and let the user try again rather than restart for nothing.
         msg::info(QString::fromUtf8(e.what()), QStringLiteral("提示"), this);

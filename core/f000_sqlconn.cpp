@@ -1,9 +1,9 @@
 #include "core/f000_sqlconn.h"
-#include "core/pending_book.h"
 
+#include "core/connection.h"
 #include "core/connectionform.h"
 #include "core/f000_login.h"
-#include "core/localsettings.h"
+#include "core/localstore.h"
 #include "core/process.h"
 #include "core/session.h"
 #include "platform/files.h"
@@ -62,8 +62,9 @@ bool F000_SqlConn::cmd_Conn_Click()
     const QString user = m_user->text().trimmed();
     const QString password = m_password->text().trimmed();
     const QString database = m_database->text().trimmed();
-    QString error;
-    if (!localsettings::openMainConnection(server, user, password, database, &error)) {
+    try {
+        connection::openMainConnection(server, user, password, database);
+    } catch (const std::exception &) {
         m_failedBefore = true;
         msg::info(QStringLiteral("数据库连接出错"), QStringLiteral("提示"), this);
         show();
@@ -72,7 +73,7 @@ bool F000_SqlConn::cmd_Conn_Click()
     if (m_failedBefore) {
         // What the user corrected by hand is what the next start should use.
         try {
-            localsettings::storeConnection(server, user, password, database);
+            localstore::writeConnection(server, database, user, password);
         } catch (const std::exception &e) {
             msg::info(QString::fromUtf8(e.what()), QStringLiteral("提示"), this);
         }

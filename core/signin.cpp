@@ -1,6 +1,6 @@
 #include "core/signin.h"
 
-#include "core/localsettings.h"
+#include "core/localstore.h"
 #include "core/session.h"
 #include "platform/install.h"
 #include "platform/protect.h"
@@ -53,7 +53,11 @@ Result signIn(const QString &account, const QString &password)
     s.currentUserId = op->id;
     s.currentUserNo = op->no;
     s.currentUserName = op->name;
-    localsettings::storeLastOperator(typed);
+    try {
+        localstore::writeLastOperator(typed); // nothing is stored when 0009 has no row
+    } catch (const std::exception &) {
+        // Remembering the operator is a convenience: the sign-in stands.
+    }
     return Result::SignedIn;
 }
 

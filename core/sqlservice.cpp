@@ -1,7 +1,7 @@
 #include "core/sqlservice.h"
-#include "core/pending_book.h"
 
 #include "core/process.h"
+#include "core/servertasks.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,7 +10,7 @@
 namespace sqlservice {
 namespace {
 
-Control & override()
+Control &testControl()
 {
     static Control c;
     return c;
@@ -18,12 +18,13 @@ Control & override()
 
 Control control()
 {
-    Control c = override();
+    Control c = testControl();
     if (!c.isRunning) {
         c.isRunning = [] { return IsSqlServiceRunning(); };
     }
     if (!c.start) {
-        c.start = [] { StartSqlService(); };
+        // The embedded engine needs no service; a server engine brings its own start.
+        c.start = [] {};
     }
     return c;
 }
@@ -57,7 +58,7 @@ void ensureRunning()
 
 void setControl(Control control)
 {
-    override() = std::move(control);
+    testControl() = std::move(control);
 }
 
 } // namespace sqlservice
