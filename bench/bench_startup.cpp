@@ -5,6 +5,7 @@
 #include "core/f000_allsql.h"
 #include "core/process.h"
 #include "core/startup.h"
+#include "platform/grid/grid.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -62,6 +63,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no chooser on screen\n");
         return 1;
     }
-    chooser->grid()->viewport()->installEventFilter(&probe);
+    chooser->installEventFilter(&probe);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "core/f000_login.h"
 #include "core/f000_sql.h"
 #include "core/f000_sqlconn.h"
+#include "core/signin.h"
 #include "core/startup.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
@@ -103,12 +104,12 @@ private slots:
     {
         sql::exec(localstore::db(), "INSERT INTO \"0001\" (N1) VALUES ('1')");
         localstore::close();
-        F000_AllSql *chooser = start();
-        QVERIFY(!sql::engine().exists(QStringLiteral("Dnorlo_Sample")));
-        // No system database either: the listing takes the error road.
-        if (chooser) {
-            QVERIFY(bookNames(chooser).isEmpty());
-        }
+        start();
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SystemDatabase)));
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
+        // Without a system database the listing takes the error road.
+        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
+        QCOMPARE(msg::seam::unhandledDialogs(), QList<QString>{"F000_SQL"});
     }
 
     void missingLocalStoreEndsTheProcess()
@@ -136,13 +137,12 @@ private slots:
     void missingSystemKeyTakesTheErrorRoad()
     {
         WriteIniValue("SYSTEM", "Mess", "", systemIni());
-        QDialog *settings = nullptr;
-        msg::seam::onNextDialog([&](QDialog *d) { settings = d; });
+        QString settings;
+        msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
         start();
         QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
         QCOMPARE(msg::seam::shown().constLast().icon, msg::Icon::Information);
-        QVERIFY(settings);
-        QCOMPARE(settings->objectName(), QStringLiteral("F000_SQL"));
+        QCOMPARE(settings, QStringLiteral("F000_SQL"));
         // Closed without storing: the process ends.
         QVERIFY(core::processEnding());
     }
@@ -241,12 +241,16 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(QString, user);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
         F000_SQL window;
         window.show();
         window.findChild<QLineEdit *>("T_SQLSERVER")->setText(server);
         window.findChild<QLineEdit *>("T_USER")->setText(user);
         window.cmd_Conn_Click();
-        QCOMPARE(msg::seam::lastText(), QString(QTEST_FETCH_SAFE(message)));
+        QCOMPARE(msg::seam::lastText(), message);
+        QCOMPARE(window.focusWidget()->objectName(), focus);
+        QVERIFY(!core::processEnding());
     }
 
     void storesTheSettingsAndStartsAgain()
@@ -350,14 +354,13 @@ private slots:
         session().currentDatabase = QStringLiteral("Dmissing");
         F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
         QVERIFY(window);
-        window->activateWindow();
         for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
             box->setText(filled.contains(box->objectName()) ? QStringLiteral("x") : QString());
         }
         auto *start = window->findChild<QLineEdit *>(from);
         start->setFocus();
         QTest::keyClick(start, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(window->focusWidget()->objectName(), to);
     }
 
     void escapeEndsTheProcess()
