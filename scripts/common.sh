@@ -8,8 +8,8 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql
-    libsodium-dev libxlsxwriter-dev libbenchmark-dev
-    fonts-noto-cjk
+    libsodium-dev libxlsxwriter-dev libbenchmark-dev libsqlite3-dev
+    fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils unzip
     postgresql postgresql-client
 )
 

@@ -32,14 +32,18 @@ inline constexpr const char *MainConnection = "MainConnection";
 QSqlDatabase mainConnection();
 
 // Runs a statement with every value bound in order (positional '?' placeholders) and returns
-// the active query, positioned before the first row. Throws Error on failure.
+// the active query, positioned before the first row. Throws Error on failure. A QDate or
+// QDateTime is bound as ISO text on the embedded engine; a null QString binds as an empty text
+// (pass QVariant() for NULL).
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &params = {});
 
 // First column of the first row, or a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariantList &params = {});
 
 // Runs the account-book procedure NAME (book/procedures/NAME.sql) with its arguments bound in
-// order and returns its rows, with the column names the procedure gives.
+// order and returns its rows, with the column names the procedure gives. In the file the
+// arguments are written :1, :2 ... (each may appear more than once); a procedure of several
+// statements returns the rows of its last one.
 QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args = {});
 
 // RAII write transaction: commits when told, rolls back when it goes out of scope otherwise.
@@ -61,5 +65,39 @@ private:
 
 // A database name that may be spliced into a statement: letters, digits and underscore.
 bool isValidDatabaseName(const QString &name);
+
+// A database, table or column name quoted for splicing into a statement; throws Error unless
+// the name passes isValidDatabaseName. Names typed by users never reach this: they are bound.
+QString quoteName(const QString &name);
+
+// True while a Transaction of this thread is open on the connection.
+bool inTransaction(const QSqlDatabase &db);
+
+// The statements of a script, split at semicolons outside quotes and comments.
+QStringList splitStatements(const QString &script);
+
+// Replaces the engine tokens of book SQL text ({ci_text}, {datetime}, {date}, {blob},
+// {auto_id}) by the column types of the connection's engine, so one text serves both.
+QString translate(const QSqlDatabase &db, const QString &text);
+
+// Runs every statement of a script (translated first), in order.
+void runScript(const QSqlDatabase &db, const QString &script);
+
+// A connection opened for one task (the system database for the chooser, a second book) and
+// removed when it goes out of scope.
+class ScopedConnection
+{
+public:
+    explicit ScopedConnection(const QString &database);
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection &) = delete;
+    ScopedConnection &operator=(const ScopedConnection &) = delete;
+    const QSqlDatabase &db() const { return m_db; }
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
 
 } // namespace sql

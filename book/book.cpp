@@ -1,0 +1,203 @@
+#include "book/book.h"
+
+#include "platform/sql/engine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace book {
+namespace {
+
+const char VersionTable[] = "TSchema_Version";
+
+struct Script
+{
+    int version = 0;
+    QString name;
+    QString path;
+};
+
+QString kindName(Schema schema)
+{
+    return schema == Schema::Book ? QStringLiteral("book") : QStringLiteral("system");
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw sql::Error(QStringLiteral("找不到脚本: %1").arg(path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The .sql files of a resource folder in name order.
+QStringList sqlFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString &entry : dir.entryList({QStringLiteral("*.sql")}, QDir::Files,
+                                              QDir::Name)) {
+        files.append(dir.filePath(entry));
+    }
+    return files;
+}
+
+// Migration scripts are numbered by their name's leading digits (0001_rights.sql).
+QList<Script> scripts(Schema schema)
+{
+    QList<Script> list;
+    const QString folder = schema == Schema::Book ? QStringLiteral(":/book/schema")
+                                                  : QStringLiteral(":/book/system");
+    for (const QString &path : sqlFiles(folder)) {
+        const QString name = QFileInfo(path).fileName();
+        bool ok = false;
+        const int version = name.section(u'_', 0, 0).toInt(&ok);
+        if (ok && version > 0) {
+            list.append({version, name, path});
+        }
+    }
+    return list;
+}
+
+bool hasTable(const QSqlDatabase &db, const QString &table)
+{
+    const QStringList tables = db.tables();
+    return std::any_of(tables.begin(), tables.end(), [&](const QString &t) {
+        return t.compare(table, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void ensureVersionTable(const QSqlDatabase &db)
+{
+    sql::runScript(db, QStringLiteral("CREATE TABLE IF NOT EXISTS TSchema_Version ("
+                                      "Version INTEGER NOT NULL PRIMARY KEY, "
+                                      "Kind TEXT NOT NULL, Script TEXT NOT NULL, "
+                                      "Applied_Date {datetime} NOT NULL)"));
+}
+
+void runSeeds(const QSqlDatabase &db, const QString &folder)
+{
+    for (const QString &path : sqlFiles(folder)) {
+        sql::Transaction transaction(db);
+        sql::runScript(db, readText(path));
+        transaction.commit();
+    }
+}
+
+void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
+                   const QString &seedFolder, const QString &file)
+{
+    if (engine.exists(database)) {
+        engine.drop(database);
+    }
+    engine.create(database);
+    const QString connection = QStringLiteral("norlo_template_") + database;
+    {
+        QSqlDatabase db = engine.open(database, connection);
+        try {
+            migrate(db, schema);
+            if (!seedFolder.isEmpty()) {
+                runSeeds(db, seedFolder);
+            }
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    engine.backup(database, file);
+    engine.drop(database);
+}
+
+} // namespace
+
+int latestVersion(Schema schema)
+{
+    const QList<Script> list = scripts(schema);
+    return list.isEmpty() ? 0 : list.last().version;
+}
+
+int schemaVersion(const QSqlDatabase &db, Schema schema)
+{
+    if (!hasTable(db, QLatin1String(VersionTable))) {
+        if (!db.tables().isEmpty()) {
+            throw sql::Error(QStringLiteral("数据库 %1 不是本系统的数据库").arg(db.databaseName()));
+        }
+        return 0;
+    }
+    QSqlQuery last = sql::exec(db, QStringLiteral("SELECT Version, Kind FROM TSchema_Version "
+                                                  "ORDER BY Version DESC"));
+    if (!last.next()) {
+        return 0;
+    }
+    if (last.value(1).toString() != kindName(schema)) {
+        throw sql::Error(schema == Schema::Book ? QStringLiteral("所选数据库不是套帐")
+                                                : QStringLiteral("所选数据库不是系统数据库"));
+    }
+    return last.value(0).toInt();
+}
+
+void migrate(const QSqlDatabase &db, Schema schema, int upTo)
+{
+    const int latest = latestVersion(schema);
+    const int target = upTo < 0 ? latest : std::min(upTo, latest);
+    const int current = schemaVersion(db, schema);
+    if (current > latest) {
+        throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
+    }
+    if (current >= target) {
+        return;
+    }
+    for (const Script &script : scripts(schema)) {
+        if (script.version <= current || script.version > target) {
+            continue;
+        }
+        sql::Transaction transaction(db);
+        // Another program may have brought the database on while this one waited.
+        if (schemaVersion(db, schema) >= script.version) {
+            continue;
+        }
+        ensureVersionTable(db);
+        sql::runScript(db, readText(script.path));
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
+                                 "Applied_Date) VALUES (?, ?, ?, ?)"),
+                  {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+        transaction.commit();
+    }
+}
+
+QSqlDatabase openBook(const QString &database, const QString &connectionName)
+{
+    QSqlDatabase db = sql::engine().open(database, connectionName);
+    try {
+        migrate(db, Schema::Book);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+    return db;
+}
+
+SystemConnection::SystemConnection() : sql::ScopedConnection(QLatin1String(SystemDatabase))
+{
+    migrate(db(), Schema::System);
+}
+
+void buildTemplates(sql::Engine &engine, const QString &folder)
+{
+    const QDir out(folder);
+    buildTemplate(engine, QStringLiteral("norlo_template_system"), Schema::System,
+                  QStringLiteral(":/book/seed/system"), out.filePath(SystemTemplate));
+    buildTemplate(engine, QStringLiteral("norlo_template_empty"), Schema::Book, QString(),
+                  out.filePath(EmptyBookTemplate));
+    buildTemplate(engine, QStringLiteral("norlo_template_sample"), Schema::Book,
+                  QStringLiteral(":/book/seed"), out.filePath(SampleBookTemplate));
+}
+
+} // namespace book

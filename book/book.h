@@ -1,0 +1,51 @@
+// The account book and the system database as SQL text: ordered migration scripts
+// (book/schema/NNNN_*.sql for a book, book/system/NNNN_*.sql for the system database), one file
+// per procedure (book/procedures/NAME.sql, run by sql::callProcedure) and the sample rows of
+// the demonstration book (book/seed/). A database records its schema version and is brought
+// up to date when it is opened.
+#pragma once
+
+#include "platform/sql/sql.h"
+
+namespace sql {
+class Engine;
+}
+
+namespace book {
+
+inline constexpr const char *SystemDatabase = "cordel";
+inline constexpr const char *SampleDatabase = "Dnorlo_Sample";
+
+// Template backups in the program folder.
+inline constexpr const char *SystemTemplate = "cordel.bak";
+inline constexpr const char *EmptyBookTemplate = "norlobak.bak";
+inline constexpr const char *SampleBookTemplate = "norlobaks.bak";
+
+enum class Schema { Book, System };
+
+// Version of the newest migration script of a schema.
+int latestVersion(Schema schema);
+// Version recorded in the database; 0 for an empty database. Throws Error for a database that
+// holds tables but no version record (it is not one of ours).
+int schemaVersion(const QSqlDatabase &db, Schema schema);
+// Runs the scripts newer than the database's version, up to upTo (-1: the newest), each in
+// its own transaction. Throws Error, e.g. for a database made by a newer program.
+void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1);
+
+// Opens (or reopens) a connection to an account book of the current engine and brings the
+// book up to date. The chosen book: openBook(session().currentDatabase).
+QSqlDatabase openBook(const QString &database,
+                      const QString &connectionName = QLatin1String(sql::MainConnection));
+
+// A connection to the system database for one task, brought up to date.
+class SystemConnection : public sql::ScopedConnection
+{
+public:
+    SystemConnection();
+};
+
+// Builds cordel.bak, norlobak.bak and norlobaks.bak into folder, working in temporary
+// databases of engine.
+void buildTemplates(sql::Engine &engine, const QString &folder);
+
+} // namespace book

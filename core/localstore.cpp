@@ -1,0 +1,208 @@
+#include "core/localstore.h"
+
+#include "platform/paths.h"
+#include "platform/protect.h"
+#include "platform/sql/sql.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace localstore {
+namespace {
+
+const char ConnectionName[] = "LocalStore";
+// The store is always an SQLite file: its first row is the row of the lowest rowid.
+const char FirstRow0000[] = "rowid = (SELECT MIN(rowid) FROM \"0000\")";
+
+QString protectedPassword(const QString &password)
+{
+    try {
+        return protect::protectValue(password);
+    } catch (const protect::Error &e) {
+        throw sql::Error(e.text());
+    }
+}
+
+// Writes the given columns of 0000 into its first row, adding the row when there is none and
+// addRow is set; returns false when there is no row and none may be added.
+bool writeFirstRow0000(const QStringList &columns, const QVariantList &values, bool addRow)
+{
+    const QSqlDatabase store = db();
+    sql::Transaction transaction(store);
+    const bool hasRow = sql::scalar(store, QStringLiteral("SELECT COUNT(*) FROM \"0000\"")).toInt() > 0;
+    if (hasRow) {
+        QStringList sets;
+        for (const QString &column : columns) {
+            sets.append(column + QStringLiteral(" = ?"));
+        }
+        sql::exec(store,
+                  QStringLiteral("UPDATE \"0000\" SET %1 WHERE %2")
+                      .arg(sets.join(QStringLiteral(", ")), QLatin1String(FirstRow0000)),
+                  values);
+    } else if (addRow) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i) {
+            marks.append(QStringLiteral("?"));
+        }
+        sql::exec(store,
+                  QStringLiteral("INSERT INTO \"0000\" (%1) VALUES (%2)")
+                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                  values);
+    } else {
+        return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+} // namespace
+
+QString path()
+{
+    return paths::programFile(QLatin1String(FileName));
+}
+
+bool exists()
+{
+    return QFileInfo(path()).isFile();
+}
+
+void open()
+{
+    if (isOpen()) {
+        return;
+    }
+    if (!exists()) {
+        throw sql::Error(QStringLiteral("出错:文件%1未找到.").arg(path()));
+    }
+    QSqlDatabase store = QSqlDatabase::contains(QLatin1String(ConnectionName))
+                             ? QSqlDatabase::database(QLatin1String(ConnectionName), false)
+                             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                         QLatin1String(ConnectionName));
+    store.setDatabaseName(path());
+    if (!store.open()) {
+        throw sql::Error(store.lastError().text());
+    }
+    sql::exec(store, QStringLiteral("PRAGMA busy_timeout = 5000"));
+}
+
+bool isOpen()
+{
+    return QSqlDatabase::contains(QLatin1String(ConnectionName)) &&
+           QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen();
+}
+
+void close()
+{
+    if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
+        QSqlDatabase::database(QLatin1String(ConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
+    }
+}
+
+QSqlDatabase db()
+{
+    open();
+    return QSqlDatabase::database(QLatin1String(ConnectionName), false);
+}
+
+std::optional<ConnectionSettings> connectionSettings()
+{
+    QSqlQuery row = sql::exec(db(), QStringLiteral("SELECT SQL_SERVER, SQL_USER, SQL_PW, "
+                                                   "SQL_DATABASE FROM \"0000\" ORDER BY rowid"));
+    if (!row.next()) {
+        return std::nullopt;
+    }
+    ConnectionSettings settings;
+    settings.server = row.value(0).toString();
+    settings.user = row.value(1).toString();
+    settings.database = row.value(3).toString();
+    try {
+        settings.password = protect::unprotectValue(row.value(2).toString());
+    } catch (const protect::Error &e) {
+        throw sql::Error(e.text());
+    }
+    return settings;
+}
+
+void writeProgramLogin(const QString &user, const QString &password)
+{
+    if (!writeFirstRow0000({QStringLiteral("SQL_USER"), QStringLiteral("SQL_PW")},
+                           {user, protectedPassword(password)}, false)) {
+        throw sql::Error(QStringLiteral("本地设置表 0000 中没有记录"));
+    }
+}
+
+void writeServerSettings(const QString &server, const QString &user, const QString &password)
+{
+    writeFirstRow0000(
+        {QStringLiteral("SQL_SERVER"), QStringLiteral("SQL_USER"), QStringLiteral("SQL_PW")},
+        {server, user, protectedPassword(password)}, true);
+}
+
+void writeConnection(const QString &server, const QString &database, const QString &user,
+                     const QString &password)
+{
+    writeFirstRow0000({QStringLiteral("SQL_SERVER"), QStringLiteral("SQL_DATABASE"),
+                       QStringLiteral("SQL_USER"), QStringLiteral("SQL_PW")},
+                      {server, database, user, protectedPassword(password)}, true);
+}
+
+QString firstRunFlag()
+{
+    QSqlQuery row = sql::exec(db(), QStringLiteral("SELECT N1 FROM \"0001\" ORDER BY rowid"));
+    return row.next() ? row.value(0).toString() : QStringLiteral("0");
+}
+
+QString lastOperator()
+{
+    QSqlQuery row = sql::exec(db(), QStringLiteral("SELECT user_no FROM \"0009\" ORDER BY rowid"));
+    return row.next() ? row.value(0).toString() : QString();
+}
+
+bool writeLastOperator(const QString &account)
+{
+    QSqlQuery update = sql::exec(
+        db(),
+        QStringLiteral("UPDATE \"0009\" SET user_no = ? "
+                       "WHERE rowid = (SELECT MIN(rowid) FROM \"0009\")"),
+        {account});
+    return update.numRowsAffected() > 0;
+}
+
+void createDelivered(const QString &file)
+{
+    const QString name = QStringLiteral("norlo_localstore_create");
+    {
+        QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        store.setDatabaseName(file);
+        if (!store.open()) {
+            const QString error = store.lastError().text();
+            store = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw sql::Error(error);
+        }
+        try {
+            sql::Transaction transaction(store);
+            sql::runScript(store, QStringLiteral(
+                "CREATE TABLE \"0000\" (SQL_SERVER TEXT, SQL_USER TEXT, SQL_PW TEXT, "
+                "SQL_DATABASE TEXT);"
+                "CREATE TABLE \"0001\" (N1 TEXT);"
+                "CREATE TABLE \"0009\" (user_no TEXT);"
+                "INSERT INTO \"0000\" (SQL_SERVER, SQL_USER, SQL_PW, SQL_DATABASE) "
+                "VALUES ('', '', '', '');"
+                "INSERT INTO \"0009\" (user_no) VALUES ('')"));
+            transaction.commit();
+        } catch (...) {
+            store.close();
+            store = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        store.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace localstore

@@ -1,0 +1,133 @@
+#include "core/numbering.h"
+
+#include "core/session.h"
+#include "platform/sql/sql.h"
+
+#include <QVariant>
+
+#include <limits>
+
+namespace {
+
+// The number a text begins with (blanks before it skipped), 0 when it begins with none.
+qint64 leadingNumber(const QString &text)
+{
+    qint64 value = 0;
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace()) {
+        ++i;
+    }
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        const int digit = text.at(i).unicode() - u'0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10) {
+            throw sql::Error(QStringLiteral("编号超出范围: %1").arg(text));
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString likePrefix(const QString &prefix)
+{
+    QString escaped;
+    for (const QChar c : prefix) {
+        if (c == u'!' || c == u'%' || c == u'_') {
+            escaped += u'!';
+        }
+        escaped += c;
+    }
+    return escaped + u'%';
+}
+
+} // namespace
+
+qint64 NextId(const QString &table, const QString &idColumn)
+{
+    return NextId(sql::mainConnection(), table, idColumn);
+}
+
+qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
+{
+    const QVariant largest = sql::scalar(
+        db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(sql::quoteName(idColumn),
+                                                         sql::quoteName(table)));
+    if (largest.isNull()) {
+        return 1;
+    }
+    return (isNumber(largest) ? largest.toLongLong() : leadingNumber(largest.toString())) + 1;
+}
+
+QString NextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
+                       int digits)
+{
+    return NextDocumentNo(sql::mainConnection(), table, numberColumn, prefix, digits);
+}
+
+QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
+                       const QString &prefix, int digits)
+{
+    const QString column = sql::quoteName(numberColumn);
+    qint64 largest = 0;
+    const QVariant top = prefix.isEmpty()
+                             ? sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
+                                                   .arg(column, sql::quoteName(table)))
+                             : QVariant();
+    if (isNumber(top)) {
+        largest = top.toLongLong();
+    } else if (!prefix.isEmpty() || !top.isNull()) {
+        // The numeric maximum of the serials: as text, serial 10000 sorts below 9999.
+        QSqlQuery numbers = sql::exec(
+            db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'")
+                .arg(column, sql::quoteName(table)),
+            {likePrefix(prefix)});
+        while (numbers.next()) {
+            largest = std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));
+        }
+    }
+    return prefix + QString::number(largest + 1).rightJustified(std::max(digits, 0), u'0');
+}
+
+QString NullToText(const QVariant &value, const QString &defaultText)
+{
+    if (value.isNull() || !value.canConvert<QString>()) {
+        return defaultText;
+    }
+    const QString text = value.toString();
+    return text.trimmed().isEmpty() ? defaultText : text;
+}
+
+void LoadCompanyInfo()
+{
+    LoadCompanyInfo(sql::mainConnection());
+}
+
+void LoadCompanyInfo(const QSqlDatabase &db)
+{
+    QSqlQuery row = sql::exec(db, QStringLiteral("SELECT Company_CN_Name, Company_EN_Name, "
+                                                 "Company_CallUser, Company_Tel, Company_Fax, "
+                                                 "Company_Address FROM T001_Company"));
+    if (!row.next()) {
+        return;
+    }
+    Session &s = session();
+    QString *fields[] = {&s.companyCnName, &s.companyEnName, &s.companyCallUser,
+                         &s.companyTel,    &s.companyFax,    &s.companyAddress};
+    for (int i = 0; i < 6; ++i) {
+        *fields[i] = row.value(i).isNull() ? QString() : row.value(i).toString();
+    }
+}

@@ -1,0 +1,79 @@
+#include "core/rights.h"
+
+#include "core/session.h"
+#include "platform/install.h"
+#include "platform/sql/sql.h"
+
+namespace {
+
+bool granted(const QString &rights, int position)
+{
+    return position >= 1 && position <= rights.size() && rights.at(position - 1) == u'1';
+}
+
+} // namespace
+
+int RightPosition(const QString &keyword)
+{
+    static const QStringList keywords = {
+        QStringLiteral("F_BROWSE"),  QStringLiteral("F_ADD"),     QStringLiteral("F_EDIT"),
+        QStringLiteral("F_DEL"),     QStringLiteral("F_EXCEL"),   QStringLiteral("F_PREVIEW"),
+        QStringLiteral("F_CHECK"),   QStringLiteral("F_UNCHECK"), QStringLiteral("F_SETREPORT"),
+    };
+    if (keyword == QLatin1String("F_PRINT")) {
+        return 6;   // preview and print share one position
+    }
+    return int(keywords.indexOf(keyword)) + 1;
+}
+
+bool IsBuiltInSuperUser()
+{
+    const Session &s = session();
+    if (s.currentUserId != 0 || s.currentUserNo.isEmpty()) {
+        return false;
+    }
+    return s.currentUserNo == superUserAccount();
+}
+
+bool HasRight(const QString &keyword, const QString &menuKey)
+{
+    return HasRight(sql::mainConnection(), keyword, menuKey);
+}
+
+bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey)
+{
+    if (IsBuiltInSuperUser()) {
+        return true;
+    }
+    const int userId = session().currentUserId;
+    QSqlQuery row = sql::exec(
+        db, QStringLiteral("SELECT right_str FROM T001_Right WHERE user_id = ? AND Menu_id = ?"),
+        {userId, menuKey});
+    if (row.next()) {
+        return granted(row.value(0).toString(), RightPosition(keyword));
+    }
+    row.finish();
+    // One statement, so a second operator asking at the same moment cannot add a twin row.
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
+                             "SELECT ?, ?, '000000000' WHERE NOT EXISTS "
+                             "(SELECT 1 FROM T001_Right WHERE user_id = ? AND Menu_id = ?)"),
+              {userId, menuKey, userId, menuKey});
+    return false;
+}
+
+bool CanBrowse(int userId, const QString &menuKey)
+{
+    return CanBrowse(sql::mainConnection(), userId, menuKey);
+}
+
+bool CanBrowse(const QSqlDatabase &db, int userId, const QString &menuKey)
+{
+    if (userId == 0 && IsBuiltInSuperUser()) {
+        return true;
+    }
+    const QVariant rights = sql::scalar(
+        db, QStringLiteral("SELECT right_str FROM T001_Right WHERE user_id = ? AND Menu_id = ?"),
+        {userId, menuKey});
+    return granted(rights.toString(), 1);
+}

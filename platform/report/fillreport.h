@@ -1,0 +1,15 @@
+// Hands the rows of a result set to a report, as every list, report and printed form does from
+// its fetch event.
+#pragma once
+
+class QSqlQuery;
+
+namespace report {
+class Report;
+}
+
+// Each report field takes the first column of the same name (compared without case); fields
+// without one stay empty, as do null values. One record is appended and posted per row. An
+// empty result leaves the report untouched and the rows where they were; otherwise the rows
+// are left at their end.
+void FillReportFromRecordset(report::Report *report, QSqlQuery &rows);

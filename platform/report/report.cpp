@@ -1,0 +1,753 @@
+#include "platform/report/report.h"
+
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/report/exportdialog.h"
+#include "platform/report/renderer.h"
+#include "platform/report/values.h"
+#include "platform/report/xlsxexport.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <exception>
+
+namespace report {
+namespace {
+
+const Section &sectionOf(const ReportTemplate &t, FormattedSection::Kind kind)
+{
+    switch (kind) {
+    case FormattedSection::ReportHeader:
+        return t.reportHeader;
+    case FormattedSection::PageHeader:
+        return t.pageHeader;
+    case FormattedSection::PageFooter:
+        return t.pageFooter;
+    default:
+        return t.reportFooter;
+    }
+}
+
+} // namespace
+
+// ---- FormattedSection
+
+int FormattedSection::indexOf(const QString &name) const
+{
+    const int i = indexOfName(m_names, name);
+    return i >= 0 ? i : indexOfName(m_aliases, name);
+}
+
+QString FormattedSection::text(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i >= 0 ? m_texts.at(i) : QString();
+}
+
+QVariant FormattedSection::value(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i >= 0 ? m_values.at(i) : QVariant();
+}
+
+QColor FormattedSection::textColor(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i >= 0 ? m_colors.at(i) : QColor();
+}
+
+void FormattedSection::setTextColor(const QString &name, const QColor &color)
+{
+    const int i = indexOf(name);
+    if (i >= 0) {
+        m_colors[i] = color;
+    }
+}
+
+void FormattedSection::setText(const QString &name, const QString &text)
+{
+    const int i = indexOf(name);
+    if (i >= 0) {
+        m_texts[i] = text;
+    }
+}
+
+void FormattedSection::add(const QString &name, const QString &alias, const QVariant &value,
+                           const QString &text, const QColor &color)
+{
+    m_names.append(name);
+    m_aliases.append(alias);
+    m_values.append(value);
+    m_texts.append(text);
+    m_colors.append(color);
+}
+
+// ---- Report: template
+
+Report::Report(QObject *parent) : QObject(parent) {}
+
+Report::~Report() = default;
+
+bool Report::loadFromFile(const QString &path)
+{
+    const QFileInfo info(path);
+    bool ok = false;
+    const ReportTemplate t =
+        ReportTemplate::load(paths::resolveNoCase(info.absolutePath(), info.fileName()), &ok);
+    setReportTemplate(t);
+    m_fileName = path;
+    return ok;
+}
+
+bool Report::saveToFile(const QString &path, QString *error) const
+{
+    return m_template.save(path, error);
+}
+
+void Report::setReportTemplate(const ReportTemplate &t)
+{
+    emit recordsAboutToReset();
+    m_template = t;
+    rebuildIndexes();
+    dropRecords();
+    m_parameterNames.clear();
+    m_parameterValues.clear();
+    m_parameterTypes.clear();
+    for (const ParameterDef &p : std::as_const(m_template.parameters)) {
+        m_parameterNames.append(p.name);
+        m_parameterValues.append(coerce(p.type, p.value));
+        m_parameterTypes.append(p.type);
+    }
+    emit recordsReset();
+}
+
+void Report::rebuildIndexes()
+{
+    m_fieldIndex.clear();
+    m_spellings.clear();
+    for (qsizetype i = 0; i < m_template.fields.size(); ++i) {
+        const QString key = m_template.fields.at(i).name.toLower();
+        if (!m_fieldIndex.contains(key)) {
+            m_fieldIndex.insert(key, int(i));
+        }
+    }
+    m_columnField.clear();
+    for (const Column &c : std::as_const(m_template.grid.columns)) {
+        m_columnField.append(fieldIndex(c.field));
+    }
+}
+
+// ---- Report: records
+
+int Report::fieldIndex(const QString &name) const
+{
+    // Handlers name the same fields on every record in the same spelling: remember each
+    // spelling, so the case-blind lookup runs once per spelling, not once per record.
+    const auto it = m_spellings.constFind(name);
+    if (it != m_spellings.constEnd()) {
+        return *it;
+    }
+    const int index = m_fieldIndex.value(name.toLower(), -1);
+    if (m_spellings.size() < 1024) {
+        m_spellings.insert(name, index);
+    }
+    return index;
+}
+
+void Report::setCurrentRecord(int record)
+{
+    if (record >= -1 && record < m_recordCount) {
+        m_current = record;
+    }
+}
+
+void Report::append()
+{
+    if (m_editing) {
+        post();
+    }
+    m_values.resize(m_values.size() + fieldCount());
+    ++m_recordCount;
+    m_current = m_recordCount - 1;
+    m_editing = true;
+}
+
+void Report::post()
+{
+    if (!m_editing) {
+        return;
+    }
+    const int record = m_current;
+    emit BeforePostRecord();
+    m_editing = false;
+    m_current = record;
+    emit ProcessRecord();
+    m_current = record;
+}
+
+void Report::clearRecords()
+{
+    if (!m_running) {
+        emit recordsAboutToReset();
+    }
+    dropRecords();
+    if (!m_running) {
+        emit recordsReset();
+    }
+}
+
+void Report::dropRecords()
+{
+    m_values.clear();
+    m_recordCount = 0;
+    m_current = -1;
+    m_editing = false;
+    m_bands.clear();
+    m_rows.clear();
+    m_summaries.clear();
+}
+
+void Report::setFieldValue(int field, const QVariant &value)
+{
+    if (m_current < 0 || field < 0 || field >= fieldCount()) {
+        return;
+    }
+    QVariant &slot = m_values[qsizetype(m_current) * fieldCount() + field];
+    // A value already of the field's own type (the usual case in a fetch) goes in as it is.
+    static constexpr int Natural[] = {0, QMetaType::QString, QMetaType::Int,      QMetaType::Double,
+                                      0, QMetaType::Bool,    QMetaType::QDateTime};
+    const int type = value.typeId();
+    if (type == Natural[int(fieldType(field))] && type != QMetaType::QDateTime) {
+        slot = value;
+        return;
+    }
+    slot = coerce(fieldType(field), value);
+}
+
+QVariant Report::fieldValue(int field) const
+{
+    return value(m_current, field);
+}
+
+QVariant Report::value(int record, int field) const
+{
+    if (record < 0 || record >= m_recordCount || field < 0 || field >= fieldCount()) {
+        return {};
+    }
+    return m_values.at(qsizetype(record) * fieldCount() + field);
+}
+
+QVariant Report::field(const QString &name) const
+{
+    return fieldValue(fieldIndex(name));
+}
+
+QString Report::fieldAsText(const QString &name) const
+{
+    return plainText(field(name));
+}
+
+int Report::fieldAsInteger(const QString &name) const
+{
+    return coerce(FieldType::Integer, field(name)).toInt();
+}
+
+double Report::fieldAsFloat(const QString &name) const
+{
+    return coerce(FieldType::Float, field(name)).toDouble();
+}
+
+bool Report::fieldAsBoolean(const QString &name) const
+{
+    return coerce(FieldType::Boolean, field(name)).toBool();
+}
+
+QDateTime Report::fieldAsDateTime(const QString &name) const
+{
+    // Kept as a wall-clock value; the windows get it in local time.
+    const QDateTime dt = coerce(FieldType::DateTime, field(name)).toDateTime();
+    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
+}
+
+void Report::setField(const QString &name, const QVariant &value)
+{
+    setFieldValue(fieldIndex(name), value);
+}
+
+// ---- Report: parameters and sub-reports
+
+void Report::setParameter(const QString &name, const QVariant &value)
+{
+    const int i = indexOfName(m_parameterNames, name);
+    if (i < 0) {
+        m_parameterNames.append(name);
+        m_parameterValues.append(value);
+        m_parameterTypes.append(std::nullopt);
+        return;
+    }
+    const auto type = m_parameterTypes.at(i);
+    m_parameterValues[i] = type ? coerce(*type, value) : value;
+}
+
+QVariant Report::parameter(const QString &name) const
+{
+    const int i = indexOfName(m_parameterNames, name);
+    return i >= 0 ? m_parameterValues.at(i) : QVariant();
+}
+
+bool Report::attachSubReport(const QString &controlName, Report *subReport)
+{
+    for (const Section *s : {&m_template.reportHeader, &m_template.reportFooter}) {
+        for (const Box &b : s->boxes) {
+            if (b.kind == BoxKind::SubReport &&
+                b.name.compare(controlName, Qt::CaseInsensitive) == 0 && subReport != this) {
+                m_subReports.insert(controlName.toLower(), subReport);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Report *Report::subReport(const QString &controlName) const
+{
+    return m_subReports.value(controlName.toLower()).data();
+}
+
+// ---- Report: running and laying out
+
+bool Report::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        msg::error(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void Report::run(Output output)
+{
+    if (m_running) {
+        return; // a handler asking for another run of the same report while it runs
+    }
+    m_running = true;
+    m_output = output;
+    emit recordsAboutToReset();
+    dropRecords();
+    guarded([this] { emit Initialize(); });
+    guarded([this] {
+        emit FetchRecord();
+        post();
+    });
+    m_editing = false;
+    for (const QPointer<Report> &sub : std::as_const(m_subReports)) {
+        if (sub) {
+            sub->run(output);
+        }
+    }
+    guarded([this] { prepare(); });
+    m_current = m_recordCount > 0 ? 0 : -1;
+    m_running = false;
+    emit recordsReset();
+}
+
+void Report::prepare()
+{
+    m_bands.clear();
+    m_rows.clear();
+    const int n = m_recordCount;
+    if (n == 0) {
+        return;
+    }
+    const Grid &grid = m_template.grid;
+    const int groupCount = int(grid.groups.size());
+    QList<int> byField;
+    for (const Group &g : grid.groups) {
+        byField.append(fieldIndex(g.byField));
+    }
+    // The outermost group level that starts anew at each record (groupCount: none).
+    std::vector<int> breakAt(size_t(n), groupCount);
+    breakAt[0] = 0;
+    for (int i = 1; i < n && groupCount > 0; ++i) {
+        for (int g = 0; g < groupCount; ++g) {
+            if (byField.at(g) >= 0 && value(i, byField.at(g)) != value(i - 1, byField.at(g))) {
+                breakAt[size_t(i)] = g;
+                break;
+            }
+        }
+    }
+    m_bands.reserve(n + 1);
+    QList<int> openedAt(groupCount, 0);
+    const auto closeGroups = [&](int downTo, int last) {
+        for (int g = groupCount - 1; g >= downTo; --g) {
+            const GridRow &footer = grid.groups.at(g).footer;
+            if (footer.visible) {
+                m_current = last;
+                m_rows.append(evaluateRow(footer, last, openedAt.at(g), last + 1));
+                m_bands.append({Band::GroupFooter, qint16(g), last, int(m_rows.size() - 1)});
+            }
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const int level = breakAt[size_t(i)];
+        if (i > 0 && level < groupCount) {
+            closeGroups(level, i - 1);
+        }
+        for (int g = level; g < groupCount; ++g) {
+            openedAt[g] = i;
+            int end = i + 1;
+            while (end < n && breakAt[size_t(end)] > g) {
+                ++end;
+            }
+            m_current = i;
+            emit GroupBegin(g);
+            const GridRow &header = grid.groups.at(g).header;
+            if (header.visible) {
+                m_rows.append(evaluateRow(header, i, i, end));
+                m_bands.append({Band::GroupHeader, qint16(g), i, int(m_rows.size() - 1)});
+            }
+        }
+        m_bands.append({Band::Detail, -1, i, -1});
+    }
+    closeGroups(0, n - 1);
+    if (grid.total.visible) {
+        m_rows.append(evaluateRow(grid.total, n - 1, 0, n));
+        m_bands.append({Band::Total, -1, n - 1, int(m_rows.size() - 1)});
+    }
+}
+
+PreparedRow Report::evaluateRow(const GridRow &row, int record, int from, int to)
+{
+    PreparedRow prepared;
+    for (const Cell &cell : row.cells) {
+        QString format = cell.format;
+        if (format.isEmpty()) {
+            const int column = m_template.grid.columnIndex(cell.column);
+            if (column >= 0) {
+                format = m_template.grid.columns.at(column).format;
+            }
+        }
+        QVariant v;
+        QString text;
+        switch (cell.kind) {
+        case BoxKind::Text:
+            text = expandPlaceholders(cell.text,
+                                      [&](const QString &name) { return resolve(name, record); });
+            v = text;
+            break;
+        case BoxKind::Field:
+            v = value(record, fieldIndex(cell.source));
+            break;
+        case BoxKind::Parameter:
+            v = parameter(cell.source);
+            break;
+        case BoxKind::SystemVariable:
+            v = resolve(cell.source, record);
+            break;
+        case BoxKind::Summary:
+            v = summary(fieldIndex(cell.source), cell.function, from, to);
+            break;
+        default:
+            break;
+        }
+        if (cell.kind != BoxKind::Text) {
+            text = formatValue(v, format);
+        }
+        prepared.values.append(v);
+        prepared.texts.append(text);
+    }
+    return prepared;
+}
+
+QVariant Report::summary(int field, SummaryFunction function, int from, int to) const
+{
+    if (function == SummaryFunction::Count) {
+        return std::max(0, to - from);
+    }
+    if (field < 0 || field >= fieldCount()) {
+        return {};
+    }
+    const bool text = fieldType(field) == FieldType::Text;
+    double sum = 0;
+    double low = 0;
+    double high = 0;
+    int count = 0;
+    for (int i = std::max(0, from); i < std::min(to, m_recordCount); ++i) {
+        QVariant v = value(i, field);
+        if (text) {
+            v = coerce(FieldType::Float, v);
+        }
+        if (v.isNull()) {
+            continue;
+        }
+        const double d = v.toDouble();
+        low = count == 0 ? d : std::min(low, d);
+        high = count == 0 ? d : std::max(high, d);
+        sum += d;
+        ++count;
+    }
+    switch (function) {
+    case SummaryFunction::Sum:
+        return sum;
+    case SummaryFunction::Average:
+        return count > 0 ? QVariant(sum / count) : QVariant();
+    case SummaryFunction::Min:
+        return count > 0 ? QVariant(low) : QVariant();
+    case SummaryFunction::Max:
+        return count > 0 ? QVariant(high) : QVariant();
+    case SummaryFunction::Count:
+        break;
+    }
+    return {};
+}
+
+QVariant Report::resolve(const QString &name, int record, int page, int pageCount) const
+{
+    const int f = fieldIndex(name);
+    if (f >= 0) {
+        return value(record, f);
+    }
+    const int p = indexOfName(m_parameterNames, name);
+    if (p >= 0) {
+        return m_parameterValues.at(p);
+    }
+    const auto is = [&](const char *n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
+    if (is("PageNumber")) {
+        return page;
+    }
+    if (is("PageCount")) {
+        return pageCount;
+    }
+    if (is("Date")) {
+        return QDate::currentDate();
+    }
+    if (is("DateTime")) {
+        const QDateTime now = QDateTime::currentDateTime();
+        return coerce(FieldType::DateTime,
+                      QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                  now.time().second())));
+    }
+    if (is("Time")) {
+        return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    }
+    if (is("RecordCount")) {
+        return m_recordCount;
+    }
+    if (is("Title")) {
+        return m_template.title;
+    }
+    return {};
+}
+
+QVariant Report::boxValue(const Box &box, int record, int page, int pageCount) const
+{
+    switch (box.kind) {
+    case BoxKind::Field:
+        return value(record, fieldIndex(box.source));
+    case BoxKind::Parameter:
+        return parameter(box.source);
+    case BoxKind::SystemVariable:
+        return resolve(box.source, record, page, pageCount);
+    case BoxKind::Summary: {
+        const int field = fieldIndex(box.source);
+        const quint64 key = (quint64(quint32(field)) << 8) | quint64(box.function);
+        const auto it = m_summaries.constFind(key);
+        if (it != m_summaries.constEnd()) {
+            return *it;
+        }
+        const QVariant v = summary(field, box.function, 0, m_recordCount);
+        m_summaries.insert(key, v);
+        return v;
+    }
+    default:
+        return {};
+    }
+}
+
+void Report::formatting(FormattedSection &section, int record)
+{
+    const int saved = m_current;
+    m_current = record;
+    ++m_formatting;
+    guarded([&] { emit SectionFormat(&section); });
+    --m_formatting;
+    m_current = saved;
+}
+
+FormattedSection Report::formatBand(int index)
+{
+    FormattedSection fs;
+    const Band band = m_bands.at(index);
+    fs.m_record = band.record;
+    fs.m_group = band.group;
+    const Grid &grid = m_template.grid;
+    if (band.kind == Band::Detail) {
+        fs.m_kind = FormattedSection::Detail;
+        for (qsizetype c = 0; c < grid.columns.size(); ++c) {
+            const Column &column = grid.columns.at(c);
+            const QVariant v = value(band.record, m_columnField.at(c));
+            fs.add(column.cellName(), column.field, v, formatValue(v, column.format), QColor());
+        }
+    } else {
+        const GridRow *row = &grid.total;
+        fs.m_kind = FormattedSection::Total;
+        if (band.kind == Band::GroupHeader) {
+            fs.m_kind = FormattedSection::GroupHeader;
+            row = &grid.groups.at(band.group).header;
+        } else if (band.kind == Band::GroupFooter) {
+            fs.m_kind = FormattedSection::GroupFooter;
+            row = &grid.groups.at(band.group).footer;
+        }
+        const PreparedRow &prepared = m_rows.at(band.row);
+        for (qsizetype i = 0; i < row->cells.size(); ++i) {
+            const Cell &cell = row->cells.at(i);
+            fs.add(cell.name.isEmpty() ? cell.column : cell.name, cell.column,
+                   prepared.values.at(i), prepared.texts.at(i), cell.color);
+        }
+    }
+    formatting(fs, band.record);
+    return fs;
+}
+
+FormattedSection Report::formatSection(FormattedSection::Kind kind, int record, int page,
+                                       int pageCount)
+{
+    FormattedSection fs;
+    fs.m_kind = kind;
+    fs.m_record = record;
+    for (const Box &box : sectionOf(m_template, kind).boxes) {
+        QVariant v;
+        QString text;
+        if (box.kind == BoxKind::Text) {
+            text = expandPlaceholders(box.text, [&](const QString &name) {
+                return resolve(name, record, page, pageCount);
+            });
+            v = text;
+        } else {
+            v = boxValue(box, record, page, pageCount);
+            text = formatValue(v, box.format);
+        }
+        fs.add(box.name, QString(), v, text, box.color);
+    }
+    formatting(fs, record);
+    return fs;
+}
+
+// ---- Report: outputs
+
+void Report::printPreview(QWidget *parent)
+{
+    run(Output::Preview);
+    QPrinter printer(QPrinter::HighResolution);
+    Renderer::setUp(m_template.page, printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("F_ReportPreview"));
+    dialog.setWindowTitle(m_template.title.isEmpty()
+                              ? QStringLiteral("打印预览")
+                              : m_template.title + QStringLiteral(" - 打印预览"));
+    dialog.resize(1000, 760);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { Renderer(*this).render(target); });
+    msg::exec(&dialog);
+}
+
+bool Report::print(bool showPrintDialog, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    Renderer::setUp(m_template.page, printer);
+    if (showPrintDialog) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName(QStringLiteral("F_ReportPrint"));
+        dialog.setWindowTitle(QStringLiteral("打印"));
+        if (msg::exec(&dialog) != QDialog::Accepted) {
+            return false;
+        }
+    }
+    run(Output::Print);
+    int from = 0;
+    int to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    if (!Renderer(*this).render(&printer, from, to)) {
+        msg::error(QStringLiteral("提示：打印失败，请检查打印机。"));
+        return false;
+    }
+    return true;
+}
+
+bool Report::exportPdf(const QString &fileName)
+{
+    run(Output::Export);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Norlo"));
+        writer.setTitle(m_template.title);
+        Renderer::setUp(m_template.page, writer);
+        ok = Renderer(*this).render(&writer);
+    }
+    return ok && file.commit();
+}
+
+bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhenDone,
+                         QWidget *parent)
+{
+    ExportOptions options;
+    options.fileName = fileName;
+    options.openWhenDone = openWhenDone;
+    if (showOptions) {
+        ExportDialog dialog(options, parent);
+        if (msg::exec(&dialog) != QDialog::Accepted) {
+            return false;
+        }
+        options = dialog.options();
+    } else if (fileName.isEmpty()) {
+        QFileDialog dialog(parent, QStringLiteral("导出到 Excel"), QString(),
+                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        dialog.setObjectName(QStringLiteral("F_ReportExportFile"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+        if (msg::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return false;
+        }
+        options.fileName = dialog.selectedFiles().constFirst();
+    }
+    run(Output::Export);
+    QString error;
+    if (!writeXlsx(*this, options, &error)) {
+        msg::error(QStringLiteral("提示：导出失败，") + error);
+        return false;
+    }
+    if (options.openWhenDone) {
+        ::openWithDesktop(options.fileName);
+    }
+    return true;
+}
+
+QString templateFile(const QString &name)
+{
+    return paths::resolveNoCase(paths::programFile(QStringLiteral("Report")), name);
+}
+
+} // namespace report

@@ -1,0 +1,60 @@
+// The report viewer the list and report windows show (named GR on them): the report's columns,
+// group rows and total on screen, formatted row by row as they come into view, so a report of
+// a hundred thousand rows shows at once.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QTableView;
+
+namespace report {
+
+class Report;
+class ReportTableModel;
+
+class ReportViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    void setReport(Report *report);
+    Report *report() const;
+
+    // Runs the report for the screen (its FetchRecord follows) and makes the first row
+    // current; refresh does the same again, after a search, save, delete or audit.
+    void start();
+    void refresh() { start(); }
+
+    // The record of the current row (the report's current record), -1 when there is none.
+    int currentRecord() const;
+    // The row shown for a record, and the other way round (-1 when none).
+    int rowOfRecord(int record) const;
+    int recordOfRow(int row) const;
+    void setCurrentRow(int row);
+    QTableView *view() const { return m_view; }
+
+signals:
+    // The report's current record is already the one named when these are raised.
+    void currentRecordChanged(int record);
+    void recordDoubleClicked(int record);
+
+private:
+    void aboutToReset();
+    void reset();
+    void rowChanged(int row);
+    void applyLayout();
+
+    QPointer<Report> m_report;
+    QTableView *m_view;
+    ReportTableModel *m_model;
+    int m_keptRow = -1;
+    int m_lastRecord = -1;
+    bool m_silent = false;
+    QByteArray m_appliedColumns; // the column layout last given to the view
+};
+
+} // namespace report

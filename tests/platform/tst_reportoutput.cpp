@@ -1,0 +1,273 @@
+#include "testmain.h"
+
+#include "platform/files.h"
+
+#include "reportfixture.h"
+
+#include "platform/messages.h"
+#include "platform/report/report.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+// Preview, print, PDF and Excel of the stock-movement fixture: what a user gets on paper and in
+// the files, read back with pdftotext and unzip.
+class TestReportOutput : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_fetches = 0;
+
+    // The report as a window sets it up: rows on FetchRecord, the company and the date range on
+    // BeforePostRecord.
+    void setUp(Report &r)
+    {
+        r.setReportTemplate(ReportTemplate::fromJson(reportfixture::templateJson()));
+        connect(&r, &Report::FetchRecord, &r, [this, &r] {
+            ++m_fetches;
+            reportfixture::fill(r);
+        });
+        connect(&r, &Report::BeforePostRecord, &r, [&r] {
+            r.setFieldText(QStringLiteral("TxtCompanyCN"), QStringLiteral("示例贸易有限公司"));
+            r.setFieldText(QStringLiteral("TxtCompanyTel"), QStringLiteral("0571-88886666"));
+            r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));
+            r.setFieldDate(QStringLiteral("LastDate"), QDate(2024, 3, 31));
+        });
+    }
+
+private slots:
+    void init()
+    {
+        m_fetches = 0;
+        files::seam::setDesktopOpener(nullptr);
+        msg::seam::takeShown();
+    }
+
+    void pdfRepeatsTitlesAndCarriesSumsAcrossPages()
+    {
+        Report r;
+        setUp(r);
+        const QString pdf = m_dir.filePath(QStringLiteral("movement.pdf"));
+        QVERIFY(r.exportPdf(pdf));
+        QCOMPARE(m_fetches, 1);
+        const QStringList pages = reportfixture::pdfPages(pdf);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString &page = pages.at(i);
+            for (const char *title :
+                 {"货品编号", "货品名称", "日期", "单号", "数量", "金额", "审核"}) {
+                QVERIFY2(page.contains(QString::fromUtf8(title)),
+                         qPrintable(QStringLiteral("page %1 lacks %2").arg(i + 1).arg(title)));
+            }
+            // pdftotext drops the blanks between Chinese characters and digits.
+            QVERIFY(QString(page).remove(u' ').contains(
+                QStringLiteral("第%1页共%2页").arg(i + 1).arg(pages.size())));
+        }
+        const QString all = pages.join(QLatin1Char('\n'));
+        // Company and date range from BeforePostRecord, on the first page only.
+        QVERIFY(pages.first().contains(QStringLiteral("示例贸易有限公司")));
+        QVERIFY(pages.first().contains(QStringLiteral("电话：0571-88886666")));
+        QVERIFY(pages.first().contains(QStringLiteral("日期：2024-03-01 至 2024-03-31")));
+        QVERIFY(!pages.at(1).contains(QStringLiteral("示例贸易有限公司")));
+        // Every group's sums over all its rows, wherever its page breaks fall.
+        for (const char *sum : {"2050.00", "2870.00", "3690.00", "8610.00"}) {
+            QVERIFY2(all.contains(QString::fromUtf8(sum)), sum);
+        }
+        QVERIFY(all.contains(QStringLiteral("货品：G003 期初：0.00")));
+        QVERIFY(pages.last().contains(QStringLiteral("合计金额 8,610.00")));
+        QCOMPARE(all.count(QStringLiteral("RN-202403010040")), 3);
+        QVERIFY(all.contains(QStringLiteral("2024-04-10"))); // dates in the column's format
+
+        // The CJK font travels inside the file.
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {pdf});
+        fonts.waitForFinished();
+        const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+        QVERIFY2(list.contains(QRegularExpression(QStringLiteral("Droid\\S*\\s.*\\syes\\s"))),
+                 qPrintable(list));
+    }
+
+    void xlsxHoldsNumbersAsNumbersAndDatesAsDates()
+    {
+        Report r;
+        setUp(r);
+        QString opened;
+        files::seam::setDesktopOpener([&opened](const QString &path) {
+            opened = path;
+            return true;
+        });
+        const QString file = m_dir.filePath(QStringLiteral("movement"));
+        msg::seam::onNextDialog([&file](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F_ReportExport"));
+            d->findChild<QLineEdit *>(QStringLiteral("T_FileName"))->setText(file);
+            d->findChild<QCheckBox *>(QStringLiteral("C_GroupRows"))->setChecked(true);
+            QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("CMD_OK")), Qt::LeftButton);
+        });
+        QVERIFY(r.exportExcel());
+        QCOMPARE(m_fetches, 1);
+        QCOMPARE(opened, file + QStringLiteral(".xlsx")); // the suffix added, then opened
+        const QString sheet =
+            reportfixture::zipMember(opened, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!sheet.isEmpty());
+        // Row 1: titles; row 2: the first group's header; row 3: the first record.
+        QVERIFY(sheet.contains(QStringLiteral("<t>货品编号</t>")));
+        QVERIFY(sheet.contains(QStringLiteral("<t>货品：G001 期初：0.00</t>")));
+        const QRegularExpression qty(QStringLiteral("<c r=\"E3\"[^>]*><v>1</v></c>"));
+        QVERIFY2(sheet.contains(qty), qPrintable(sheet.left(3000)));
+        const QRegularExpression amount(QStringLiteral("<c r=\"F3\" s=\"\\d+\"><v>2.5</v></c>"));
+        QVERIFY(sheet.contains(amount));
+        // 2024-03-02 is day 45353 of Excel's calendar, with a date style.
+        QVERIFY(sheet.contains(
+            QRegularExpression(QStringLiteral("<c r=\"C3\" s=\"\\d+\"><v>45353</v>"))));
+        QVERIFY(sheet.contains(QStringLiteral("<t>RN-202403010001</t>")));
+        // The group footer's sum as a number (row 2 + 40 records + 1).
+        QVERIFY(
+            sheet.contains(QRegularExpression(QStringLiteral("<c r=\"F43\"[^>]*><v>2050</v>"))));
+        const QString styles = reportfixture::zipMember(opened, QStringLiteral("xl/styles.xml"));
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"###0.00\"")));
+
+        // Without the group rows, only the data rows follow the titles.
+        msg::seam::onNextDialog([&file](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("T_FileName"))->setText(file + ".xlsx");
+            d->findChild<QCheckBox *>(QStringLiteral("C_OpenFile"))->setChecked(false);
+            QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("CMD_OK")), Qt::LeftButton);
+        });
+        opened.clear();
+        msg::seam::setNextAnswer(msg::Yes); // replace the file
+        QVERIFY(r.exportExcel());
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("提示：文件已存在，要替换它吗?"));
+        QVERIFY(opened.isEmpty());
+        const QString plain =
+            reportfixture::zipMember(file + ".xlsx", QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(plain.contains(QStringLiteral("<row r=\"121\"")));
+        QVERIFY(!plain.contains(QStringLiteral("<row r=\"122\"")));
+        QVERIFY(!plain.contains(QStringLiteral("期初")));
+    }
+
+    void xlsxDialogRefusesBadInputAndCancelFetchesNothing()
+    {
+        Report r;
+        setUp(r);
+        msg::seam::onNextDialog([](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("T_FileName"));
+            name->clear();
+            d->accept();
+            QVERIFY(d->isVisible()); // stays open
+            name->setText(QStringLiteral("/no/such/folder/x.xlsx"));
+            d->accept();
+            QVERIFY(d->isVisible());
+            d->reject();
+        });
+        QVERIFY(!r.exportExcel());
+        QCOMPARE(m_fetches, 0);
+        const auto shown = msg::seam::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, QStringLiteral("提示：请输入导出的文件名!"));
+        QCOMPARE(shown.at(1).text, QStringLiteral("提示：导出的文件夹不存在!"));
+    }
+
+    void previewFetchesAfreshAndShowsThePages()
+    {
+        Report r;
+        setUp(r);
+        int pages = 0;
+        msg::seam::onNextDialog([&pages](QDialog *d) {
+            QVERIFY(qobject_cast<QPrintPreviewDialog *>(d));
+            pages = d->findChild<QPrintPreviewWidget *>()->pageCount();
+        });
+        r.printPreview();
+        QCOMPARE(m_fetches, 1);
+        QCOMPARE(r.output(), Report::Output::Preview);
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        msg::seam::onNextDialog([](QDialog *) {});
+        r.printPreview();
+        QCOMPARE(m_fetches, 2);
+    }
+
+    void printAsksThePrintDialogFirst()
+    {
+        Report r;
+        setUp(r);
+        msg::seam::onNextDialog([](QDialog *d) { d->reject(); });
+        QVERIFY(!r.print());
+        QCOMPARE(m_fetches, 0);
+
+        const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
+        msg::seam::onNextDialog([&pdf](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            QVERIFY(dialog);
+            dialog->accept(); // takes the dialog's settings; then as if the user chose these
+            dialog->printer()->setOutputFileName(pdf);
+            dialog->printer()->setPrintRange(QPrinter::PageRange);
+            dialog->printer()->setFromTo(2, 2);
+        });
+        QVERIFY(r.print());
+        QCOMPARE(m_fetches, 1);
+        const QStringList pages = reportfixture::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("货品编号")));
+        QVERIFY(QString(pages.first()).remove(u' ').contains(QStringLiteral("第2页")));
+    }
+
+    void subReportPrintsInItsSlot()
+    {
+        ReportTemplate main = ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100}},
+                                                          QStringLiteral("员工档案"));
+        Box before;
+        before.text = QStringLiteral("家庭成员：");
+        before.rect = QRectF(0, 0, 300, 20);
+        Box slot;
+        slot.kind = BoxKind::SubReport;
+        slot.name = QStringLiteral("R001_Family");
+        slot.rect = QRectF(20, 22, 400, 10);
+        Box after;
+        after.text = QStringLiteral("档案结束");
+        after.rect = QRectF(0, 34, 300, 20);
+        main.reportFooter = {56, true, {}, {before, slot, after}};
+        Report r;
+        r.setReportTemplate(main);
+        connect(&r, &Report::FetchRecord, &r, [&r] {
+            r.append();
+            r.setFieldText(QStringLiteral("Employee_Name"), QStringLiteral("张三"));
+            r.post();
+        });
+        Report family;
+        family.setReportTemplate(ReportTemplate::fromColumns(
+            {{"Family_Name", "成员姓名", 100}, {"Family_Relation", "关系", 80}}));
+        connect(&family, &Report::FetchRecord, &family, [&family] {
+            for (int i = 0; i < 60; ++i) {
+                family.append();
+                family.setFieldText(QStringLiteral("Family_Name"), QStringLiteral("成员%1").arg(i));
+                family.setFieldText(QStringLiteral("Family_Relation"), QStringLiteral("亲属"));
+                family.post();
+            }
+        });
+        QVERIFY(r.attachSubReport(QStringLiteral("R001_Family"), &family));
+        const QString pdf = m_dir.filePath(QStringLiteral("staff.pdf"));
+        QVERIFY(r.exportPdf(pdf));
+        const QStringList pages = reportfixture::pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
+        const QString all = pages.join(QLatin1Char('\n'));
+        QVERIFY(all.indexOf(QStringLiteral("家庭成员：")) < all.indexOf(QStringLiteral("成员0")));
+        QVERIFY(all.indexOf(QStringLiteral("成员59")) < all.indexOf(QStringLiteral("档案结束")));
+        // The sub-report's titles come again on its second page.
+        QVERIFY(pages.at(1).contains(QStringLiteral("成员姓名")));
+    }
+};
+
+NORLO_TEST(TestReportOutput)
+#include "tst_reportoutput.moc"
