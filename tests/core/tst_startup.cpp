@@ -9,6 +9,7 @@
 #include "core/f000_sqlconn.h"
 #include "core/signin.h"
 #include "core/startup.h"
+#include "core/windowregistry.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/install.h"
@@ -98,6 +99,52 @@ private slots:
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
+    }
+
+    void demonstrationBookThatCannotBeMadeIsPassedOver()
+    {
+        // A database of that name already on the server stays untouched.
+        QCOMPARE(
+            RestoreDatabase(f->programFile(book::EmptyBookTemplate), "Dnorlo_Sample", {}, 1, false),
+            QString());
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QCOMPARE(msg::seam::shown()[0].text, QStringLiteral("套帐建立失败!"));
+        QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
+        QVERIFY(!core::processEnding());
+        QVERIFY(bookNames(chooser).isEmpty());
+    }
+
+    void systemDatabaseThatCannotBeMadeEndsTheProcess()
+    {
+        QVERIFY(QFile::remove(f->programFile(book::SystemTemplate)));
+        start();
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("内置套帐建立失败!"));
+        QVERIFY(core::processEnding());
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
+    }
+
+    void theGridHoldsAtMost499Books()
+    {
+        QVERIFY(start());
+        RoadFixture::closeWindows();
+        {
+            book::SystemConnection cordel;
+            sql::Transaction t(cordel.db());
+            for (int i = 2; i <= 505; ++i) {
+                sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2) VALUES (?, ?)",
+                          {QStringLiteral("D%1").arg(i), QStringLiteral("套帐%1").arg(i)});
+            }
+            t.commit();
+        }
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->grid()->rows(), F000_AllSql::GridRows);
+        QCOMPARE(chooser->grid()->textMatrix(499, 1), QStringLiteral("D499"));
+        // The last row holds a book now, so it is chosen at once.
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QCOMPARE(session().currentDatabase, QStringLiteral("D499"));
     }
 
     void firstRunFlagSetSkipsTheRestore()
@@ -195,6 +242,17 @@ private slots:
         QVERIFY(sql::mainConnection().isOpen());
         QVERIFY(RoadFixture::shown<F000_Login>());
         QVERIFY(!core::processEnding());
+    }
+
+    void theSplashGoesAfterOneSecond()
+    {
+        QVERIFY(start());
+        RoadFixture::closeWindows();
+        session().currentDatabase = QStringLiteral("Dnorlo_Sample");
+        F000_Loading::showSplash();
+        QVERIFY(RoadFixture::shown<F000_Loading>());
+        QTRY_VERIFY_WITH_TIMEOUT(RoadFixture::shown<F000_Login>(), 3000);
+        QVERIFY(!RoadFixture::shown<F000_Loading>());
     }
 
     void cancelEndsTheProcess()
@@ -484,9 +542,26 @@ private slots:
         QCOMPARE(localstore::lastOperator(), QStringLiteral("001"));
         QVERIFY(!RoadFixture::shown<F000_Login>());
 
-        // The next sign-in window offers the last operator.
+        // The next sign-in window offers the last operator and waits for the password.
         F000_Login next;
+        next.show();
         QCOMPARE(next.findChild<QLineEdit *>("T_User_No")->text(), QStringLiteral("001"));
+        QCOMPARE(next.focusWidget()->objectName(), QStringLiteral("T_User_Password"));
+    }
+
+    void logOutSignsInAgainModally()
+    {
+        RoadFixture::closeWindows(); // as the main window's log-out leaves it
+        core::registerStartupWindows();
+        msg::seam::onNextDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>("T_User_No")->setText("admin");
+            d->findChild<QLineEdit *>("T_User_Password")->setText("admin");
+            QTest::mouseClick(d->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        });
+        windows::open(QStringLiteral("F000_Login"));
+        QCOMPARE(session().currentUserNo, QStringLiteral("admin"));
+        QCOMPARE(session().currentUserName, QStringLiteral("系统管理员"));
+        QVERIFY(!core::processEnding());
     }
 
     void passwordSetLaterIsHashed()
@@ -504,7 +579,7 @@ private slots:
 
     void superUserSignsInOnABookWithoutOperators()
     {
-        login->close();
+        RoadFixture::closeWindows();
         f->openEmpty();
         sql::exec(sql::mainConnection(), "DELETE FROM T001_UserInfo");
         localstore::writeLastOperator("someone");
@@ -516,6 +591,7 @@ private slots:
         QCOMPARE(session().currentUserName, QStringLiteral("超级管理员"));
         // The super user is never recorded as the last operator.
         QCOMPARE(localstore::lastOperator(), QStringLiteral("someone"));
+        QVERIFY(!core::processEnding());
     }
 
     void exitEndsTheProcess()
