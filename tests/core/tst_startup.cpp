@@ -264,8 +264,8 @@ private slots:
     }
 };
 
-// The connection-settings window of the error road.
-class TestConnectionSettings : public QObject
+// The connection-settings window of the error road and the connection window.
+class TestConnectionWindows : public QObject
 {
     Q_OBJECT
 
@@ -276,6 +276,9 @@ private slots:
     {
         f = std::make_unique<RoadFixture>();
         localstore::open();
+        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "Dnorlo_Sample", {}, 1,
+                                 false),
+                 QString());
     }
     void cleanup() { f.reset(); }
 
@@ -335,26 +338,6 @@ private slots:
         QVERIFY(f->started[0].startsWith(f->programFolder()));
         QVERIFY(core::processEnding());
     }
-};
-
-// The connection window.
-class TestConnectionWindow : public QObject
-{
-    Q_OBJECT
-
-    std::unique_ptr<RoadFixture> f;
-
-private slots:
-    void init()
-    {
-        f = std::make_unique<RoadFixture>();
-        localstore::open();
-        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "Dnorlo_Sample", {}, 1,
-                                 false),
-                 QString());
-    }
-    void cleanup() { f.reset(); }
-
     void failureStaysOpenAndTheCorrectionIsStored()
     {
         session().sqlUser = QStringLiteral("NorloKestrin");
@@ -602,7 +585,6 @@ private slots:
 };
 
 NORLO_TEST(TestStartupRoad)
-NORLO_TEST(TestConnectionSettings)
-NORLO_TEST(TestConnectionWindow)
+NORLO_TEST(TestConnectionWindows)
 NORLO_TEST(TestSignIn)
 #include "tst_startup.moc"
