@@ -18,7 +18,6 @@
 #include "platform/sql/engine.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -42,11 +41,6 @@ int requiredInt(const QString &key, const QString &file)
             QStringLiteral("%1 的 [SYSTEM] %2 不是整数").arg(file, key).toStdString());
     }
     return value;
-}
-
-QString programFile(const QString &name)
-{
-    return QDir(paths::programFolder()).filePath(name);
 }
 
 } // namespace
@@ -171,14 +165,14 @@ void F000_AllSql::restoreFirstRunBooks()
     }
     // The databases go where the server keeps its databases: the program folder may be
     // read-only and is rebuilt with the program.
-    if (!RestoreDatabase(programFile(QLatin1String(book::SystemTemplate)),
+    if (!RestoreDatabase(paths::programFile(QLatin1String(book::SystemTemplate)),
                          QLatin1String(book::SystemDatabase), QString(), 1, false)
              .isEmpty()) {
         msg::warn(QStringLiteral("内置套帐建立失败!"), QStringLiteral("提示信息"), this);
         core::endProcess(1);
         return;
     }
-    if (!RestoreDatabase(programFile(QLatin1String(book::SampleBookTemplate)),
+    if (!RestoreDatabase(paths::programFile(QLatin1String(book::SampleBookTemplate)),
                          QLatin1String(book::SampleDatabase), QString(), 1, false)
              .isEmpty()) {
         msg::warn(QStringLiteral("套帐建立失败!"), QStringLiteral("提示信息"), this);
