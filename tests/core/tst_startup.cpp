@@ -114,6 +114,8 @@ private slots:
         QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
         QVERIFY(!core::processEnding());
         QVERIFY(bookNames(chooser).isEmpty());
+        sql::ScopedConnection kept(QStringLiteral("Dnorlo_Sample"));
+        QCOMPARE(sql::scalar(kept.db(), "SELECT COUNT(*) FROM T001_UserInfo").toInt(), 0);
     }
 
     void systemDatabaseThatCannotBeMadeEndsTheProcess()
