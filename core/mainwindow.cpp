@@ -5,6 +5,7 @@
 #include "core/guide.h"
 #include "core/mainmenu.h"
 #include "core/numbering.h"
+#include "core/process.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "platform/files.h"
@@ -36,21 +37,6 @@ QPointer<MDIFrm_Main> &currentMain()
 {
     static QPointer<MDIFrm_Main> window;
     return window;
-}
-
-std::function<void()> &processEnd()
-{
-    static std::function<void()> end;
-    return end;
-}
-
-void endProcess()
-{
-    if (processEnd()) {
-        processEnd()();
-    } else {
-        QCoreApplication::exit(0); // leaves nested modal loops too
-    }
 }
 
 // The guide page and the About box belong to the core; every other window is registered by the
@@ -167,11 +153,6 @@ MDIFrm_Main::~MDIFrm_Main()
     if (windows::host() == this) {
         windows::setHost(nullptr);
     }
-}
-
-void MDIFrm_Main::setProcessEnd(std::function<void()> end)
-{
-    processEnd() = std::move(end);
 }
 
 void MDIFrm_Main::buildMenu()
@@ -363,7 +344,7 @@ void MDIFrm_Main::logout()
         windows::open(QStringLiteral("F000_Login")); // a sign-in shows a new main window
         QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
         if (!core::mainWindow()) {
-            endProcess(); // nobody signed in again
+            core::endProcess(0); // nobody signed in again
         }
     });
 }
@@ -372,7 +353,7 @@ void MDIFrm_Main::exitSystem()
 {
     if (msg::ask(QStringLiteral("提示：确认要退出系统吗?"), QStringLiteral("提示"),
                  msg::Icon::Question, this)) {
-        endProcess();
+        core::endProcess(0);
     }
 }
 
@@ -395,7 +376,7 @@ void MDIFrm_Main::closeEvent(QCloseEvent *event)
     m_timer->stop();
     event->accept();
     if (!m_loggingOut) {
-        endProcess(); // the close box ends the process without asking
+        core::endProcess(0); // the close box ends the process without asking
     }
 }
 

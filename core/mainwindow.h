@@ -6,8 +6,6 @@
 
 #include <QMainWindow>
 
-#include <functional>
-
 class QActionGroup;
 class QLabel;
 class QMdiArea;
@@ -44,10 +42,6 @@ public:
     void addChild(QWidget *window) override;
     QWidget *findChildWindow(const QString &name) override;
     void activateChild(QWidget *window) override;
-
-    // Test support: how exit and the close box end the process. By default every event loop is
-    // left and the application returns.
-    static void setProcessEnd(std::function<void()> end);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,9 +1,10 @@
 #include "testmain.h"
 
-#include "book/book.h"
+#include "bookfixture.h"
 #include "core/guide.h"
 #include "core/mainmenu.h"
 #include "core/mainwindow.h"
+#include "core/process.h"
 #include "core/session.h"
 #include "core/windowregistry.h"
 #include "platform/files.h"
@@ -11,7 +12,6 @@
 #include "platform/install.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "platform/sql/embedded_engine.h"
 #include "platform/sql/sql.h"
 
 #include <QAction>
@@ -59,10 +59,9 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_ended = 0;
+    BookFixture m_book;
 
-    QString folder(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+    QString folder(const QString &name) const { return m_book.path(name); }
 
     // An operator of the book with exactly these rights rows.
     void addOperator(int id, const QString &no, const QList<QPair<QString, QString>> &rights)
@@ -96,19 +95,11 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        paths::setProgramFolder(folder(QStringLiteral("program")));
-        QDir().mkpath(paths::programFolder());
         QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/system.ini"), iniPath());
-        QFile(iniPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
         WriteIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
                       folder(QStringLiteral("backups")), iniPath());
-        QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/install.ini"),
-                    paths::programFile(QStringLiteral("install.ini")));
-
-        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(folder(QStringLiteral("data"))));
-        sql::engine().create(QStringLiteral("Dmainwin"));
-        book::openBook(QStringLiteral("Dmainwin"));
+        m_book.openEmpty();
         addOperator(11, QStringLiteral("norows"), {});
         addOperator(12, QStringLiteral("nogoods"),
                     {{QStringLiteral("M001_Goods"), QStringLiteral("000000000")},
@@ -122,12 +113,12 @@ private slots:
                      {QStringLiteral("M005_ReceiveSList"), QStringLiteral("111111111")},
                      {QStringLiteral("M001_Area"), QStringLiteral("011111111")},
                      {QStringLiteral("M005_Message"), QStringLiteral("011111111")}});
-        MDIFrm_Main::setProcessEnd([this] { ++m_ended; });
+        core::processseam::intercept(true);
     }
 
     void init()
     {
-        m_ended = 0;
+        core::processseam::reset();
         windows::clearRegistry();
         files::seam::reset();
         session().messOff = 1;
@@ -140,7 +131,11 @@ private slots:
         msg::seam::reset();
     }
 
-    void cleanupTestCase() { MDIFrm_Main::setProcessEnd({}); }
+    void cleanupTestCase()
+    {
+        core::processseam::reset();
+        core::processseam::intercept(false);
+    }
 
     void operatorWithoutRowsSeesEveryItem()
     {
@@ -262,11 +257,11 @@ private slots:
         QVERIFY(menuAction(core::mainWindow(), "M001_Goods")->isEnabled());
         QCOMPARE(core::mainWindow()->findChild<QLabel *>(QStringLiteral("SB_USER"))->text(),
                  QStringLiteral("当前用户:操作员norows"));
-        QCOMPARE(m_ended, 0);
+        QVERIFY(!core::processEnding());
 
         // Leaving the sign-in without signing in ends the process.
         menuAction(core::mainWindow(), "M_Logout")->trigger();
-        QTRY_COMPARE(m_ended, 1);
+        QTRY_VERIFY(core::processEnding());
         QVERIFY(!core::mainWindow());
     }
 
@@ -275,18 +270,19 @@ private slots:
         MDIFrm_Main *main = openMain();
         msg::seam::setNextAnswer(msg::No);
         menuAction(main, "M_EXIT")->trigger();
-        QCOMPARE(m_ended, 0);
+        QVERIFY(!core::processEnding());
         msg::seam::setNextAnswer(msg::Yes);
         menuAction(main, "M_EXIT")->trigger();
-        QCOMPARE(m_ended, 1);
+        QVERIFY(core::processEnding());
         const auto shown = msg::seam::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QStringLiteral("提示：确认要退出系统吗?"));
         QCOMPARE(shown[0].title, QStringLiteral("提示"));
         QCOMPARE(shown[0].icon, msg::Icon::Question);
 
+        core::processseam::reset();
         main->close(); // the close box ends without asking
-        QCOMPARE(m_ended, 2);
+        QVERIFY(core::processEnding());
         QVERIFY(msg::seam::shown().isEmpty());
     }
 
