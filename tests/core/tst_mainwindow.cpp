@@ -6,6 +6,7 @@
 #include "core/mainwindow.h"
 #include "core/process.h"
 #include "core/session.h"
+#include "core/startup.h"
 #include "core/windowregistry.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -68,8 +70,8 @@ private:
     {
         const QSqlDatabase db = sql::mainConnection();
         sql::exec(db,
-                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
-                                 "VALUES (?, ?, ?)"),
+                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, "
+                                 "User_Password) VALUES (?, ?, ?, 'pw')"),
                   {id, no, QStringLiteral("操作员") + no});
         for (const auto &[key, value] : rights) {
             sql::exec(db,
@@ -263,6 +265,27 @@ private slots:
         menuAction(core::mainWindow(), "M_Logout")->trigger();
         QTRY_VERIFY(core::processEnding());
         QVERIFY(!core::mainWindow());
+    }
+
+    void logoutShowsTheSignInWindowOverTheSameConnection()
+    {
+        core::registerStartupWindows();
+        signIn(12, QStringLiteral("nogoods"));
+        QPointer<MDIFrm_Main> first = openMain();
+        msg::seam::onNextDialog([](QDialog *login) {
+            QCOMPARE(login->objectName(), QStringLiteral("F000_Login"));
+            QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("T_User_No")), "guide");
+            QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("T_User_Password")),
+                             "pw");
+            login->findChild<QAbstractButton *>(QStringLiteral("CMD_Login"))->click();
+        });
+        menuAction(first, "M_Logout")->trigger();
+        QTRY_VERIFY(!first);
+        QVERIFY(core::mainWindow());
+        QCOMPARE(session().currentUserId, 13);
+        QVERIFY(sql::mainConnection().isOpen());
+        QVERIFY(guideButton("M001_Goods")->isEnabled()); // the guide page of the new operator
+        QVERIFY(!core::processEnding());
     }
 
     void exitAsksItsQuestion()
