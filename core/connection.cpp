@@ -14,20 +14,22 @@ QString &appliedServer()
 }
 } // namespace
 
-void useServer(const QString &server)
+void useServer(const QString &server, const QString &user, const QString &password)
 {
     const QString setting = server.trimmed();
-    if (setting == appliedServer()) {
-        return;
+    if (setting != appliedServer()) {
+        sql::setEngine(sql::makeEngine(setting));
+        appliedServer() = setting;
     }
-    sql::setEngine(sql::makeEngine(setting));
-    appliedServer() = setting;
+    if (!user.trimmed().isEmpty()) {
+        sql::engine().setLogin(user, password);
+    }
 }
 
-void openMainConnection(const QString &server, const QString &, const QString &,
+void openMainConnection(const QString &server, const QString &user, const QString &password,
                         const QString &database)
 {
-    useServer(server);
+    useServer(server, user, password);
     book::openBook(database);
 }
 

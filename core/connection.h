@@ -6,9 +6,10 @@
 namespace connection {
 
 // Makes the server of a connection setting the one every connection of the process uses:
-// an empty setting is this computer's default. Throws sql::Error for a server that cannot be
-// reached.
-void useServer(const QString &server);
+// an empty setting is this computer's default (README: the forms of the setting). A login
+// given becomes the one a server engine's connections use; without one they keep theirs.
+// Throws sql::Error for a setting that names no server.
+void useServer(const QString &server, const QString &user = {}, const QString &password = {});
 
 // Opens MainConnection to the book on that server and brings the book up to date. The login
 // and password serve a server engine; the embedded engine has no logins. Throws sql::Error.

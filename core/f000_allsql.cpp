@@ -126,6 +126,11 @@ void F000_AllSql::load()
         s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
         const int loginFlag = requiredInt(QStringLiteral("Crun"), localIniPath);
         s.firstRunFlag = localstore::firstRunFlag();
+        // The stored server picks the engine before the service check and the login work,
+        // so that both work on the server the books are on.
+        if (const auto stored = localstore::connectionSettings()) {
+            connection::useServer(stored->server, stored->user, stored->password);
+        }
 
         sqlservice::ensureRunning();
         if (core::processEnding()) {
@@ -140,7 +145,7 @@ void F000_AllSql::load()
             s.sqlUser = stored->user;
             s.sqlPassword = stored->password;
         }
-        connection::useServer(s.sqlServer);
+        connection::useServer(s.sqlServer, s.sqlUser, s.sqlPassword);
         s.currentDatabase.clear();
 
         if (s.firstRunFlag == QLatin1String("0")) {

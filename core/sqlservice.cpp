@@ -2,6 +2,7 @@
 
 #include "core/process.h"
 #include "core/servertasks.h"
+#include "platform/sql/engine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,8 +24,8 @@ Control control()
         c.isRunning = [] { return IsSqlServiceRunning(); };
     }
     if (!c.start) {
-        // The embedded engine needs no service; a server engine brings its own start.
-        c.start = [] {};
+        // The embedded engine needs no service; a server engine starts this computer's.
+        c.start = [] { sql::engine().startService(); };
     }
     return c;
 }

@@ -114,6 +114,10 @@ private slots:
         QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
         QVERIFY(!core::processEnding());
         QVERIFY(bookNames(chooser).isEmpty());
+        if (testengine::onServer()) {
+            // The road went on as the program's new login; the book is its maker's.
+            sql::engine().setLogin(testengine::Login, testengine::Login);
+        }
         sql::ScopedConnection kept(QStringLiteral("Dnorlo_Sample"));
         QCOMPARE(sql::scalar(kept.db(), "SELECT COUNT(*) FROM T001_UserInfo").toInt(), 0);
     }
@@ -342,7 +346,11 @@ private slots:
     }
     void failureStaysOpenAndTheCorrectionIsStored()
     {
-        session().sqlUser = QStringLiteral("NorloKestrin");
+        // A server checks the login: the tests' own there.
+        const QString login =
+            testengine::onServer() ? QString(testengine::Login) : QStringLiteral("NorloKestrin");
+        session().sqlUser = login;
+        session().sqlPassword = testengine::onServer() ? login : QString();
         session().currentDatabase = QStringLiteral("Dmissing");
         F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
         QVERIFY(window);
@@ -358,7 +366,7 @@ private slots:
         QCOMPARE(session().currentDatabase, QStringLiteral("Dnorlo_Sample"));
         const auto stored = localstore::connectionSettings();
         QCOMPARE(stored->database, QStringLiteral("Dnorlo_Sample"));
-        QCOMPARE(stored->user, QStringLiteral("NorloKestrin"));
+        QCOMPARE(stored->user, login);
     }
 
     void successAtOnceStoresNothing()
