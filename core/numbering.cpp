@@ -41,18 +41,6 @@ bool isNumber(const QVariant &value)
     }
 }
 
-QString likePrefix(const QString &prefix)
-{
-    QString escaped;
-    for (const QChar c : prefix) {
-        if (c == u'!' || c == u'%' || c == u'_') {
-            escaped += u'!';
-        }
-        escaped += c;
-    }
-    return escaped + u'%';
-}
-
 } // namespace
 
 qint64 NextId(const QString &table, const QString &idColumn)
@@ -94,9 +82,10 @@ QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
     } else if (!prefix.isEmpty() || !top.isNull()) {
         // The numeric maximum of the serials: as text, serial 10000 sorts below 9999.
         QSqlQuery numbers = sql::exec(db,
-                                      QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'")
-                                          .arg(column, sql::quoteName(table)),
-                                      {likePrefix(prefix)});
+                                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                          .arg(column, sql::quoteName(table),
+                                               sql::beginsWith(column)),
+                                      sql::prefixBounds(prefix));
         while (numbers.next()) {
             largest =
                 std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));

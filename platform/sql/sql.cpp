@@ -356,6 +356,18 @@ void lockForAllocation(const QSqlDatabase &db, const QString &table)
     }
 }
 
+QString beginsWith(const QString &quotedColumn)
+{
+    return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(quotedColumn);
+}
+
+QVariantList prefixBounds(const QString &prefix)
+{
+    // Both engines order text by its UTF-8 bytes (after folding case for keys), and no text
+    // goes on past the prefix with a character above the last one Unicode has.
+    return {prefix, prefix + QString::fromUcs4(U"\U0010FFFF")};
+}
+
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table)
 {
     const QString target = quoteName(table);

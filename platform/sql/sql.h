@@ -82,6 +82,13 @@ bool isServer(const QSqlDatabase &db);
 // already holds the write lock.
 void lockForAllocation(const QSqlDatabase &db, const QString &table);
 
+// A condition that a column's text begins with a prefix, compared as the column compares
+// (without case for a {ci_text} column), written as a range so that both engines read it
+// from the column's index; bind prefixBounds(prefix) to its two marks. Wildcards of LIKE are
+// plain text here.
+QString beginsWith(const QString &quotedColumn);
+QVariantList prefixBounds(const QString &prefix);
+
 // Copies every row of a table from one connection to the same table of another (the target
 // table is emptied first), each value as it is, with one statement prepared once; numbers
 // the server gives (identity columns) continue after the largest copied. Run it inside a
