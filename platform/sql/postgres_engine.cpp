@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <libpq-fe.h>
@@ -164,6 +165,16 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     }
     exec(db, QStringLiteral("SET client_min_messages = warning"));
     exec(db, QStringLiteral("SET lock_timeout = '%1'").arg(QLatin1String(LockTimeout)));
+    // Dates and times are this computer's local ones, as on the embedded engine: the session
+    // reads and writes timestamps in its time zone.
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (!zone.isEmpty()) {
+        try {
+            exec(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
+        } catch (const Error &) {
+            // A zone the server does not know: the server's own stays.
+        }
+    }
     return db;
 }
 

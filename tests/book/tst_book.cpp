@@ -4,6 +4,7 @@
 #include "platform/sql/engine.h"
 #include "testengine.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSet>
 #include <QSqlRecord>
@@ -229,6 +230,31 @@ private slots:
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right r JOIN T001_MENU m "
                            "ON r.Menu_id = m.Menu_Key WHERE r.user_id = 1"),
                  1);
+    }
+
+    void engineWordsMeanTheSameOnBothEngines()
+    {
+        m_engine->create("D01");
+        sql::ScopedConnection conn("D01");
+        const QSqlDatabase &db = conn.db();
+        sql::runScript(db, "CREATE TABLE T_Words (Name TEXT, Code {ci_text}, Day {date}, "
+                           "Stamp {datetime}); "
+                           "INSERT INTO T_Words VALUES ('Abc', 'Xy', {today}, {now})");
+        auto rows = [&](const QString &condition, const QVariantList &params = {}) {
+            return count(db, sql::translate(db, "SELECT COUNT(*) FROM T_Words WHERE " + condition),
+                         params);
+        };
+        QCOMPARE(rows("Name {like} 'a%'"), 1);
+        QCOMPARE(rows("Name = 'abc'"), 0); // plain text keeps its case
+        QCOMPARE(rows("Code = 'XY' AND Code LIKE 'x%'"), 1);
+        QCOMPARE(rows("Day = ?", {QDate::currentDate()}), 1);
+        QCOMPARE(rows("Stamp >= ? AND Stamp <= ?",
+                      {QDateTime::currentDateTime().addSecs(-60),
+                       QDateTime::currentDateTime().addSecs(60)}),
+                 1);
+        QCOMPARE(rows("Day < ?", {QDate::currentDate().addDays(1)}), 1);
+        QCOMPARE(rows(sql::beginsWith("Code"), sql::prefixBounds("x")), 1);
+        QCOMPARE(rows("Name < 'abc' LIMIT 1"), 1); // capitals sort first on both
     }
 };
 
