@@ -33,8 +33,7 @@ BackupSchema schemaOf(const QSqlDatabase &source, const QString &file)
     if (kind != QLatin1String("book") && kind != QLatin1String("system")) {
         throw sql::Error(notOurs);
     }
-    return {kind == QLatin1String("book") ? Schema::Book : Schema::System,
-            last.value(0).toInt()};
+    return {kind == QLatin1String("book") ? Schema::Book : Schema::System, last.value(0).toInt()};
 }
 
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,

@@ -81,11 +81,11 @@ QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
         largest = top.toLongLong();
     } else if (!prefix.isEmpty() || !top.isNull()) {
         // The numeric maximum of the serials: as text, serial 10000 sorts below 9999.
-        QSqlQuery numbers = sql::exec(db,
-                                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                          .arg(column, sql::quoteName(table),
-                                               sql::beginsWith(column)),
-                                      sql::prefixBounds(prefix));
+        QSqlQuery numbers =
+            sql::exec(db,
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(column, sql::quoteName(table), sql::beginsWith(column)),
+                      sql::prefixBounds(prefix));
         while (numbers.next()) {
             largest =
                 std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));

@@ -44,8 +44,9 @@ inline void emptyServer(const sql::PostgresEngine &engine)
         for (const QString &database : names) {
             sql::exec(db, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
         }
-        QSqlQuery roles = sql::exec(db, "SELECT rolname FROM pg_roles WHERE rolname NOT LIKE "
-                                        "'pg\\_%' AND rolname <> current_user AND rolname <> ?",
+        QSqlQuery roles = sql::exec(db,
+                                    "SELECT rolname FROM pg_roles WHERE rolname NOT LIKE "
+                                    "'pg\\_%' AND rolname <> current_user AND rolname <> ?",
                                     {QLatin1String(Login)});
         names.clear();
         while (roles.next()) {

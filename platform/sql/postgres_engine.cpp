@@ -58,9 +58,7 @@ QString uniqueName(const char *what)
 class TaskConnection
 {
 public:
-    explicit TaskConnection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
-    {
-    }
+    explicit TaskConnection(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName()) {}
     ~TaskConnection()
     {
         m_db.close();
@@ -158,8 +156,8 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     // file, PGPASSWORD).
     db.setUserName(who.user);
     db.setPassword(who.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=norlo")
-                             .arg(ConnectTimeoutSeconds));
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=norlo").arg(ConnectTimeoutSeconds));
     if (!db.open()) {
         throw Error(errorText(db.lastError()));
     }
@@ -214,8 +212,8 @@ void PostgresEngine::startService()
         clusters.kill();
         return;
     }
-    const QStringList lines = QString::fromLocal8Bit(clusters.readAllStandardOutput())
-                                  .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLocal8Bit(clusters.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         // version cluster port status owner folder log
         const QStringList f = line.simplified().split(u' ');
@@ -229,7 +227,8 @@ void PostgresEngine::startService()
 
 bool PostgresEngine::ensureProgramLogin(const QString &loginName, const QString &password)
 {
-    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("admin"), admin()));
+    TaskConnection server(
+        connect(QLatin1String(MaintenanceDatabase), uniqueName("admin"), admin()));
     if (!scalar(server.db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
                 {loginName})
              .isNull()) {
@@ -264,9 +263,10 @@ bool PostgresEngine::exists(const QString &database) const
 QStringList PostgresEngine::databases() const
 {
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
-    QSqlQuery list = exec(server.db(), QStringLiteral("SELECT datname FROM pg_database WHERE NOT "
-                                                      "datistemplate AND datname <> ? "
-                                                      "ORDER BY datname"),
+    QSqlQuery list = exec(server.db(),
+                          QStringLiteral("SELECT datname FROM pg_database WHERE NOT "
+                                         "datistemplate AND datname <> ? "
+                                         "ORDER BY datname"),
                           {QLatin1String(MaintenanceDatabase)});
     QStringList names;
     while (list.next()) {
@@ -427,13 +427,19 @@ void PostgresEngine::backup(const QString &database, const QString &file)
     }
 }
 
-void PostgresEngine::restoreInto(const QString &file, const QString &actual)
+void PostgresEngine::createFromDump(const QString &file, const QString &database)
 {
-    // One transaction: a dump that fails half-way leaves the database as it was.
-    runTool(QStringLiteral("pg_restore"),
-            {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-             QStringLiteral("--dbname=") + actual, file});
+    create(database);
+    try {
+        // One transaction: a dump that fails half-way leaves nothing of itself.
+        runTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                 QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                 QStringLiteral("--dbname=") + database, file});
+    } catch (...) {
+        drop(database);
+        throw;
+    }
 }
 
 void PostgresEngine::restore(const QString &file, const QString &database, const QString &,
@@ -448,13 +454,7 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
         throw Error(QStringLiteral("数据库已经存在: %1").arg(database));
     }
     if (existing.isEmpty()) {
-        create(database);
-        try {
-            restoreInto(file, database);
-        } catch (...) {
-            drop(database);
-            throw;
-        }
+        createFromDump(file, database);
         return;
     }
     // Over a live book: the backup goes into a database of its own first, so a backup that
@@ -464,13 +464,7 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
     if (exists(incoming)) {
         drop(incoming);
     }
-    create(incoming);
-    try {
-        restoreInto(file, incoming);
-    } catch (...) {
-        drop(incoming);
-        throw;
-    }
+    createFromDump(file, incoming);
     const QStringList reopen = ownConnections(existing);
     endSessions(existing);
     {

@@ -64,7 +64,8 @@ private:
     QStringList ownConnections(const QString &actual) const;
     void endSessions(const QString &actual);
     void runTool(const QString &program, const QStringList &arguments) const;
-    void restoreInto(const QString &file, const QString &actual);
+    // A new database holding the dump in file; nothing of it is left when that fails.
+    void createFromDump(const QString &file, const QString &database);
 
     PostgresServer m_server;
     QString m_user;

@@ -121,8 +121,8 @@ QString withoutComments(const QString &statement)
             const QChar c = statement.at(i);
             if (c == u'\'' || c == u'"') {
                 int j = i + 1;
-                while (j < end && (statement.at(j) != c ||
-                                   (j + 1 < end && statement.at(j + 1) == c && ++j))) {
+                while (j < end &&
+                       (statement.at(j) != c || (j + 1 < end && statement.at(j + 1) == c && ++j))) {
                     ++j;
                 }
                 j = std::min(j + 1, end);
@@ -408,11 +408,12 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
         }
     }
     if (isServer(to)) {
-        QSqlQuery identity = exec(to,
-                                  QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                                 "WHERE table_schema = current_schema() AND "
-                                                 "table_name = ? AND is_identity = 'YES'"),
-                                  {table.toLower()});
+        QSqlQuery identity =
+            exec(to,
+                 QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                "WHERE table_schema = current_schema() AND "
+                                "table_name = ? AND is_identity = 'YES'"),
+                 {table.toLower()});
         QStringList identityColumns;
         while (identity.next()) {
             identityColumns.append(identity.value(0).toString());

@@ -121,7 +121,8 @@ private slots:
         restoreTemplate(programFile(book::EmptyBookTemplate), "D02", {}, false);
         {
             sql::ScopedConnection newer("D02");
-            sql::exec(newer.db(), "INSERT INTO TSchema_Version VALUES (9999, 'book', 'x', '2030-01-01')");
+            sql::exec(newer.db(),
+                      "INSERT INTO TSchema_Version VALUES (9999, 'book', 'x', '2030-01-01')");
         }
         QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D02"));
     }
@@ -248,9 +249,8 @@ private slots:
         QCOMPARE(rows("Name = 'abc'"), 0); // plain text keeps its case
         QCOMPARE(rows("Code = 'XY' AND Code LIKE 'x%'"), 1);
         QCOMPARE(rows("Day = ?", {QDate::currentDate()}), 1);
-        QCOMPARE(rows("Stamp >= ? AND Stamp <= ?",
-                      {QDateTime::currentDateTime().addSecs(-60),
-                       QDateTime::currentDateTime().addSecs(60)}),
+        QCOMPARE(rows("Stamp >= ? AND Stamp <= ?", {QDateTime::currentDateTime().addSecs(-60),
+                                                    QDateTime::currentDateTime().addSecs(60)}),
                  1);
         QCOMPARE(rows("Day < ?", {QDate::currentDate().addDays(1)}), 1);
         QCOMPARE(rows(sql::beginsWith("Code"), sql::prefixBounds("x")), 1);

@@ -54,14 +54,16 @@ class TestServerEngine : public QObject
     static void addSampleRows(const QSqlDatabase &db)
     {
         sql::Transaction t(db);
-        sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name, User_Password, "
-                      "Upd_User, Upd_Date) VALUES (?, ?, ?, ?, ?, ?)",
+        sql::exec(db,
+                  "INSERT INTO T001_UserInfo (user_id, user_no, user_name, User_Password, "
+                  "Upd_User, Upd_Date) VALUES (?, ?, ?, ?, ?, ?)",
                   {4, "Zhao", "赵六", QVariant(), "超级管理员",
                    QDateTime(QDate(2024, 3, 9), QTime(17, 45, 30))});
         sql::exec(db, "UPDATE T001_Company SET Company_Logo = ?, Company_LogoExt = 'png'",
                   {QByteArray("\x89PNG\0\x01\xff", 7)});
-        sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID, Bak_DBName, Bak_DBpath, Bak_time, "
-                      "Bak_user) VALUES (1, 'Norlo_DB', 'Norlo_DB_20240105093000.bak', ?, ?)",
+        sql::exec(db,
+                  "INSERT INTO TFile_Bak (Bak_ID, Bak_DBName, Bak_DBpath, Bak_time, "
+                  "Bak_user) VALUES (1, 'Norlo_DB', 'Norlo_DB_20240105093000.bak', ?, ?)",
                   {QDateTime(QDate(2024, 1, 5), QTime(9, 30)), "系统管理员"});
         sql::exec(db, "INSERT INTO T021_QuickPrintB (QP_Report_Lei, QP_Report_FilesPath, "
                       "QP_Report_IsUpdate) VALUES ('EMS', 'Report/ems.grf', 1)");
@@ -79,11 +81,13 @@ private slots:
         try {
             sql::Transaction save(db);
             const qint64 id = NextId("T001_UserInfo", "user_id");
-            sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
+            sql::exec(db,
+                      "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
                       {id, "new", "新"});
             sql::exec(db, "INSERT INTO T001_Right (user_id, Menu_id) VALUES (?, 'M_File')", {id});
             // The same account in other letters: the key compares without case.
-            sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
+            sql::exec(db,
+                      "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
                       {id + 1, "NEW", "新"});
             save.commit();
             QFAIL("the second operator was written");
@@ -195,7 +199,7 @@ private slots:
                                         .arg(database, testengine::Login)
                                         .toUtf8();
             return std::unique_ptr<PGconn, void (*)(PGconn *)>(PQconnectdb(info.constData()),
-                                                                PQfinish);
+                                                               PQfinish);
         };
         auto answers = [](PGconn *conn) {
             PGresult *r = PQexec(conn, "SELECT COUNT(*) FROM T001_UserInfo");

@@ -19,15 +19,20 @@ private slots:
         QTest::addColumn<QString>("host"); // empty: the embedded engine
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("admin");
-        QTest::newRow("empty") << "" << "" << 0 << "";
-        QTest::newRow("folder") << "/srv/norlo/data" << "" << 0 << "";
-        QTest::newRow("address") << "postgresql://db1.example.com:5433" << "db1.example.com"
-                                 << 5433 << "";
-        QTest::newRow("admin role") << " postgres://dba@192.168.1.20/ " << "192.168.1.20" << 5432
-                                    << "dba";
-        QTest::newRow("bare host") << "dbserver" << "dbserver" << 5432 << "";
-        QTest::newRow("bare host and port") << "127.0.0.1:6543" << "127.0.0.1" << 6543 << "";
-        QTest::newRow("IPv6") << "postgresql://[::1]:5434" << "::1" << 5434 << "";
+        QTest::newRow("empty") << ""
+                               << "" << 0 << "";
+        QTest::newRow("folder") << "/srv/norlo/data"
+                                << "" << 0 << "";
+        QTest::newRow("address") << "postgresql://db1.example.com:5433"
+                                 << "db1.example.com" << 5433 << "";
+        QTest::newRow("admin role") << " postgres://dba@192.168.1.20/ "
+                                    << "192.168.1.20" << 5432 << "dba";
+        QTest::newRow("bare host") << "dbserver"
+                                   << "dbserver" << 5432 << "";
+        QTest::newRow("bare host and port") << "127.0.0.1:6543"
+                                            << "127.0.0.1" << 6543 << "";
+        QTest::newRow("IPv6") << "postgresql://[::1]:5434"
+                              << "::1" << 5434 << "";
     }
 
     void settingsPickTheEngine()

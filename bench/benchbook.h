@@ -1,0 +1,97 @@
+// The rows of the book benchmarks: a document table of days x documentsPerDay numbered
+// "RN-" + date + serial, operators, and their rights under menuKeys keys (the book's menu
+// entries, then made-up ones). The same rows on either engine.
+#pragma once
+
+#include "platform/sql/sql.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace benchbook {
+
+struct Shape
+{
+    int days = 1000;
+    int documentsPerDay = 1000;
+    int operators = 200;
+    int menuKeys = 120;
+    QDate firstDay = QDate(2022, 1, 1);
+
+    QString dayPrefix(int day) const
+    {
+        return QStringLiteral("RN-") + firstDay.addDays(day).toString(QStringLiteral("yyyyMMdd"));
+    }
+};
+
+// Runs one prepared statement for many rows inside one transaction.
+template <typename Bind>
+void insertMany(const QSqlDatabase &db, const QString &statement, int count, Bind bind)
+{
+    sql::Transaction transaction(db);
+    QSqlQuery query(db);
+    if (!query.prepare(statement)) {
+        throw sql::Error(QStringLiteral("prepare failed"));
+    }
+    for (int i = 0; i < count; ++i) {
+        bind(query, i);
+        if (!query.exec()) {
+            throw sql::Error(QStringLiteral("insert failed"));
+        }
+    }
+    transaction.commit();
+}
+
+inline QStringList menuKeys(const QSqlDatabase &db, const Shape &shape)
+{
+    QStringList keys;
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT Menu_Key FROM T001_MENU ORDER BY Menu_id"));
+    while (q.next()) {
+        keys.append(q.value(0).toString());
+    }
+    for (int i = int(keys.size()); i < shape.menuKeys; ++i) {
+        keys.append(QStringLiteral("M099_Extra%1").arg(i));
+    }
+    return keys.mid(0, shape.menuKeys);
+}
+
+// Fills an open book; returns the menu keys the rights rows use.
+inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
+{
+    sql::runScript(db, QStringLiteral("CREATE TABLE T002_BenchA ("
+                                      "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
+                                      "BenchA_No {ci_text} NOT NULL UNIQUE, "
+                                      "BenchA_Date {date})"));
+    insertMany(db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?, ?)"),
+               shape.days * shape.documentsPerDay, [&](QSqlQuery &q, int i) {
+                   const int day = i / shape.documentsPerDay;
+                   q.bindValue(0, i + 1);
+                   q.bindValue(
+                       1,
+                       shape.dayPrefix(day) +
+                           QString::number(i % shape.documentsPerDay + 1).rightJustified(4, u'0'));
+                   q.bindValue(2, shape.firstDay.addDays(day).toString(Qt::ISODate));
+               });
+    insertMany(db,
+               QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                              "VALUES (?, ?, ?)"),
+               shape.operators, [](QSqlQuery &q, int i) {
+                   q.bindValue(0, i + 1);
+                   q.bindValue(1, QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+                   q.bindValue(2, QStringLiteral("操作员%1").arg(i + 1));
+               });
+    const QStringList keys = menuKeys(db, shape);
+    insertMany(db, QStringLiteral("INSERT INTO T001_Right VALUES (?, ?, ?)"),
+               shape.operators * shape.menuKeys, [&](QSqlQuery &q, int i) {
+                   q.bindValue(0, i / shape.menuKeys + 1);
+                   q.bindValue(1, keys.at(i % shape.menuKeys));
+                   q.bindValue(2,
+                               i % 3 ? QStringLiteral("111111111") : QStringLiteral("100000000"));
+               });
+    if (sql::isServer(db)) {
+        sql::exec(db, QStringLiteral("ANALYZE"));
+    }
+    return keys;
+}
+
+} // namespace benchbook
