@@ -1,3 +1,4 @@
+#include "catalogs/catalogs.h"
 #include "core/startup.h"
 
 #include <QApplication>
@@ -5,5 +6,6 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    catalogs::registerWindows();
     return core::startApplication(app);
 }
