@@ -32,6 +32,17 @@ struct SearchField
     QString column;
 };
 
+// A column of the list as its template lays it out (widths in pixels); a window that fills a
+// grid of its own takes its columns from here.
+struct ListColumn
+{
+    QString field;
+    QString caption;
+    int width = 100;
+    bool visible = true;
+    QString format;
+};
+
 struct ListWindowConfig
 {
     QString name;          // F001_Area, also the registry name
@@ -42,6 +53,7 @@ struct ListWindowConfig
     QString idColumn;      // Area_ID: read from the report's current row
     QString listProcedure; // P001_AreaList (search-field index, trimmed search text)
     QString templateFile;  // R001_Area.grf in Report/ under the program folder
+    QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;
     QString editWindow; // F001_Area_Auto: opened for 新增 and 修改

@@ -50,6 +50,26 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+EditField field(const QString &column, const QString &label, int maxLength,
+                EditField::Kind kind = EditField::Text)
+{
+    EditField f;
+    f.column = column;
+    f.label = label;
+    f.box = QStringLiteral("T_") + column;
+    f.maxLength = maxLength;
+    f.kind = kind;
+    return f;
+}
+
+EditField placed(EditField f, int row, int half)
+{
+    f.gridRow = row;
+    f.gridColumn = half;
+    f.gridSpan = 1;
+    return f;
+}
+
 CodeTable fromRow(const Row &row)
 {
     const QString noun = text(row.noun);
@@ -58,6 +78,7 @@ CodeTable fromRow(const Row &row)
     const QString table = QStringLiteral("T001_") + noun;
     const QString id = noun + QStringLiteral("_ID");
     const QString name = noun + QStringLiteral("_Name");
+    const QString remark = noun + QStringLiteral("_Remark");
     const QString listName = QStringLiteral("F001_") + noun;
     const QString editName = listName + QStringLiteral("_Auto");
     const bool hasList = *row.menuKey != '\0';
@@ -71,6 +92,9 @@ CodeTable fromRow(const Row &row)
         l.idColumn = id;
         l.listProcedure = QStringLiteral("P001_") + noun + QStringLiteral("List");
         l.templateFile = QStringLiteral("R001_") + noun + QStringLiteral(".grf");
+        l.columns = {{id, QStringLiteral("编号"), 60, false},
+                     {name, text(row.searchItem), 200},
+                     {remark, QStringLiteral("备注"), 360}};
         l.searchFields = {{text(row.searchItem), name}};
         l.toolBar = row.toolBar;
         l.editWindow = editName;
@@ -83,52 +107,39 @@ CodeTable fromRow(const Row &row)
     e.table = table;
     e.idColumn = id;
     e.findProcedure = QStringLiteral("P001_") + noun + QStringLiteral("Find");
-    EditField nameField;
-    nameField.column = name;
-    nameField.label = text(row.nameLabel);
-    nameField.box = QStringLiteral("T_") + name;
-    nameField.maxLength = row.nameLimit;
+    EditField nameField = field(name, text(row.nameLabel), row.nameLimit);
     nameField.emptyMessage = text(row.emptyMessage);
-    EditField remark;
-    remark.column = noun + QStringLiteral("_Remark");
-    remark.label = text(row.remarkLabel);
-    remark.box = QStringLiteral("T_") + remark.column;
-    remark.maxLength = row.remarkLimit;
-    remark.kind = EditField::MultiLine;
-    e.fields = {nameField, remark};
+    e.fields = {nameField,
+                field(remark, text(row.remarkLabel), row.remarkLimit, EditField::MultiLine)};
     e.listWindow = hasList ? listName : QString();
     e.refresh = row.refresh;
     return t;
 }
 
 // The account table keeps the bank, the holder and the opening amount as well, stamps the
-// operator's name and the date alone, and sets its boxes out two to a line.
+// operator's name and the date alone, and sets its boxes out two to a line. Its edit window
+// writes the name column as Account_NAME: the same column, since names compare without case.
 void makeAccount(CodeTable &t)
 {
+    t.list.columns = {{QStringLiteral("Account_ID"), QStringLiteral("编号"), 60, false},
+                      {QStringLiteral("Account_Name"), QStringLiteral("帐户名称"), 150},
+                      {QStringLiteral("Account_Bank"), QStringLiteral("银行帐号"), 170},
+                      {QStringLiteral("Account_BankAcc"), QStringLiteral("户名"), 150},
+                      {QStringLiteral("Account_Start"), QStringLiteral("初始金额"), 100, true,
+                       QStringLiteral("0.00")},
+                      {QStringLiteral("Account_Remark"), QStringLiteral("备注"), 200}};
     EditWindowConfig &e = t.edit;
-    EditField name = e.fields.at(0);
-    EditField remark = e.fields.at(1);
+    EditField name = placed(e.fields.at(0), 0, 0);
     name.column = QStringLiteral("Account_NAME");
-    name.gridRow = 0;
-    name.gridColumn = 0;
-    name.gridSpan = 1;
-    const auto half = [](const char *column, const char *label, int row, int column2,
-                         EditField::Kind kind) {
-        EditField f;
-        f.column = QLatin1String(column);
-        f.label = QString::fromUtf8(label);
-        f.box = QStringLiteral("T_") + f.column;
-        f.maxLength = 25;
-        f.kind = kind;
-        f.gridRow = row;
-        f.gridColumn = column2;
-        f.gridSpan = 1;
-        return f;
-    };
+    EditField remark = e.fields.at(1);
     remark.gridRow = 2;
-    e.fields = {name, half("Account_Bank", "银行帐号", 0, 1, EditField::Text),
-                half("Account_BankAcc", "户    名", 1, 0, EditField::Text),
-                half("Account_Start", "初始金额", 1, 1, EditField::Number), remark};
+    e.fields = {
+        name, placed(field(QStringLiteral("Account_Bank"), QStringLiteral("银行帐号"), 25), 0, 1),
+        placed(field(QStringLiteral("Account_BankAcc"), QStringLiteral("户    名"), 25), 1, 0),
+        placed(field(QStringLiteral("Account_Start"), QStringLiteral("初始金额"), 25,
+                     EditField::Number),
+               1, 1),
+        remark};
     e.stampUser = StampUser::CurrentUserName;
     e.stampDate = StampDate::DateOnly;
 }

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,19 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+template <typename T = QWidget> T *child(QWidget *parent, const QString &name)
+{
+    return parent->findChild<T *>(name);
+}
+
+// A click on a button the window shows.
+inline void click(QWidget *parent, const char *button)
+{
+    QPushButton *b = child<QPushButton>(parent, QLatin1String(button));
+    QVERIFY2(b && b->isVisible(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // Types a text into a box key by key, as a user does (Chinese characters included).
 inline void typeText(QWidget *box, const QString &text)

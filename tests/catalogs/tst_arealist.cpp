@@ -21,6 +21,8 @@
 
 using catalogs::CatalogEditWindow;
 using catalogs::CatalogListWindow;
+using catalogtest::child;
+using catalogtest::click;
 using catalogtest::value;
 
 namespace {
@@ -48,18 +50,6 @@ const catalogs::CodeTable &areaTable()
         }
     }
     qFatal("no area table");
-}
-
-template <typename T = QWidget> T *child(QWidget *parent, const char *name)
-{
-    return parent->findChild<T *>(QLatin1String(name));
-}
-
-void click(QWidget *parent, const char *button)
-{
-    QPushButton *b = child<QPushButton>(parent, button);
-    QVERIFY2(b && b->isVisible(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void type(QWidget *box, const QString &text)

@@ -18,21 +18,11 @@
 
 using catalogs::CatalogListWindow;
 using catalogtest::typeText;
+using catalogtest::child;
+using catalogtest::click;
 using catalogtest::value;
 
 namespace {
-
-template <typename T = QWidget> T *child(QWidget *parent, const char *name)
-{
-    return parent->findChild<T *>(QLatin1String(name));
-}
-
-void click(QWidget *parent, const char *button)
-{
-    QPushButton *b = child<QPushButton>(parent, button);
-    QVERIFY2(b && b->isVisible(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 void exec(const QString &statement, const QVariantList &params = {})
 {

@@ -2,6 +2,7 @@
 
 #include "catalogfixture.h"
 
+#include "catalogs/codetables.h"
 #include "catalogs/editwindow.h"
 #include "catalogs/listwindow.h"
 #include "platform/memobox.h"
@@ -18,22 +19,12 @@
 #include <QToolBar>
 
 using catalogs::CatalogListWindow;
+using catalogtest::child;
+using catalogtest::click;
 using catalogtest::typeText;
 using catalogtest::value;
 
 namespace {
-
-template <typename T = QWidget> T *child(QWidget *parent, const QString &name)
-{
-    return parent->findChild<T *>(name);
-}
-
-void click(QWidget *parent, const char *button)
-{
-    QPushButton *b = child<QPushButton>(parent, QLatin1String(button));
-    QVERIFY2(b && b->isVisible(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // The caption of the label that names a box.
 QString labelOf(QWidget *dialog, QWidget *box)
@@ -221,6 +212,30 @@ private slots:
         QVERIFY2((dateOnly ? DateOnly : DateAndTime).match(stamp).hasMatch(), qPrintable(stamp));
         QVERIFY(stamp.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         QCOMPARE(windows::findOpen(listName) != nullptr, refresh == QLatin1String("B"));
+    }
+
+    // The shipped list templates lay out the columns each list window names, and carry the id
+    // and name fields the window reads back.
+    void templatesCarryTheColumns()
+    {
+        for (const catalogs::CodeTable &t : catalogs::codeTables()) {
+            if (t.list.name.isEmpty()) {
+                continue;
+            }
+            report::Report r;
+            QVERIFY2(r.loadFromFile(report::templateFile(t.list.templateFile)),
+                     qPrintable(t.list.templateFile));
+            const QList<report::Column> &columns = r.reportTemplate().grid.columns;
+            QCOMPARE(columns.size(), t.list.columns.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                QCOMPARE(columns.at(i).field, t.list.columns.at(i).field);
+                QCOMPARE(columns.at(i).caption, t.list.columns.at(i).caption);
+                QCOMPARE(columns.at(i).visible, t.list.columns.at(i).visible);
+            }
+            QVERIFY(r.fieldIndex(t.list.idColumn) >= 0);
+            QVERIFY(r.fieldIndex(t.list.searchFields.first().column) >= 0);
+            QCOMPARE(r.reportTemplate().title, t.list.caption);
+        }
     }
 
     // The account catalog's extra boxes: their order, what EDIT shows and what a save writes.
