@@ -42,7 +42,7 @@ public:
     // The opening steps for the command word: title, buttons, and in "EDIT" the row from the
     // find procedure. False, after saying why, when the row to change is not there (another
     // operator deleted it) or cannot be read.
-    bool load();
+    virtual bool load();
 
     // Check and insert, check and update; true when the row was written, the success shown,
     // the list refreshed and the window closed.

@@ -79,6 +79,11 @@ QAction *CatalogListWindow::button(const QString &key) const
     return m_top ? m_top->findChild<QAction *>(key) : nullptr;
 }
 
+QSize CatalogListWindow::sizeHint() const
+{
+    return {820, 520}; // the size a list window first opens with inside the main window
+}
+
 QString CatalogListWindow::searchText() const
 {
     return m_searchText ? m_searchText->currentText().trimmed() : QString();
@@ -186,7 +191,7 @@ void CatalogListWindow::buildSearchBar()
     m_searchField->setInsertPolicy(QComboBox::NoInsert);
     m_searchField->setMinimumWidth(140);
     m_searchField->setEditText(ChooseText);
-    connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::onSearchFieldChosen);
+    connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::searchFieldChosen);
     // Text typed over the chosen item leaves no field chosen.
     connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
             [this] { m_searchIndex = -1; });
@@ -266,15 +271,19 @@ void CatalogListWindow::onProcessRecord()
     if (m_searchColumn.isEmpty()) {
         return;
     }
-    const QString value = m_report->fieldAsText(m_searchColumn);
-    if (m_searchValues.contains(value)) {
-        return;
-    }
-    m_searchValues.insert(value);
-    addItemKeepingText(m_searchText, value);
+    addSearchText(m_report->fieldAsText(m_searchColumn));
 }
 
-void CatalogListWindow::onSearchFieldChosen(int index)
+void CatalogListWindow::addSearchText(const QString &text)
+{
+    if (m_searchValues.contains(text)) {
+        return;
+    }
+    m_searchValues.insert(text);
+    addItemKeepingText(m_searchText, text);
+}
+
+void CatalogListWindow::searchFieldChosen(int index)
 {
     m_searchText->clear();
     m_searchText->clearEditText();

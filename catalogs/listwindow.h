@@ -60,6 +60,7 @@ public:
     int currentRecordId() const { return m_currentId; }
     report::Report *report() const { return m_report; }
     QAction *button(const QString &key) const;
+    QSize sizeHint() const override;
 
     // What the search bar hands to the list procedure: the chosen field's index ("-1" when
     // none is chosen or text was typed over it) and the search text trimmed.
@@ -81,13 +82,20 @@ protected:
     virtual QString deleteRefusal(const QSqlDatabase &db, int id);
     // Default: the row of the table with that id.
     virtual void deleteRecord(const QSqlDatabase &db, int id);
+    // A search field chosen: the search texts emptied, the field's column noted and the list
+    // fetched again, which collects the texts anew. A list that fills a grid of its own
+    // collects them here instead.
+    virtual void searchFieldChosen(int index);
 
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).
     void showFetched(bool hasRows, int firstId);
     void setCurrentRecordId(int id) { m_currentId = id; }
     report::ReportViewer *viewer() const { return m_viewer; }
+    QComboBox *searchFieldBox() const { return m_searchField; }
     QComboBox *searchTextBox() const { return m_searchText; }
+    // Adds a text to the search text list unless it holds it already (compared exactly).
+    void addSearchText(const QString &text);
     void closeWindow();
 
 private:
@@ -97,7 +105,6 @@ private:
     void onButton(const QString &key);
     void onFetchRecord();
     void onProcessRecord();
-    void onSearchFieldChosen(int index);
     void onCurrentRecord(int record);
     void deleteCurrent();
 

@@ -17,9 +17,9 @@
 #include <QToolButton>
 
 using catalogs::CatalogListWindow;
-using catalogtest::typeText;
 using catalogtest::child;
 using catalogtest::click;
+using catalogtest::typeText;
 using catalogtest::value;
 
 namespace {
