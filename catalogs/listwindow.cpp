@@ -3,6 +3,7 @@
 #include "catalogs/editwindow.h"
 #include "catalogs/recordstore.h"
 #include "core/rights.h"
+#include "pickers/reportdesigner.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -310,7 +310,7 @@ void CatalogListWindow::onButton(const QString &key)
         deleteCurrent();
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
-        openReportDesigner(report::templateFile(m_config.templateFile), this);
+        openReportDesigner(this, report::templateFile(m_config.templateFile));
     } else if (key == QLatin1String("M_PREVIEW")) {
         m_report->printPreview(this);
     } else if (key == QLatin1String("M_PRINT")) {
@@ -371,28 +371,6 @@ void CatalogListWindow::closeWindow()
     } else {
         close();
     }
-}
-
-void openReportDesigner(const QString &templatePath, QWidget *parent)
-{
-    // The designer belongs to the pickers and tools: it is reached through the registry and
-    // handed the template in its RePath property before it is shown.
-    const windows::Entry *designer = windows::findByName(QStringLiteral("F020_ReportSeting"));
-    if (!designer || !designer->create) {
-        return;
-    }
-    QWidget *window = designer->create(parent);
-    if (!window) {
-        return;
-    }
-    window->setProperty("RePath", templatePath);
-    if (auto *dialog = qobject_cast<QDialog *>(window)) {
-        msg::exec(dialog);
-    } else {
-        window->show();
-        return;
-    }
-    window->deleteLater();
 }
 
 } // namespace catalogs

@@ -125,7 +125,4 @@ private:
     report::ReportViewer *m_viewer = nullptr;
 };
 
-// Opens the report designer modally on a template file (its RePath).
-void openReportDesigner(const QString &templatePath, QWidget *parent = nullptr);
-
 } // namespace catalogs

@@ -214,13 +214,10 @@ private slots:
     void designerOnTheTemplate()
     {
         QString handed;
-        windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(),
-                                 windows::Kind::Dialog, [](QWidget *parent) -> QWidget * {
-                                     auto *d = new QDialog(parent);
-                                     d->setObjectName(QStringLiteral("F020_ReportSeting"));
-                                     return d;
-                                 }});
-        msg::seam::onNextDialog([&](QDialog *d) { handed = d->property("RePath").toString(); });
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F020_ReportSeting"));
+            handed = d->property("RePath").toString();
+        });
         open("M001_Duty")->button(QStringLiteral("M_SETREPORT"))->trigger();
         QCOMPARE(handed, paths::programFolder() + QStringLiteral("/Report/R001_Duty.grf"));
     }
