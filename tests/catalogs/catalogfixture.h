@@ -3,15 +3,14 @@
 // and the signed-in operator.
 #pragma once
 
-#include "book/book.h"
+#include "core/bookfixture.h"
+
 #include "catalogs/catalogs.h"
 #include "core/quickadd.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/windowregistry.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
-#include "platform/sql/embedded_engine.h"
 #include "platform/sql/sql.h"
 
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace catalogtest {
@@ -62,26 +60,25 @@ private:
     QMdiArea *m_mdi;
 };
 
-class Fixture
+// A fresh book restored from the build's templates (the demonstration book's when sample is
+// set), the shipped list templates in the program folder, the code-table windows registered
+// and hosted by a main window.
+class Fixture : public BookFixture
 {
 public:
-    // A fresh book: the demonstration book's template when sample is set, else an empty one.
-    explicit Fixture(const QString &database, bool sample = false)
+    explicit Fixture(bool sample = false)
     {
-        paths::setProgramFolder(folder(QStringLiteral("program")));
         const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
-        QDir().mkpath(folder(QStringLiteral("program/Report")));
+        const QDir target(programFolder() + QStringLiteral("/Report"));
+        target.mkpath(QStringLiteral("."));
         for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
-            QFile::copy(source.filePath(name), folder(QStringLiteral("program/Report/") + name));
+            QFile::copy(source.filePath(name), target.filePath(name));
         }
-        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(folder(QStringLiteral("data"))));
         if (sample) {
-            sql::engine().restore(QStringLiteral(NORLO_PROGRAM_DIR "/") + book::SampleBookTemplate,
-                                  database, QString(), false);
+            openSample();
         } else {
-            sql::engine().create(database);
+            openEmpty();
         }
-        book::openBook(database);
         windows::clearRegistry();
         windows::clearQuickAdds();
         catalogs::registerWindows();
@@ -97,10 +94,7 @@ public:
         host.closeAll();
         windows::setHost(nullptr);
         windows::setBrowseCheck({});
-        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
     }
-
-    QString folder(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
     // An operator of the book holding these rights strings per menu key, signed in.
     void signIn(int id, const QString &no, const QString &name,
@@ -134,9 +128,6 @@ public:
     }
 
     Host host;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 template <typename T = QWidget> T *child(QWidget *parent, const QString &name)

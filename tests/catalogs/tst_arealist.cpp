@@ -147,7 +147,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<catalogtest::Fixture>(QStringLiteral("Darea"));
+        m_fixture = std::make_unique<catalogtest::Fixture>();
         m_fixture->signInWithAllRights();
         msg::seam::reset();
         m_list = openList();

@@ -70,7 +70,7 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<catalogtest::Fixture>(QStringLiteral("Dframes"));
+        m_fixture = std::make_unique<catalogtest::Fixture>();
         m_fixture->signInWithAllRights();
         msg::seam::reset();
     }

@@ -68,7 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_fixture = std::make_unique<catalogtest::Fixture>(QStringLiteral("Dsample"), true);
+        m_fixture = std::make_unique<catalogtest::Fixture>(true);
         m_fixture->signInWithAllRights();
     }
 
