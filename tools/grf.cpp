@@ -21,9 +21,9 @@ bool parseType(const QString &text, FieldType *type)
 {
     const QString t = text.toLower();
     const std::pair<const char *, FieldType> names[] = {
-        {"text", FieldType::Text},     {"1", FieldType::Text},    {"int", FieldType::Integer},
-        {"2", FieldType::Integer},     {"float", FieldType::Float}, {"3", FieldType::Float},
-        {"bool", FieldType::Boolean},  {"5", FieldType::Boolean}, {"date", FieldType::DateTime},
+        {"text", FieldType::Text},    {"1", FieldType::Text},      {"int", FieldType::Integer},
+        {"2", FieldType::Integer},    {"float", FieldType::Float}, {"3", FieldType::Float},
+        {"bool", FieldType::Boolean}, {"5", FieldType::Boolean},   {"date", FieldType::DateTime},
         {"6", FieldType::DateTime}};
     for (const auto &[name, value] : names) {
         if (t == QLatin1String(name)) {

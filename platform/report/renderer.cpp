@@ -16,10 +16,10 @@
 namespace report {
 namespace {
 
-constexpr double Padding = 3;            // between a cell's lines and its text
-constexpr double MmToPx = 96.0 / 25.4;   // the template's millimetres to pixels at 96 dpi
+constexpr double Padding = 3;          // between a cell's lines and its text
+constexpr double MmToPx = 96.0 / 25.4; // the template's millimetres to pixels at 96 dpi
 constexpr double PointToPx = 96.0 / 72.0;
-constexpr int MaxDepth = 4;              // sub-reports within sub-reports
+constexpr int MaxDepth = 4; // sub-reports within sub-reports
 constexpr double Unbounded = std::numeric_limits<double>::max();
 
 QPageSize pageSizeOf(const PageSetup &page)
@@ -29,9 +29,8 @@ QPageSize pageSizeOf(const PageSetup &page)
         return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     }
     static const QHash<QString, QPageSize::PageSizeId> ids{
-        {"A3", QPageSize::A3},         {"A4", QPageSize::A4},
-        {"A5", QPageSize::A5},         {"B5", QPageSize::B5},
-        {"LETTER", QPageSize::Letter}, {"LEGAL", QPageSize::Legal}};
+        {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
+        {"B5", QPageSize::B5}, {"LETTER", QPageSize::Letter}, {"LEGAL", QPageSize::Legal}};
     return QPageSize(ids.value(paper, QPageSize::A4));
 }
 
@@ -66,8 +65,7 @@ struct GridPlace
         QList<Segment> list;
         QList<int> cellAt(columns.size(), -1);
         QList<int> lastAt(columns.size(), -1);
-        for (const Grid::CellPlace &place :
-             report->reportTemplate().grid.placeCells(row)) {
+        for (const Grid::CellPlace &place : report->reportTemplate().grid.placeCells(row)) {
             cellAt[place.first] = place.cell;
             lastAt[place.first] = place.last;
         }
@@ -101,8 +99,8 @@ private:
         int grid;
         double height;
         FormattedSection::Kind section = FormattedSection::ReportHeader;
-        double top = 0;     // the section's y that lands at the item's top
-        double from = 0;    // boxes whose top lies in [from, to)
+        double top = 0;  // the section's y that lands at the item's top
+        double from = 0; // boxes whose top lies in [from, to)
         double to = 0;
         int band = -1;
     };
@@ -124,9 +122,9 @@ private:
     double bandHeight(const GridPlace &g, const Band &band) const;
 
     QFont font(const FontSpec &spec, const Report &report) const;
-    void paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x,
-                      double y, double width, double height, double top, double from, double to,
-                      int record, int page);
+    void paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x, double y,
+                      double width, double height, double top, double from, double to, int record,
+                      int page);
     void paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
                   const QString &text, const QColor &color) const;
     void paintTitles(QPainter &p, GridPlace &g, double y) const;
@@ -237,8 +235,8 @@ void PageLayout::sectionFlow(int grid, FormattedSection::Kind kind, int depth)
         from = slot->rect.y();
     }
     if (s.height > top || slotBoxes.isEmpty()) {
-        m_items.append({ItemKind::SectionPart, grid, std::max(0.0, s.height - top), kind, top,
-                        from, Unbounded});
+        m_items.append({ItemKind::SectionPart, grid, std::max(0.0, s.height - top), kind, top, from,
+                        Unbounded});
     }
 }
 
@@ -276,8 +274,8 @@ void PageLayout::paginate()
             m_items.at(k + 1).kind == ItemKind::BandRow && m_items.at(k + 1).grid == item.grid) {
             need += m_items.at(k + 1).height; // no title row alone at the foot of a page
         }
-        const Band *band = item.kind == ItemKind::BandRow ? &g.report->bands().at(item.band)
-                                                          : nullptr;
+        const Band *band =
+            item.kind == ItemKind::BandRow ? &g.report->bands().at(item.band) : nullptr;
         if (band && band->kind == Band::GroupHeader && pageHasBand &&
             g.report->reportTemplate().grid.groups.at(band->group).pageBreakBefore) {
             newPage = true;
@@ -337,11 +335,10 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
         switch (item.kind) {
         case ItemKind::SectionPart: {
             const int count = g.report->recordCount();
-            const int record = item.section == FormattedSection::ReportHeader
-                                   ? (count > 0 ? 0 : -1)
-                                   : count - 1;
-            paintSection(p, *g.report, item.section, g.x, placed.y, g.width, item.height,
-                         item.top, item.from, item.to, record, number);
+            const int record =
+                item.section == FormattedSection::ReportHeader ? (count > 0 ? 0 : -1) : count - 1;
+            paintSection(p, *g.report, item.section, g.x, placed.y, g.width, item.height, item.top,
+                         item.from, item.to, record, number);
             break;
         }
         case ItemKind::Titles:
@@ -358,9 +355,9 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
     }
 }
 
-void PageLayout::paintSection(QPainter &p, Report &report, FormattedSection::Kind kind,
-                              double x, double y, double width, double height, double top,
-                              double from, double to, int record, int page)
+void PageLayout::paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x,
+                              double y, double width, double height, double top, double from,
+                              double to, int record, int page)
 {
     const ReportTemplate &t = report.reportTemplate();
     const Section &s = kind == FormattedSection::ReportHeader   ? t.reportHeader
@@ -497,14 +494,13 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y) const
     p.setFont(font(row.font, report));
     for (const Segment &s : g.segmentsOf(row)) {
         const QRectF rect(g.x + g.left.at(s.first), y,
-                          g.left.at(s.last) + g.widths.at(s.last) - g.left.at(s.first),
-                          row.height);
+                          g.left.at(s.last) + g.widths.at(s.last) - g.left.at(s.first), row.height);
         if (s.cell >= 0) {
             const QColor color = fs.textColor(s.cell);
             p.setPen(color.isValid() ? color : QColor(Qt::black));
             p.drawText(rect.adjusted(Padding, 0, -Padding, 0),
-                       int(row.cells.at(s.cell).alignment & Qt::AlignHorizontal_Mask) |
-                           Qt::AlignVCenter | Qt::TextSingleLine,
+                       int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter |
+                           Qt::TextSingleLine,
                        fs.text(s.cell));
         }
         paintLines(p, g, rect);
@@ -519,10 +515,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::setUp(const PageSetup &page, QPagedPaintDevice &device)
 {
-    device.setPageLayout(QPageLayout(pageSizeOf(page),
-                                     page.landscape ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(
+        pageSizeOf(page), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
         printer->setFullPage(true);
     }

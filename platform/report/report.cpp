@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/exportdialog.h"
@@ -7,7 +8,6 @@
 #include "platform/report/values.h"
 #include "platform/report/xlsxexport.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,16 +23,6 @@
 namespace report {
 namespace {
 
-int indexOfName(const QStringList &names, const QString &name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return int(i);
-        }
-    }
-    return -1;
-}
-
 const Section &sectionOf(const ReportTemplate &t, FormattedSection::Kind kind)
 {
     switch (kind) {
@@ -45,12 +35,6 @@ const Section &sectionOf(const ReportTemplate &t, FormattedSection::Kind kind)
     default:
         return t.reportFooter;
     }
-}
-
-std::function<void(const QString &)> &desktopOpener()
-{
-    static std::function<void(const QString &)> opener;
-    return opener;
 }
 
 } // namespace
@@ -134,13 +118,7 @@ void Report::setReportTemplate(const ReportTemplate &t)
     emit recordsAboutToReset();
     m_template = t;
     rebuildIndexes();
-    m_values.clear();
-    m_recordCount = 0;
-    m_current = -1;
-    m_editing = false;
-    m_bands.clear();
-    m_rows.clear();
-    m_summaries.clear();
+    dropRecords();
     m_parameterNames.clear();
     m_parameterValues.clear();
     m_parameterTypes.clear();
@@ -155,6 +133,7 @@ void Report::setReportTemplate(const ReportTemplate &t)
 void Report::rebuildIndexes()
 {
     m_fieldIndex.clear();
+    m_spellings.clear();
     for (qsizetype i = 0; i < m_template.fields.size(); ++i) {
         const QString key = m_template.fields.at(i).name.toLower();
         if (!m_fieldIndex.contains(key)) {
@@ -171,7 +150,17 @@ void Report::rebuildIndexes()
 
 int Report::fieldIndex(const QString &name) const
 {
-    return m_fieldIndex.value(name.toLower(), -1);
+    // Handlers name the same fields on every record in the same spelling: remember each
+    // spelling, so the case-blind lookup runs once per spelling, not once per record.
+    const auto it = m_spellings.constFind(name);
+    if (it != m_spellings.constEnd()) {
+        return *it;
+    }
+    const int index = m_fieldIndex.value(name.toLower(), -1);
+    if (m_spellings.size() < 1024) {
+        m_spellings.insert(name, index);
+    }
+    return index;
 }
 
 void Report::setCurrentRecord(int record)
@@ -210,6 +199,14 @@ void Report::clearRecords()
     if (!m_running) {
         emit recordsAboutToReset();
     }
+    dropRecords();
+    if (!m_running) {
+        emit recordsReset();
+    }
+}
+
+void Report::dropRecords()
+{
     m_values.clear();
     m_recordCount = 0;
     m_current = -1;
@@ -217,9 +214,6 @@ void Report::clearRecords()
     m_bands.clear();
     m_rows.clear();
     m_summaries.clear();
-    if (!m_running) {
-        emit recordsReset();
-    }
 }
 
 void Report::setFieldValue(int field, const QVariant &value)
@@ -227,7 +221,16 @@ void Report::setFieldValue(int field, const QVariant &value)
     if (m_current < 0 || field < 0 || field >= fieldCount()) {
         return;
     }
-    m_values[qsizetype(m_current) * fieldCount() + field] = coerce(fieldType(field), value);
+    QVariant &slot = m_values[qsizetype(m_current) * fieldCount() + field];
+    // A value already of the field's own type (the usual case in a fetch) goes in as it is.
+    static constexpr int Natural[] = {0, QMetaType::QString, QMetaType::Int,      QMetaType::Double,
+                                      0, QMetaType::Bool,    QMetaType::QDateTime};
+    const int type = value.typeId();
+    if (type == Natural[int(fieldType(field))] && type != QMetaType::QDateTime) {
+        slot = value;
+        return;
+    }
+    slot = coerce(fieldType(field), value);
 }
 
 QVariant Report::fieldValue(int field) const
@@ -270,7 +273,9 @@ bool Report::fieldAsBoolean(const QString &name) const
 
 QDateTime Report::fieldAsDateTime(const QString &name) const
 {
-    return coerce(FieldType::DateTime, field(name)).toDateTime();
+    // Kept as a wall-clock value; the windows get it in local time.
+    const QDateTime dt = coerce(FieldType::DateTime, field(name)).toDateTime();
+    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
 }
 
 void Report::setField(const QString &name, const QVariant &value)
@@ -339,7 +344,7 @@ void Report::run(Output output)
     m_running = true;
     m_output = output;
     emit recordsAboutToReset();
-    clearRecords();
+    dropRecords();
     guarded([this] { emit Initialize(); });
     guarded([this] {
         emit FetchRecord();
@@ -517,7 +522,9 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
     if (p >= 0) {
         return m_parameterValues.at(p);
     }
-    const auto is = [&](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    const auto is = [&](const char *n) {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
     if (is("PageNumber")) {
         return page;
     }
@@ -529,8 +536,9 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
     }
     if (is("DateTime")) {
         const QDateTime now = QDateTime::currentDateTime();
-        return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                           now.time().second()));
+        return coerce(FieldType::DateTime,
+                      QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                  now.time().second())));
     }
     if (is("Time")) {
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
@@ -647,8 +655,9 @@ void Report::printPreview(QWidget *parent)
     Renderer::setUp(m_template.page, printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("F_ReportPreview"));
-    dialog.setWindowTitle(m_template.title.isEmpty() ? QStringLiteral("打印预览")
-                                                     : m_template.title + QStringLiteral(" - 打印预览"));
+    dialog.setWindowTitle(m_template.title.isEmpty()
+                              ? QStringLiteral("打印预览")
+                              : m_template.title + QStringLiteral(" - 打印预览"));
     dialog.resize(1000, 760);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { Renderer(*this).render(target); });
@@ -674,7 +683,11 @@ bool Report::print(bool showPrintDialog, QWidget *parent)
         from = printer.fromPage();
         to = printer.toPage();
     }
-    return Renderer(*this).render(&printer, from, to);
+    if (!Renderer(*this).render(&printer, from, to)) {
+        msg::error(QStringLiteral("提示：打印失败，请检查打印机。"));
+        return false;
+    }
+    return true;
 }
 
 bool Report::exportPdf(const QString &fileName)
@@ -727,7 +740,7 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
         return false;
     }
     if (options.openWhenDone) {
-        openWithDesktop(options.fileName);
+        ::openWithDesktop(options.fileName);
     }
     return true;
 }
@@ -735,20 +748,6 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
 QString templateFile(const QString &name)
 {
     return paths::resolveNoCase(paths::programFile(QStringLiteral("Report")), name);
-}
-
-void setDesktopOpener(std::function<void(const QString &)> opener)
-{
-    desktopOpener() = std::move(opener);
-}
-
-void openWithDesktop(const QString &path)
-{
-    if (desktopOpener()) {
-        desktopOpener()(path);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace report

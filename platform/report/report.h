@@ -71,8 +71,8 @@ public:
 
 private:
     friend class Report;
-    void add(const QString &name, const QString &alias, const QVariant &value,
-             const QString &text, const QColor &color);
+    void add(const QString &name, const QString &alias, const QVariant &value, const QString &text,
+             const QColor &color);
 
     Kind m_kind = Detail;
     int m_group = -1;
@@ -199,6 +199,7 @@ signals:
 
 private:
     void rebuildIndexes();
+    void dropRecords();
     void prepare();
     PreparedRow evaluateRow(const GridRow &row, int record, int from, int to);
     QVariant boxValue(const Box &box, int record, int page, int pageCount) const;
@@ -207,9 +208,10 @@ private:
 
     ReportTemplate m_template;
     QString m_fileName;
-    QHash<QString, int> m_fieldIndex; // lower-case name -> field
-    QList<int> m_columnField;         // field of each column, -1 when none
-    QList<QVariant> m_values;         // recordCount x fieldCount, row by row
+    QHash<QString, int> m_fieldIndex;        // lower-case name -> field
+    mutable QHash<QString, int> m_spellings; // name as the handlers spell it -> field
+    QList<int> m_columnField;                // field of each column, -1 when none
+    QList<QVariant> m_values;                // recordCount x fieldCount, row by row
     int m_recordCount = 0;
     int m_current = -1;
     bool m_editing = false;
@@ -217,7 +219,7 @@ private:
     QStringList m_parameterNames;
     QList<QVariant> m_parameterValues;
     QList<std::optional<FieldType>> m_parameterTypes; // none: not declared, kept as set
-    QHash<QString, QPointer<Report>> m_subReports; // lower-case slot name
+    QHash<QString, QPointer<Report>> m_subReports;    // lower-case slot name
 
     QList<Band> m_bands;
     QList<PreparedRow> m_rows;
@@ -230,10 +232,5 @@ private:
 // The template file `name` in the folder Report under the program folder, the name resolved
 // without case.
 QString templateFile(const QString &name);
-
-// Opens a finished export with the desktop's program for it. Tests put their own in its
-// place; an empty function restores the desktop's.
-void setDesktopOpener(std::function<void(const QString &path)> opener);
-void openWithDesktop(const QString &path);
 
 } // namespace report

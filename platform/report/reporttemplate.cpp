@@ -17,12 +17,11 @@ namespace {
 const QLatin1String FormatName("norlo-report");
 constexpr int FormatVersion = 1;
 
-const char *const BoxKindNames[] = {"text", "field",   "parameter", "system",
-                                    "summary", "line", "picture",   "subreport"};
+const char *const BoxKindNames[] = {"text",    "field", "parameter", "system",
+                                    "summary", "line",  "picture",   "subreport"};
 const char *const FunctionNames[] = {"sum", "count", "avg", "min", "max"};
 
-template <typename Enum, size_t N>
-QString enumName(Enum value, const char *const (&names)[N])
+template <typename Enum, size_t N> QString enumName(Enum value, const char *const (&names)[N])
 {
     return QString::fromLatin1(names[size_t(value)]);
 }
@@ -71,8 +70,7 @@ QColor colorFrom(const QJsonValue &v)
 
 // Writes `key` only when the value differs from the default, so files stay short to read.
 template <typename T>
-void put(QJsonObject &o, const char *key, const T &value, const T &fallback,
-         const QJsonValue &json)
+void put(QJsonObject &o, const char *key, const T &value, const T &fallback, const QJsonValue &json)
 {
     if (!(value == fallback)) {
         o.insert(QLatin1String(key), json);
@@ -142,8 +140,7 @@ QJsonArray rectJson(const QRectF &r)
 QRectF rectFrom(const QJsonValue &v)
 {
     const QJsonArray a = v.toArray();
-    return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(),
-                  a.at(3).toDouble());
+    return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
 }
 
 QJsonObject boxJson(const Box &b)
@@ -343,8 +340,8 @@ QJsonObject gridJson(const Grid &g)
     if (!g.groups.isEmpty()) {
         QJsonArray groups;
         for (const Group &gr : g.groups) {
-            QJsonObject go{{"by", gr.byField}, {"header", rowJson(gr.header)},
-                           {"footer", rowJson(gr.footer)}};
+            QJsonObject go{
+                {"by", gr.byField}, {"header", rowJson(gr.header)}, {"footer", rowJson(gr.footer)}};
             put(go, "name", gr.name, QString(), gr.name);
             put(go, "pageBreakBefore", gr.pageBreakBefore, false, gr.pageBreakBefore);
             groups.append(go);
@@ -393,8 +390,8 @@ QJsonObject pageJson(const PageSetup &p)
         o.insert("size", QJsonArray{p.size.width(), p.size.height()});
     }
     put(o, "landscape", p.landscape, d.landscape, p.landscape);
-    o.insert("margins", QJsonArray{p.margins.left(), p.margins.top(), p.margins.right(),
-                                   p.margins.bottom()});
+    o.insert("margins",
+             QJsonArray{p.margins.left(), p.margins.top(), p.margins.right(), p.margins.bottom()});
     put(o, "fitToWidth", p.fitToWidth, d.fitToWidth, p.fitToWidth);
     return o;
 }
@@ -416,16 +413,6 @@ PageSetup pageFrom(const QJsonValue &v)
     }
     p.fitToWidth = o.value("fitToWidth").toBool(true);
     return p;
-}
-
-int indexOfName(const QStringList &names, const QString &name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
-            return int(i);
-        }
-    }
-    return -1;
 }
 
 // Width of the page between its margins, in pixels at 96 dpi.
@@ -477,14 +464,14 @@ void addField(ReportTemplate &t, const QString &name, FieldType type)
 
 // The order keys are written in, so a file reads from the general to the particular; other
 // keys follow in alphabetical order.
-const QStringList TopKeyOrder{"format",     "version",      "title",      "page",
-                              "font",       "fields",       "parameters", "reportHeader",
-                              "pageHeader", "pageFooter",   "reportFooter", "grid"};
-const QStringList KeyOrder{
-    "name",   "kind",      "by",        "field",  "column", "caption", "text",
-    "source", "function",  "span",      "rect",   "width",  "height",  "rowHeight",
-    "type",   "value",     "format",    "align",  "font",   "titles",  "repeatTitles",
-    "columns", "groups",   "header",    "footer", "total",  "cells",   "boxes"};
+const QStringList TopKeyOrder{"format",     "version",    "title",        "page",
+                              "font",       "fields",     "parameters",   "reportHeader",
+                              "pageHeader", "pageFooter", "reportFooter", "grid"};
+const QStringList KeyOrder{"name",   "kind",      "by",           "field",   "column", "caption",
+                           "text",   "source",    "function",     "span",    "rect",   "width",
+                           "height", "rowHeight", "type",         "value",   "format", "align",
+                           "font",   "titles",    "repeatTitles", "columns", "groups", "header",
+                           "footer", "total",     "cells",        "boxes"};
 
 QStringList orderedKeys(const QJsonObject &o, const QStringList &order = KeyOrder)
 {
@@ -571,14 +558,14 @@ ReportTemplate ReportTemplate::fromJson(const QByteArray &json, bool *ok)
     t.page = pageFrom(o.value("page"));
     t.font = fontFrom(o.value("font"));
     for (const QJsonValue &f : o.value("fields").toArray()) {
-        t.fields.append({f.toObject().value("name").toString(),
-                         fieldTypeFrom(f.toObject().value("type"))});
+        t.fields.append(
+            {f.toObject().value("name").toString(), fieldTypeFrom(f.toObject().value("type"))});
     }
     for (const QJsonValue &p : o.value("parameters").toArray()) {
         const QJsonObject po = p.toObject();
         const FieldType type = fieldTypeFrom(po.value("type"));
-        t.parameters.append({po.value("name").toString(), type,
-                             coerce(type, po.value("value").toVariant())});
+        t.parameters.append(
+            {po.value("name").toString(), type, coerce(type, po.value("value").toVariant())});
     }
     t.reportHeader = sectionFrom(o.value("reportHeader"));
     t.pageHeader = sectionFrom(o.value("pageHeader"));
@@ -668,6 +655,16 @@ int Grid::columnIndex(const QString &name) const
     return i >= 0 ? i : indexOfName(fieldNames, name);
 }
 
+Qt::Alignment Grid::cellAlignment(const Cell &cell) const
+{
+    Qt::Alignment a = cell.alignment & Qt::AlignHorizontal_Mask;
+    if (!a) {
+        const int c = columnIndex(cell.column);
+        a = c >= 0 ? columns.at(c).alignment & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+    }
+    return a ? a : Qt::AlignLeft;
+}
+
 QList<Grid::CellPlace> Grid::placeCells(const GridRow &row) const
 {
     QList<int> visible; // column index of each visible position
@@ -733,7 +730,6 @@ ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const
             sum.kind = BoxKind::Summary;
             sum.source = s.field;
             sum.format = s.format;
-            sum.alignment = c.alignment;
             t.grid.total.cells.append(sum);
             t.grid.total.visible = true;
         }
@@ -774,10 +770,10 @@ void ReportTemplate::addDateRange()
     addField(*this, QStringLiteral("FristDate"), FieldType::DateTime);
     addField(*this, QStringLiteral("LastDate"), FieldType::DateTime);
     const double y = reportHeader.height;
-    reportHeader.boxes.append(textBox(
-        QStringLiteral("DateRange"),
-        QStringLiteral("日期：[#FristDate:yyyy-MM-dd#] 至 [#LastDate:yyyy-MM-dd#]"),
-        QRectF(0, y, bodyWidth(page), 22), Qt::AlignLeft));
+    reportHeader.boxes.append(
+        textBox(QStringLiteral("DateRange"),
+                QStringLiteral("日期：[#FristDate:yyyy-MM-dd#] 至 [#LastDate:yyyy-MM-dd#]"),
+                QRectF(0, y, bodyWidth(page), 22), Qt::AlignLeft));
     reportHeader.height = y + 26;
 }
 

@@ -123,7 +123,7 @@ struct Cell
     QString source;
     SummaryFunction function = SummaryFunction::Sum;
     QString format;
-    Qt::Alignment alignment = Qt::AlignLeft;
+    Qt::Alignment alignment; // none: the column's
     QColor color;
     bool operator==(const Cell &) const = default;
 };
@@ -175,6 +175,8 @@ struct Grid
     };
     QList<CellPlace> placeCells(const GridRow &row) const;
     int columnIndex(const QString &name) const; // by cell name, else by field; -1 when absent
+    // A cell's horizontal alignment: its own, else its column's.
+    Qt::Alignment cellAlignment(const Cell &cell) const;
 };
 
 struct PageSetup
@@ -229,8 +231,7 @@ struct ReportTemplate
         bool sum = false;
         bool visible = true;
     };
-    static ReportTemplate fromColumns(const QList<ColumnSpec> &columns,
-                                      const QString &title = {},
+    static ReportTemplate fromColumns(const QList<ColumnSpec> &columns, const QString &title = {},
                                       const PageSetup &page = PageSetup());
     // The date range of list reports: fields FristDate and LastDate shown under the title.
     void addDateRange();

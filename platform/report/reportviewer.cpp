@@ -124,7 +124,7 @@ const ReportTableModel::Row *ReportTableModel::formatted(int index) const
             row->texts[place.first] = fs.text(place.cell);
             row->colors[place.first] = fs.textColor(place.cell);
             row->alignments[place.first] =
-                int(gridRow->cells.at(place.cell).alignment & Qt::AlignHorizontal_Mask);
+                int(m_report->reportTemplate().grid.cellAlignment(gridRow->cells.at(place.cell)));
         }
     }
     m_cache.insert(index, row);

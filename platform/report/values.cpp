@@ -46,19 +46,71 @@ std::optional<double> parseNumber(const QString &text)
     return d;
 }
 
-QDateTime parseDateTime(const QString &text)
+// Dates and times of the records are wall-clock values with no zone: kept as UTC so that
+// making, comparing and showing them never asks the system for its time zone (that costs a
+// file lookup per value, and a fetch makes a value per row).
+QDateTime wallClock(const QDate &date, const QTime &time)
 {
-    const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid()) {
-        for (const char *pattern : {"yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy/M/d"}) {
-            dt = QDateTime::fromString(t, QLatin1String(pattern));
-            if (dt.isValid()) {
-                break;
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" or "yyyy-MM-dd HH:mm:ss", as the database gives its dates,
+// read without making a string on the way (a fetch reads one per row).
+std::optional<QDateTime> parseIsoQuickly(QStringView t)
+{
+    const auto digits = [&t](qsizetype at, qsizetype count, int *out) {
+        int v = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9') {
+                return false;
             }
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if ((t.size() != 10 && t.size() != 16 && t.size() != 19) || t.at(4) != u'-' ||
+        t.at(7) != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) {
+        return std::nullopt;
+    }
+    if (t.size() > 10) {
+        if ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || !digits(11, 2, &h) ||
+            !digits(14, 2, &mi)) {
+            return std::nullopt;
+        }
+        if (t.size() == 19 && (t.at(16) != u':' || !digits(17, 2, &sec))) {
+            return std::nullopt;
         }
     }
-    return dt;
+    return wallClock(QDate(y, mo, d), QTime(h, mi, sec));
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    if (const auto quick = parseIsoQuickly(text)) {
+        return *quick;
+    }
+    const QString t = text.trimmed();
+    qsizetype split = t.indexOf(u' ');
+    if (split < 0) {
+        split = t.indexOf(u'T');
+    }
+    const QString datePart = split < 0 ? t : t.left(split);
+    const QString timePart = split < 0 ? QString() : t.mid(split + 1).trimmed();
+    QDate date = QDate::fromString(datePart, Qt::ISODate);
+    if (!date.isValid()) {
+        date = QDate::fromString(datePart, QStringLiteral("yyyy/M/d"));
+    }
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        time = QTime::fromString(timePart, Qt::ISODateWithMs);
+        if (!time.isValid()) {
+            time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
+        }
+    }
+    return wallClock(date, time);
 }
 
 QString numberText(double d)
@@ -76,10 +128,21 @@ QString numberText(double d)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
+// Where a number format's digits begin ('#' or '0'), -1 for a format of no number.
+qsizetype digitPosition(const QString &format)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format.at(i) == u'#' || format.at(i) == u'0') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // "###0.00", "#,##0.00", "0.##", "0%", "¥#,##0.00": the digits part between literal texts.
 QString formatNumber(double value, const QString &format)
 {
-    const qsizetype start = format.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const qsizetype start = digitPosition(format);
     if (start < 0) {
         return numberText(value);
     }
@@ -141,6 +204,9 @@ QVariant coerce(FieldType type, const QVariant &value)
     case FieldType::Text:
         return text ? value : QVariant(plainText(value));
     case FieldType::Integer: {
+        if (value.typeId() == QMetaType::Int) {
+            return value;
+        }
         std::optional<double> d;
         if (value.typeId() == QMetaType::Bool) {
             d = value.toBool() ? 1 : 0;
@@ -160,6 +226,9 @@ QVariant coerce(FieldType type, const QVariant &value)
         return QVariant(int(r));
     }
     case FieldType::Float: {
+        if (value.typeId() == QMetaType::Double) {
+            return value;
+        }
         if (value.typeId() == QMetaType::Bool) {
             return QVariant(value.toBool() ? 1.0 : 0.0);
         }
@@ -198,9 +267,10 @@ QVariant coerce(FieldType type, const QVariant &value)
     case FieldType::DateTime: {
         QDateTime dt;
         if (value.typeId() == QMetaType::QDateTime) {
-            dt = value.toDateTime();
+            const QDateTime given = value.toDateTime();
+            dt = given.timeSpec() == Qt::UTC ? given : wallClock(given.date(), given.time());
         } else if (value.typeId() == QMetaType::QDate) {
-            dt = value.toDate().startOfDay();
+            dt = wallClock(value.toDate(), QTime(0, 0));
         } else if (text) {
             dt = parseDateTime(value.toString());
         }
@@ -228,7 +298,7 @@ QString plainText(const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     default:
         return value.toString();
@@ -255,7 +325,7 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (value.typeId() == QMetaType::QString) {
         // A text field shown with a number format: format it when it reads as a number.
-        if (format.contains(QRegularExpression(QStringLiteral("[#0]")))) {
+        if (digitPosition(format) >= 0) {
             if (const auto d = parseNumber(value.toString())) {
                 return formatNumber(*d, format);
             }

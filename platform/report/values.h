@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -29,6 +30,18 @@ QString formatValue(const QVariant &value, const QString &format);
 // Replaces each [#Name#] or [#Name:format#] in `text` by resolve(Name) shown in that format.
 QString expandPlaceholders(const QString &text,
                            const std::function<QVariant(const QString &name)> &resolve);
+
+// The first of `names` equal to `name` without case, -1 when none: names of fields, columns,
+// cells and parameters all compare so.
+inline int indexOfName(const QStringList &names, const QString &name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    return -1;
+}
 
 // Windows colour values as the windows give them (red is 255: blue, green, red from the top).
 inline QColor winColor(int bgr)

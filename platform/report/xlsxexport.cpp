@@ -70,9 +70,9 @@ void writeValue(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const OutCol
             writeText(sheet, row, col, formatValue(v, out.format), nullptr);
             return;
         }
-        lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
-                       dt.time().hour(), dt.time().minute(),
-                       dt.time().second() + dt.time().msec() / 1000.0};
+        lxw_datetime x{dt.date().year(),   dt.date().month(),
+                       dt.date().day(),    dt.time().hour(),
+                       dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
         worksheet_write_datetime(sheet, row, col, &x,
                                  dt.time() == QTime(0, 0) ? out.date : out.dateTime);
         return;
@@ -102,16 +102,15 @@ bool writeXlsx(Report &report, const ExportOptions &options, QString *error)
         return false;
     }
     // Written beside the target and renamed at the end, so a failure leaves any older file whole.
-    const QString partial = target.absoluteDir().filePath(
-        QStringLiteral(".") + target.fileName() + QStringLiteral(".part"));
+    const QString partial = target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
+                                                          QStringLiteral(".part"));
     QFile::remove(partial);
 
     lxw_workbook_options workbookOptions{};
     workbookOptions.constant_memory = LXW_TRUE;
     QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     workbookOptions.tmpdir = tmpdir.data();
-    lxw_workbook *book =
-        workbook_new_opt(QFile::encodeName(partial).constData(), &workbookOptions);
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(partial).constData(), &workbookOptions);
     if (!book) {
         *error = QStringLiteral("无法创建文件。");
         return false;
@@ -139,8 +138,7 @@ bool writeXlsx(Report &report, const ExportOptions &options, QString *error)
             out.date = workbook_add_format(book);
             format_set_num_format(out.date, excelDateFormat(column.format, false).constData());
             out.dateTime = workbook_add_format(book);
-            format_set_num_format(out.dateTime,
-                                  excelDateFormat(column.format, true).constData());
+            format_set_num_format(out.dateTime, excelDateFormat(column.format, true).constData());
         }
         outIndex[c] = int(columns.size());
         const lxw_col_t col = lxw_col_t(columns.size());

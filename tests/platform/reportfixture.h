@@ -94,12 +94,12 @@ inline void fill(report::Report &r, int goodsCount = GoodsCount, int rowsPerGood
             r.setFieldText(QStringLiteral("t_goods_no"), goodsNo(g));
             r.setFieldText(QStringLiteral("T_Goods_Name"), QStringLiteral("货品%1").arg(g + 1));
             r.setFieldDate(QStringLiteral("T_Date"), QDate(2024, 3, 1).addDays(i));
-            r.setFieldText(QStringLiteral("T_NO"), QStringLiteral("RN-20240301%1").arg(i, 4, 10,
-                                                                                  QLatin1Char('0')));
+            r.setFieldText(QStringLiteral("T_NO"),
+                           QStringLiteral("RN-20240301%1").arg(i, 4, 10, QLatin1Char('0')));
             r.setFieldFloat(QStringLiteral("T_Qty"), i);
             r.setFieldFloat(QStringLiteral("T_AMOUNT"), i * (g + 2.5));
-            r.setFieldText(QStringLiteral("X_CHECK"), i % 2 == 0 ? QStringLiteral("已审")
-                                                                 : QStringLiteral("未审"));
+            r.setFieldText(QStringLiteral("X_CHECK"),
+                           i % 2 == 0 ? QStringLiteral("已审") : QStringLiteral("未审"));
             r.post();
         }
     }

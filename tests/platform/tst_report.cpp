@@ -63,7 +63,8 @@ private slots:
         const QString path = exists ? writeFile(QStringLiteral("bad.grf"), content)
                                     : m_dir.filePath(QStringLiteral("none.grf"));
         Report r;
-        QVERIFY(r.loadFromFile(writeFile(QStringLiteral("good.grf"), reportfixture::templateJson())));
+        QVERIFY(
+            r.loadFromFile(writeFile(QStringLiteral("good.grf"), reportfixture::templateJson())));
         QVERIFY(!r.loadFromFile(path));
         QVERIFY(r.reportTemplate().isEmpty());
         // The windows go on as usual: fields they set are simply not there.
@@ -142,24 +143,39 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("###0.00") << QVariant(1234.5) << "###0.00" << "1234.50";
-        QTest::newRow("0.00 half up") << QVariant(0.125) << "0.00" << "0.13";
-        QTest::newRow("no minus zero") << QVariant(-0.004) << "0.00" << "0.00";
-        QTest::newRow("negative") << QVariant(-20.0) << "0.00" << "-20.00";
-        QTest::newRow("grouping") << QVariant(1234567.891) << "#,##0.00" << "1,234,567.89";
-        QTest::newRow("whole") << QVariant(2.5) << "0" << "3";
-        QTest::newRow("optional decimals") << QVariant(2.5) << "0.##" << "2.5";
-        QTest::newRow("percent") << QVariant(0.256) << "0%" << "26%";
-        QTest::newRow("literal text") << QVariant(8610.0) << "合计 #,##0.00 元" << "合计 8,610.00 元";
-        QTest::newRow("number text") << QVariant(QStringLiteral("12.5")) << "0.00" << "12.50";
-        QTest::newRow("plain text") << QVariant(QStringLiteral("已审")) << "0.00" << "已审";
-        QTest::newRow("no format") << QVariant(12.5) << "" << "12.5";
+        QTest::newRow("###0.00") << QVariant(1234.5) << "###0.00"
+                                 << "1234.50";
+        QTest::newRow("0.00 half up") << QVariant(0.125) << "0.00"
+                                      << "0.13";
+        QTest::newRow("no minus zero") << QVariant(-0.004) << "0.00"
+                                       << "0.00";
+        QTest::newRow("negative") << QVariant(-20.0) << "0.00"
+                                  << "-20.00";
+        QTest::newRow("grouping") << QVariant(1234567.891) << "#,##0.00"
+                                  << "1,234,567.89";
+        QTest::newRow("whole") << QVariant(2.5) << "0"
+                               << "3";
+        QTest::newRow("optional decimals") << QVariant(2.5) << "0.##"
+                                           << "2.5";
+        QTest::newRow("percent") << QVariant(0.256) << "0%"
+                                 << "26%";
+        QTest::newRow("literal text") << QVariant(8610.0) << "合计 #,##0.00 元"
+                                      << "合计 8,610.00 元";
+        QTest::newRow("number text") << QVariant(QStringLiteral("12.5")) << "0.00"
+                                     << "12.50";
+        QTest::newRow("plain text") << QVariant(QStringLiteral("已审")) << "0.00"
+                                    << "已审";
+        QTest::newRow("no format") << QVariant(12.5) << ""
+                                   << "12.5";
         QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30)))
-                              << "yyyy-MM-dd" << "2024-03-05";
+                              << "yyyy-MM-dd"
+                              << "2024-03-05";
         QTest::newRow("date plain") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << ""
                                     << "2024-03-05";
-        QTest::newRow("truth") << QVariant(true) << "是;否" << "是";
-        QTest::newRow("null") << QVariant() << "0.00" << "";
+        QTest::newRow("truth") << QVariant(true) << "是;否"
+                               << "是";
+        QTest::newRow("null") << QVariant() << "0.00"
+                              << "";
     }
 
     void valuesAreShownInTheirFormats()
@@ -184,7 +200,12 @@ private slots:
         QTest::newRow("truth from text") << 5 << QVariant("false") << QVariant(false);
         QTest::newRow("date from text")
             << 6 << QVariant("2024-01-05 10:00:00")
-            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0), Qt::UTC));
+        QTest::newRow("date from T text")
+            << 6 << QVariant("2024-01-05T10:00:00.250")
+            << QVariant(QDateTime(QDate(2024, 1, 5), QTime(10, 0, 0, 250), Qt::UTC));
+        QTest::newRow("date alone") << 6 << QVariant(QDate(2024, 1, 5))
+                                    << QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0), Qt::UTC));
         QTest::newRow("bad date") << 6 << QVariant("2024-13-45") << QVariant();
         QTest::newRow("text from number") << 1 << QVariant(12.5) << QVariant("12.5");
     }
@@ -213,9 +234,8 @@ private slots:
             r.setFieldDate(QStringLiteral("fristdate"), QDate(2024, 3, 1));
             firstDates << r.fieldAsDateTime(QStringLiteral("FRISTDATE"));
         });
-        connect(&r, &Report::ProcessRecord, &r, [&r, &processed] {
-            processed << r.fieldAsText(QStringLiteral("T_NO"));
-        });
+        connect(&r, &Report::ProcessRecord, &r,
+                [&r, &processed] { processed << r.fieldAsText(QStringLiteral("T_NO")); });
         QSignalSpy init(&r, &Report::Initialize);
         r.run(Report::Output::Screen);
         QCOMPARE(init.size(), 1);
@@ -343,16 +363,17 @@ private slots:
         q.exec(QStringLiteral("INSERT INTO t VALUES ('G01', '12', 2.5, '2024-03-05 10:20:30', "
                               "1, 'x'), (NULL, NULL, NULL, NULL, NULL, NULL)"));
         ReportTemplate t;
-        t.fields = {{"goods_no", FieldType::Text},  {"qty", FieldType::Integer},
-                    {"PRICE", FieldType::Float},    {"upd_date", FieldType::DateTime},
-                    {"flag", FieldType::Boolean},   {"Missing", FieldType::Text}};
+        t.fields = {{"goods_no", FieldType::Text}, {"qty", FieldType::Integer},
+                    {"PRICE", FieldType::Float},   {"upd_date", FieldType::DateTime},
+                    {"flag", FieldType::Boolean},  {"Missing", FieldType::Text}};
         Report r;
         r.setReportTemplate(t);
         int posted = 0;
         connect(&r, &Report::BeforePostRecord, &r, [&posted] { ++posted; });
         QSqlQuery rows(db);
-        QVERIFY(rows.exec(QStringLiteral("SELECT Goods_No, Goods_No || '2' AS GOODS_NO, Qty, Price, "
-                                          "Upd_Date, Flag, Extra FROM t ORDER BY rowid")));
+        QVERIFY(
+            rows.exec(QStringLiteral("SELECT Goods_No, Goods_No || '2' AS GOODS_NO, Qty, Price, "
+                                     "Upd_Date, Flag, Extra FROM t ORDER BY rowid")));
         FillReportFromRecordset(&r, rows);
         QCOMPARE(posted, 2);
         QCOMPARE(r.recordCount(), 2);
@@ -360,7 +381,9 @@ private slots:
         QCOMPARE(r.value(0, 0), QVariant(QStringLiteral("G01"))); // the first such column
         QCOMPARE(r.value(0, 1), QVariant(12));
         QCOMPARE(r.value(0, 2), QVariant(2.5));
-        QCOMPARE(r.value(0, 3), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))));
+        QCOMPARE(r.fieldAsText(QStringLiteral("UPD_DATE")).isEmpty(), true); // no current record
+        QCOMPARE(r.value(0, 3).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 QStringLiteral("2024-03-05 10:20:30"));
         QCOMPARE(r.value(0, 4), QVariant(true));
         QVERIFY(r.value(0, 5).isNull());
         for (int f = 0; f < r.fieldCount(); ++f) {

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "platform/files.h"
+
 #include "reportfixture.h"
 
 #include "platform/messages.h"
@@ -50,7 +52,7 @@ private slots:
     void init()
     {
         m_fetches = 0;
-        setDesktopOpener(nullptr);
+        files::seam::setDesktopOpener(nullptr);
         msg::seam::takeShown();
     }
 
@@ -65,7 +67,8 @@ private slots:
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
         for (int i = 0; i < pages.size(); ++i) {
             const QString &page = pages.at(i);
-            for (const char *title : {"货品编号", "货品名称", "日期", "单号", "数量", "金额", "审核"}) {
+            for (const char *title :
+                 {"货品编号", "货品名称", "日期", "单号", "数量", "金额", "审核"}) {
                 QVERIFY2(page.contains(QString::fromUtf8(title)),
                          qPrintable(QStringLiteral("page %1 lacks %2").arg(i + 1).arg(title)));
             }
@@ -102,7 +105,10 @@ private slots:
         Report r;
         setUp(r);
         QString opened;
-        setDesktopOpener([&opened](const QString &path) { opened = path; });
+        files::seam::setDesktopOpener([&opened](const QString &path) {
+            opened = path;
+            return true;
+        });
         const QString file = m_dir.filePath(QStringLiteral("movement"));
         msg::seam::onNextDialog([&file](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("F_ReportExport"));
@@ -124,10 +130,12 @@ private slots:
         const QRegularExpression amount(QStringLiteral("<c r=\"F3\" s=\"\\d+\"><v>2.5</v></c>"));
         QVERIFY(sheet.contains(amount));
         // 2024-03-02 is day 45353 of Excel's calendar, with a date style.
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C3\" s=\"\\d+\"><v>45353</v>"))));
+        QVERIFY(sheet.contains(
+            QRegularExpression(QStringLiteral("<c r=\"C3\" s=\"\\d+\"><v>45353</v>"))));
         QVERIFY(sheet.contains(QStringLiteral("<t>RN-202403010001</t>")));
         // The group footer's sum as a number (row 2 + 40 records + 1).
-        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"F43\"[^>]*><v>2050</v>"))));
+        QVERIFY(
+            sheet.contains(QRegularExpression(QStringLiteral("<c r=\"F43\"[^>]*><v>2050</v>"))));
         const QString styles = reportfixture::zipMember(opened, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
         QVERIFY(styles.contains(QStringLiteral("formatCode=\"###0.00\"")));
