@@ -3,8 +3,10 @@
 #include "admintest.h"
 #include "bookfixture.h"
 
+#include "core/adminwindows.h"
 #include "core/backuprestore.h"
 #include "core/operators.h"
+#include "core/windowregistry.h"
 #include "platform/messages.h"
 
 #include <QDir>
@@ -153,6 +155,25 @@ private slots:
         QCOMPARE(msg::seam::shown().last().title, QString("数据库还原提示信息"));
         QVERIFY(msg::seam::lastText() != QString("数据库还原成功!"));
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 55);
+    }
+
+    void theMenuKeysOpenTheAdministrationWindows()
+    {
+        core::registerAdminWindows([this] { return folder; });
+        QStringList opened;
+        for (int i = 0; i < 3; ++i) {
+            msg::seam::onNextDialog([&](QDialog *d) { opened.append(d->objectName()); });
+        }
+        QVERIFY(!windows::open("M_Right"));
+        QVERIFY(!windows::open("M_ChangePWS"));
+        QVERIFY(!windows::open("M_RestoreDatabase"));
+        QCOMPARE(opened, QStringList({"File_Right", "File_ChangePWS", "File_Restoredatabase"}));
+
+        QVERIFY(!windows::open("M_BackupDatabase"));
+        QVERIFY(msg::seam::lastText().endsWith(", 数据库备份成功."));
+        QCOMPARE(QDir(folder).entryList({"Norlo_DB_??????????????.bak"}).size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
+        windows::clearRegistry();
     }
 
     void okWithoutBackupsRestoresNothing()
