@@ -3,11 +3,11 @@
 // own, and the checks every new password passes.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 class QBoxLayout;
 class QCheckBox;
-class QDialog;
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -39,5 +39,22 @@ QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption
 // The checks of a new password typed twice, each refusal with its message (error icon) and the
 // focus on the first box: the two entries differ, then an apostrophe. True when both pass.
 bool checkNewPassword(QLineEdit *first, QLineEdit *second, QWidget *parent);
+
+// A new password typed twice: OK runs the checks, stores the first box, says so and closes.
+class NewPasswordDialog : public QDialog
+{
+public:
+    bool uEditRs();
+
+protected:
+    NewPasswordDialog(const char *name, const QString &caption, const QString &cancelCaption,
+                      QWidget *parent);
+    // Stores the password; false, after its own message, when nothing was stored.
+    virtual bool storePassword(const QString &password) = 0;
+
+    Frame m_frame;
+    QLineEdit *m_password1;
+    QLineEdit *m_password2;
+};
 
 } // namespace admin

@@ -382,30 +382,20 @@ void F000_AllSql_In::uAddRs()
 }
 
 F000_AdminPw::F000_AdminPw(const QString &account, QWidget *parent)
-    : QDialog(parent), m_account(account)
+    : NewPasswordDialog("F000_AdminPw", QStringLiteral("修改套帐管理员密码"),
+                        QStringLiteral("退  出(&X)"), parent),
+      m_account(account)
 {
-    const admin::Frame f =
-        admin::frameDialog(this, "F000_AdminPw", QStringLiteral("修改套帐管理员密码"));
-    m_password1 = admin::addPasswordBox(f.form, "T_user_password1", QStringLiteral("新 密 码"));
-    m_password2 = admin::addPasswordBox(f.form, "T_user_password2", QStringLiteral("确认密码"));
-    admin::addButton(f.buttons, "CMD_ADD", QStringLiteral("新  增(&A)")); // has no action
-    QPushButton *ok = admin::addButton(f.buttons, "CMD_OK", QStringLiteral("确  定(&O)"));
-    QPushButton *cancel = admin::addButton(f.buttons, "CMD_CANCEL", QStringLiteral("退  出(&X)"));
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (uEditRs()) {
-            accept();
-        }
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Has no action; stands apart from OK and cancel.
+    QPushButton *add = admin::addButton(m_frame.buttons, "CMD_ADD", QStringLiteral("新  增(&A)"));
+    m_frame.buttons->removeWidget(add);
+    m_frame.buttons->insertWidget(0, add);
 }
 
-bool F000_AdminPw::uEditRs()
+bool F000_AdminPw::storePassword(const QString &password)
 {
-    if (!admin::checkNewPassword(m_password1, m_password2, this)) {
-        return false;
-    }
     try {
-        if (!bookadmin::setAdministratorPassword(m_account, m_password1->text())) {
+        if (!bookadmin::setAdministratorPassword(m_account, password)) {
             // The built-in super user passes the gate without a row: its password is a
             // setting of the installation.
             msg::error(QStringLiteral("提示:该帐号不是套帐管理员,密码不能在此修改!"), Title, this);
@@ -415,7 +405,6 @@ bool F000_AdminPw::uEditRs()
         showSystemDatabaseError(e.message(), this);
         return false;
     }
-    msg::warn(QStringLiteral("提示:密码修改成功!"), Title, this);
     return true;
 }
 

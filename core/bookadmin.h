@@ -4,6 +4,8 @@
 // installation's built-in super user), independent of the operators of the books.
 #pragma once
 
+#include "core/admindialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -131,18 +133,18 @@ private:
 };
 
 // 修改套帐管理员密码: a new password for the administrator that passed the gate.
-class F000_AdminPw : public QDialog
+class F000_AdminPw : public admin::NewPasswordDialog
 {
     Q_OBJECT
 public:
     // account: the trimmed account that passed the gate (Get_Cmd).
     explicit F000_AdminPw(const QString &account, QWidget *parent = nullptr);
-    bool uEditRs();
+
+protected:
+    bool storePassword(const QString &password) override;
 
 private:
     QString m_account;
-    QLineEdit *m_password1;
-    QLineEdit *m_password2;
 };
 
 namespace core {

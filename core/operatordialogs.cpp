@@ -156,29 +156,18 @@ bool File_AccNum_Attr::uEditRs()
     return true;
 }
 
-File_ChangePW::File_ChangePW(int userId, QWidget *parent) : QDialog(parent), m_userId(userId)
+File_ChangePW::File_ChangePW(int userId, QWidget *parent)
+    : NewPasswordDialog("File_ChangePW", QStringLiteral("设置密码"), QStringLiteral("取  消(&X)"),
+                        parent),
+      m_userId(userId)
 {
-    const admin::Frame f = admin::frameDialog(this, "File_ChangePW", QStringLiteral("设置密码"));
-    m_password1 = admin::addPasswordBox(f.form, "T_user_password1", QStringLiteral("新 密 码"));
-    m_password2 = admin::addPasswordBox(f.form, "T_user_password2", QStringLiteral("确认密码"));
-    QPushButton *ok = admin::addButton(f.buttons, "CMD_OK", QStringLiteral("确  定(&O)"));
-    QPushButton *cancel = admin::addButton(f.buttons, "CMD_CANCEL", QStringLiteral("取  消(&X)"));
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (uEditRs()) {
-            accept();
-        }
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     EnterAsTab::install(this);
 }
 
-bool File_ChangePW::uEditRs()
+bool File_ChangePW::storePassword(const QString &password)
 {
-    if (!admin::checkNewPassword(m_password1, m_password2, this)) {
-        return false;
-    }
     try {
-        if (!operators::setPassword(sql::mainConnection(), m_userId, m_password1->text(), true)) {
+        if (!operators::setPassword(sql::mainConnection(), m_userId, password, true)) {
             msg::error(OperatorGone, Title, this);
             return false;
         }
@@ -186,7 +175,6 @@ bool File_ChangePW::uEditRs()
         showDatabaseError(e, this);
         return false;
     }
-    msg::warn(QStringLiteral("提示:密码修改成功!"), Title, this);
     return true;
 }
 

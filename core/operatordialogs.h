@@ -3,6 +3,8 @@
 // works on the chosen book over MainConnection and writes at once.
 #pragma once
 
+#include "core/admindialog.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -56,19 +58,19 @@ private:
 };
 
 // 设置密码: an administrator sets another operator's password; no old password is asked.
-class File_ChangePW : public QDialog
+class File_ChangePW : public admin::NewPasswordDialog
 {
     Q_OBJECT
 public:
     File_ChangePW(int userId, QWidget *parent = nullptr);
 
     int Get_RsID() const { return m_userId; }
-    bool uEditRs();
+
+protected:
+    bool storePassword(const QString &password) override;
 
 private:
     int m_userId;
-    QLineEdit *m_password1;
-    QLineEdit *m_password2;
 };
 
 // 修改密码: the signed-in operator changes its own password.

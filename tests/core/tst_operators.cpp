@@ -18,6 +18,21 @@
 
 using namespace admintest;
 
+namespace {
+// The rights window shown, with its two trees and its grid.
+struct RightsWindow
+{
+    File_Right window;
+    QTreeWidget *utv = child<QTreeWidget>(&window, "utv");
+    QTreeWidget *mtv = child<QTreeWidget>(&window, "mtv");
+    Grid *fg = child<Grid>(&window, "FG");
+
+    RightsWindow() { window.show(); }
+    void pickOperator(const QString &account) { clickNode(utv, node(utv, account)); }
+    void pickGroup(const QString &name) { clickNode(mtv, node(mtv, name)); }
+};
+} // namespace
+
 class TestOperators : public QObject
 {
     Q_OBJECT
@@ -77,9 +92,7 @@ private slots:
 
     void aNewOperatorGetsOneEmptyRightsRowPerMenuEntry()
     {
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
+        RightsWindow r;
         msg::seam::onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QString("File_AccNum_Add"));
             type(d, "T_User_Remark", "仓库");
@@ -88,7 +101,7 @@ private slots:
             // The dialog stays open for the next one; a second add of the same account fails.
             fillNewOperator(d, "OP1", "又一号", "", "");
         });
-        child<QAction>(&rights, "M_Accnum_Add")->trigger();
+        child<QAction>(&r.window, "M_Accnum_Add")->trigger();
         const auto shown = msg::seam::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:用户添加成功!"));
@@ -112,11 +125,10 @@ private slots:
         QVERIFY(!row.next());
 
         // Each press reloaded the tree; selecting the operator adds no rows.
-        QTreeWidgetItem *op = node(utv, "op1");
-        QVERIFY(op);
-        clickNode(utv, op);
+        QVERIFY(node(r.utv, "op1"));
+        r.pickOperator("op1");
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = 1"), menuEntries);
-        QVERIFY(node(child<QTreeWidget>(&rights, "mtv"), "采购"));
+        QVERIFY(node(r.mtv, "采购"));
     }
 
     void newOperatorRefusals_data()
@@ -184,10 +196,8 @@ private slots:
         const int id = addOperator("op1");
         sql::exec(db, "DELETE FROM T001_Right WHERE user_id = ? AND Menu_id = 'M003_SalesBill'",
                   {id});
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
-        clickNode(utv, node(utv, "op1"));
+        RightsWindow r;
+        r.pickOperator("op1");
         QCOMPARE(rightsOf(id, "M003_SalesBill"), QString("000000000"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}),
                  count("SELECT COUNT(*) FROM T001_MENU"));
@@ -198,80 +208,72 @@ private slots:
         const int op1 = addOperator("op1");
         addOperator("op2");
         sql::exec(db, "UPDATE T001_Right SET right_str = '1' WHERE Menu_id = 'M003_SalesOrder'");
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
-        auto *mtv = child<QTreeWidget>(&rights, "mtv");
-        auto *fg = child<Grid>(&rights, "FG");
-        clickNode(utv, node(utv, "op1"));
-        QCOMPARE(fg->rows(), 1); // the grid waits for a group
+        RightsWindow r;
+        r.pickOperator("op1");
+        QCOMPARE(r.fg->rows(), 1); // the grid waits for a group
 
-        clickNode(mtv, node(mtv, "销售"));
-        QCOMPARE(fg->rows(), 8);
-        QCOMPARE(fg->textMatrix(1, 0), QString("M003_Quotation"));
-        QCOMPARE(fg->textMatrix(1, 1), QString("报价单"));
+        r.pickGroup("销售");
+        QCOMPARE(r.fg->rows(), 8);
+        QCOMPARE(r.fg->textMatrix(1, 0), QString("M003_Quotation"));
+        QCOMPARE(r.fg->textMatrix(1, 1), QString("报价单"));
         // A rights string shorter than nine characters grants nothing past its end.
-        QCOMPARE(fg->textMatrix(2, 2), QString("√"));
-        QCOMPARE(fg->textMatrix(2, 3), QString());
-        doubleClickCell(fg, 1, 2);
-        doubleClickCell(fg, 1, 10);
-        doubleClickCell(fg, 1, 1); // the name column does nothing
-        QCOMPARE(fg->textMatrix(1, 2), QString("√"));
-        QCOMPARE(fg->textMatrix(1, 1), QString("报价单"));
+        QCOMPARE(r.fg->textMatrix(2, 2), QString("√"));
+        QCOMPARE(r.fg->textMatrix(2, 3), QString());
+        doubleClickCell(r.fg, 1, 2);
+        doubleClickCell(r.fg, 1, 10);
+        doubleClickCell(r.fg, 1, 1); // the name column does nothing
+        QCOMPARE(r.fg->textMatrix(1, 2), QString("√"));
+        QCOMPARE(r.fg->textMatrix(1, 1), QString("报价单"));
 
-        clickNode(mtv, node(mtv, "采购")); // saves the sales rows first
+        r.pickGroup("采购"); // saves the sales rows first
         QCOMPARE(rightsOf(op1, "M003_Quotation"), QString("100000001"));
         QCOMPARE(rightsOf(op1, "M003_SalesOrder"), QString("100000000"));
         QVERIFY(msg::seam::shown().isEmpty()); // saved without a message
 
-        doubleClickCell(fg, 1, 3);
-        QCOMPARE(fg->textMatrix(1, 3), QString("√"));
-        clickNode(utv, node(utv, "op2"));
-        QCOMPARE(fg->rows(), 1);
-        clickNode(utv, node(utv, "op1"));
-        clickNode(mtv, node(mtv, "采购"));
-        QCOMPARE(fg->textMatrix(1, 3), QString());
+        doubleClickCell(r.fg, 1, 3);
+        QCOMPARE(r.fg->textMatrix(1, 3), QString("√"));
+        r.pickOperator("op2");
+        QCOMPARE(r.fg->rows(), 1);
+        r.pickOperator("op1");
+        r.pickGroup("采购");
+        QCOMPARE(r.fg->textMatrix(1, 3), QString());
         QCOMPARE(rightsOf(op1, "M002_PurchaseOrder"), QString("000000000"));
     }
 
     void columnButtonsActOnTheTickedColumns()
     {
         const int op1 = addOperator("op1");
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
-        auto *mtv = child<QTreeWidget>(&rights, "mtv");
-        auto *fg = child<Grid>(&rights, "FG");
-        clickNode(utv, node(utv, "op1"));
-        clickNode(mtv, node(mtv, "仓库"));
-        const int rows = fg->rows() - 1;
+        RightsWindow r;
+        r.pickOperator("op1");
+        r.pickGroup("仓库");
+        const int rows = r.fg->rows() - 1;
         QCOMPARE(rows, 7);
         for (int i = 0; i < 9; ++i) {
-            QVERIFY(child<QCheckBox>(&rights, QStringLiteral("Ck_col(%1)").arg(i).toLatin1())
+            QVERIFY(child<QCheckBox>(&r.window, QStringLiteral("Ck_col(%1)").arg(i).toLatin1())
                         ->isChecked());
         }
-        child<QCheckBox>(&rights, "Ck_col(8)")->setChecked(false);
-        doubleClickCell(fg, 2, 10);
+        child<QCheckBox>(&r.window, "Ck_col(8)")->setChecked(false);
+        doubleClickCell(r.fg, 2, 10);
 
-        click(&rights, "CMD_All_select");
-        click(&rights, "CMD_OK");
+        click(&r.window, "CMD_All_select");
+        click(&r.window, "CMD_OK");
         QCOMPARE(msg::seam::lastText(), QString("提示：权限修改成功!"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
         QCOMPARE(rightsOf(op1, "M004_StoreEntry"), QString("111111110"));
         QCOMPARE(rightsOf(op1, "M004_StoreReceipt"), QString("111111111"));
 
-        click(&rights, "CMD_unAll_select");
-        QCOMPARE(fg->textMatrix(1, 2), QString());
-        QCOMPARE(fg->textMatrix(2, 10), QString("√"));
-        child<QCheckBox>(&rights, "Ck_col(8)")->setChecked(true);
-        click(&rights, "CMD_unAll_select");
-        QCOMPARE(fg->textMatrix(3, 9), QString("√"));
-        QCOMPARE(fg->textMatrix(2, 10), QString());
-        QCOMPARE(fg->textMatrix(1, 10), QString("√"));
-        click(&rights, "CMD_All_clear");
+        click(&r.window, "CMD_unAll_select");
+        QCOMPARE(r.fg->textMatrix(1, 2), QString());
+        QCOMPARE(r.fg->textMatrix(2, 10), QString("√"));
+        child<QCheckBox>(&r.window, "Ck_col(8)")->setChecked(true);
+        click(&r.window, "CMD_unAll_select");
+        QCOMPARE(r.fg->textMatrix(3, 9), QString("√"));
+        QCOMPARE(r.fg->textMatrix(2, 10), QString());
+        QCOMPARE(r.fg->textMatrix(1, 10), QString("√"));
+        click(&r.window, "CMD_All_clear");
         for (int row = 1; row <= rows; ++row) {
             for (int col = 2; col <= 10; ++col) {
-                QCOMPARE(fg->textMatrix(row, col), QString());
+                QCOMPARE(r.fg->textMatrix(row, col), QString());
             }
         }
         // Nothing is written until OK or the next group.
@@ -281,17 +283,14 @@ private slots:
     void okAfterTheTreeWasReloadedWritesForTheGridsOperator()
     {
         const int op1 = addOperator("op1");
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
-        auto *mtv = child<QTreeWidget>(&rights, "mtv");
-        clickNode(utv, node(utv, "op1"));
-        clickNode(mtv, node(mtv, "现金银行"));
-        click(&rights, "CMD_All_select");
-        rights.Listutv(); // as the new-operator window does: the root is selected again
-        clickNode(mtv, node(mtv, "采购")); // no operator selected: nothing happens
-        QCOMPARE(rights.gridOperator(), op1);
-        click(&rights, "CMD_OK");
+        RightsWindow r;
+        r.pickOperator("op1");
+        r.pickGroup("现金银行");
+        click(&r.window, "CMD_All_select");
+        r.window.Listutv();  // as the new-operator window does: the root is selected again
+        r.pickGroup("采购"); // no operator selected: nothing happens
+        QCOMPARE(r.window.gridOperator(), op1);
+        click(&r.window, "CMD_OK");
         QCOMPARE(rightsOf(op1, "M006_AccountTurn"), QString("111111111"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = 0"), 0);
     }
@@ -299,35 +298,33 @@ private slots:
     void theAccountMenuOffersOnlyAddOnTheRoot()
     {
         addOperator("op1");
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
+        RightsWindow r;
         const auto visible = [&](const char *name) {
-            return child<QAction>(&rights, name)->isVisible();
+            return child<QAction>(&r.window, name)->isVisible();
         };
-        emit utv->customContextMenuRequested(QPoint(5, 5));
+        emit r.utv->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(visible("M_Accnum_Add"));
         QVERIFY(!visible("M_Accnum_Del") && !visible("M_Accnum_Attr") && !visible("M_ChangePW"));
-        child<QMenu>(&rights, "M_Accnum")->close();
-        clickNode(utv, node(utv, "op1"));
-        emit utv->customContextMenuRequested(QPoint(5, 5));
+        child<QMenu>(&r.window, "M_Accnum")->close();
+        r.pickOperator("op1");
+        emit r.utv->customContextMenuRequested(QPoint(5, 5));
         QVERIFY(visible("M_Accnum_Add") && visible("M_Accnum_Del") && visible("M_Accnum_Attr") &&
                 visible("M_ChangePW"));
-        child<QMenu>(&rights, "M_Accnum")->close();
+        child<QMenu>(&r.window, "M_Accnum")->close();
 
         // A double-click on the root switches the grid off; on an operator it opens its
         // properties and switches the grid on again.
-        doubleClickNode(utv, utv->topLevelItem(0));
-        QVERIFY(!child<Grid>(&rights, "FG")->isEnabled());
+        doubleClickNode(r.utv, r.utv->topLevelItem(0));
+        QVERIFY(!r.fg->isEnabled());
         QString opened;
         msg::seam::onNextDialog([&](QDialog *d) {
             opened = d->objectName();
             QCOMPARE(child<QLineEdit>(d, "T_User_No")->text(), QString("op1"));
             QVERIFY(!child<QLineEdit>(d, "T_User_No")->isEnabled());
         });
-        doubleClickNode(utv, node(utv, "op1"));
+        doubleClickNode(r.utv, node(r.utv, "op1"));
         QCOMPARE(opened, QString("File_AccNum_Attr"));
-        QVERIFY(child<Grid>(&rights, "FG")->isEnabled());
+        QVERIFY(r.fg->isEnabled());
     }
 
     void propertiesChangeEverythingButTheAccount()
@@ -447,43 +444,41 @@ private slots:
         const int me = addOperator("me");
         signInAs(me, "me");
         const int rows = count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id});
-        File_Right rights;
-        rights.show();
-        auto *utv = child<QTreeWidget>(&rights, "utv");
+        RightsWindow r;
 
         // The signed-in operator cannot delete its own account.
-        clickNode(utv, node(utv, "me"));
-        child<QAction>(&rights, "M_Accnum_Del")->trigger();
+        r.pickOperator("me");
+        child<QAction>(&r.window, "M_Accnum_Del")->trigger();
         QCOMPARE(msg::seam::lastText(), QString("提示:不能删除当前登录的操作员!"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo WHERE user_id = ?", {me}), 1);
 
         // A failing second statement takes the first back with it.
         sql::exec(db, "CREATE TRIGGER keep_op BEFORE DELETE ON T001_UserInfo "
                       "BEGIN SELECT RAISE(ABORT, 'locked'); END");
-        clickNode(utv, node(utv, "op1"));
+        r.pickOperator("op1");
         msg::seam::takeShown();
         msg::seam::setNextAnswer(msg::Yes);
-        child<QAction>(&rights, "M_Accnum_Del")->trigger();
+        child<QAction>(&r.window, "M_Accnum_Del")->trigger();
         auto shown = msg::seam::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:确认要删除操作员op1吗?"));
         QCOMPARE(shown[0].icon, msg::Icon::Question);
         QVERIFY(shown[1].text.contains("locked"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), rows);
-        QVERIFY(node(utv, "op1"));
+        QVERIFY(node(r.utv, "op1"));
 
         sql::exec(db, "DROP TRIGGER keep_op");
-        clickNode(utv, node(utv, "op1"));
+        r.pickOperator("op1");
         msg::seam::setNextAnswer(msg::No);
-        child<QAction>(&rights, "M_Accnum_Del")->trigger();
+        child<QAction>(&r.window, "M_Accnum_Del")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo WHERE user_id = ?", {id}), 1);
         msg::seam::setNextAnswer(msg::Yes);
-        child<QAction>(&rights, "M_Accnum_Del")->trigger();
+        child<QAction>(&r.window, "M_Accnum_Del")->trigger();
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo WHERE user_id = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), 0);
-        QVERIFY(!node(utv, "op1"));
-        QCOMPARE(utv->currentItem(), utv->topLevelItem(0));
-        QCOMPARE(child<QTreeWidget>(&rights, "mtv")->topLevelItemCount(), 0);
+        QVERIFY(!node(r.utv, "op1"));
+        QCOMPARE(r.utv->currentItem(), r.utv->topLevelItem(0));
+        QCOMPARE(r.mtv->topLevelItemCount(), 0);
     }
 };
 
