@@ -29,7 +29,20 @@ void showDatabaseError(const sql::Error &e, QWidget *parent)
     msg::error(e.message(), Title, parent);
 }
 
-const QString OperatorGone = QStringLiteral("提示:该操作员已不存在!");
+// Reads or writes the row of one operator: false, after its message, when the database fails or
+// the operator is gone.
+bool withOperatorRow(QWidget *parent, const std::function<bool()> &step)
+{
+    try {
+        if (step()) {
+            return true;
+        }
+        msg::error(QStringLiteral("提示:该操作员已不存在!"), Title, parent);
+    } catch (const sql::Error &e) {
+        showDatabaseError(e, parent);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -143,13 +156,7 @@ bool File_AccNum_Attr::uEditRs()
     op.remark = m_remark->text();
     op.mayNotChangePassword = m_isChangePW->isChecked();
     op.disabled = m_isFalse->isChecked();
-    try {
-        if (!operators::update(sql::mainConnection(), op)) {
-            msg::error(OperatorGone, Title, this);
-            return false;
-        }
-    } catch (const sql::Error &e) {
-        showDatabaseError(e, this);
+    if (!withOperatorRow(this, [&] { return operators::update(sql::mainConnection(), op); })) {
         return false;
     }
     msg::warn(QStringLiteral("提示:用户修改成功!"), Title, this);
@@ -166,16 +173,9 @@ File_ChangePW::File_ChangePW(int userId, QWidget *parent)
 
 bool File_ChangePW::storePassword(const QString &password)
 {
-    try {
-        if (!operators::setPassword(sql::mainConnection(), m_userId, password, true)) {
-            msg::error(OperatorGone, Title, this);
-            return false;
-        }
-    } catch (const sql::Error &e) {
-        showDatabaseError(e, this);
-        return false;
-    }
-    return true;
+    return withOperatorRow(this, [&] {
+        return operators::setPassword(sql::mainConnection(), m_userId, password, true);
+    });
 }
 
 File_ChangePWS::File_ChangePWS(QWidget *parent) : QDialog(parent)
@@ -198,16 +198,25 @@ bool File_ChangePWS::uCheckOK(int *userId)
         return false;
     }
     const QSqlDatabase db = sql::mainConnection();
-    const auto op = operators::findByAccount(db, session().currentUserNo);
-    if (!op) {
-        msg::error(OperatorGone, Title, this);
+    std::optional<operators::Operator> op;
+    if (!withOperatorRow(this, [&] {
+            op = operators::findByAccount(db, session().currentUserNo);
+            return op.has_value();
+        })) {
         return false;
     }
     if (op->mayNotChangePassword) {
         msg::error(QStringLiteral("提示:操作用户不能更改密码!"), Title, this);
         return false;
     }
-    if (!operators::passwordMatches(db, op->id, m_old->text())) {
+    bool matches = false;
+    if (!withOperatorRow(this, [&] {
+            matches = operators::passwordMatches(db, op->id, m_old->text());
+            return true;
+        })) {
+        return false;
+    }
+    if (!matches) {
         refuse(QStringLiteral("提示:密码错误!"), m_old, this);
         return false;
     }
@@ -222,17 +231,10 @@ bool File_ChangePWS::uCheckOK(int *userId)
 
 void File_ChangePWS::save()
 {
-    try {
-        int userId = 0;
-        if (!uCheckOK(&userId)) {
-            return;
-        }
-        if (!operators::setPassword(sql::mainConnection(), userId, m_new1->text(), false)) {
-            msg::error(OperatorGone, Title, this);
-            return;
-        }
-    } catch (const sql::Error &e) {
-        showDatabaseError(e, this);
+    int userId = 0;
+    if (!uCheckOK(&userId) || !withOperatorRow(this, [&] {
+            return operators::setPassword(sql::mainConnection(), userId, m_new1->text(), false);
+        })) {
         return;
     }
     msg::show(QStringLiteral("提示:密码修改成功!"), Title, msg::Icon::None, msg::Ok, msg::NoButton,
