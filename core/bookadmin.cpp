@@ -132,8 +132,9 @@ QString deleteBook(const QString &database)
     if (database.compare(QLatin1String(book::SystemDatabase), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("系统数据库不能删除");
     }
-    QString error;
     try {
+        // The list first, so a book is never dropped while its row cannot be removed.
+        book::SystemConnection cordel;
         sql::Engine &engine = sql::engine();
         if (engine.exists(database)) {
             engine.drop(database);
@@ -141,12 +142,11 @@ QString deleteBook(const QString &database)
         if (engine.exists(database)) {
             return QStringLiteral("数据库 %1 仍然存在").arg(database);
         }
-        book::SystemConnection cordel;
         sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
     } catch (const sql::Error &e) {
-        error = e.message();
+        return e.message();
     }
-    return error;
+    return {};
 }
 
 } // namespace bookadmin

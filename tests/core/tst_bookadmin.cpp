@@ -344,6 +344,12 @@ private slots:
         core::runDeleteBook(nullptr, "", "", relist());
         QCOMPARE(msg::seam::lastText(), QString("请选择套帐!"));
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+
+        // Without the list nothing is dropped.
+        addBook("02", "二号");
+        sql::engine().drop("cordel");
+        QVERIFY(!bookadmin::deleteBook("D02").isEmpty());
+        QVERIFY(sql::engine().exists("D02"));
     }
 
     void anAdministratorsPasswordIsStoredHashed()
