@@ -1,9 +1,12 @@
 #include "core/startup.h"
+#include "pickers/pickers.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Each subsystem registers the windows it provides; the main window opens them by key.
+    pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -37,8 +37,7 @@ QStringList sqlFiles(const QString &folder)
 {
     const QDir dir(folder);
     QStringList files;
-    for (const QString &entry : dir.entryList({QStringLiteral("*.sql")}, QDir::Files,
-                                              QDir::Name)) {
+    for (const QString &entry : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         files.append(dir.filePath(entry));
     }
     return files;
@@ -48,8 +47,8 @@ QStringList sqlFiles(const QString &folder)
 QList<Script> scripts(Schema schema)
 {
     QList<Script> list;
-    const QString folder = schema == Schema::Book ? QStringLiteral(":/book/schema")
-                                                  : QStringLiteral(":/book/system");
+    const QString folder =
+        schema == Schema::Book ? QStringLiteral(":/book/schema") : QStringLiteral(":/book/system");
     for (const QString &path : sqlFiles(folder)) {
         const QString name = QFileInfo(path).fileName();
         bool ok = false;
@@ -93,23 +92,13 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         engine.drop(database);
     }
     engine.create(database);
-    const QString connection = QStringLiteral("norlo_template_") + database;
     {
-        QSqlDatabase db = engine.open(database, connection);
-        try {
-            migrate(db, schema);
-            if (!seedFolder.isEmpty()) {
-                runSeeds(db, seedFolder);
-            }
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection);
-            throw;
+        sql::ScopedConnection conn(database, engine);
+        migrate(conn.db(), schema);
+        if (!seedFolder.isEmpty()) {
+            runSeeds(conn.db(), seedFolder);
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(connection);
     engine.backup(database, file);
     engine.drop(database);
 }

@@ -3,6 +3,13 @@
 // per procedure (book/procedures/NAME.sql, run by sql::callProcedure) and the sample rows of
 // the demonstration book (book/seed/). A database records its schema version and is brought
 // up to date when it is opened.
+//
+// Adding a table or view: a new book/schema/NNNN_what.sql numbered after the last one. A
+// script that has shipped is never edited, since books made with it would not see the change.
+// Adding a procedure: book/procedures/NAME.sql, arguments written :1, :2 ... Adding sample
+// rows: book/seed/NNNN_what.sql. The files are found by name; no build file changes. SQL text
+// is plain SQL that both engines accept; column types that differ are written as tokens
+// ({ci_text} for keys that compare without case, {datetime}, {date}, {blob}, {auto_id}).
 #pragma once
 
 #include "platform/sql/sql.h"

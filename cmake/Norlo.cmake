@@ -40,5 +40,6 @@ function(norlo_add_test name)
     norlo_autogen_follows_sources(${name} "${sources}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 1200)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1"
+        TIMEOUT 1200)
 endfunction()

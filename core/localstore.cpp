@@ -30,7 +30,8 @@ bool writeFirstRow0000(const QStringList &columns, const QVariantList &values, b
 {
     const QSqlDatabase store = db();
     sql::Transaction transaction(store);
-    const bool hasRow = sql::scalar(store, QStringLiteral("SELECT COUNT(*) FROM \"0000\"")).toInt() > 0;
+    const bool hasRow =
+        sql::scalar(store, QStringLiteral("SELECT COUNT(*) FROM \"0000\"")).toInt() > 0;
     if (hasRow) {
         QStringList sets;
         for (const QString &column : columns) {
@@ -76,10 +77,10 @@ void open()
     if (!exists()) {
         throw sql::Error(QStringLiteral("出错:文件%1未找到.").arg(path()));
     }
-    QSqlDatabase store = QSqlDatabase::contains(QLatin1String(ConnectionName))
-                             ? QSqlDatabase::database(QLatin1String(ConnectionName), false)
-                             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                         QLatin1String(ConnectionName));
+    QSqlDatabase store =
+        QSqlDatabase::contains(QLatin1String(ConnectionName))
+            ? QSqlDatabase::database(QLatin1String(ConnectionName), false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ConnectionName));
     store.setDatabaseName(path());
     if (!store.open()) {
         throw sql::Error(store.lastError().text());
@@ -163,46 +164,27 @@ QString lastOperator()
 
 bool writeLastOperator(const QString &account)
 {
-    QSqlQuery update = sql::exec(
-        db(),
-        QStringLiteral("UPDATE \"0009\" SET user_no = ? "
-                       "WHERE rowid = (SELECT MIN(rowid) FROM \"0009\")"),
-        {account});
+    QSqlQuery update = sql::exec(db(),
+                                 QStringLiteral("UPDATE \"0009\" SET user_no = ? "
+                                                "WHERE rowid = (SELECT MIN(rowid) FROM \"0009\")"),
+                                 {account});
     return update.numRowsAffected() > 0;
 }
 
 void createDelivered(const QString &file)
 {
-    const QString name = QStringLiteral("norlo_localstore_create");
-    {
-        QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        store.setDatabaseName(file);
-        if (!store.open()) {
-            const QString error = store.lastError().text();
-            store = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw sql::Error(error);
-        }
-        try {
-            sql::Transaction transaction(store);
-            sql::runScript(store, QStringLiteral(
-                "CREATE TABLE \"0000\" (SQL_SERVER TEXT, SQL_USER TEXT, SQL_PW TEXT, "
-                "SQL_DATABASE TEXT);"
-                "CREATE TABLE \"0001\" (N1 TEXT);"
-                "CREATE TABLE \"0009\" (user_no TEXT);"
-                "INSERT INTO \"0000\" (SQL_SERVER, SQL_USER, SQL_PW, SQL_DATABASE) "
-                "VALUES ('', '', '', '');"
-                "INSERT INTO \"0009\" (user_no) VALUES ('')"));
-            transaction.commit();
-        } catch (...) {
-            store.close();
-            store = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-        store.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    sql::ScopedConnection store(sql::SqliteFile{file});
+    sql::Transaction transaction(store.db());
+    sql::runScript(
+        store.db(),
+        QStringLiteral("CREATE TABLE \"0000\" (SQL_SERVER TEXT, SQL_USER TEXT, SQL_PW TEXT, "
+                       "SQL_DATABASE TEXT);"
+                       "CREATE TABLE \"0001\" (N1 TEXT);"
+                       "CREATE TABLE \"0009\" (user_no TEXT);"
+                       "INSERT INTO \"0000\" (SQL_SERVER, SQL_USER, SQL_PW, SQL_DATABASE) "
+                       "VALUES ('', '', '', '');"
+                       "INSERT INTO \"0009\" (user_no) VALUES ('')"));
+    transaction.commit();
 }
 
 } // namespace localstore

@@ -62,9 +62,9 @@ qint64 NextId(const QString &table, const QString &idColumn)
 
 qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
 {
-    const QVariant largest = sql::scalar(
-        db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(sql::quoteName(idColumn),
-                                                         sql::quoteName(table)));
+    const QVariant largest =
+        sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
+                            .arg(sql::quoteName(idColumn), sql::quoteName(table)));
     if (largest.isNull()) {
         return 1;
     }
@@ -82,21 +82,22 @@ QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
 {
     const QString column = sql::quoteName(numberColumn);
     qint64 largest = 0;
-    const QVariant top = prefix.isEmpty()
-                             ? sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
-                                                   .arg(column, sql::quoteName(table)))
-                             : QVariant();
+    const QVariant top =
+        prefix.isEmpty()
+            ? sql::scalar(
+                  db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, sql::quoteName(table)))
+            : QVariant();
     if (isNumber(top)) {
         largest = top.toLongLong();
     } else if (!prefix.isEmpty() || !top.isNull()) {
         // The numeric maximum of the serials: as text, serial 10000 sorts below 9999.
-        QSqlQuery numbers = sql::exec(
-            db,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'")
-                .arg(column, sql::quoteName(table)),
-            {likePrefix(prefix)});
+        QSqlQuery numbers = sql::exec(db,
+                                      QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'")
+                                          .arg(column, sql::quoteName(table)),
+                                      {likePrefix(prefix)});
         while (numbers.next()) {
-            largest = std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));
+            largest =
+                std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));
         }
     }
     return prefix + QString::number(largest + 1).rightJustified(std::max(digits, 0), u'0');

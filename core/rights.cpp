@@ -16,12 +16,12 @@ bool granted(const QString &rights, int position)
 int RightPosition(const QString &keyword)
 {
     static const QStringList keywords = {
-        QStringLiteral("F_BROWSE"),  QStringLiteral("F_ADD"),     QStringLiteral("F_EDIT"),
-        QStringLiteral("F_DEL"),     QStringLiteral("F_EXCEL"),   QStringLiteral("F_PREVIEW"),
-        QStringLiteral("F_CHECK"),   QStringLiteral("F_UNCHECK"), QStringLiteral("F_SETREPORT"),
+        QStringLiteral("F_BROWSE"), QStringLiteral("F_ADD"),     QStringLiteral("F_EDIT"),
+        QStringLiteral("F_DEL"),    QStringLiteral("F_EXCEL"),   QStringLiteral("F_PREVIEW"),
+        QStringLiteral("F_CHECK"),  QStringLiteral("F_UNCHECK"), QStringLiteral("F_SETREPORT"),
     };
     if (keyword == QLatin1String("F_PRINT")) {
-        return 6;   // preview and print share one position
+        return 6; // preview and print share one position
     }
     return int(keywords.indexOf(keyword)) + 1;
 }

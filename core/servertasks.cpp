@@ -51,7 +51,8 @@ QString RestoreDatabase(const QString &file, const QString &database, const QStr
         // The engine reopened the connections to the restored database; the chosen book may
         // come from an older build.
         const QSqlDatabase main = sql::mainConnection();
-        if (main.isOpen() && database.compare(session().currentDatabase, Qt::CaseInsensitive) == 0) {
+        if (main.isOpen() &&
+            database.compare(session().currentDatabase, Qt::CaseInsensitive) == 0) {
             book::migrate(main, book::Schema::Book);
         }
     } catch (const sql::Error &e) {

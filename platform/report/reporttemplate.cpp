@@ -835,4 +835,9 @@ void ReportTemplate::addGroup(const QString &byField, const QString &caption)
     grid.groups.append(g);
 }
 
+double pageBodyWidth(const PageSetup &page)
+{
+    return bodyWidth(page);
+}
+
 } // namespace report

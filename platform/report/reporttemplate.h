@@ -189,6 +189,9 @@ struct PageSetup
     bool operator==(const PageSetup &) const = default;
 };
 
+// Width of the page between its margins, in pixels at 96 dpi.
+double pageBodyWidth(const PageSetup &page);
+
 struct ReportTemplate
 {
     QString title;

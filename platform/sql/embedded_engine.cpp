@@ -11,7 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <filesystem>
 #include <utility>
 
@@ -31,7 +30,7 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                          : QString::fromUtf8(sqlite3_errstr(rc));
+                                         : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close(m_db);
             m_db = nullptr;
             throw Error(message + QStringLiteral(": ") + QDir::toNativeSeparators(file));
@@ -152,8 +151,8 @@ void copyDatabase(sqlite3 *destination, sqlite3 *source)
     }
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
-        const int code = sqlite3_errcode(destination) != SQLITE_OK ? sqlite3_errcode(destination)
-                                                                   : rc;
+        const int code =
+            sqlite3_errcode(destination) != SQLITE_OK ? sqlite3_errcode(destination) : rc;
         throw Error(QString::fromUtf8(sqlite3_errstr(code)));
     }
 }
@@ -186,39 +185,15 @@ QStringList connectionsTo(const QString &file)
     return names;
 }
 
-QString uniqueConnectionName()
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("norlo_engine_%1").arg(++counter);
-}
-
-// A connection of the engine's own, removed when done.
-class OwnConnection
+// A connection of the engine's own to a database file, set up as every connection is.
+class OwnConnection : public ScopedConnection
 {
 public:
-    explicit OwnConnection(const QString &file)
-        : m_name(uniqueConnectionName()),
-          m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name))
+    explicit OwnConnection(const QString &file) : ScopedConnection(SqliteFile{file})
     {
-        try {
-            openConfigured(m_db, file);
-        } catch (...) {
-            release();
-            throw;
-        }
+        configure(db());
     }
-    ~OwnConnection() { release(); }
-    sqlite3 *handle() const { return handleOf(m_db); }
-
-private:
-    void release()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString m_name;
-    QSqlDatabase m_db;
+    sqlite3 *handle() const { return handleOf(db()); }
 };
 
 RawDb openCatalog(const QString &folder)

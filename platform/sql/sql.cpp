@@ -37,12 +37,11 @@ QVariant bindable(const QSqlDatabase &db, const QVariant &value)
         return isSqlite(db) ? QVariant(value.toDate().toString(QStringLiteral("yyyy-MM-dd")))
                             : value;
     case QMetaType::QDateTime:
-        return isSqlite(db) ? QVariant(value.toDateTime().toString(
-                                  QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                            : value;
+        return isSqlite(db)
+                   ? QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                   : value;
     case QMetaType::QTime:
-        return isSqlite(db) ? QVariant(value.toTime().toString(QStringLiteral("HH:mm:ss")))
-                            : value;
+        return isSqlite(db) ? QVariant(value.toTime().toString(QStringLiteral("HH:mm:ss"))) : value;
     default:
         return value;
     }
@@ -67,7 +66,7 @@ template <typename Visit> void forEachCodeChar(const QString &text, Visit visit)
             for (++i; i < n; ++i) {
                 if (text.at(i) == c) {
                     if (i + 1 < n && text.at(i + 1) == c) {
-                        ++i;   // doubled quote inside the literal
+                        ++i; // doubled quote inside the literal
                         continue;
                     }
                     break;
@@ -102,13 +101,13 @@ bool hasCode(const QString &statement)
 struct PreparedStatement
 {
     QString text;
-    QList<int> argIndexes;   // empty: plain '?' placeholders bound in order
+    QList<int> argIndexes; // empty: plain '?' placeholders bound in order
 };
 
 PreparedStatement prepareProcedureStatement(const QString &statement)
 {
     PreparedStatement out;
-    QList<QPair<int, int>> marks;   // position, length
+    QList<QPair<int, int>> marks; // position, length
     forEachCodeChar(statement, [&](int i) {
         if (statement.at(i) != u':' || (i > 0 && statement.at(i - 1) == u':')) {
             return;
@@ -166,7 +165,8 @@ Procedure loadProcedure(const QSqlDatabase &db, const QString &name)
         throw Error(QStringLiteral("找不到存储过程: %1").arg(name));
     }
     Procedure procedure;
-    const QStringList statements = splitStatements(translate(db, QString::fromUtf8(file.readAll())));
+    const QStringList statements =
+        splitStatements(translate(db, QString::fromUtf8(file.readAll())));
     for (const QString &statement : statements) {
         procedure.statements.append(prepareProcedureStatement(statement));
     }
@@ -183,8 +183,7 @@ QString beginStatement(const QSqlDatabase &db)
 
 } // namespace
 
-Error::Error(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
@@ -239,8 +238,8 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     int &depth = transactionDepth()[m_db.connectionName()];
-    exec(m_db, depth == 0 ? beginStatement(m_db)
-                          : QStringLiteral("SAVEPOINT norlo_sp%1").arg(depth));
+    exec(m_db,
+         depth == 0 ? beginStatement(m_db) : QStringLiteral("SAVEPOINT norlo_sp%1").arg(depth));
     ++depth;
 }
 
@@ -354,16 +353,39 @@ void runScript(const QSqlDatabase &db, const QString &script)
     }
 }
 
-ScopedConnection::ScopedConnection(const QString &database)
+namespace {
+QString taskConnectionName()
 {
     static std::atomic<int> counter{0};
-    m_name = QStringLiteral("norlo_task_%1").arg(++counter);
+    return QStringLiteral("norlo_task_%1").arg(++counter);
+}
+} // namespace
+
+ScopedConnection::ScopedConnection(const QString &database) : ScopedConnection(database, engine())
+{
+}
+
+ScopedConnection::ScopedConnection(const QString &database, Engine &engine)
+    : m_name(taskConnectionName())
+{
     try {
-        m_db = engine().open(database, m_name);
+        m_db = engine.open(database, m_name);
     } catch (...) {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw;
+    }
+}
+
+ScopedConnection::ScopedConnection(const SqliteFile &file) : m_name(taskConnectionName())
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(file.path);
+    if (!m_db.open()) {
+        const QString error = errorText(m_db.lastError());
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw Error(error);
     }
 }
 

@@ -48,7 +48,8 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
 
 // RAII write transaction: commits when told, rolls back when it goes out of scope otherwise.
 // On the embedded engine it starts IMMEDIATE, so ids and numbers read inside it are safe from
-// a concurrent writer.
+// a concurrent writer. Opened inside another transaction of the same connection it is a
+// savepoint: its rollback undoes only its own work.
 class Transaction
 {
 public:
@@ -83,12 +84,24 @@ QString translate(const QSqlDatabase &db, const QString &text);
 // Runs every statement of a script (translated first), in order.
 void runScript(const QSqlDatabase &db, const QString &script);
 
+class Engine;
+
+// An SQLite file opened as it is, not as a database of the engine (the local settings store,
+// the files the embedded engine copies).
+struct SqliteFile
+{
+    QString path;
+};
+
 // A connection opened for one task (the system database for the chooser, a second book) and
 // removed when it goes out of scope.
 class ScopedConnection
 {
 public:
+    // A database of the current engine, or of the engine given.
     explicit ScopedConnection(const QString &database);
+    ScopedConnection(const QString &database, Engine &engine);
+    explicit ScopedConnection(const SqliteFile &file);
     ~ScopedConnection();
     ScopedConnection(const ScopedConnection &) = delete;
     ScopedConnection &operator=(const ScopedConnection &) = delete;

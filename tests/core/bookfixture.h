@@ -4,8 +4,8 @@
 #pragma once
 
 #include "book/book.h"
-#include "core/servertasks.h"
 #include "core/localstore.h"
+#include "core/servertasks.h"
 #include "core/session.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
@@ -60,7 +60,10 @@ public:
         session().currentDatabase = database;
         return book::openBook(database);
     }
-    QSqlDatabase openSample() { return openBook(QStringLiteral("Dsample"), book::SampleBookTemplate); }
+    QSqlDatabase openSample()
+    {
+        return openBook(QStringLiteral("Dsample"), book::SampleBookTemplate);
+    }
     QSqlDatabase openEmpty() { return openBook(QStringLiteral("Dempty"), book::EmptyBookTemplate); }
 
 private:

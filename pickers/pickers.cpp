@@ -1,0 +1,28 @@
+#include "pickers/pickers.h"
+
+#include "core/windowregistry.h"
+#include "pickers/reportdesigner.h"
+#include "pickers/reporttutorial.h"
+
+#include <QWidget>
+
+namespace pickers {
+
+QWidget *mainWindowOf(QWidget *parent)
+{
+    if (windows::Host *host = windows::host()) {
+        return host->hostWidget();
+    }
+    return parent ? parent->window() : nullptr;
+}
+
+void registerWindows()
+{
+    windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(), windows::Kind::Dialog,
+                             [](QWidget *parent) { return new F020_ReportSeting(parent); }});
+    windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new F020_ReportSeting_Show(parent); }});
+}
+
+} // namespace pickers

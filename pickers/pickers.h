@@ -1,0 +1,16 @@
+// Subsystem 4: the pickers, the query builder and the report designer.
+#pragma once
+
+class QWidget;
+
+namespace pickers {
+
+// The main window whose icon a dialog of the subsystem takes: the window registry's host,
+// else the window the dialog was opened from.
+QWidget *mainWindowOf(QWidget *parent);
+
+// Registers the subsystem's windows with the window registry, by name: F020_ReportSeting and
+// F020_ReportSeting_Show.
+void registerWindows();
+
+} // namespace pickers

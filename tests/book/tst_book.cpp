@@ -1,0 +1,228 @@
+#include "testmain.h"
+
+#include "book/book.h"
+#include "platform/sql/embedded_engine.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestBook : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    sql::EmbeddedEngine *m_engine = nullptr;
+
+    static int count(const QSqlDatabase &db, const QString &statement,
+                     const QVariantList &params = {})
+    {
+        return sql::scalar(db, statement, params).toInt();
+    }
+
+    static QString programFile(const char *name)
+    {
+        return QDir(QStringLiteral(NORLO_PROGRAM_DIR)).filePath(QLatin1String(name));
+    }
+
+    void checkTemplateBooks(const QSqlDatabase &empty, const QSqlDatabase &sample)
+    {
+        QCOMPARE(count(empty, "SELECT COUNT(*) FROM T001_UserInfo"), 0);
+        QCOMPARE(count(empty, "SELECT COUNT(*) FROM T001_Right"), 0);
+        QCOMPARE(count(empty, "SELECT COUNT(*) FROM T001_Company"), 0);
+        const int entries = count(empty, "SELECT COUNT(*) FROM T001_MENU");
+        QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_MENU"), entries);
+        QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+        QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_Right WHERE user_id = 1 "
+                               "AND right_str = '111111111'"),
+                 entries);
+        QCOMPARE(sql::scalar(sample, "SELECT User_Password FROM T001_UserInfo WHERE user_no = ?",
+                             {"ADMIN"}),
+                 QVariant("admin"));
+        QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_Company"), 1);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        auto engine = std::make_unique<sql::EmbeddedEngine>(m_dir->filePath("data"));
+        m_engine = engine.get();
+        sql::setEngine(std::move(engine));
+    }
+
+    void cleanup()
+    {
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        sql::setEngine(nullptr);
+        delete m_dir;
+    }
+
+    void anEmptyDatabaseBecomesABook()
+    {
+        m_engine->create("D01");
+        const QSqlDatabase db = book::openBook("D01");
+        QVERIFY(book::latestVersion(book::Schema::Book) >= 4);
+        QCOMPARE(book::schemaVersion(db, book::Schema::Book),
+                 book::latestVersion(book::Schema::Book));
+        for (const char *table :
+             {"T001_UserInfo", "T001_Right", "T001_MENU", "T001_Company", "TFile_Bak"}) {
+            QVERIFY2(db.tables().contains(table, Qt::CaseInsensitive), table);
+        }
+    }
+
+    void aBookOfThePreviousVersionIsUpgradedWhenOpened()
+    {
+        const int latest = book::latestVersion(book::Schema::Book);
+        m_engine->create("D01");
+        {
+            sql::ScopedConnection old("D01");
+            book::migrate(old.db(), book::Schema::Book, latest - 1);
+            QCOMPARE(book::schemaVersion(old.db(), book::Schema::Book), latest - 1);
+            sql::exec(old.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                                "VALUES (1, 'a', 'A')");
+        }
+        // Its backup, as an older build would have made it, restores and opens the same way.
+        m_engine->backup("D01", m_dir->filePath("old.bak"));
+        m_engine->restore(m_dir->filePath("old.bak"), "D02", {}, false);
+        for (const char *name : {"D01", "D02"}) {
+            const QSqlDatabase db = book::openBook(name);
+            QCOMPARE(book::schemaVersion(db, book::Schema::Book), latest);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"), latest);
+        }
+    }
+
+    void onlyOurDatabasesAreMigrated()
+    {
+        m_engine->create("D01");
+        {
+            sql::ScopedConnection foreign("D01");
+            sql::exec(foreign.db(), "CREATE TABLE Other (x INTEGER)");
+        }
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D01"));
+        sql::ScopedConnection foreign("D01");
+        QCOMPARE(foreign.db().tables(), QStringList{"Other"});
+
+        m_engine->restore(programFile(book::SystemTemplate), "cordel", {}, false);
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("cordel"));
+
+        m_engine->restore(programFile(book::EmptyBookTemplate), "D02", {}, false);
+        {
+            sql::ScopedConnection newer("D02");
+            sql::exec(newer.db(), "INSERT INTO TSchema_Version VALUES (9999, 'book', 'x', '')");
+        }
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D02"));
+    }
+
+    void templatesCarryTheLatestSchemaAndTheirRows()
+    {
+        m_engine->restore(programFile(book::SystemTemplate), book::SystemDatabase, {}, false);
+        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        m_engine->restore(programFile(book::SampleBookTemplate), "D02", {}, false);
+        {
+            book::SystemConnection system;
+            QCOMPARE(book::schemaVersion(system.db(), book::Schema::System),
+                     book::latestVersion(book::Schema::System));
+            QCOMPARE(count(system.db(), "SELECT COUNT(*) FROM T0009"), 0);
+            // The template carries the administrator's password in the clear.
+            QCOMPARE(sql::scalar(system.db(), "SELECT T2 FROM T0001 WHERE T1 = ?", {"ADMIN"}),
+                     QVariant("admin"));
+            // The server numbers the list of books itself.
+            sql::exec(system.db(), "INSERT INTO T0009 (T1, T2) VALUES ('D01', 'x')");
+            QCOMPARE(count(system.db(), "SELECT id FROM T0009"), 1);
+        }
+        checkTemplateBooks(book::openBook("D01", "empty"), book::openBook("D02", "sample"));
+        QSqlDatabase::removeDatabase("empty");
+        QSqlDatabase::removeDatabase("sample");
+    }
+
+    void theMenuListIsATreeOfEveryRightsKey()
+    {
+        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        const QSqlDatabase db = book::openBook("D01");
+        QSet<QString> codes;
+        QSqlQuery all = sql::exec(db, "SELECT Menu_Keys FROM T001_MENU ORDER BY Menu_id");
+        while (all.next()) {
+            codes.insert(all.value(0).toString());
+        }
+        QVERIFY(codes.size() > 100);
+        for (const QString &code : std::as_const(codes)) {
+            QVERIFY2(code.size() >= 4 && (code.size() - 4) % 3 == 0, qPrintable(code));
+            if (code.size() > 4) {
+                QVERIFY2(codes.contains(code.chopped(3)), qPrintable(code + " has no parent"));
+            }
+        }
+        // Keys of menu items and keys windows ask without an item; compared without case.
+        for (const char *key :
+             {"M_File", "M001_Goodstype", "m002_receivingnotea", "M001_MemberGrade",
+              "M002_MemberGrade", "M005_Message", "M201_Pos2", "M001_Company", "M_002002"}) {
+            QVERIFY2(count(db, "SELECT COUNT(*) FROM T001_MENU WHERE Menu_Key = ?", {key}) == 1,
+                     key);
+        }
+        QCOMPARE(sql::scalar(db, "SELECT Menu_Name FROM T001_MENU WHERE Menu_Key = ?",
+                             {"M002_ReceivingNoteA"}),
+                 QVariant("采购收货"));
+        // Log-out and exit stay open to every operator.
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_MENU WHERE Menu_Key IN (?, ?)",
+                       {"M_Logout", "M_EXIT"}),
+                 0);
+    }
+
+    void proceduresBindTheirArgumentsInOrder()
+    {
+        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        const QSqlDatabase db = book::openBook("D01");
+        const int entries = count(db, "SELECT COUNT(*) FROM T001_MENU");
+        sql::exec(db, "INSERT INTO T001_Right VALUES (7, 'm001_goods', '100000000')");
+        sql::callProcedure(db, "P001_UserRightsFill", {7});
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right WHERE user_id = 7"), entries);
+        sql::callProcedure(db, "p001_userrightsfill", {7}); // names compare without case
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right"), entries);
+
+        QSqlQuery rows = sql::callProcedure(db, "P001_UserRights", {7});
+        QVERIFY(rows.next());
+        QCOMPARE(rows.record().indexOf("Menu_Key"), 0);
+        QCOMPARE(rows.value("Menu_Key").toString(), QString("M_File"));
+        QCOMPARE(rows.value("right_str").toString(), QString("000000000"));
+        int n = 1;
+        QString previous = rows.value("Menu_Keys").toString();
+        QString goods;
+        while (rows.next()) {
+            QVERIFY(rows.value("Menu_Keys").toString() > previous);
+            previous = rows.value("Menu_Keys").toString();
+            if (rows.value("Menu_Key").toString() == "M001_Goods") {
+                goods = rows.value("right_str").toString();
+            }
+            ++n;
+        }
+        QCOMPARE(n, entries);
+        QCOMPARE(goods, QString("100000000"));
+
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::callProcedure(db, "P001_UserRights"));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::callProcedure(db, "P999_Missing", {1}));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::callProcedure(db, "../schema/x", {1}));
+    }
+
+    void keysCompareWithoutCase()
+    {
+        m_engine->restore(programFile(book::EmptyBookTemplate), "D01", {}, false);
+        const QSqlDatabase db = book::openBook("D01");
+        sql::exec(db,
+                  "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'Li', 'L')");
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error, sql::exec(db, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                                      "VALUES (2, 'LI', 'L')"));
+        sql::exec(db, "INSERT INTO T001_Right VALUES (1, 'M001_GoodsType', '1')");
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error, sql::exec(db, "INSERT INTO T001_Right VALUES (1, 'M001_Goodstype', '1')"));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right r JOIN T001_MENU m "
+                           "ON r.Menu_id = m.Menu_Key WHERE r.user_id = 1"),
+                 1);
+    }
+};
+
+NORLO_TEST(TestBook)
+#include "tst_book.moc"
