@@ -6,6 +6,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // Each subsystem registers the windows it provides; the main window opens them by key.
     pickers::registerWindows();
     return core::startApplication(app);

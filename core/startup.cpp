@@ -1,11 +1,45 @@
 #include "core/startup.h"
 
+#include "core/f000_allsql.h"
+#include "core/f000_login.h"
+#include "core/process.h"
+#include "core/session.h"
+#include "core/windowregistry.h"
+#include "platform/ini.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QMainWindow>
 #include <QTranslator>
 
 namespace core {
+
+void readGridFlags()
+{
+    // A missing or non-numeric flag is 0: the column stays hidden.
+    Session &s = session();
+    const QString property = QStringLiteral("Property");
+    s.isBarCode = iniInt(property, QStringLiteral("IsBarCode"), iniPath());
+    s.isDiscount = iniInt(property, QStringLiteral("IsDiscount"), iniPath());
+    s.isDPrice = iniInt(property, QStringLiteral("IsDPrice"), iniPath());
+}
+
+void registerStartupWindows()
+{
+    // The main window's log-out opens the sign-in over the same connection.
+    windows::registerWindow({QStringLiteral("F000_Login"), QString(), windows::Kind::Dialog,
+                             [](QWidget *parent) { return new F000_Login(parent); }});
+}
+
+void startRoad()
+{
+    readGridFlags();
+    registerStartupWindows();
+    // Between the windows of the road no window may be on screen for a moment (the splash has
+    // gone, the connection window speaks): the road ends the process itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto *chooser = new F000_AllSql;
+    chooser->showAndLoad();
+}
 
 int startApplication(QApplication &app)
 {
@@ -15,11 +49,12 @@ int startApplication(QApplication &app)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         app.installTranslator(translator);
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Norlo进销存管理系统"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    startRoad();
+    if (processEnding()) {
+        return processExitCode();
+    }
+    const int code = app.exec();
+    return processEnding() ? processExitCode() : code;
 }
 
 } // namespace core

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace windows {
@@ -11,8 +12,9 @@ namespace {
 
 struct Registry
 {
-    QHash<QString, Entry> byName; // key: lower-case name
-    QHash<QString, QString> nameByKey; // lower-case menu key -> lower-case name
+    QHash<QString, Entry> byName;                 // key: lower-case name
+    QHash<QString, QString> nameByKey;            // lower-case menu key -> lower-case name
+    QHash<QString, QPointer<QWidget>> ownWindows; // lower-case name -> open Kind::Window
     Host *host = nullptr;
     std::function<bool(const QString &)> browseCheck;
 };
@@ -33,6 +35,14 @@ void registerWindow(Entry entry)
         r.nameByKey.insert(entry.menuKey.toLower(), name);
     }
     r.byName.insert(name, std::move(entry));
+}
+
+void registerAction(const QString &menuKey, std::function<void()> run)
+{
+    registerWindow({menuKey, menuKey, Kind::Dialog, [run = std::move(run)](QWidget *) {
+                        run();
+                        return static_cast<QWidget *>(nullptr);
+                    }});
 }
 
 const Entry *findByName(const QString &name)
@@ -64,6 +74,9 @@ void setBrowseCheck(std::function<bool(const QString &)> check)
 
 QWidget *findOpen(const QString &name)
 {
+    if (QWidget *own = registry().ownWindows.value(name.toLower())) {
+        return own;
+    }
     Host *h = host();
     return h ? h->findChildWindow(name) : nullptr;
 }
@@ -87,6 +100,25 @@ QWidget *open(const QString &menuKeyOrName)
             return nullptr;
         }
         return w;
+    }
+    if (entry->kind == Kind::Window) {
+        QPointer<QWidget> &own = registry().ownWindows[entry->name.toLower()];
+        if (!own) {
+            own = entry->create(parent);
+            if (!own) {
+                return nullptr;
+            }
+            // Parented to the main window, so it closes with it, yet a window of its own.
+            own->setWindowFlag(Qt::Window);
+            own->setAttribute(Qt::WA_DeleteOnClose);
+            if (own->objectName().isEmpty()) {
+                own->setObjectName(entry->name);
+            }
+        }
+        own->show();
+        own->raise();
+        own->activateWindow();
+        return own;
     }
     if (QWidget *existing = findOpen(entry->name)) {
         h->activateChild(existing);
@@ -126,6 +158,7 @@ void clearRegistry()
     Registry &r = registry();
     r.byName.clear();
     r.nameByKey.clear();
+    r.ownWindows.clear();
 }
 
 } // namespace windows

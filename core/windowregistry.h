@@ -14,6 +14,7 @@ namespace windows {
 enum class Kind {
     Child,  // one instance inside the main window (list and report windows)
     Dialog, // a modal dialog over the main window
+    Window, // one instance in a window of its own over the main window, not modal
 };
 
 struct Entry
@@ -46,6 +47,8 @@ public:
 };
 
 void registerWindow(Entry entry);
+// A menu command that opens no window of its own (the backup): run when its key is opened.
+void registerAction(const QString &menuKey, std::function<void()> run);
 const Entry *findByName(const QString &name);
 const Entry *findByMenuKey(const QString &menuKey);
 

@@ -1,0 +1,22 @@
+// The database server of the connection settings and the one connection to the chosen book.
+#pragma once
+
+#include <QString>
+
+namespace connection {
+
+// Makes the server of a connection setting the one every connection of the process uses:
+// an empty setting is this computer's default. Throws sql::Error for a server that cannot be
+// reached.
+void useServer(const QString &server);
+
+// Opens MainConnection to the book on that server and brings the book up to date. The login
+// and password serve a server engine; the embedded engine has no logins. Throws sql::Error.
+void openMainConnection(const QString &server, const QString &user, const QString &password,
+                        const QString &database);
+
+// The folder that holds the databases of the current server, ending in '/'; empty when the
+// server keeps it to itself.
+QString databaseFolder();
+
+} // namespace connection

@@ -1,0 +1,592 @@
+#include "testmain.h"
+
+#include "roadfixture.h"
+
+#include "core/f000_allsql.h"
+#include "core/f000_loading.h"
+#include "core/f000_login.h"
+#include "core/f000_sql.h"
+#include "core/f000_sqlconn.h"
+#include "core/signin.h"
+#include "core/startup.h"
+#include "core/windowregistry.h"
+#include "platform/grid/grid.h"
+#include "platform/ini.h"
+#include "platform/install.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString systemIni()
+{
+    return paths::programFile(QStringLiteral("system.ini"));
+}
+
+QStringList bookNames(F000_AllSql *chooser)
+{
+    QStringList names;
+    for (int row = 1; row < chooser->grid()->rows(); ++row) {
+        if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
+            names.append(chooser->grid()->textMatrix(row, 1));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The process entry and the chooser's load.
+class TestStartupRoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RoadFixture> f;
+
+    F000_AllSql *start()
+    {
+        core::startRoad();
+        return RoadFixture::shown<F000_AllSql>();
+    }
+
+private slots:
+    void init() { f = std::make_unique<RoadFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void firstRunRestoresAndListsTheDemonstrationBook()
+    {
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QVERIFY(!core::processEnding());
+        Grid *fg = chooser->grid();
+        QCOMPARE(fg->rows(), F000_AllSql::GridRows);
+        QCOMPARE(fg->textMatrix(0, 2), QStringLiteral("套帐名称"));
+        QCOMPARE(fg->textMatrix(1, 1), QStringLiteral("Dnorlo_Sample"));
+        QCOMPARE(fg->textMatrix(1, 2), QStringLiteral("演示套帐"));
+        QCOMPARE(fg->textMatrix(1, 3), QStringLiteral("演示"));
+        QVERIFY(fg->textMatrix(2, 1).isEmpty());
+        // Right after the listing the current cell is on the (empty) last row.
+        QCOMPARE(fg->row(), F000_AllSql::GridRows - 1);
+
+        // The program's login was prepared once and the login flag set.
+        QCOMPARE(ReadIniValue("SYSTEM", "Crun", systemIni()), QStringLiteral("1"));
+        QCOMPARE(localstore::connectionSettings()->user, programLogin());
+        QCOMPARE(session().sqlUser, programLogin());
+        QCOMPARE(session().sqlPassword, programPassword());
+        QCOMPARE(session().messOff, 1);
+        QVERIFY(session().currentDatabase.isEmpty());
+    }
+
+    void secondRunRestoresNothing()
+    {
+        QVERIFY(start());
+        RoadFixture::closeWindows();
+        core::processseam::reset();
+        {
+            // A book added since: a restore of the system database would lose it.
+            book::SystemConnection cordel;
+            sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2, t3, t4) VALUES (?, ?, ?, ?)",
+                      {"Dother", "另一套帐", "", "备注"});
+        }
+        QCOMPARE(localstore::firstRunFlag(), QStringLiteral("0"));
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QCOMPARE(bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
+    }
+
+    void demonstrationBookThatCannotBeMadeIsPassedOver()
+    {
+        // A database of that name already on the server stays untouched.
+        QCOMPARE(
+            RestoreDatabase(f->programFile(book::EmptyBookTemplate), "Dnorlo_Sample", {}, 1, false),
+            QString());
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QCOMPARE(msg::seam::shown()[0].text, QStringLiteral("套帐建立失败!"));
+        QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
+        QVERIFY(!core::processEnding());
+        QVERIFY(bookNames(chooser).isEmpty());
+        sql::ScopedConnection kept(QStringLiteral("Dnorlo_Sample"));
+        QCOMPARE(sql::scalar(kept.db(), "SELECT COUNT(*) FROM T001_UserInfo").toInt(), 0);
+    }
+
+    void systemDatabaseThatCannotBeMadeEndsTheProcess()
+    {
+        QVERIFY(QFile::remove(f->programFile(book::SystemTemplate)));
+        start();
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("内置套帐建立失败!"));
+        QVERIFY(core::processEnding());
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
+    }
+
+    void theGridHoldsAtMost499Books()
+    {
+        QVERIFY(start());
+        RoadFixture::closeWindows();
+        {
+            book::SystemConnection cordel;
+            sql::Transaction t(cordel.db());
+            for (int i = 2; i <= 505; ++i) {
+                sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2) VALUES (?, ?)",
+                          {QStringLiteral("D%1").arg(i), QStringLiteral("套帐%1").arg(i)});
+            }
+            t.commit();
+        }
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->grid()->rows(), F000_AllSql::GridRows);
+        QCOMPARE(chooser->grid()->textMatrix(499, 1), QStringLiteral("D499"));
+        // The last row holds a book now, so it is chosen at once.
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QCOMPARE(session().currentDatabase, QStringLiteral("D499"));
+    }
+
+    void firstRunFlagSetSkipsTheRestore()
+    {
+        sql::exec(localstore::db(), "INSERT INTO \"0001\" (N1) VALUES ('1')");
+        localstore::close();
+        start();
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SystemDatabase)));
+        QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
+        // Without a system database the listing takes the error road.
+        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
+        QCOMPARE(msg::seam::unhandledDialogs(), QList<QString>{"F000_SQL"});
+    }
+
+    void missingLocalStoreEndsTheProcess()
+    {
+        localstore::close();
+        QVERIFY(QFile::remove(f->programFile("LOCAL.dvt")));
+        QVERIFY(!start());
+        QVERIFY(core::processEnding());
+        const auto shown = msg::seam::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("出错:文件") + f->programFolder() +
+                                    QStringLiteral("/LOCAL.dvt未找到."));
+        QCOMPARE(shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(shown[0].icon, msg::Icon::Warning);
+        QVERIFY(!sql::engine().exists(QStringLiteral("cordel")));
+    }
+
+    void loginFlagSetDoesNoLoginWork()
+    {
+        WriteIniValue("SYSTEM", "Crun", "1", systemIni());
+        QVERIFY(start());
+        QVERIFY(localstore::connectionSettings()->user.isEmpty());
+    }
+
+    void missingSystemKeyTakesTheErrorRoad()
+    {
+        WriteIniValue("SYSTEM", "Mess", "", systemIni());
+        QString settings;
+        msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
+        start();
+        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
+        QCOMPARE(msg::seam::shown().constLast().icon, msg::Icon::Information);
+        QCOMPARE(settings, QStringLiteral("F000_SQL"));
+        // Closed without storing: the process ends.
+        QVERIFY(core::processEnding());
+    }
+
+    void serviceNotRunningIsStartedAndAwaited()
+    {
+        int asked = 0;
+        int startedService = 0;
+        sqlservice::setControl({[&] { return ++asked >= 3; }, [&] { ++startedService; }, 5000, 10});
+        QVERIFY(start());
+        QCOMPARE(startedService, 1);
+        QCOMPARE(asked, 3);
+
+        RoadFixture::closeWindows();
+        asked = startedService = 0;
+        sqlservice::setControl({[&] { return ++asked > 0; }, [&] { ++startedService; }, 5000, 10});
+        QVERIFY(start());
+        QCOMPARE(startedService, 0);
+        QCOMPARE(asked, 1);
+    }
+
+    void choosingAnEmptyRowSaysSo()
+    {
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("请选择套帐!"));
+        QVERIFY(chooser->isVisible());
+        QVERIFY(!RoadFixture::shown<F000_Loading>());
+    }
+
+    void choosingTheDemonstrationBookLeadsToTheSignIn()
+    {
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        chooser->grid()->setCurrentCell(1, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QCOMPARE(session().currentDatabase, QStringLiteral("Dnorlo_Sample"));
+        QCOMPARE(session().currentBookName, QStringLiteral("演示套帐"));
+        QVERIFY(!RoadFixture::shown<F000_AllSql>());
+        F000_Loading *splash = RoadFixture::shown<F000_Loading>();
+        QVERIFY(splash);
+        QVERIFY(splash->testAttribute(Qt::WA_TranslucentBackground));
+
+        QTest::mousePress(splash, Qt::LeftButton);
+        QVERIFY(!RoadFixture::shown<F000_Loading>());
+        // Connected at once: the connection window is never seen.
+        QVERIFY(!RoadFixture::shown<F000_SqlConn>());
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QVERIFY(sql::mainConnection().isOpen());
+        QVERIFY(RoadFixture::shown<F000_Login>());
+        QVERIFY(!core::processEnding());
+    }
+
+    void theSplashGoesAfterOneSecond()
+    {
+        QVERIFY(start());
+        RoadFixture::closeWindows();
+        session().currentDatabase = QStringLiteral("Dnorlo_Sample");
+        F000_Loading::showSplash();
+        QVERIFY(RoadFixture::shown<F000_Loading>());
+        QTRY_VERIFY_WITH_TIMEOUT(RoadFixture::shown<F000_Login>(), 3000);
+        QVERIFY(!RoadFixture::shown<F000_Loading>());
+    }
+
+    void cancelEndsTheProcess()
+    {
+        F000_AllSql *chooser = start();
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_CANCEL"), Qt::LeftButton);
+        QVERIFY(core::processEnding());
+    }
+};
+
+// The connection-settings window of the error road and the connection window.
+class TestConnectionWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RoadFixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<RoadFixture>();
+        localstore::open();
+        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "Dnorlo_Sample", {}, 1,
+                                 false),
+                 QString());
+    }
+    void cleanup() { f.reset(); }
+
+    void emptyBoxesAreRefused_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no user") << "srv"
+                                 << ""
+                                 << "提示：请输入SQL用户."
+                                 << "T_USER";
+        QTest::newRow("no server") << ""
+                                   << "sa"
+                                   << "提示：请输入SQL服务器."
+                                   << "T_SQLSERVER";
+    }
+
+    void emptyBoxesAreRefused()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, user);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        F000_SQL window;
+        window.show();
+        window.findChild<QLineEdit *>("T_SQLSERVER")->setText(server);
+        window.findChild<QLineEdit *>("T_USER")->setText(user);
+        window.cmd_Conn_Click();
+        QCOMPARE(msg::seam::lastText(), message);
+        QCOMPARE(window.focusWidget()->objectName(), focus);
+        QVERIFY(!core::processEnding());
+    }
+
+    void storesTheSettingsAndStartsAgain()
+    {
+        F000_SQL window;
+        QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->echoMode(), QLineEdit::Password);
+        QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->maxLength(), 20);
+        QCOMPARE(window.findChild<QLineEdit *>("T_SQLSERVER")->maxLength(), 50);
+        window.show();
+        QTest::keyClicks(window.findChild<QLineEdit *>("T_SQLSERVER"), " /srv/data ");
+        QTest::keyClicks(window.findChild<QLineEdit *>("T_USER"), "sa");
+        QTest::keyClicks(window.findChild<QLineEdit *>("T_PASSWORD"), "geheim");
+        QTest::mouseClick(window.findChild<QPushButton *>("CMD_Conn"), Qt::LeftButton);
+
+        const auto stored = localstore::connectionSettings();
+        QCOMPARE(stored->server, QStringLiteral("/srv/data"));
+        QCOMPARE(stored->user, QStringLiteral("sa"));
+        QCOMPARE(stored->password, QStringLiteral("geheim"));
+        // Protected at rest.
+        const QString raw = sql::scalar(localstore::db(), "SELECT SQL_PW FROM \"0000\"").toString();
+        QVERIFY(raw != QLatin1String("geheim"));
+        QVERIFY(protect::isProtected(raw));
+        QCOMPARE(f->started.size(), 1);
+        QVERIFY(f->started[0].startsWith(f->programFolder()));
+        QVERIFY(core::processEnding());
+    }
+    void failureStaysOpenAndTheCorrectionIsStored()
+    {
+        session().sqlUser = QStringLiteral("NorloKestrin");
+        session().currentDatabase = QStringLiteral("Dmissing");
+        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("数据库连接出错"));
+        QVERIFY(!RoadFixture::shown<F000_Login>());
+        QVERIFY(!localstore::connectionSettings()->user.size());
+
+        auto *database = window->findChild<QLineEdit *>("T_DATABASE");
+        database->setText(QStringLiteral(" Dnorlo_Sample "));
+        QTest::keyClick(database, Qt::Key_F3);
+        QVERIFY(RoadFixture::shown<F000_Login>());
+        QCOMPARE(session().currentDatabase, QStringLiteral("Dnorlo_Sample"));
+        const auto stored = localstore::connectionSettings();
+        QCOMPARE(stored->database, QStringLiteral("Dnorlo_Sample"));
+        QCOMPARE(stored->user, QStringLiteral("NorloKestrin"));
+    }
+
+    void successAtOnceStoresNothing()
+    {
+        session().currentDatabase = QStringLiteral("Dnorlo_Sample");
+        QVERIFY(!F000_SqlConn::showConnectionWindow() || !RoadFixture::shown<F000_SqlConn>());
+        QVERIFY(RoadFixture::shown<F000_Login>());
+        QVERIFY(localstore::connectionSettings()->database.isEmpty());
+    }
+
+    void enterWalksToTheFirstEmptyBox_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("filled");
+        QTest::addColumn<QString>("to");
+        const QStringList all{"T_SQLSERVER", "T_USER", "T_PASSWORD", "T_DATABASE"};
+        QTest::newRow("user, all filled") << "T_USER" << all << "CMD_Conn";
+        QTest::newRow("user, no server")
+            << "T_USER" << QStringList{"T_USER", "T_DATABASE"} << "T_SQLSERVER";
+        QTest::newRow("user, no database")
+            << "T_USER" << QStringList{"T_USER", "T_SQLSERVER"} << "T_DATABASE";
+        QTest::newRow("password, no user")
+            << "T_PASSWORD" << QStringList{"T_SQLSERVER"} << "T_USER";
+        QTest::newRow("server, no database")
+            << "T_SQLSERVER" << QStringList{"T_USER", "T_SQLSERVER"} << "T_DATABASE";
+        QTest::newRow("database, no server")
+            << "T_DATABASE" << QStringList{"T_USER"} << "T_SQLSERVER";
+        QTest::newRow("database, all filled") << "T_DATABASE" << all << "CMD_Conn";
+    }
+
+    void enterWalksToTheFirstEmptyBox()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, filled);
+        QFETCH(QString, to);
+        session().currentDatabase = QStringLiteral("Dmissing");
+        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        QVERIFY(window);
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            box->setText(filled.contains(box->objectName()) ? QStringLiteral("x") : QString());
+        }
+        auto *start = window->findChild<QLineEdit *>(from);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(window->focusWidget()->objectName(), to);
+    }
+
+    void escapeEndsTheProcess()
+    {
+        session().currentDatabase = QStringLiteral("Dmissing");
+        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        QTest::keyClick(window->findChild<QLineEdit *>("T_USER"), Qt::Key_Escape);
+        QVERIFY(core::processEnding());
+    }
+};
+
+// The sign-in window.
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<RoadFixture> f;
+    F000_Login *login = nullptr;
+
+    QLineEdit *account() { return login->findChild<QLineEdit *>("T_User_No"); }
+    QLineEdit *password() { return login->findChild<QLineEdit *>("T_User_Password"); }
+
+    void type(const QString &user, const QString &pw)
+    {
+        account()->setText(user);
+        password()->setText(pw);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<RoadFixture>();
+        localstore::open();
+        f->openSample();
+        login = F000_Login::showSignIn();
+    }
+    void cleanup()
+    {
+        login = nullptr;
+        f.reset();
+    }
+
+    void boxes()
+    {
+        QCOMPARE(password()->echoMode(), QLineEdit::Password);
+        QCOMPARE(password()->maxLength(), 20);
+        QCOMPARE(account()->maxLength(), 20);
+        QCOMPARE(login->windowTitle(), QStringLiteral("用户登录"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("pw");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("userAfter");
+        QTest::addColumn<QString>("pwAfter");
+        QTest::newRow("wrong password") << "admin"
+                                        << "wrong"
+                                        << "提示:帐号或密码出错!"
+                                        << "admin"
+                                        << "";
+        QTest::newRow("unknown account") << "nobody"
+                                         << "admin"
+                                         << "提示:帐号或密码出错!"
+                                         << ""
+                                         << "admin";
+        QTest::newRow("no account") << ""
+                                    << "admin"
+                                    << "提示:请输入帐号!"
+                                    << ""
+                                    << "admin";
+        QTest::newRow("super user, wrong case") << "qarin"
+                                                << "8467093"
+                                                << "提示:帐号或密码出错!"
+                                                << ""
+                                                << "8467093";
+        QTest::newRow("empty password, stored one set") << "admin"
+                                                        << ""
+                                                        << "提示:帐号或密码出错!"
+                                                        << "admin"
+                                                        << "";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, pw);
+        QFETCH(QString, message);
+        QFETCH(QString, userAfter);
+        QFETCH(QString, pwAfter);
+        type(user, pw);
+        QTest::keyClick(password(), Qt::Key_Return);
+        QCOMPARE(msg::seam::lastText(), message);
+        QCOMPARE(account()->text(), userAfter);
+        QCOMPARE(password()->text(), pwAfter);
+        QVERIFY(login->isVisible());
+        QVERIFY(session().currentUserNo.isEmpty());
+    }
+
+    void disabledAccountIsRefused()
+    {
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_UserInfo SET User_IsFalse = 1 WHERE user_no = '002'");
+        type("002", "123");
+        QVERIFY(!login->cmd_Login_Click());
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:该帐户已停用!"));
+        QCOMPARE(password()->text(), QString());
+        QCOMPARE(account()->text(), QStringLiteral("002"));
+        QVERIFY(session().currentUserNo.isEmpty());
+    }
+
+    void templateOperatorSignsInAndIsRemembered()
+    {
+        type(" 001 ", "123");
+        QTest::keyClick(account(), Qt::Key_L, Qt::ShiftModifier);
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QCOMPARE(session().currentUserId, 2);
+        QCOMPARE(session().currentUserNo, QStringLiteral("001"));
+        QCOMPARE(session().currentUserName, QStringLiteral("张敏"));
+        QCOMPARE(localstore::lastOperator(), QStringLiteral("001"));
+        QVERIFY(!RoadFixture::shown<F000_Login>());
+
+        // The next sign-in window offers the last operator and waits for the password.
+        F000_Login next;
+        next.show();
+        QCOMPARE(next.findChild<QLineEdit *>("T_User_No")->text(), QStringLiteral("001"));
+        QCOMPARE(next.focusWidget()->objectName(), QStringLiteral("T_User_Password"));
+    }
+
+    void logOutSignsInAgainModally()
+    {
+        RoadFixture::closeWindows(); // as the main window's log-out leaves it
+        core::registerStartupWindows();
+        msg::seam::onNextDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>("T_User_No")->setText("admin");
+            d->findChild<QLineEdit *>("T_User_Password")->setText("admin");
+            QTest::mouseClick(d->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        });
+        windows::open(QStringLiteral("F000_Login"));
+        QCOMPARE(session().currentUserNo, QStringLiteral("admin"));
+        QCOMPARE(session().currentUserName, QStringLiteral("系统管理员"));
+        QVERIFY(!core::processEnding());
+    }
+
+    void passwordSetLaterIsHashed()
+    {
+        QCOMPARE(signin::signIn("001", "123"), signin::Result::SignedIn);
+        signin::setOperatorPassword("001", "neu-456");
+        const QString stored =
+            sql::scalar(sql::mainConnection(),
+                        "SELECT User_Password FROM T001_UserInfo WHERE user_no = '001'")
+                .toString();
+        QVERIFY(protect::isPasswordHash(stored));
+        QCOMPARE(signin::signIn("001", "123"), signin::Result::WrongPassword);
+        QCOMPARE(signin::signIn("001", "neu-456"), signin::Result::SignedIn);
+    }
+
+    void superUserSignsInOnABookWithoutOperators()
+    {
+        RoadFixture::closeWindows();
+        f->openEmpty();
+        sql::exec(sql::mainConnection(), "DELETE FROM T001_UserInfo");
+        localstore::writeLastOperator("someone");
+        login = F000_Login::showSignIn();
+        type(superUserAccount(), "8467093");
+        QVERIFY(login->cmd_Login_Click());
+        QCOMPARE(session().currentUserId, 0);
+        QCOMPARE(session().currentUserNo, superUserAccount());
+        QCOMPARE(session().currentUserName, QStringLiteral("超级管理员"));
+        // The super user is never recorded as the last operator.
+        QCOMPARE(localstore::lastOperator(), QStringLiteral("someone"));
+        QVERIFY(!core::processEnding());
+    }
+
+    void exitEndsTheProcess()
+    {
+        QTest::keyClick(account(), Qt::Key_Q, Qt::ShiftModifier);
+        QVERIFY(core::processEnding());
+    }
+};
+
+NORLO_TEST(TestStartupRoad)
+NORLO_TEST(TestConnectionWindows)
+NORLO_TEST(TestSignIn)
+#include "tst_startup.moc"
