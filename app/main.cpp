@@ -1,3 +1,4 @@
+#include "core/adminwindows.h"
 #include "core/startup.h"
 #include "pickers/pickers.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // Each subsystem registers the windows it provides; the main window opens them by key.
+    core::registerAdminWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -1,5 +1,6 @@
 #include "core/adminwindows.h"
 
+#include "core/appsettings.h"
 #include "core/backuprestore.h"
 #include "core/file_right.h"
 #include "core/operatordialogs.h"
@@ -7,21 +8,17 @@
 
 namespace core {
 
-void registerAdminWindows(std::function<QString()> backupFolder)
+void registerAdminWindows()
 {
     using windows::Kind;
-    // A command without a window: the registry runs it and shows nothing.
-    windows::registerWindow({QStringLiteral("M_BackupDatabase"), QStringLiteral("M_BackupDatabase"),
-                             Kind::Dialog, [backupFolder](QWidget *parent) -> QWidget * {
-                                 backups::backupChosenBook(backupFolder(),
-                                                           QDateTime::currentDateTime(), parent);
-                                 return nullptr;
-                             }});
-    windows::registerWindow({QStringLiteral("File_Restoredatabase"),
-                             QStringLiteral("M_RestoreDatabase"), Kind::Dialog,
-                             [backupFolder](QWidget *parent) {
-                                 return new File_Restoredatabase(backupFolder(), parent);
-                             }});
+    windows::registerAction(QStringLiteral("M_BackupDatabase"), [] {
+        windows::Host *host = windows::host();
+        backups::backupChosenBook(backupFolder(), QDateTime::currentDateTime(),
+                                  host ? host->hostWidget() : nullptr);
+    });
+    windows::registerWindow(
+        {QStringLiteral("File_Restoredatabase"), QStringLiteral("M_RestoreDatabase"), Kind::Dialog,
+         [](QWidget *parent) { return new File_Restoredatabase(backupFolder(), parent); }});
     windows::registerWindow({QStringLiteral("File_Right"), QStringLiteral("M_Right"), Kind::Dialog,
                              [](QWidget *parent) { return new File_Right(parent); }});
     windows::registerWindow({QStringLiteral("File_ChangePWS"), QStringLiteral("M_ChangePWS"),

@@ -2,15 +2,11 @@
 // the restore window, the rights window and the own-password window, opened by their menu keys.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
 namespace core {
 
 // Registers M_BackupDatabase (a command), M_RestoreDatabase (File_Restoredatabase), M_Right
-// (File_Right) and M_ChangePWS (File_ChangePWS). backupFolder names the folder backups go to
-// and come from, asked each time (the main window's setting).
-void registerAdminWindows(std::function<QString()> backupFolder);
+// (File_Right) and M_ChangePWS (File_ChangePWS). Backups go to and come from the backup folder
+// setting, read each time.
+void registerAdminWindows();
 
 } // namespace core

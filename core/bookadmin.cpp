@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "core/admindialog.h"
+#include "core/booklist.h"
 #include "core/servertasks.h"
 #include "platform/entertab.h"
 #include "platform/files.h"
@@ -115,10 +116,8 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
         return Added::RestoreFailed;
     }
     try {
-        book::SystemConnection cordel;
-        sql::exec(cordel.db(),
-                  QStringLiteral("INSERT INTO T0009 (T1, T2, t3, t4) VALUES (?, ?, ?, ?)"),
-                  {database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
+        booklist::add(
+            {QString(), database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
     } catch (const sql::Error &e) {
         *error = e.message();
         dropAgain();

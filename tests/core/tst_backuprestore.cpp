@@ -7,6 +7,7 @@
 #include "core/backuprestore.h"
 #include "core/operators.h"
 #include "core/windowregistry.h"
+#include "platform/ini.h"
 #include "platform/messages.h"
 
 #include <QDir>
@@ -159,7 +160,8 @@ private slots:
 
     void theMenuKeysOpenTheAdministrationWindows()
     {
-        core::registerAdminWindows([this] { return folder; });
+        WriteIniValue("system", "BackupFolder", folder, iniPath());
+        core::registerAdminWindows();
         QStringList opened;
         for (int i = 0; i < 3; ++i) {
             msg::seam::onNextDialog([&](QDialog *d) { opened.append(d->objectName()); });

@@ -4,6 +4,7 @@
 #include "bookfixture.h"
 
 #include "core/bookadmin.h"
+#include "core/f000_allsql.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/sql/engine.h"
@@ -350,6 +351,33 @@ private slots:
         sql::engine().drop("cordel");
         QVERIFY(!bookadmin::deleteBook("D02").isEmpty());
         QVERIFY(sql::engine().exists("D02"));
+    }
+
+    void theChoosersButtonsRunTheTasksAndRelist()
+    {
+        F000_AllSql chooser;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm("01", "一号", f->path("books/")));
+        click(&chooser, "CMD_ADD");
+        Grid *fg = chooser.grid();
+        QCOMPARE(fg->textMatrix(1, 1), QString("D01"));
+        QCOMPARE(fg->textMatrix(1, 2), QString("一号"));
+
+        fg->setCurrentCell(1, 1);
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&chooser, "CMD_DEL");
+        QCOMPARE(fg->textMatrix(1, 1), QString());
+        QVERIFY(!sql::engine().exists("D01"));
+
+        QStringList opened;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([&](QDialog *d) { opened << d->objectName(); });
+        click(&chooser, "CMD_IN");
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([&](QDialog *d) { opened << d->objectName(); });
+        click(&chooser, "CMD_EDITPW");
+        QCOMPARE(opened, QStringList({"F000_AllSql_In", "F000_AdminPw"}));
     }
 
     void anAdministratorsPasswordIsStoredHashed()
