@@ -1,3 +1,5 @@
+#include "catalogs/catalogs.h"
+#include "core/adminwindows.h"
 #include "core/startup.h"
 #include "pickers/pickers.h"
 
@@ -8,6 +10,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // Each subsystem registers the windows it provides; the main window opens them by key.
+    core::registerAdminWindows();
+    catalogs::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -1,6 +1,7 @@
 #include "core/f000_allsql.h"
 
 #include "book/book.h"
+#include "core/bookadmin.h"
 #include "core/booklist.h"
 #include "core/connection.h"
 #include "core/f000_loading.h"
@@ -71,14 +72,23 @@ F000_AllSql::F000_AllSql(QWidget *parent) : QWidget(parent)
     auto *buttonRow = new QHBoxLayout(m_buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     QPushButton *ok = addButton("CMD_OK", QStringLiteral("登录套帐"));
-    addButton("CMD_ADD", QStringLiteral("新增套帐"));
-    addButton("CMD_DEL", QStringLiteral("删除套帐"));
-    addButton("CMD_IN", QStringLiteral("引入套帐"));
-    addButton("CMD_EDITPW", QStringLiteral("修改密码"));
+    QPushButton *add = addButton("CMD_ADD", QStringLiteral("新增套帐"));
+    QPushButton *del = addButton("CMD_DEL", QStringLiteral("删除套帐"));
+    QPushButton *in = addButton("CMD_IN", QStringLiteral("引入套帐"));
+    QPushButton *editPw = addButton("CMD_EDITPW", QStringLiteral("修改密码"));
     buttonRow->addStretch();
     QPushButton *cancel = addButton("CMD_CANCEL", QStringLiteral("退出系统"));
     connect(ok, &QPushButton::clicked, this, &F000_AllSql::cmd_OK_Click);
     connect(cancel, &QPushButton::clicked, this, [] { core::endProcess(0); });
+    // The administration buttons pass the administrator gate and re-list the books.
+    const auto relist = [this] { uShowRs(); };
+    connect(add, &QPushButton::clicked, this, [this, relist] { core::runAddBook(this, relist); });
+    connect(in, &QPushButton::clicked, this, [this, relist] { core::runImportBook(this, relist); });
+    connect(del, &QPushButton::clicked, this, [this, relist] {
+        const int row = m_grid->row();
+        core::runDeleteBook(this, m_grid->textMatrix(row, 1), m_grid->textMatrix(row, 2), relist);
+    });
+    connect(editPw, &QPushButton::clicked, this, [this] { core::runAdminPassword(this); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);

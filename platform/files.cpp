@@ -18,6 +18,7 @@ namespace {
 struct Seams
 {
     files::seam::FolderPicker picker;
+    files::seam::FilePicker filePicker;
     files::seam::DesktopOpener opener;
     files::seam::ProgramStarter starter;
 };
@@ -72,6 +73,17 @@ QString BrowseForFolder(QWidget *owner, const QString &title)
         return {};
     }
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QString BrowseForOpenFile(QWidget *owner, const QString &title, const QString &filter)
+{
+    if (seams().filePicker) {
+        return seams().filePicker(owner, title, filter);
+    }
+    if (msg::seam::enabled()) {
+        return {};
+    }
+    return QFileDialog::getOpenFileName(owner, title, QString(), filter);
 }
 
 void SetChildIcon(QWidget *window, QWidget *mainWindow)
@@ -139,6 +151,11 @@ namespace files::seam {
 void setFolderPicker(FolderPicker picker)
 {
     seams().picker = std::move(picker);
+}
+
+void setFilePicker(FilePicker picker)
+{
+    seams().filePicker = std::move(picker);
 }
 
 void setDesktopOpener(DesktopOpener opener)

@@ -18,6 +18,9 @@ bool FileExists(const QString &path);
 
 // The folder the user picks, or an empty text when the picker is cancelled.
 QString BrowseForFolder(QWidget *owner, const QString &title);
+// An existing file the user picks with the file-open dialog (filter as "备份文件 (*.bak)"), or
+// an empty text when the dialog is cancelled.
+QString BrowseForOpenFile(QWidget *owner, const QString &title, const QString &filter);
 
 // The window takes the main window's icon.
 void SetChildIcon(QWidget *window, QWidget *mainWindow);
@@ -33,13 +36,16 @@ bool startProgram(const QString &program, const QStringList &args = {});
 
 namespace files::seam {
 using FolderPicker = std::function<QString(QWidget *owner, const QString &title)>;
+using FilePicker =
+    std::function<QString(QWidget *owner, const QString &title, const QString &filter)>;
 using DesktopOpener = std::function<bool(const QString &pathOrUrl)>;
 using ProgramStarter = std::function<bool(const QString &program, const QStringList &args)>;
 
 // A test answers these calls through its own functions. While the message seam is in test
-// mode and no function is set, nothing is shown, opened or started: the picker answers as
+// mode and no function is set, nothing is shown, opened or started: the pickers answer as
 // cancelled and the other two answer false.
 void setFolderPicker(FolderPicker picker);
+void setFilePicker(FilePicker picker);
 void setDesktopOpener(DesktopOpener opener);
 void setProgramStarter(ProgramStarter starter);
 void reset();

@@ -61,6 +61,7 @@ private slots:
     {
         // Unanswered in test mode: nothing is shown, opened or started.
         QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString());
+        QCOMPARE(BrowseForOpenFile(nullptr, "引入文件", "*.bak"), QString());
         QVERIFY(!openWithDesktop("Help.chm"));
         QVERIFY(!startProgram("update"));
 
@@ -76,6 +77,10 @@ private slots:
         });
         QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString("/srv/backup"));
         QCOMPARE(askedTitle, QString("选择文件夹"));
+        files::seam::setFilePicker([](QWidget *, const QString &, const QString &filter) {
+            return filter == QLatin1String("*.bak") ? QStringLiteral("/srv/a.bak") : QString();
+        });
+        QCOMPARE(BrowseForOpenFile(nullptr, "引入文件", "*.bak"), QString("/srv/a.bak"));
         QVERIFY(startProgram("norlo", {"-x"}));
         QCOMPARE(started, QStringList({"norlo", "-x"}));
     }

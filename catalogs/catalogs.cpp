@@ -1,0 +1,29 @@
+#include "catalogs/catalogs.h"
+
+#include "catalogs/codetables.h"
+#include "catalogs/editwindow.h"
+#include "catalogs/listwindow.h"
+#include "core/windowregistry.h"
+
+namespace catalogs {
+
+void registerWindows()
+{
+    for (const CodeTable &t : codeTables()) {
+        const EditWindowConfig edit = t.edit;
+        registerEditWindow(edit.name,
+                           [edit](QWidget *parent) { return new CatalogEditWindow(edit, parent); });
+        if (t.list.name.isEmpty()) {
+            continue;
+        }
+        const ListWindowConfig list = t.list;
+        windows::registerWindow(
+            {list.name, list.menuKey, windows::Kind::Child, [list](QWidget *parent) -> QWidget * {
+                 auto *window = new CatalogListWindow(list, parent);
+                 window->load();
+                 return window;
+             }});
+    }
+}
+
+} // namespace catalogs

@@ -1,0 +1,405 @@
+#include "catalogs/editwindow.h"
+
+#include "core/numbering.h"
+#include "core/session.h"
+#include "core/windowregistry.h"
+#include "platform/entertab.h"
+#include "platform/files.h"
+#include "platform/memobox.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/sql/sql.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace catalogs {
+namespace {
+
+QHash<QString, EditWindowFactory> &editWindows()
+{
+    static QHash<QString, EditWindowFactory> map; // key: lower-case name
+    return map;
+}
+
+QString boxValue(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box)) {
+        return line->text();
+    }
+    if (const auto *memo = qobject_cast<const MemoBox *>(box)) {
+        return memo->toPlainText();
+    }
+    return {};
+}
+
+QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false); // Enter moves on between the boxes instead
+    button->setMinimumWidth(110);
+    return button;
+}
+
+} // namespace
+
+CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
+    : QDialog(parent), m_config(std::move(config)), m_store(m_config.table, m_config.idColumn)
+{
+    setObjectName(m_config.name);
+    setWindowTitle(m_config.caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (windows::host()) {
+        SetChildIcon(this, windows::host()->hostWidget());
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel(m_config.title, this);
+    m_title->setObjectName(QStringLiteral("L_Title"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    layout->addWidget(m_title);
+
+    m_form = new QGridLayout;
+    layout->addLayout(m_form);
+    buildForm();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_saveAndAdd = makeButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
+    m_add = makeButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
+    m_edit = makeButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
+    m_cancel = makeButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    for (QPushButton *button : {m_saveAndAdd, m_add, m_edit, m_cancel}) {
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(m_saveAndAdd, &QPushButton::clicked, this, &CatalogEditWindow::saveAndAdd);
+    connect(m_add, &QPushButton::clicked, this, &CatalogEditWindow::uAddRs);
+    connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::uEditRs);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    EnterAsTab *enter = EnterAsTab::install(this);
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        if (m_config.fields.at(i).kind == EditField::MultiLine) {
+            enter->exceptFor(m_boxes.at(i));
+        }
+    }
+}
+
+CatalogEditWindow::~CatalogEditWindow() = default;
+
+void CatalogEditWindow::buildForm()
+{
+    int row = -1;
+    QWidget *previous = nullptr;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        row = field.gridRow >= 0 ? field.gridRow : row + 1;
+        auto *label = new QLabel(field.label, this);
+        label->setObjectName(QStringLiteral("L_str(%1)").arg(i));
+        QWidget *box = nullptr;
+        if (field.kind == EditField::MultiLine) {
+            auto *memo = new MemoBox(this);
+            memo->setMaxLength(field.maxLength);
+            memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
+            box = memo;
+        } else {
+            auto *line = new QLineEdit(this);
+            if (field.maxLength > 0) {
+                line->setMaxLength(field.maxLength);
+            }
+            box = line;
+        }
+        box->setObjectName(field.box);
+        label->setBuddy(box);
+        const int column = field.gridSpan >= 2 ? 0 : field.gridColumn * 2;
+        const int span = field.gridSpan >= 2 ? 3 : 1;
+        m_form->addWidget(label, row, column, Qt::AlignRight | Qt::AlignTop);
+        m_form->addWidget(box, row, column + 1, 1, span);
+        if (previous) {
+            setTabOrder(previous, box);
+        }
+        previous = box;
+        m_boxes.append(box);
+    }
+    m_form->setColumnStretch(1, 1);
+    m_form->setColumnStretch(3, 1);
+    m_form->setColumnMinimumWidth(1, 180);
+}
+
+QWidget *CatalogEditWindow::box(const QString &column) const
+{
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        if (m_config.fields.at(i).column.compare(column, Qt::CaseInsensitive) == 0) {
+            return m_boxes.at(i);
+        }
+    }
+    return nullptr;
+}
+
+QString CatalogEditWindow::boxText(const QString &column) const
+{
+    return boxValue(box(column));
+}
+
+void CatalogEditWindow::setBoxText(const QString &column, const QString &text)
+{
+    QWidget *w = box(column);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->setText(text);
+    } else if (auto *memo = qobject_cast<MemoBox *>(w)) {
+        memo->setPlainText(text);
+    }
+}
+
+QString CatalogEditWindow::recordGoneMessage()
+{
+    return QStringLiteral("提示:该记录已不存在,可能已被其他用户删除.");
+}
+
+bool CatalogEditWindow::load()
+{
+    const bool adding = isAdding();
+    m_title->setText(m_config.title + (adding ? QStringLiteral("录入") : QStringLiteral("修改")));
+    m_saveAndAdd->setVisible(adding);
+    m_add->setVisible(adding);
+    m_edit->setVisible(!adding);
+    m_cancel->setVisible(true);
+    if (!m_boxes.isEmpty()) {
+        m_boxes.first()->setFocus();
+    }
+    if (adding) {
+        return true;
+    }
+    m_recordId = m_rsId;
+    std::optional<QSqlRecord> record;
+    try {
+        record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
+    } catch (const sql::Error &e) {
+        msg::error(e.message(), QStringLiteral("提示"), parentWidget());
+        return false;
+    }
+    if (!record) {
+        msg::warn(recordGoneMessage(), QStringLiteral("提示"), parentWidget());
+        refreshListWindow(); // the list still shows the row
+        return false;
+    }
+    fillFromRecord(*record);
+    return true;
+}
+
+void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
+{
+    for (const EditField &field : std::as_const(m_config.fields)) {
+        const QVariant value = record.value(field.column);
+        QString text = NullToText(value, QString());
+        if (field.kind == EditField::Number && !field.format.isEmpty() && !text.isEmpty()) {
+            text = formatNumber(numericValue(text), field.format);
+        }
+        setBoxText(field.column, text);
+    }
+}
+
+bool CatalogEditWindow::check()
+{
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        if (!field.emptyMessage.isEmpty() && boxValue(m_boxes.at(i)).trimmed().isEmpty()) {
+            msg::error(field.emptyMessage, QStringLiteral("提示"), this);
+            m_boxes.at(i)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CatalogEditWindow::checkStored(const QSqlDatabase &, bool) {}
+
+QVariant CatalogEditWindow::nextRecordId(const QSqlDatabase &db)
+{
+    return NextId(db, m_config.table, m_config.idColumn);
+}
+
+QVariant CatalogEditWindow::valueOf(const EditField &field) const
+{
+    const QString text = boxText(field.column);
+    if (field.kind == EditField::Number) {
+        return numericValue(text);
+    }
+    return text;
+}
+
+ColumnValues CatalogEditWindow::stampValues() const
+{
+    const Session &s = session();
+    const QString user =
+        m_config.stampUser == StampUser::CurrentUserName ? s.currentUserName : s.currentUserNo;
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QVariant date =
+        m_config.stampDate == StampDate::DateOnly ? QVariant(now.date()) : QVariant(now);
+    return {{QStringLiteral("Upd_User"), user}, {QStringLiteral("Upd_Date"), date}};
+}
+
+ColumnValues CatalogEditWindow::valuesToWrite(bool)
+{
+    ColumnValues values;
+    for (const EditField &field : std::as_const(m_config.fields)) {
+        values.append({field.column, valueOf(field)});
+    }
+    values.append(stampValues());
+    return values;
+}
+
+void CatalogEditWindow::refreshListWindow()
+{
+    switch (m_config.refresh) {
+    case ListRefreshRule::None:
+        return;
+    case ListRefreshRule::WhileFlagSet:
+        if (!session().listRefreshOnSave) {
+            return;
+        }
+        break;
+    case ListRefreshRule::Always:
+        break;
+    }
+    if (!m_config.listWindow.isEmpty()) {
+        windows::refreshList(m_config.listWindow);
+    }
+}
+
+bool CatalogEditWindow::uAddRs()
+{
+    return save(true);
+}
+
+bool CatalogEditWindow::uEditRs()
+{
+    return save(false);
+}
+
+bool CatalogEditWindow::save(bool adding)
+{
+    if (!check()) {
+        return false;
+    }
+    const QSqlDatabase db = sql::mainConnection();
+    QVariant id = adding ? QVariant() : m_recordId;
+    std::optional<Refusal> refused;
+    try {
+        sql::Transaction transaction(db);
+        try {
+            checkStored(db, adding);
+            ColumnValues values = valuesToWrite(adding);
+            if (adding) {
+                id = nextRecordId(db);
+                values.prepend({m_config.idColumn, id});
+                m_store.insert(db, values);
+            } else if (m_store.update(db, id, values) == 0) {
+                throw Refusal{recordGoneMessage(), nullptr};
+            }
+        } catch (const Refusal &refusal) {
+            refused = refusal; // shown once the transaction has let go of the book
+        }
+        if (!refused) {
+            transaction.commit();
+        }
+    } catch (const sql::Error &e) {
+        msg::error(e.message(), QStringLiteral("提示"), this);
+        return false;
+    }
+    if (refused) {
+        msg::error(refused->message, QStringLiteral("提示"), this);
+        if (refused->focus) {
+            refused->focus->setFocus();
+        }
+        return false;
+    }
+    m_recordId = id;
+    m_savedId = id;
+    m_savedText = m_boxes.isEmpty() ? QString() : boxValue(m_boxes.first());
+    msg::show(adding ? QStringLiteral("提示:记录添加成功!") : QStringLiteral("提示:记录修改成功!"),
+              QStringLiteral("提示"), msg::Icon::Warning, msg::Ok, msg::NoButton, this);
+    refreshListWindow();
+    accept();
+    return true;
+}
+
+void CatalogEditWindow::saveAndAdd()
+{
+    // A refused or failed add keeps this window open with what was typed.
+    m_continueAdding = uAddRs();
+}
+
+void CatalogEditWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc has no meaning of its own here: it must not throw away what was typed.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void registerEditWindow(const QString &name, EditWindowFactory factory,
+                        const QVariant &quickAddRsId)
+{
+    editWindows().insert(name.toLower(), std::move(factory));
+    windows::registerQuickAdd(name, [name, quickAddRsId](QWidget *parent) {
+        return runEditWindow(name, quickAddRsId, QStringLiteral("ADD"), parent);
+    });
+}
+
+bool hasEditWindow(const QString &name)
+{
+    return editWindows().contains(name.toLower());
+}
+
+windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId, const QString &cmd,
+                                      QWidget *parent)
+{
+    windows::QuickAddResult result;
+    const EditWindowFactory factory = editWindows().value(name.toLower());
+    if (!factory) {
+        return result;
+    }
+    QVariant id = rsId;
+    QString command = cmd;
+    for (;;) {
+        std::unique_ptr<CatalogEditWindow> window(factory(parent));
+        window->setRsId(id);
+        window->setCmd(command);
+        if (!window->load()) {
+            break;
+        }
+        msg::exec(window.get());
+        if (window->savedId().isValid()) {
+            result.id = window->savedId();
+            result.text = window->savedText();
+        }
+        if (!window->continueAdding()) {
+            break;
+        }
+        id = 0;
+        command = QStringLiteral("ADD");
+    }
+    return result;
+}
+
+} // namespace catalogs

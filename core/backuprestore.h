@@ -1,0 +1,56 @@
+// Backing the chosen book up into the backup folder and restoring it from one of its recorded
+// backups. Every backup is recorded in the book's table TFile_Bak, from which the restore
+// window lists the newest 50.
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class Grid;
+class QSqlDatabase;
+
+namespace backups {
+
+inline constexpr int ListedBackups = 50;
+
+struct Record
+{
+    qint64 id = 0;
+    QString dbName;
+    QString file; // the file name, without folder
+    QDateTime time;
+    QString user;
+};
+
+// "Norlo_DB_" + yyyyMMddHHmmss + ".bak".
+QString fileName(const QDateTime &at);
+
+// Records a backup with the next Bak_ID, taken inside the write.
+void record(const QSqlDatabase &db, const QString &file, const QDateTime &at, const QString &user);
+// The newest backups first.
+QList<Record> latest(const QSqlDatabase &db, int count = ListedBackups);
+
+// 备份数据库: backs the chosen book up into folder under the name for that moment, shows the
+// outcome and records the backup. True when the backup was written.
+bool backupChosenBook(const QString &folder, const QDateTime &at = QDateTime::currentDateTime(),
+                      QWidget *parent = nullptr);
+
+} // namespace backups
+
+// 还原数据库: the recorded backups of the chosen book; OK restores the current row's file
+// from the backup folder over the book.
+class File_Restoredatabase : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit File_Restoredatabase(const QString &backupFolder, QWidget *parent = nullptr);
+
+    void uShowRs();
+    void cmdOK();
+
+private:
+    QString m_folder;
+    Grid *m_fg;
+};

@@ -1,0 +1,330 @@
+#include "testmain.h"
+
+#include "catalogfixture.h"
+
+#include "catalogs/codetables.h"
+#include "catalogs/editwindow.h"
+#include "catalogs/listwindow.h"
+#include "platform/memobox.h"
+#include "platform/report/report.h"
+#include "platform/report/reportviewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
+
+using catalogs::CatalogEditWindow;
+using catalogs::CatalogListWindow;
+using catalogtest::child;
+using catalogtest::click;
+using catalogtest::value;
+
+namespace {
+
+// The area list window, noting what each fetch hands to the list procedure.
+class RecordingList : public CatalogListWindow
+{
+public:
+    using CatalogListWindow::CatalogListWindow;
+    QList<QStringList> calls;
+
+protected:
+    QSqlQuery fetchRows(int index, const QString &text) override
+    {
+        calls.append({QString::number(index), text});
+        return CatalogListWindow::fetchRows(index, text);
+    }
+};
+
+const catalogs::CodeTable &areaTable()
+{
+    for (const catalogs::CodeTable &t : catalogs::codeTables()) {
+        if (t.noun == QLatin1String("Area")) {
+            return t;
+        }
+    }
+    qFatal("no area table");
+}
+
+void type(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->clear();
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(box)) {
+        memo->clear();
+    }
+    catalogtest::typeText(box, text);
+}
+
+QStringList visibleButtons(QWidget *dialog)
+{
+    QStringList names;
+    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
+        if (child<QPushButton>(dialog, name)->isVisible()) {
+            names.append(QLatin1String(name));
+        }
+    }
+    return names;
+}
+
+int areaCount()
+{
+    return value(QStringLiteral("SELECT COUNT(*) FROM T001_Area")).toInt();
+}
+
+QString areaName(int id)
+{
+    return value(QStringLiteral("SELECT Area_Name FROM T001_Area WHERE Area_ID = ?"), {id})
+        .toString();
+}
+
+} // namespace
+
+// The area catalog driven as an operator uses it: add, save and add, change, search, delete,
+// with the messages, the focus and the rows written.
+class TestAreaCatalog : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<catalogtest::Fixture> m_fixture;
+    RecordingList *m_list = nullptr;
+
+    RecordingList *openList()
+    {
+        const catalogs::ListWindowConfig config = areaTable().list;
+        windows::registerWindow({config.name, config.menuKey, windows::Kind::Child,
+                                 [config](QWidget *parent) -> QWidget * {
+                                     auto *w = new RecordingList(config, parent);
+                                     w->load();
+                                     return w;
+                                 }});
+        return dynamic_cast<RecordingList *>(windows::open(QStringLiteral("M001_Area")));
+    }
+
+    bool enabled(const char *key) const { return m_list->button(QLatin1String(key))->isEnabled(); }
+    void press(const char *key) { m_list->button(QLatin1String(key))->trigger(); }
+
+    QTableView *view() const
+    {
+        return m_list->findChild<report::ReportViewer *>(QStringLiteral("GR"))->view();
+    }
+
+    // A click on the viewer's row of a record.
+    void selectRecord(int record)
+    {
+        auto *viewer = m_list->findChild<report::ReportViewer *>(QStringLiteral("GR"));
+        const QModelIndex index = view()->model()->index(viewer->rowOfRecord(record), 1);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          view()->visualRect(index).center());
+    }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        report::Report *r = m_list->report();
+        for (int i = 0; i < r->recordCount(); ++i) {
+            names.append(r->value(i, r->fieldIndex(QStringLiteral("Area_Name"))).toString());
+        }
+        return names;
+    }
+
+    static QStringList items(QComboBox *combo)
+    {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i) {
+            list.append(combo->itemText(i));
+        }
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<catalogtest::Fixture>();
+        m_fixture->signInWithAllRights();
+        msg::seam::reset();
+        m_list = openList();
+        QVERIFY(m_list);
+    }
+
+    void cleanup()
+    {
+        m_list = nullptr;
+        m_fixture.reset();
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+        msg::seam::reset();
+    }
+
+    void opensEmpty()
+    {
+        QCOMPARE(m_list->windowTitle(), QStringLiteral("地区资料"));
+        // The first fetch runs before the search field has its item.
+        QCOMPARE(m_list->calls, QList<QStringList>({{"-1", ""}}));
+        QCOMPARE(m_list->currentRecordId(), 0);
+        QVERIFY(enabled("M_ADD"));
+        QVERIFY(!enabled("M_EDIT"));
+        QVERIFY(!enabled("M_DEL"));
+        QVERIFY(enabled("M_EXIT"));
+        auto *field = child<QComboBox>(m_list, "C_Search_Field");
+        QCOMPARE(field->currentText(), QStringLiteral("请选择"));
+        QCOMPARE(items(field), QStringList({"地区名称"}));
+    }
+
+    void addChangeSearchDelete()
+    {
+        // 新增: a name of blanks is refused, then the area is written as typed.
+        msg::seam::onNextDialog([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("地区资料"));
+            QCOMPARE(child<QLabel>(d, "L_Title")->text(), QStringLiteral("地区资料录入"));
+            QCOMPARE(visibleButtons(d), QStringList({"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_CANCEL"}));
+            auto *name = child<QLineEdit>(d, "T_AREA_NAME");
+            auto *remark = child<MemoBox>(d, "T_Area_Remark");
+            type(name, QStringLiteral("   "));
+            type(remark, QStringLiteral("两广"));
+            click(d, "Cmd_Add");
+            QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:地区名称不能为空."));
+            QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
+            QCOMPARE(msg::seam::shown().last().title, QStringLiteral("提示"));
+            QCOMPARE(d->focusWidget(), name);
+            QVERIFY(d->isVisible());
+            QCOMPARE(areaCount(), 0);
+
+            type(name, QStringLiteral(" 华南 "));
+            remark->setPlainText(QStringLiteral("两广\n海南"));
+            click(d, "Cmd_Add");
+            QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录添加成功!"));
+            QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
+            QVERIFY(!d->isVisible());
+        });
+        const int fetches = int(m_list->calls.size());
+        press("M_ADD");
+        QCOMPARE(areaName(1), QStringLiteral(" 华南 "));
+        QCOMPARE(value("SELECT Area_Remark FROM T001_Area WHERE Area_ID = 1").toString(),
+                 QStringLiteral("两广\n海南"));
+        QCOMPARE(value("SELECT Upd_User FROM T001_Area WHERE Area_ID = 1").toString(),
+                 QStringLiteral("chen"));
+        const QString stamp = value("SELECT Upd_Date FROM T001_Area WHERE Area_ID = 1").toString();
+        QVERIFY2(stamp.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd "))) &&
+                     QRegularExpression(QStringLiteral("^\\S+ \\d\\d:\\d\\d:\\d\\d$"))
+                         .match(stamp)
+                         .hasMatch(),
+                 qPrintable(stamp));
+        // The list fetched again with its search, and its first row is current.
+        QCOMPARE(m_list->calls.size(), fetches + 1);
+        QCOMPARE(m_list->currentRecordId(), 1);
+        QVERIFY(enabled("M_EDIT"));
+        QVERIFY(enabled("M_DEL"));
+
+        // 保存并新增 twice: two rows with consecutive ids and a third, empty window.
+        msg::seam::onNextDialog([](QDialog *d) {
+            type(child(d, "T_AREA_NAME"), QStringLiteral("华东"));
+            click(d, "CMD_SAVE_AND_ADD");
+        });
+        msg::seam::onNextDialog([](QDialog *d) {
+            QCOMPARE(child<QLabel>(d, "L_Title")->text(), QStringLiteral("地区资料录入"));
+            QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
+            type(child(d, "T_AREA_NAME"), QStringLiteral("华北"));
+            click(d, "CMD_SAVE_AND_ADD");
+        });
+        msg::seam::onNextDialog([](QDialog *d) {
+            QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
+            type(child(d, "T_AREA_NAME"), QStringLiteral("不要的"));
+            click(d, "CMD_CANCEL");
+        });
+        press("M_ADD");
+        QCOMPARE(areaCount(), 3);
+        QCOMPARE(areaName(2), QStringLiteral("华东"));
+        QCOMPARE(areaName(3), QStringLiteral("华北"));
+        QCOMPARE(shownNames(), QStringList({" 华南 ", "华东", "华北"}));
+
+        // 修改 acts on the row chosen in the viewer; afterwards the first row is current.
+        selectRecord(1);
+        QCOMPARE(m_list->currentRecordId(), 2);
+        msg::seam::onNextDialog([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("地区资料"));
+            QCOMPARE(child<QLabel>(d, "L_Title")->text(), QStringLiteral("地区资料修改"));
+            QCOMPARE(visibleButtons(d), QStringList({"CMD_EDIT", "CMD_CANCEL"}));
+            auto *name = child<QLineEdit>(d, "T_AREA_NAME");
+            QCOMPARE(name->text(), QStringLiteral("华东"));
+            QVERIFY(child<MemoBox>(d, "T_Area_Remark")->toPlainText().isEmpty());
+            type(name, QStringLiteral("华东区"));
+            click(d, "CMD_EDIT");
+            QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录修改成功!"));
+            QVERIFY(!d->isVisible());
+        });
+        press("M_EDIT");
+        QCOMPARE(areaName(2), QStringLiteral("华东区"));
+        QCOMPARE(areaCount(), 3);
+        QCOMPARE(m_list->currentRecordId(), 1);
+        QCOMPARE(view()->currentIndex().row(), 0);
+
+        // Searching: choosing the field collects each name once, in the order first seen.
+        sql::exec(sql::mainConnection(),
+                  QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name) VALUES (4, '西南')"));
+        auto *field = child<QComboBox>(m_list, "C_Search_Field");
+        auto *text = child<QComboBox>(m_list, "C_Search_Text");
+        text->setEditText(QStringLiteral("旧的"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(m_list->calls.last(), QStringList({"0", ""}));
+        QCOMPARE(text->currentText(), QString());
+        QCOMPARE(items(text), QStringList({" 华南 ", "华东区", "华北", "西南"}));
+
+        text->setEditText(QStringLiteral(" 华 "));
+        QTest::mouseClick(child<QToolButton>(m_list, "CMD_Search"), Qt::LeftButton);
+        QCOMPARE(m_list->calls.last(), QStringList({"0", "华"}));
+        QCOMPARE(shownNames(), QStringList({" 华南 ", "华东区", "华北"}));
+        QCOMPARE(items(text).size(), 4);
+        QCOMPARE(text->currentText(), QStringLiteral(" 华 "));
+
+        // Blanks alone search for nothing.
+        text->setEditText(QStringLiteral("   "));
+        QTest::mouseClick(child<QToolButton>(m_list, "CMD_Search"), Qt::LeftButton);
+        QCOMPARE(m_list->calls.last(), QStringList({"0", ""}));
+        QCOMPARE(shownNames().size(), 4);
+
+        // Text typed over the chosen field leaves no field chosen; the column stays.
+        catalogtest::typeText(field->lineEdit(), QStringLiteral("x"));
+        text->setEditText(QStringLiteral("华"));
+        QTest::mouseClick(child<QToolButton>(m_list, "CMD_Search"), Qt::LeftButton);
+        QCOMPARE(m_list->calls.last(), QStringList({"-1", "华"}));
+        QCOMPARE(m_list->searchColumn(), QStringLiteral("Area_Name"));
+        QCOMPARE(shownNames().size(), 4);
+
+        // 删除: No keeps the row, Yes deletes the row chosen.
+        selectRecord(3);
+        QCOMPARE(m_list->currentRecordId(), 4);
+        msg::seam::setNextAnswer(msg::No);
+        press("M_DEL");
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("确认要删除记录吗?"));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
+        QCOMPARE(msg::seam::shown().last().buttons, msg::Yes | msg::No);
+        QCOMPARE(areaCount(), 4);
+        msg::seam::setNextAnswer(msg::Yes);
+        press("M_DEL");
+        QCOMPARE(areaCount(), 3);
+        QVERIFY(!shownNames().contains(QStringLiteral("西南")));
+        QCOMPARE(m_list->currentRecordId(), 1);
+
+        // Deleting the rows one by one leaves an empty list.
+        for (int left = 3; left > 0; --left) {
+            msg::seam::setNextAnswer(msg::Yes);
+            press("M_DEL");
+        }
+        QCOMPARE(areaCount(), 0);
+        QCOMPARE(m_list->currentRecordId(), 0);
+        QVERIFY(!enabled("M_EDIT"));
+        QVERIFY(!enabled("M_DEL"));
+        QVERIFY(enabled("M_ADD"));
+    }
+};
+
+NORLO_TEST(TestAreaCatalog)
+#include "tst_arealist.moc"

@@ -1,0 +1,96 @@
+#include "testmain.h"
+
+#include "catalogfixture.h"
+
+#include "catalogs/listwindow.h"
+#include "core/mainwindow.h"
+#include "core/process.h"
+#include "platform/ini.h"
+#include "platform/report/report.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+using catalogs::CatalogListWindow;
+
+// The main window's menu items open the code-table list windows under their menu keys, each
+// once, with its template and the demonstration book's rows.
+class TestCatalogMenu : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<catalogtest::Fixture> m_fixture;
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<catalogtest::Fixture>(true);
+        QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/system.ini"), iniPath());
+        QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        WriteIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
+                      m_fixture->path(QStringLiteral("backups")), iniPath());
+        core::processseam::intercept(true);
+        m_fixture->signInWithAllRights();
+        session().messOff = 1;
+        core::showMainWindow();
+        QVERIFY(core::mainWindow());
+    }
+
+    void cleanupTestCase()
+    {
+        delete core::mainWindow();
+        core::processseam::intercept(false);
+        m_fixture.reset();
+    }
+
+    void menuItemOpensTheList_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::addColumn<QString>("itemCaption");
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char *key, const char *item, const char *noun,
+                            const char *caption) {
+            QTest::newRow(key) << QString(key) << QString::fromUtf8(item) << QString(noun)
+                               << QString::fromUtf8(caption);
+        };
+        row("M001_Area", "地区资料", "Area", "地区资料");
+        row("M001_Store", "仓库名称", "Store", "仓库资料");
+        row("M001_Bank", "帐号资料", "Account", "帐户资料");
+        row("M001_PayType", "收付方式", "PayType", "收付类别");
+        row("M001_IncomeType", "收支类别", "IncomeType", "收支类别");
+        row("M001_AccItem", "会计科目", "AccItem", "会计科目");
+        row("M001_Duty", "职务资料", "Duty", "职务资料");
+        row("M001_JobTitle", "职称资料", "JobTitle", "职称资料");
+        row("M001_WorkType", "工种资料", "WorkType", "工种类别");
+        row("M001_Nation", "民族资料", "Nation", "民族资料");
+        row("M001_NativePlace", "籍贯资料", "NativePlace", "籍贯资料");
+        row("M001_Dimission", "离职资料", "Dimission", "离职类别");
+    }
+
+    void menuItemOpensTheList()
+    {
+        QFETCH(QString, menuKey);
+        QFETCH(QString, itemCaption);
+        QFETCH(QString, noun);
+        QFETCH(QString, caption);
+        QAction *item = core::mainWindow()->findChild<QAction *>(menuKey);
+        QVERIFY(item);
+        QCOMPARE(item->text(), itemCaption);
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        auto *list =
+            dynamic_cast<CatalogListWindow *>(windows::findOpen(QStringLiteral("F001_") + noun));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), caption);
+        QCOMPARE(QFileInfo(list->report()->fileName()).fileName(),
+                 QStringLiteral("R001_") + noun + QStringLiteral(".grf"));
+        QVERIFY(list->report()->recordCount() > 0);
+        item->trigger();
+        QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
+    }
+};
+
+NORLO_TEST(TestCatalogMenu)
+#include "tst_catalogmenu.moc"

@@ -1,0 +1,191 @@
+#include "testmain.h"
+
+#include "admintest.h"
+#include "bookfixture.h"
+
+#include "core/adminwindows.h"
+#include "core/backuprestore.h"
+#include "core/operators.h"
+#include "core/windowregistry.h"
+#include "platform/ini.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace admintest;
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BookFixture> f;
+    QSqlDatabase db;
+    QString folder;
+
+    int count(const QString &statement)
+    {
+        return sql::scalar(sql::mainConnection(), statement).toInt();
+    }
+    void addOperator(const QString &account)
+    {
+        operators::Operator op;
+        op.account = account;
+        op.name = account;
+        QVERIFY(operators::add(sql::mainConnection(), op, QString()));
+    }
+    static QDateTime at(const char *time)
+    {
+        return QDateTime::fromString(QLatin1String(time), "yyyy-MM-dd HH:mm:ss");
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BookFixture>();
+        db = f->openEmpty();
+        session().currentUserName = "管理员";
+        folder = f->path("NorloDBB");
+        msg::seam::reset();
+    }
+    void cleanup()
+    {
+        db = QSqlDatabase();
+        f.reset();
+    }
+
+    void aRestoreBringsBackTheRowsAndTheBackupsRecordedBeforeIt()
+    {
+        addOperator("a");
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
+        QCOMPARE(msg::seam::lastText(),
+                 QString("提示：备份文件名Norlo_DB_20240105093000.bak, 数据库备份成功."));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
+        addOperator("b");
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:31:00")));
+        addOperator("c");
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:32:00")));
+
+        QSqlQuery first = sql::exec(db, "SELECT Bak_ID, Bak_DBName, Bak_DBpath, Bak_time, "
+                                        "Bak_user FROM TFile_Bak ORDER BY Bak_ID");
+        QVERIFY(first.next());
+        QCOMPARE(first.value(0).toInt(), 1);
+        QCOMPARE(first.value(1).toString(), QString("Norlo_DB"));
+        QCOMPARE(first.value(2).toString(), QString("Norlo_DB_20240105093000.bak"));
+        QCOMPARE(first.value(3).toString(), QString("2024-01-05 09:30:00"));
+        QCOMPARE(first.value(4).toString(), QString("管理员"));
+        first.finish();
+
+        File_Restoredatabase restore(folder);
+        restore.show();
+        auto *fg = child<Grid>(&restore, "FG");
+        QCOMPARE(fg->rows(), 4);
+        QCOMPARE(fg->textMatrix(1, 3), QString("Norlo_DB_20240105093200.bak")); // newest first
+        QCOMPARE(fg->textMatrix(2, 1), QString("0002"));
+        QCOMPARE(fg->textMatrix(3, 4), QString("2024-01-05 09:30:00"));
+        QCOMPARE(fg->row(), 3); // the oldest until the user picks another
+
+        fg->setCurrentCell(2, 1);
+        msg::seam::takeShown();
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&restore, "CMD_OK");
+        const auto shown = msg::seam::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QString("提示：确认要还原数据库吗？在此之后的数据将会丢失!"));
+        QCOMPARE(shown[0].title, QString("提示信息"));
+        QCOMPARE(shown[1].text, QString("数据库还原成功!"));
+        QCOMPARE(shown[1].title, QString("数据库还原提示信息"));
+        QVERIFY(restore.isVisible());
+
+        // MainConnection works at once on the restored book.
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
+        File_Restoredatabase again(folder);
+        QCOMPARE(child<Grid>(&again, "FG")->rows(), 2);
+        QCOMPARE(child<Grid>(&again, "FG")->textMatrix(1, 3),
+                 QString("Norlo_DB_20240105093000.bak"));
+        // The files of the later backups stay in the folder.
+        QCOMPARE(QDir(folder).entryList({"*.bak"}).size(), 3);
+
+        // A further backup is recorded with the next id of the restored table.
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 10:00:00")));
+        QCOMPARE(count("SELECT MAX(Bak_ID) FROM TFile_Bak"), 2);
+    }
+
+    void aFailedBackupRecordsNothing()
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        QVERIFY(!backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
+        QVERIFY(msg::seam::lastText().startsWith("提示：数据库备份失败."));
+        QVERIFY(msg::seam::lastText().size() > QString("提示：数据库备份失败.").size());
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 0);
+    }
+
+    void twoBackupsInOneSecondShareTheFile()
+    {
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00").addMSecs(100)));
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00").addMSecs(900)));
+        QCOMPARE(count("SELECT COUNT(DISTINCT Bak_DBpath) FROM TFile_Bak"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 2);
+    }
+
+    void theListShowsTheFiftyNewest()
+    {
+        const QDateTime start = at("2024-02-01 08:00:00");
+        for (int i = 0; i < 55; ++i) {
+            backups::record(db, backups::fileName(start.addSecs(60 * i)), start.addSecs(60 * i),
+                            "x");
+        }
+        File_Restoredatabase restore(folder);
+        auto *fg = child<Grid>(&restore, "FG");
+        QCOMPARE(fg->rows(), 51);
+        QCOMPARE(fg->textMatrix(1, 0), QString("55"));
+        QCOMPARE(fg->textMatrix(50, 0), QString("6"));
+        QCOMPARE(fg->textMatrix(50, 1), QString("0050"));
+
+        // No: nothing is restored. A listed file that is gone: its error alone.
+        msg::seam::setNextAnswer(msg::No);
+        click(&restore, "CMD_OK");
+        QCOMPARE(msg::seam::takeShown().size(), 1);
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&restore, "CMD_OK");
+        QCOMPARE(msg::seam::shown().last().title, QString("数据库还原提示信息"));
+        QVERIFY(msg::seam::lastText() != QString("数据库还原成功!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 55);
+    }
+
+    void theMenuKeysOpenTheAdministrationWindows()
+    {
+        WriteIniValue("system", "BackupFolder", folder, iniPath());
+        core::registerAdminWindows();
+        QStringList opened;
+        for (int i = 0; i < 3; ++i) {
+            msg::seam::onNextDialog([&](QDialog *d) { opened.append(d->objectName()); });
+        }
+        QVERIFY(!windows::open("M_Right"));
+        QVERIFY(!windows::open("M_ChangePWS"));
+        QVERIFY(!windows::open("M_RestoreDatabase"));
+        QCOMPARE(opened, QStringList({"File_Right", "File_ChangePWS", "File_Restoredatabase"}));
+
+        QVERIFY(!windows::open("M_BackupDatabase"));
+        QVERIFY(msg::seam::lastText().endsWith(", 数据库备份成功."));
+        QCOMPARE(QDir(folder).entryList({"Norlo_DB_??????????????.bak"}).size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
+        windows::clearRegistry();
+    }
+
+    void okWithoutBackupsRestoresNothing()
+    {
+        File_Restoredatabase restore(folder);
+        click(&restore, "CMD_OK");
+        QCOMPARE(msg::seam::lastText(), QString("提示：没有选择要还原的备份!"));
+        QCOMPARE(msg::seam::shown().size(), 1);
+    }
+};
+
+NORLO_TEST(TestBackupRestore)
+#include "tst_backuprestore.moc"

@@ -1,0 +1,427 @@
+#include "testmain.h"
+
+#include "admintest.h"
+#include "bookfixture.h"
+
+#include "core/bookadmin.h"
+#include "core/f000_allsql.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/sql/engine.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <memory>
+
+using namespace admintest;
+
+class TestBookAdmin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BookFixture> f;
+    int relists = 0;
+
+    std::function<void()> relist()
+    {
+        return [this] { ++relists; };
+    }
+
+    static int count(const QSqlDatabase &db, const QString &statement,
+                     const QVariantList &params = {})
+    {
+        return sql::scalar(db, statement, params).toInt();
+    }
+    static int books(const QString &database)
+    {
+        book::SystemConnection cordel;
+        return count(cordel.db(), "SELECT COUNT(*) FROM T0009 WHERE T1 = ?", {database});
+    }
+
+    // The gate answered with an account and password.
+    static std::function<void(QDialog *)> gate(const QString &account, const QString &password)
+    {
+        return [=](QDialog *d) {
+            QCOMPARE(d->objectName(), QString("F000_Cpws"));
+            child<QComboBox>(d, "C_User_ID")->setEditText(account);
+            type(d, "T_User_Password", password);
+            click(d, "CMD_Login");
+        };
+    }
+    // A book form filled in and confirmed.
+    static std::function<void(QDialog *)> bookForm(const QString &code, const QString &name,
+                                                   const QString &folder, const QString &file = {})
+    {
+        return [=](QDialog *d) {
+            if (!file.isNull()) {
+                type(d, "T_Database_In", file);
+            }
+            type(d, "T_Database_ID", code);
+            type(d, "T_Database_Name", name);
+            type(d, "T_Database_Path", folder);
+            type(d, "T_Database_Remark", "备注");
+            click(d, "CMD_EDIT");
+        };
+    }
+    void addBook(const QString &code, const QString &name)
+    {
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm(code, name, f->path("books/")));
+        core::runAddBook(nullptr, relist());
+        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BookFixture>();
+        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+                 QString());
+        relists = 0;
+        msg::seam::reset();
+    }
+    void cleanup()
+    {
+        files::seam::reset();
+        f.reset();
+    }
+
+    void theGateRefusesInOrder()
+    {
+        F000_Cpws gate("Add");
+        gate.show();
+        auto *user = child<QComboBox>(&gate, "C_User_ID");
+        QCOMPARE(user->count(), 1);
+        QCOMPARE(user->currentText(), QString("admin"));
+        auto *password = child<QLineEdit>(&gate, "T_User_Password");
+        QCOMPARE(password->maxLength(), 20);
+
+        // An empty account is refused before anything is looked up.
+        sql::engine().drop("cordel");
+        user->setEditText("  ");
+        type(&gate, "T_User_Password", "admin");
+        click(&gate, "CMD_Login");
+        QCOMPARE(msg::seam::lastText(), QString("提示:请输入帐号!"));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Information);
+        // The unreachable system database is said; the gate stays.
+        user->setEditText("admin");
+        click(&gate, "CMD_Login");
+        QVERIFY(msg::seam::lastText().startsWith("提示:系统数据库连接出错,"));
+        QVERIFY(gate.isVisible());
+        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+                 QString());
+
+        user->setEditText("nobody");
+        click(&gate, "CMD_Login");
+        QCOMPARE(msg::seam::lastText(), QString("提示:帐号或密码出错!"));
+        QCOMPARE(user->currentText(), QString());
+        QCOMPARE(password->text(), QString("admin"));
+
+        user->setEditText("admin");
+        type(&gate, "T_User_Password", "wrong");
+        click(&gate, "CMD_Login");
+        QCOMPARE(msg::seam::lastText(), QString("提示:帐号或密码出错!"));
+        QCOMPARE(user->currentText(), QString("admin"));
+        QCOMPARE(password->text(), QString());
+        QVERIFY(gate.isVisible());
+
+        // Enter in the password box signs in.
+        type(&gate, "T_User_Password", "admin");
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(!gate.isVisible());
+        QCOMPARE(gate.result(), int(QDialog::Accepted));
+    }
+
+    void theBuiltInSuperUserPassesWithoutTheSystemDatabase()
+    {
+        sql::engine().drop("cordel");
+        F000_Cpws gate("Pw");
+        QCOMPARE(child<QComboBox>(&gate, "C_User_ID")->count(), 0);
+        gate.show();
+        child<QComboBox>(&gate, "C_User_ID")->setEditText("QARIN");
+        type(&gate, "T_User_Password", "8467093");
+        click(&gate, "CMD_Login");
+        QCOMPARE(gate.result(), int(QDialog::Accepted));
+        QVERIFY(msg::seam::shown().isEmpty());
+    }
+
+    void code01MakesBookD01InTheChosenFolder()
+    {
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([this](QDialog *d) {
+            QCOMPARE(d->objectName(), QString("F000_AllSql_Add"));
+            // The folder button: a cancelled picker, then a folder.
+            click(d, "CMD_SAVE");
+            QCOMPARE(msg::seam::lastText(), QString("提示:文件夹不能为空!"));
+            files::seam::setFolderPicker([this](QWidget *, const QString &title) {
+                return title == QString("请选择保存目录") ? f->path("books") : QString();
+            });
+            click(d, "CMD_SAVE");
+            QCOMPARE(child<QLineEdit>(d, "T_Database_Path")->text(), f->path("books/"));
+            type(d, "T_Database_ID", "01");
+            type(d, "T_Database_Name", "一号套帐");
+            type(d, "T_Database_Remark", "备注");
+            click(d, "CMD_EDIT");
+            QVERIFY(!d->isVisible());
+        });
+        core::runAddBook(nullptr, relist());
+        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
+        QCOMPARE(relists, 1);
+        QVERIFY(QFile::exists(f->path("books/D01.db")));
+        {
+            sql::ScopedConnection d01("D01");
+            QVERIFY(count(d01.db(), "SELECT COUNT(*) FROM T001_MENU") > 0);
+            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 0);
+            book::SystemConnection cordel;
+            QSqlQuery row = sql::exec(cordel.db(), "SELECT T1, T2, t3, t4 FROM T0009");
+            QVERIFY(row.next());
+            QCOMPARE(row.value(0).toString(), QString("D01"));
+            QCOMPARE(row.value(1).toString(), QString("一号套帐"));
+            QCOMPARE(row.value(2).toString(), f->path("books/"));
+            QCOMPARE(row.value(3).toString(), QString("备注"));
+        }
+
+        // The same code again: the restore refuses and nothing is listed twice.
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm("01", "又一个", f->path("other/")));
+        core::runAddBook(nullptr, relist());
+        QCOMPARE(msg::seam::lastText(), QString("套帐建立失败!"));
+        QCOMPARE(msg::seam::shown().last().title, QString("提示信息"));
+        QCOMPARE(books("D01"), 1);
+        QCOMPARE(relists, 2);
+    }
+
+    void bookFormChecks_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("code") << " "
+                              << ""
+                              << ""
+                              << "提示:套帐代号不能为空."
+                              << "T_Database_ID";
+        QTest::newRow("code characters") << "0-1"
+                                         << "N"
+                                         << "/tmp/"
+                                         << "提示:套帐代号只能由字母、数字和下划线组成."
+                                         << "T_Database_ID";
+        QTest::newRow("code letters only") << "帐"
+                                           << "N"
+                                           << "/tmp/"
+                                           << "提示:套帐代号只能由字母、数字和下划线组成."
+                                           << "T_Database_ID";
+        QTest::newRow("name") << "01"
+                              << " "
+                              << ""
+                              << "提示:套帐名称不能为空."
+                              << "T_Database_Name";
+        QTest::newRow("folder") << "01"
+                                << "N"
+                                << " "
+                                << "提示:存储路径不能为空."
+                                << "T_Database_Path";
+    }
+    void bookFormChecks()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        F000_AllSql_Add add(relist());
+        add.show();
+        bookForm(code, name, folder)(&add);
+        QCOMPARE(msg::seam::lastText(), message);
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
+        QCOMPARE(add.focusWidget()->objectName(), focus);
+        QVERIFY(add.isVisible());
+        QCOMPARE(relists, 0);
+        QVERIFY(sql::engine().databases().filter(QRegularExpression("^D")).isEmpty());
+    }
+
+    void importOntoAUsedCodeFailsAndLeavesThatBookAlone()
+    {
+        addBook("01", "一号");
+        {
+            sql::ScopedConnection d01("D01");
+            sql::exec(d01.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                                "VALUES (1, 'kept', 'K')");
+        }
+        const QString sample = f->programFile(book::SampleBookTemplate);
+
+        // The file is asked for first.
+        F000_AllSql_In form(relist());
+        form.show();
+        bookForm("", "", "", "")(&form);
+        QCOMPARE(msg::seam::lastText(), QString("提示:请输入引入文件."));
+        files::seam::setFilePicker([&](QWidget *, const QString &, const QString &filter) {
+            return filter.contains("*.bak") ? sample : QString();
+        });
+        click(&form, "CMD_IN");
+        QCOMPARE(child<QLineEdit>(&form, "T_Database_In")->text(), sample);
+
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm("01", "引入", f->path("in/"), sample));
+        core::runImportBook(nullptr, relist());
+        QCOMPARE(msg::seam::lastText(), QString("套帐引入失败!"));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Information);
+        {
+            sql::ScopedConnection d01("D01");
+            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 1);
+        }
+        QCOMPARE(books("D01"), 1);
+
+        msg::seam::takeShown();
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm("02", "引入", f->path("in/"), sample));
+        core::runImportBook(nullptr, relist());
+        const auto shown = msg::seam::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QString("提示:套帐成功添加!."));
+        QCOMPARE(shown[1].text, QString("套帐引入成功!"));
+        QCOMPARE(shown[1].title, QString("提示信息"));
+        QCOMPARE(books("D02"), 1);
+        sql::ScopedConnection d02("D02");
+        QCOMPARE(count(d02.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+    }
+
+    void aBackupThatIsNoBookIsNotImported()
+    {
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(
+            bookForm("03", "系统", f->path("in/"), f->programFile(book::SystemTemplate)));
+        core::runImportBook(nullptr, relist());
+        QCOMPARE(msg::seam::lastText(), QString("套帐引入失败!"));
+        QVERIFY(!sql::engine().exists("D03"));
+        QCOMPARE(books("D03"), 0);
+    }
+
+    void aBookThatCannotBeListedIsNotLeftBehind()
+    {
+        sql::engine().drop("cordel");
+        msg::seam::onNextDialog(gate("QARIN", "8467093"));
+        msg::seam::onNextDialog(bookForm("05", "五", f->path("books/")));
+        core::runAddBook(nullptr, relist());
+        QVERIFY(msg::seam::lastText().startsWith("提示:系统数据库连接出错,"));
+        QVERIFY(!sql::engine().exists("D05"));
+    }
+
+    void deletingABookDropsItThenItsRow()
+    {
+        addBook("01", "一号");
+        msg::seam::takeShown();
+        // No keeps everything.
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::setNextAnswer(msg::No);
+        core::runDeleteBook(nullptr, "D01", "一号", relist());
+        QCOMPARE(msg::seam::lastText(), QString("确认要删除套帐一号吗?"));
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
+        QVERIFY(sql::engine().exists("D01"));
+
+        const int before = relists;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::setNextAnswer(msg::Yes);
+        core::runDeleteBook(nullptr, "D01", "一号", relist());
+        QVERIFY(!sql::engine().exists("D01"));
+        QCOMPARE(books("D01"), 0);
+        QCOMPARE(relists, before + 1);
+
+        // A listed book whose database is gone already loses its row.
+        {
+            book::SystemConnection cordel;
+            sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2) VALUES ('D09', '九')");
+        }
+        QVERIFY(bookadmin::deleteBook("D09").isEmpty());
+        QCOMPARE(books("D09"), 0);
+        QVERIFY(!bookadmin::deleteBook("cordel").isEmpty());
+        QVERIFY(sql::engine().exists("cordel"));
+
+        // An empty chooser row asks for a book before the gate.
+        core::runDeleteBook(nullptr, "", "", relist());
+        QCOMPARE(msg::seam::lastText(), QString("请选择套帐!"));
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+
+        // Without the list nothing is dropped.
+        addBook("02", "二号");
+        sql::engine().drop("cordel");
+        QVERIFY(!bookadmin::deleteBook("D02").isEmpty());
+        QVERIFY(sql::engine().exists("D02"));
+    }
+
+    void theChoosersButtonsRunTheTasksAndRelist()
+    {
+        F000_AllSql chooser;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(bookForm("01", "一号", f->path("books/")));
+        click(&chooser, "CMD_ADD");
+        Grid *fg = chooser.grid();
+        QCOMPARE(fg->textMatrix(1, 1), QString("D01"));
+        QCOMPARE(fg->textMatrix(1, 2), QString("一号"));
+
+        fg->setCurrentCell(1, 1);
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&chooser, "CMD_DEL");
+        QCOMPARE(fg->textMatrix(1, 1), QString());
+        QVERIFY(!sql::engine().exists("D01"));
+
+        QStringList opened;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([&](QDialog *d) { opened << d->objectName(); });
+        click(&chooser, "CMD_IN");
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([&](QDialog *d) { opened << d->objectName(); });
+        click(&chooser, "CMD_EDITPW");
+        QCOMPARE(opened, QStringList({"F000_AllSql_In", "F000_AdminPw"}));
+    }
+
+    void anAdministratorsPasswordIsStoredHashed()
+    {
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([](QDialog *d) {
+            QCOMPARE(d->objectName(), QString("F000_AdminPw"));
+            const QString twenty = "abcdefghij0123456789";
+            type(d, "T_user_password1", "a'b");
+            type(d, "T_user_password2", "x");
+            click(d, "CMD_OK");
+            QCOMPARE(msg::seam::lastText(), QString("提示:两次输入密码不一样!"));
+            type(d, "T_user_password2", "a'b");
+            click(d, "CMD_OK");
+            QCOMPARE(msg::seam::lastText(), QString("提示:密码含有非法字符!"));
+            type(d, "T_user_password1", twenty + "Z");
+            type(d, "T_user_password2", twenty + "Z");
+            click(d, "CMD_OK");
+            QCOMPARE(msg::seam::lastText(), QString("提示:密码修改成功!"));
+            QVERIFY(!d->isVisible());
+        });
+        core::runAdminPassword(nullptr);
+        {
+            book::SystemConnection cordel;
+            const QString stored =
+                sql::scalar(cordel.db(), "SELECT T2 FROM T0001 WHERE T1 = 'admin'").toString();
+            QVERIFY(protect::isPasswordHash(stored));
+        }
+        QCOMPARE(bookadmin::checkAdministrator("admin", "admin"), bookadmin::Gate::WrongPassword);
+        QCOMPARE(bookadmin::checkAdministrator(" admin ", "abcdefghij0123456789"),
+                 bookadmin::Gate::Passed);
+
+        // The built-in super user has no row to change.
+        msg::seam::onNextDialog(gate("QARIN", "8467093"));
+        msg::seam::onNextDialog([](QDialog *d) {
+            type(d, "T_user_password1", "x");
+            type(d, "T_user_password2", "x");
+            click(d, "CMD_OK");
+            QVERIFY(d->isVisible());
+        });
+        core::runAdminPassword(nullptr);
+        QCOMPARE(msg::seam::lastText(), QString("提示:该帐号不是套帐管理员,密码不能在此修改!"));
+    }
+};
+
+NORLO_TEST(TestBookAdmin)
+#include "tst_bookadmin.moc"
