@@ -23,16 +23,6 @@ namespace {
 
 const QString Title = QStringLiteral("提示");
 
-QDateTime toDateTime(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDateTime) {
-        return value.toDateTime();
-    }
-    const QString text = value.toString().trimmed();
-    const QDateTime plain = QDateTime::fromString(text, TimeFormat);
-    return plain.isValid() ? plain : QDateTime::fromString(text, Qt::ISODate);
-}
-
 } // namespace
 
 QString fileName(const QDateTime &at)
@@ -62,7 +52,7 @@ QList<Record> latest(const QSqlDatabase &db, int count)
     QList<Record> records;
     while (q.next()) {
         records.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                        toDateTime(q.value(3)), q.value(4).toString()});
+                        sql::dateTime(q.value(3)), q.value(4).toString()});
     }
     return records;
 }

@@ -64,6 +64,43 @@ inline void emptyServer(const sql::PostgresEngine &engine)
     QSqlDatabase::removeDatabase(name);
 }
 
+// A trigger that refuses every delete or insert (event) on a table with a message, as a book
+// may refuse a change, on either engine.
+inline void refuse(const QSqlDatabase &db, const QString &name, const QString &event,
+                   const QString &table, const QString &message)
+{
+    if (onServer()) {
+        sql::exec(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                          .arg(name, message));
+        sql::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW "
+                                     "EXECUTE FUNCTION %1()")
+                          .arg(name, event, table));
+    } else {
+        sql::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 "
+                                     "BEGIN SELECT RAISE(ABORT, '%4'); END")
+                          .arg(name, event, table, message));
+    }
+}
+
+inline void dropRefusal(const QSqlDatabase &db, const QString &name, const QString &table)
+{
+    sql::exec(db, onServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                             : QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
+// A stored date or date and time as the embedded engine gives it ("2024-01-02" or
+// "2024-01-02 09:30:00"); the server gives a timestamp, where a date alone is midnight.
+inline QString storedText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QDateTime) {
+        return value.toString();
+    }
+    const QDateTime dt = value.toDateTime();
+    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 // Drops a role of the current server engine (a login a test has made).
 inline void dropRole(const QString &role)
 {

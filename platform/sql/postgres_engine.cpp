@@ -28,12 +28,6 @@ const char LockTimeout[] = "10s";
 constexpr int ConnectTimeoutSeconds = 5;
 constexpr int ToolTimeoutMs = 30 * 60 * 1000;
 
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
-}
-
 void checkName(const QString &database)
 {
     if (!isValidDatabaseName(database) || database.size() > 60) {
@@ -159,7 +153,7 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=norlo").arg(ConnectTimeoutSeconds));
     if (!db.open()) {
-        throw Error(errorText(db.lastError()));
+        throw Error(errorMessage(db.lastError()));
     }
     exec(db, QStringLiteral("SET client_min_messages = warning"));
     exec(db, QStringLiteral("SET lock_timeout = '%1'").arg(QLatin1String(LockTimeout)));

@@ -23,12 +23,6 @@ bool isSqlite(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QSQLITE");
 }
 
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
-}
-
 // Values the embedded engine stores as text: dates in ISO form, so that they compare as dates.
 QVariant bindable(const QSqlDatabase &db, const QVariant &value)
 {
@@ -228,6 +222,19 @@ QString beginStatement(const QSqlDatabase &db)
 
 } // namespace
 
+QString errorMessage(const QSqlError &error)
+{
+    QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    // The server's text is "ERROR:  message" with the statement's context on further lines:
+    // the message alone, as the embedded engine gives it.
+    static const QRegularExpression severity(
+        QStringLiteral("^(?:ERROR|FATAL|PANIC|错误|致命错误):\\s*"));
+    if (severity.match(text).hasMatch()) {
+        text = text.remove(severity).section(u'\n', 0, 0).trimmed();
+    }
+    return text;
+}
+
 Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
@@ -245,18 +252,18 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
         // The server prepares only queries and data changes: a statement without values (SET,
         // LOCK, BEGIN, CREATE ...) is sent as it is.
         if (!query.exec(statement)) {
-            throw Error(errorText(query.lastError()));
+            throw Error(errorMessage(query.lastError()));
         }
         return query;
     }
     if (!query.prepare(statement)) {
-        throw Error(errorText(query.lastError()));
+        throw Error(errorMessage(query.lastError()));
     }
     for (const QVariant &value : params) {
         query.addBindValue(bindable(db, value));
     }
     if (!query.exec()) {
-        throw Error(errorText(query.lastError()));
+        throw Error(errorMessage(query.lastError()));
     }
     return query;
 }
@@ -322,6 +329,26 @@ void Transaction::commit()
                           : QStringLiteral("RELEASE SAVEPOINT norlo_sp%1").arg(depth - 1));
     --depth;
     m_done = true;
+}
+
+QDateTime dateTime(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return value.toDate().startOfDay();
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
+        if (parsed.isValid()) {
+            return parsed;
+        }
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
 bool inTransaction(const QSqlDatabase &db)
@@ -390,7 +417,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
     QSqlQuery insert(to);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(target, names.join(u','), marks.join(u',')))) {
-        throw Error(errorText(insert.lastError()));
+        throw Error(errorMessage(insert.lastError()));
     }
     while (rows.next()) {
         for (int i = 0; i < source.count(); ++i) {
@@ -404,7 +431,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
             insert.bindValue(i, value);
         }
         if (!insert.exec()) {
-            throw Error(errorText(insert.lastError()));
+            throw Error(errorMessage(insert.lastError()));
         }
     }
     if (isServer(to)) {
@@ -530,7 +557,7 @@ ScopedConnection::ScopedConnection(const SqliteFile &file) : m_name(taskConnecti
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     if (!m_db.open()) {
-        const QString error = errorText(m_db.lastError());
+        const QString error = errorMessage(m_db.lastError());
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw Error(error);

@@ -4,7 +4,9 @@
 // anything this layer offers.
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,9 @@ public:
 private:
     QString m_message;
 };
+
+// The database's own text of an error, without the server's severity word and context lines.
+QString errorMessage(const QSqlError &error);
 
 // Connection names used across the system.
 inline constexpr const char *MainConnection = "MainConnection";
@@ -63,6 +68,10 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
 };
+
+// A date and time read from a {datetime} or {date} column: the embedded engine gives its ISO
+// text, the server a QDateTime or QDate; invalid for NULL or a text that is no date.
+QDateTime dateTime(const QVariant &value);
 
 // A database name that may be spliced into a statement: letters, digits and underscore.
 bool isValidDatabaseName(const QString &name);

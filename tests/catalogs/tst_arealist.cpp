@@ -210,7 +210,8 @@ private slots:
                  QStringLiteral("两广\n海南"));
         QCOMPARE(value("SELECT Upd_User FROM T001_Area WHERE Area_ID = 1").toString(),
                  QStringLiteral("chen"));
-        const QString stamp = value("SELECT Upd_Date FROM T001_Area WHERE Area_ID = 1").toString();
+        const QString stamp =
+            testengine::storedText(value("SELECT Upd_Date FROM T001_Area WHERE Area_ID = 1"));
         QVERIFY2(stamp.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd "))) &&
                      QRegularExpression(QStringLiteral("^\\S+ \\d\\d:\\d\\d:\\d\\d$"))
                          .match(stamp)

@@ -87,8 +87,8 @@ private slots:
     void bookRefusalsAreShown()
     {
         addAreas({"华南", "华东"});
-        exec(QStringLiteral("CREATE TRIGGER Keep_Area BEFORE DELETE ON T001_Area "
-                            "BEGIN SELECT RAISE(ABORT, '该地区已被客户引用'); END"));
+        testengine::refuse(sql::mainConnection(), "Keep_Area", "DELETE", "T001_Area",
+                           "该地区已被客户引用");
         CatalogListWindow *list = open("M001_Area");
         msg::seam::setNextAnswer(msg::Yes);
         list->button(QStringLiteral("M_DEL"))->trigger();
@@ -96,8 +96,7 @@ private slots:
         QCOMPARE(msg::seam::shown().last().title, QStringLiteral("提示"));
         QCOMPARE(count("T001_Area"), 2);
 
-        exec(QStringLiteral("CREATE TRIGGER No_Area BEFORE INSERT ON T001_Area "
-                            "BEGIN SELECT RAISE(ABORT, '地区已满'); END"));
+        testengine::refuse(sql::mainConnection(), "No_Area", "INSERT", "T001_Area", "地区已满");
         msg::seam::onNextDialog([](QDialog *d) {
             typeText(child(d, "T_AREA_NAME"), QStringLiteral("西南"));
             click(d, "CMD_SAVE_AND_ADD");
@@ -115,7 +114,7 @@ private slots:
         // A list procedure that fails: its message, and nothing to change or delete.
         exec(QStringLiteral("ALTER TABLE T001_Area RENAME TO T001_Area_Old"));
         QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
-        QVERIFY2(msg::seam::lastText().contains(QStringLiteral("T001_Area")),
+        QVERIFY2(msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive),
                  qPrintable(msg::seam::lastText()));
         QCOMPARE(list->currentRecordId(), 0);
         QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());

@@ -208,7 +208,8 @@ private slots:
         const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table, idColumn);
         QCOMPARE(value(QStringLiteral("SELECT Upd_User") + where, {nextId}).toString(),
                  stampsName ? QStringLiteral("陈会计") : QStringLiteral("chen"));
-        const QString stamp = value(QStringLiteral("SELECT Upd_Date") + where, {nextId}).toString();
+        const QString stamp =
+            testengine::storedText(value(QStringLiteral("SELECT Upd_Date") + where, {nextId}));
         QVERIFY2((dateOnly ? DateOnly : DateAndTime).match(stamp).hasMatch(), qPrintable(stamp));
         QVERIFY(stamp.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         QCOMPARE(windows::findOpen(listName) != nullptr, refresh == QLatin1String("B"));

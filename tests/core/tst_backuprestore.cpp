@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(first.value(0).toInt(), 1);
         QCOMPARE(first.value(1).toString(), QString("Norlo_DB"));
         QCOMPARE(first.value(2).toString(), QString("Norlo_DB_20240105093000.bak"));
-        QCOMPARE(first.value(3).toString(), QString("2024-01-05 09:30:00"));
+        QCOMPARE(sql::dateTime(first.value(3)), at("2024-01-05 09:30:00"));
         QCOMPARE(first.value(4).toString(), QString("管理员"));
         first.finish();
 

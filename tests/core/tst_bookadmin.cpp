@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
         QCOMPARE(relists, 1);
-        QVERIFY(QFile::exists(f->path("books/D01.db")));
+        // The server keeps its databases in its own place.
+        QCOMPARE(QFile::exists(f->path("books/D01.db")), !testengine::onServer());
         {
             sql::ScopedConnection d01("D01");
             QVERIFY(count(d01.db(), "SELECT COUNT(*) FROM T001_MENU") > 0);

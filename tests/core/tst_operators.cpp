@@ -453,8 +453,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo WHERE user_id = ?", {me}), 1);
 
         // A failing second statement takes the first back with it.
-        sql::exec(db, "CREATE TRIGGER keep_op BEFORE DELETE ON T001_UserInfo "
-                      "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        testengine::refuse(db, "keep_op", "DELETE", "T001_UserInfo", "locked");
         r.pickOperator("op1");
         msg::seam::takeShown();
         msg::seam::setNextAnswer(msg::Yes);
@@ -467,7 +466,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), rows);
         QVERIFY(node(r.utv, "op1"));
 
-        sql::exec(db, "DROP TRIGGER keep_op");
+        testengine::dropRefusal(db, "keep_op", "T001_UserInfo");
         r.pickOperator("op1");
         msg::seam::setNextAnswer(msg::No);
         child<QAction>(&r.window, "M_Accnum_Del")->trigger();

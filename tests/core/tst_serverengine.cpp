@@ -26,7 +26,7 @@ class TestServerEngine : public QObject
         return sql::scalar(db, statement).toInt();
     }
 
-    // Every row of a table as text, sorted: dates as yyyy-MM-dd HH:mm:ss, bytes in hex.
+    // Every row of a table as text, sorted: dates and times as yyyy-MM-dd HH:mm:ss, bytes in hex.
     static QStringList rowsOf(const QSqlDatabase &db, const QString &table)
     {
         QSqlQuery q = sql::exec(db, "SELECT * FROM " + sql::quoteName(table));
@@ -37,8 +37,11 @@ class TestServerEngine : public QObject
                 const QVariant v = q.value(i);
                 if (v.isNull()) {
                     cells.append("<null>");
-                } else if (v.typeId() == QMetaType::QDateTime) {
-                    cells.append(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+                } else if (v.typeId() == QMetaType::QDateTime ||
+                           (v.typeId() == QMetaType::QString && sql::dateTime(v).isValid())) {
+                    // A date the embedded engine keeps as text ("2024-01-02") is a timestamp
+                    // on the server.
+                    cells.append(sql::dateTime(v).toString("yyyy-MM-dd HH:mm:ss"));
                 } else if (v.typeId() == QMetaType::QByteArray) {
                     cells.append(v.toByteArray().toHex());
                 } else {
