@@ -2,6 +2,7 @@
 
 #include "bookfixture.h"
 #include "core/numbering.h"
+#include "platform/install.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -178,6 +179,41 @@ private slots:
         QCOMPARE(count(db, "SELECT MAX(QP_Report_ID) FROM T021_QuickPrintB"), 2);
         // Keys compare without case on the server too.
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'ZHAO'"), 1);
+    }
+
+    void theProgramsLoginMayCreateBooksAndIsNoSuperuser()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine has no logins");
+        }
+        localstore::createDelivered(f->programFile(localstore::FileName));
+        EnsureProgramLogin();
+        auto &server = dynamic_cast<sql::PostgresEngine &>(sql::engine());
+        {
+            QSqlDatabase admin = server.openAsAdmin("postgres", "admin_check");
+            QSqlQuery role = sql::exec(admin,
+                                       "SELECT rolcanlogin, rolcreatedb, rolsuper, rolcreaterole "
+                                       "FROM pg_roles WHERE rolname = ?",
+                                       {programLogin()});
+            QVERIFY(role.next());
+            QCOMPARE(role.value(0).toBool(), true);
+            QCOMPARE(role.value(1).toBool(), true);
+            QCOMPARE(role.value(2).toBool(), false);
+            QCOMPARE(role.value(3).toBool(), false);
+        }
+        QSqlDatabase::removeDatabase("admin_check");
+        // The stored login and password open the server and make a book from the template.
+        const auto stored = localstore::connectionSettings();
+        server.setLogin(stored->user, stored->password);
+        QCOMPARE(RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D05", {}, 1, false),
+                 QString());
+        {
+            sql::ScopedConnection d05("D05");
+            QVERIFY(count(d05.db(), "SELECT COUNT(*) FROM T001_MENU") > 100);
+        }
+        server.setLogin(stored->user, "wrong");
+        QVERIFY_THROWS_EXCEPTION(sql::Error, sql::ScopedConnection("D05"));
+        server.setLogin(testengine::Login, testengine::Login);
     }
 
     void aRestoreEndsTheOtherSessionsOnTheBook()
