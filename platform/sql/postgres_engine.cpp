@@ -70,7 +70,9 @@ private:
 
 bool isMissingDatabase(const QString &error)
 {
-    return error.contains(QLatin1String("does not exist"));
+    // The server's own words, in English or Chinese messages.
+    return error.contains(QLatin1String("does not exist")) ||
+           error.contains(QStringLiteral("不存在"));
 }
 
 } // namespace
