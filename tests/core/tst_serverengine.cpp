@@ -156,6 +156,11 @@ private slots:
         }
         QCOMPARE(RestoreDatabase(file, "D01", {}, 1, false), QString());
         QCOMPARE(RestoreDatabase(file, "d01", {}, 1, false), QString("数据库已经存在!"));
+        {
+            // Names compare without case, as on the embedded engine.
+            sql::ScopedConnection lower("d01");
+            QCOMPARE(lower.db().databaseName(), QString("D01"));
+        }
         session().currentDatabase = "D01";
         const QSqlDatabase db = book::openBook("D01");
         QVERIFY(tables.size() >= 6);
