@@ -360,29 +360,37 @@ private slots:
         m_fixture.reset();
     }
 
-    // What the caller's fetch binds finds exactly the rows whose name holds the typed text:
-    // wildcards and quotes are characters, letters match in either case.
+    // What the caller's fetch binds finds exactly the rows whose column holds the typed text:
+    // wildcards and quotes are characters, letters match in either case, on a plain text
+    // column and on a key column that compares without case.
     void valuesMatchLiterally_data()
     {
         QTest::addColumn<QString>("relation");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("percent") << Contains << "%" << QStringList{"50% off", "螺丝 m8%"};
-        QTest::newRow("underscore") << Contains << "_" << QStringList{"a_b"};
-        QTest::newRow("quote") << Contains << "'" << QStringList{"O'Brien"};
-        QTest::newRow("escape character") << Contains << "x!" << QStringList{"x!y"};
-        QTest::newRow("either case") << Contains << "Bolt" << QStringList{"BOLT m8", "bolt m6"};
-        QTest::newRow("chinese") << Contains << " 螺丝 " << QStringList{"螺丝", "螺丝 m8%"};
-        QTest::newRow("empty: every named row") << Contains << "" << GoodsNames;
-        QTest::newRow("equal with a quote") << Equal << "O'Brien" << QStringList{"O'Brien"};
-        QTest::newRow("equal with a percent") << Equal << "50%" << QStringList{};
+        const QString name = QStringLiteral("T_Goods_Name");
+        QTest::newRow("percent") << Contains << "%" << name << QStringList{"50% off", "螺丝 m8%"};
+        QTest::newRow("underscore") << Contains << "_" << name << QStringList{"a_b"};
+        QTest::newRow("quote") << Contains << "'" << name << QStringList{"O'Brien"};
+        QTest::newRow("escape character") << Contains << "x!" << name << QStringList{"x!y"};
+        QTest::newRow("either case")
+            << Contains << "Bolt" << name << QStringList{"BOLT m8", "bolt m6"};
+        QTest::newRow("chinese") << Contains << " 螺丝 " << name << QStringList{"螺丝", "螺丝 m8%"};
+        QTest::newRow("empty: every named row") << Contains << "" << name << GoodsNames;
+        QTest::newRow("equal with a quote") << Equal << "O'Brien" << name << QStringList{"O'Brien"};
+        QTest::newRow("equal with a percent") << Equal << "50%" << name << QStringList{};
+        QTest::newRow("key contains") << Contains << "g2"
+                                      << "T_Goods_No" << QStringList{"螺丝 m8%"};
+        QTest::newRow("key equal in other letters") << Equal << "g12"
+                                                    << "T_Goods_No" << QStringList{"a_b"};
     }
     void valuesMatchLiterally()
     {
         QFETCH(QString, relation);
         QFETCH(QString, value);
-        const QueryExpression e =
-            pickers::buildQueryExpression({{And, relation, value, "T_Goods_Name"}});
+        QFETCH(QString, column);
+        const QueryExpression e = pickers::buildQueryExpression({{And, relation, value, column}});
         QTEST(namesMeeting(e.forConnection(sql::mainConnection())), "names");
     }
 
