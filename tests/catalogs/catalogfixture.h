@@ -12,53 +12,17 @@
 #include "core/windowregistry.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
+#include "testhost.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 namespace catalogtest {
 
-// The frame of the child windows, as the main window hosts them.
-class Host : public QMainWindow, public windows::Host
-{
-public:
-    Host()
-    {
-        m_mdi = new QMdiArea(this);
-        setCentralWidget(m_mdi);
-        resize(1000, 700);
-    }
-    QWidget *hostWidget() override { return this; }
-    void addChild(QWidget *window) override { m_mdi->addSubWindow(window)->show(); }
-    QWidget *findChildWindow(const QString &name) override
-    {
-        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
-            if (sub->widget() &&
-                sub->widget()->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-                return sub->widget();
-            }
-        }
-        return nullptr;
-    }
-    void activateChild(QWidget *window) override
-    {
-        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
-            if (sub->widget() == window) {
-                m_mdi->setActiveSubWindow(sub);
-            }
-        }
-    }
-    void closeAll() { m_mdi->closeAllSubWindows(); }
-
-private:
-    QMdiArea *m_mdi;
-};
+using Host = testhost::MainWindowHost;
 
 // A fresh book restored from the build's templates (the demonstration book's when sample is
 // set), the shipped list templates in the program folder, the code-table windows registered

@@ -11,13 +11,11 @@
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
+#include "testhost.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,32 +73,6 @@ public:
 
 private:
     windows::QueryCondition m_condition;
-};
-
-// The main window, hosting report windows as child windows.
-class Host : public QMainWindow, public windows::Host
-{
-public:
-    Host()
-    {
-        setCentralWidget(m_mdi);
-        resize(1000, 700);
-    }
-    QWidget *hostWidget() override { return this; }
-    void addChild(QWidget *window) override { m_mdi->addSubWindow(window)->show(); }
-    QWidget *findChildWindow(const QString &name) override
-    {
-        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
-            if (sub->widget() && sub->widget()->objectName() == name) {
-                return sub->widget();
-            }
-        }
-        return nullptr;
-    }
-    void activateChild(QWidget *) override {}
-
-private:
-    QMdiArea *m_mdi = new QMdiArea(this);
 };
 
 template <typename T = QWidget> T *child(QWidget *parent, const char *name)
@@ -305,7 +277,7 @@ class TestQueryBuilder : public QObject
 
 private:
     std::unique_ptr<BookFixture> m_fixture;
-    std::unique_ptr<Host> m_host;
+    std::unique_ptr<testhost::MainWindowHost> m_host;
 
     // A report window inside the main window, as subsystem 9 opens it.
     ReportStandIn *openReport(const QString &name)
@@ -349,7 +321,7 @@ private slots:
         sql::exec(db, QStringLiteral("INSERT INTO Test_StoreGoods (T_Goods_No) VALUES ('G99')"));
         windows::clearRegistry();
         pickers::registerWindows();
-        m_host = std::make_unique<Host>();
+        m_host = std::make_unique<testhost::MainWindowHost>();
         windows::setHost(m_host.get());
         m_host->show();
     }
