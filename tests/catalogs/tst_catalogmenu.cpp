@@ -10,11 +10,12 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTreeWidget>
 
 using catalogs::CatalogListWindow;
 
-// The main window's menu items open the code-table list windows under their menu keys, each
-// once, with its template and the demonstration book's rows.
+// The main window's menu items open the code-table list windows and the trees under their menu
+// keys, each once, with its template and the demonstration book's rows.
 class TestCatalogMenu : public QObject
 {
     Q_OBJECT
@@ -87,6 +88,49 @@ private slots:
         QCOMPARE(QFileInfo(list->report()->fileName()).fileName(),
                  QStringLiteral("R001_") + noun + QStringLiteral(".grf"));
         QVERIFY(list->report()->recordCount() > 0);
+        item->trigger();
+        QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
+    }
+
+    void menuItemOpensTheTree_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::addColumn<QString>("itemCaption");
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("firstNode");
+        QTest::newRow("goods types") << "M001_GoodsType"
+                                     << "货品类别"
+                                     << "GoodsType"
+                                     << "货品类型"
+                                     << "商品类型/五金工具";
+        QTest::newRow("departments") << "M001_Dep"
+                                     << "部门资料"
+                                     << "Department"
+                                     << "部门资料"
+                                     << "诺洛演示贸易有限公司/总经理室";
+    }
+
+    void menuItemOpensTheTree()
+    {
+        QFETCH(QString, menuKey);
+        QFETCH(QString, itemCaption);
+        QFETCH(QString, noun);
+        QFETCH(QString, caption);
+        QFETCH(QString, firstNode);
+        QAction *item = core::mainWindow()->findChild<QAction *>(menuKey);
+        QVERIFY(item);
+        QCOMPARE(item->text(), itemCaption);
+        item->trigger();
+        auto *list =
+            dynamic_cast<CatalogListWindow *>(windows::findOpen(QStringLiteral("F001_") + noun));
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), caption);
+        QCOMPARE(QFileInfo(list->report()->fileName()).fileName(),
+                 QStringLiteral("R001_") + noun + QStringLiteral(".grf"));
+        QTreeWidgetItem *root =
+            list->findChild<QTreeWidget *>(QStringLiteral("Dtv"))->topLevelItem(0);
+        QCOMPARE(root->text(0) + u'/' + root->child(0)->text(0), firstNode);
         item->trigger();
         QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
     }
