@@ -48,7 +48,7 @@ QWidget *CatalogTreeWindow::createBody()
     m_fg->setStriped(true);
     m_fg->setRowHeightTwips(0, 368);
     m_fg->setDefaultRowHeightTwips(368);
-    m_fg->installEventFilter(this);
+    m_fg->viewport()->installEventFilter(this); // its size is the columns' to share
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
@@ -95,6 +95,9 @@ void CatalogTreeWindow::refreshList()
         }
     }
     QTreeWidgetItem *node = codetree::find(m_dtv, code);
+    if (node) {
+        node->setExpanded(true); // a child just added under it shows
+    }
     select(node ? node : m_dtv->topLevelItem(0));
 }
 
@@ -144,6 +147,7 @@ void CatalogTreeWindow::listFG()
         showDatabaseError(Failed::Read, e, this);
     }
     m_fg->setData(lines);
+    fitColumns(); // a new fill lays the columns out afresh
 }
 
 QSqlQuery CatalogTreeWindow::fetchRows(int searchIndex, const QString &searchText)
@@ -215,7 +219,7 @@ void CatalogTreeWindow::deleteCurrent()
 
 bool CatalogTreeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fg && event->type() == QEvent::Resize) {
+    if (watched == m_fg->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
     }
     return CatalogListWindow::eventFilter(watched, event);

@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(column(w.grid(), 0), QStringList({"扳手"}));
         QCOMPARE(nodePaths(w.tree()).last(), QString("商品类型/五金/扳手"));
         w.clickNode("");
-        QCOMPARE(column(w.grid(), 0), QStringList({"   五金 ", "扳手"}));
+        QCOMPARE(column(w.grid(), 0), QStringList({"   五金 "})); // what hangs right below
     }
 
     // The serial after the highest child, also after a gap, and again after the highest
@@ -522,8 +522,8 @@ private slots:
         }
     }
 
-    // The search narrows the chosen node's subtree by name, whatever the case, the same on
-    // both engines; the printed list holds the node's own row as well.
+    // The search finds types below the chosen node at any depth by name, whatever the case,
+    // the same on both engines; the printed list holds the node's own row as well.
     void searchAndPrint()
     {
         addTypes({"C001=Bolts", "C001001=bolt M6", "C001002=BOLT m8", "C001003=螺母",
@@ -535,7 +535,7 @@ private slots:
         QCOMPARE(field->itemText(0), QString("类别名称"));
         field->setCurrentIndex(0);
         emit field->activated(0);
-        QCOMPARE(text->count(), 7); // the names shown, each once
+        QCOMPARE(text->count(), 2); // the names shown, each once
         const auto search = [&](const QString &typed) {
             text->setEditText(typed);
             QTest::mouseClick(child<QToolButton>(w.window, "CMD_Search"), Qt::LeftButton);
@@ -603,7 +603,8 @@ private slots:
         QCOMPARE(w.window->windowTitle(), QString("部门资料"));
         QCOMPARE(w.tree()->topLevelItem(0)->text(0), QString("诺洛演示贸易有限公司"));
         QVERIFY(nodePaths(w.tree()).contains("诺洛演示贸易有限公司/销售部/华东销售组"));
-        QCOMPARE(w.grid()->rows() - 1, 9);
+        QCOMPARE(column(w.grid(), 1),
+                 QStringList({"总经理室", "销售部", "采购部", "仓储部", "财务部", "生产部"}));
         QCOMPARE(w.grid()->textMatrix(0, 0), QString("部门编号"));
         for (const char *key : {"M_CHECK", "M_UNCHECK", "M_SETREPORT"}) {
             QVERIFY(!w.window->button(QLatin1String(key)));
