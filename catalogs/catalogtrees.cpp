@@ -25,31 +25,45 @@ ListColumn column(const char *field, const char *caption)
     return c;
 }
 
-CatalogTree department()
+// The names that follow from the noun: windows, table, code column, procedures, template.
+CatalogTree named(const QString &noun)
 {
     CatalogTree t;
     ListWindowConfig &list = t.list;
-    list.name = QStringLiteral("F001_Department");
+    list.name = QStringLiteral("F001_") + noun;
+    list.table = QStringLiteral("T001_") + noun;
+    list.idColumn = noun + QStringLiteral("_ID");
+    list.listProcedure = QStringLiteral("P001_") + noun + QStringLiteral("List");
+    list.templateFile = QStringLiteral("R001_") + noun + QStringLiteral(".grf");
+    list.editWindow = list.name + QStringLiteral("_Auto");
+    EditWindowConfig &edit = t.edit;
+    edit.name = list.editWindow;
+    edit.table = list.table;
+    edit.idColumn = list.idColumn;
+    edit.findProcedure = QStringLiteral("P001_") + noun + QStringLiteral("Find");
+    edit.listWindow = list.name;
+    edit.refresh = ListRefreshRule::WhileFlagSet;
+    edit.saveAndAdd = false;
+    t.tree.table = {list.table, list.idColumn};
+    t.tree.nameColumn = noun + QStringLiteral("_Name");
+    return t;
+}
+
+CatalogTree department()
+{
+    CatalogTree t = named(QStringLiteral("Department"));
+    ListWindowConfig &list = t.list;
     list.caption = QStringLiteral("部门资料");
     list.menuKey = QStringLiteral("M001_Dep");
-    list.table = QStringLiteral("T001_Department");
-    list.idColumn = QStringLiteral("Department_ID");
-    list.listProcedure = QStringLiteral("P001_DepartmentList");
-    list.templateFile = QStringLiteral("R001_Department.grf");
     list.columns = {column("Department_No", "部门编号"), column("Department_Name", "部门名称"),
                     column("Department_Remark", "备    注")};
     list.searchFields = {{QStringLiteral("部门编号"), QStringLiteral("Department_No")},
                          {QStringLiteral("部门名称"), QStringLiteral("Department_Name")}};
     list.toolBar = ToolBar::Seven;
-    list.editWindow = QStringLiteral("F001_Department_Auto");
 
     EditWindowConfig &edit = t.edit;
-    edit.name = QStringLiteral("F001_Department_Auto");
     edit.caption = QStringLiteral("部门资料");
     edit.title = QStringLiteral("部门资料");
-    edit.table = list.table;
-    edit.idColumn = list.idColumn;
-    edit.findProcedure = QStringLiteral("P001_DepartmentFind");
     EditField number = field("Department_No", "部门编号", 25);
     number.emptyMessage = QStringLiteral("提示:部门编号不能为空!");
     number.duplicateMessage = QStringLiteral("提示:编号重复!");
@@ -59,13 +73,8 @@ CatalogTree department()
     name.emptyMessage = QStringLiteral("提示:部门名称不能为空.");
     edit.fields = {number, name, field("Department_Remark", "备    注", 80, EditField::MultiLine)};
     edit.nameColumn = QStringLiteral("Department_Name");
-    edit.listWindow = list.name;
-    edit.refresh = ListRefreshRule::WhileFlagSet;
-    edit.saveAndAdd = false;
 
     TreeValues &tree = t.tree;
-    tree.table = {list.table, list.idColumn};
-    tree.nameColumn = QStringLiteral("Department_Name");
     tree.topLength = 3;
     tree.parentBox = QStringLiteral("T_Department_Names");
     tree.parentLabel = QStringLiteral("上级部门");
@@ -82,39 +91,24 @@ CatalogTree department()
 
 CatalogTree goodsType()
 {
-    CatalogTree t;
+    CatalogTree t = named(QStringLiteral("GoodsType"));
     ListWindowConfig &list = t.list;
-    list.name = QStringLiteral("F001_GoodsType");
     list.caption = QStringLiteral("货品类型");
     list.menuKey = QStringLiteral("M001_GoodsType");
     list.rightsKey = QStringLiteral("M001_Goodstype");
-    list.table = QStringLiteral("T001_GoodsType");
-    list.idColumn = QStringLiteral("GoodsType_ID");
-    list.listProcedure = QStringLiteral("P001_GoodsTypeList");
-    list.templateFile = QStringLiteral("R001_GoodsType.grf");
     list.columns = {column("GoodsType_Name", "类别名称"), column("GoodsType_Remark", "备    注")};
     list.searchFields = {{QStringLiteral("类别名称"), QStringLiteral("GoodsType_Name")}};
     list.toolBar = ToolBar::Ten;
-    list.editWindow = QStringLiteral("F001_GoodsType_Auto");
 
     EditWindowConfig &edit = t.edit;
-    edit.name = QStringLiteral("F001_GoodsType_Auto");
     edit.caption = QStringLiteral("货品类别");
     edit.title = QStringLiteral("货品类别");
-    edit.table = list.table;
-    edit.idColumn = list.idColumn;
-    edit.findProcedure = QStringLiteral("P001_GoodsTypeFind");
     EditField name = field("GoodsType_Name", "类别名称", 25);
     name.emptyMessage = QStringLiteral("提示:类型名称不能为空.");
     name.gridRow = 1; // under the parent's box
     edit.fields = {name, field("GoodsType_Remark", "备    注", 80, EditField::MultiLine)};
-    edit.listWindow = list.name;
-    edit.refresh = ListRefreshRule::WhileFlagSet; // adding; a change refreshes always
-    edit.saveAndAdd = false;
 
     TreeValues &tree = t.tree;
-    tree.table = {list.table, list.idColumn};
-    tree.nameColumn = QStringLiteral("GoodsType_Name");
     tree.topLength = 4;
     tree.rootCode = QStringLiteral("C");
     tree.quickAddParent = QStringLiteral("0");
@@ -123,7 +117,7 @@ CatalogTree goodsType()
     tree.editParentRootCaption = QStringLiteral("商品类别");
     tree.parentBox = QStringLiteral("T_GoodsType_Names");
     tree.parentLabel = QStringLiteral("上级类别");
-    tree.refreshAfterChange = ListRefreshRule::Always;
+    tree.refreshAfterChange = ListRefreshRule::Always; // adding: while the flag is set
     tree.columnQuarters = {1, 3};
     tree.editRootMessage = QStringLiteral("货品类型不能被修改,请选择货品类型!");
     tree.deleteRootMessage = QStringLiteral("货品类型不能被删除,请选择货品类型!");

@@ -107,6 +107,18 @@ inline void click(QWidget *parent, const char *button)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The save and cancel buttons an edit window shows, in their order.
+inline QStringList visibleButtons(QWidget *dialog)
+{
+    QStringList names;
+    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
+        if (child<QPushButton>(dialog, QLatin1String(name))->isVisible()) {
+            names.append(QLatin1String(name));
+        }
+    }
+    return names;
+}
+
 // Types a text into a box key by key, as a user does (Chinese characters included).
 inline void typeText(QWidget *box, const QString &text)
 {

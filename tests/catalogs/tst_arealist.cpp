@@ -24,6 +24,7 @@ using catalogs::CatalogListWindow;
 using catalogtest::child;
 using catalogtest::click;
 using catalogtest::value;
+using catalogtest::visibleButtons;
 
 namespace {
 
@@ -60,17 +61,6 @@ void type(QWidget *box, const QString &text)
         memo->clear();
     }
     catalogtest::typeText(box, text);
-}
-
-QStringList visibleButtons(QWidget *dialog)
-{
-    QStringList names;
-    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
-        if (child<QPushButton>(dialog, name)->isVisible()) {
-            names.append(QLatin1String(name));
-        }
-    }
-    return names;
 }
 
 int areaCount()

@@ -27,6 +27,7 @@ using catalogtest::child;
 using catalogtest::click;
 using catalogtest::typeText;
 using catalogtest::value;
+using catalogtest::visibleButtons;
 
 namespace {
 
@@ -97,17 +98,6 @@ QStringList codes(const catalogs::TreeTable &tree)
         all.append(q.value(0).toString());
     }
     return all;
-}
-
-QStringList visibleButtons(QWidget *dialog)
-{
-    QStringList names;
-    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
-        if (child<QPushButton>(dialog, name)->isVisible()) {
-            names.append(QLatin1String(name));
-        }
-    }
-    return names;
 }
 
 // The tree window as the operator sees it: the tree, the grid and the toolbar.
