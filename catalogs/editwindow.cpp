@@ -231,11 +231,18 @@ bool CatalogEditWindow::isChecked(const EditField &field, bool adding)
 std::optional<CatalogEditWindow::Refusal> CatalogEditWindow::duplicateKey(const QSqlDatabase &db,
                                                                           bool adding) const
 {
+    bool locked = false;
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const EditField &field = m_config.fields.at(i);
         const QString key = boxValue(m_boxes.at(i)).trimmed();
         if (field.duplicateMessage.isEmpty() || key.isEmpty() || !isChecked(field, adding)) {
             continue;
+        }
+        if (!locked) {
+            // Until this save ends no other writer can store the key, so a duplicate is
+            // always told by the message, never by the key's constraint.
+            sql::lockForAllocation(db, m_config.table);
+            locked = true;
         }
         if (m_store.holds(db, field.column, key, adding ? QVariant() : m_recordId)) {
             return Refusal{field.duplicateMessage, m_boxes.at(i)};
