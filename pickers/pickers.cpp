@@ -1,6 +1,6 @@
 #include "pickers/pickers.h"
 
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/reportdesigner.h"
 #include "pickers/reporttutorial.h"
 

@@ -6,10 +6,10 @@
 #include "core/bookfixture.h"
 
 #include "catalogs/catalogs.h"
-#include "core/quickadd.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "core/windowregistry.h"
+#include "core/shell/quickadd.h"
+#include "core/shell/windowregistry.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -84,7 +84,7 @@ public:
         catalogs::registerWindows();
         windows::setHost(&host);
         windows::setBrowseCheck(
-            [](const QString &key) { return CanBrowse(session().currentUserId, key); });
+            [](const QString &key) { return canBrowse(session().currentUserId, key); });
         session().listRefreshOnSave = true;
         host.show();
     }

@@ -54,7 +54,7 @@ public:
     // Restores a template under the name and makes it the chosen book on MainConnection.
     QSqlDatabase openBook(const QString &database, const char *templateFile)
     {
-        const QString error = RestoreDatabase(programFile(templateFile), database, {}, 1, false);
+        const QString error = restoreDatabase(programFile(templateFile), database, {}, 1, false);
         if (!error.isEmpty()) {
             throw sql::Error(error);
         }

@@ -6,7 +6,7 @@
 #include "bookfixture.h"
 
 #include "core/process.h"
-#include "core/sqlservice.h"
+#include "core/startup/sqlservice.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 

@@ -3,7 +3,7 @@
 #include "platform/reportfixture.h"
 
 #include "book/book.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/design/designpreview.h"
 #include "pickers/design/templatedesigner.h"
 #include "pickers/pickers.h"

@@ -374,7 +374,7 @@ private slots:
         QVERIFY(
             rows.exec(QStringLiteral("SELECT Goods_No, Goods_No || '2' AS GOODS_NO, Qty, Price, "
                                      "Upd_Date, Flag, Extra FROM t ORDER BY rowid")));
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
         QCOMPARE(posted, 2);
         QCOMPARE(r.recordCount(), 2);
         QCOMPARE(rows.at(), int(QSql::AfterLastRow));
@@ -403,7 +403,7 @@ private slots:
         QSqlQuery rows(db);
         QVERIFY(rows.exec(QStringLiteral("SELECT 'x' AS Goods_No WHERE 0")));
         const int before = rows.at();
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
         QCOMPARE(rows.at(), before);
         QCOMPARE(r.recordCount(), 1);
         QCOMPARE(r.fieldAsText(QStringLiteral("Goods_No")), QStringLiteral("kept"));
