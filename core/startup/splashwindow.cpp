@@ -15,6 +15,22 @@ namespace {
 
 constexpr int SplashHeight = 240;
 
+SplashWindow::Clock &testClock()
+{
+    static SplashWindow::Clock clock;
+    return clock;
+}
+
+SplashWindow::Clock splashClock()
+{
+    if (testClock()) {
+        return testClock();
+    }
+    return [](int ms, QObject *context, std::function<void()> elapsed) {
+        QTimer::singleShot(ms, context, std::move(elapsed));
+    };
+}
+
 // A picture drawn by a function of its own, so the splash needs no image files.
 class Picture : public QWidget
 {
@@ -98,11 +114,6 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_ps = new Picture(this, "Ps", paintBand);
     m_ieTop = new Picture(this, "Ie_Top", paintTitle);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &SplashWindow::finish);
-
     placeOnScreen();
 }
 
@@ -110,13 +121,17 @@ SplashWindow *SplashWindow::showSplash()
 {
     auto *splash = new SplashWindow;
     splash->show();
-    splash->m_timer->start();
+    splashClock()(ShownMs, splash, [splash] { splash->finish(); });
     return splash;
+}
+
+void SplashWindow::setClock(Clock clock)
+{
+    testClock() = std::move(clock);
 }
 
 void SplashWindow::finish()
 {
-    m_timer->stop();
     if (m_finished) {
         return;
     }

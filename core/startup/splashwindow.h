@@ -5,18 +5,26 @@
 
 #include <QWidget>
 
-class QTimer;
+#include <functional>
 
 class SplashWindow : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int ShownMs = 1000;
+
+    // What waits out the splash: calls elapsed once ms have passed, unless context has gone by
+    // then. The real clock is a single-shot timer; tests put a clock of their own in its place
+    // (an empty one restores the real clock).
+    using Clock = std::function<void(int ms, QObject *context, std::function<void()> elapsed)>;
+    static void setClock(Clock clock);
+
     explicit SplashWindow(QWidget *parent = nullptr);
 
     // Shows the splash; when it goes it shows the connection window.
     static SplashWindow *showSplash();
 
-    // Ends the splash now, as the timer's tick does.
+    // Ends the splash now, as the end of its time does.
     void finish();
 
 protected:
@@ -29,6 +37,5 @@ private:
 
     QWidget *m_ps = nullptr;    // background picture, stretched over the window
     QWidget *m_ieTop = nullptr; // title picture, centred
-    QTimer *m_timer = nullptr;
     bool m_finished = false;
 };

@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
 #include "core/admin/adminwindows.h"
 #include "core/admin/backups.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBackupRestore : public QObject
 {

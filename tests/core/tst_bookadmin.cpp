@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
 #include "core/admin/administratorgatedialog.h"
 #include "core/admin/bookadmin.h"
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBookAdmin : public QObject
 {

@@ -1,6 +1,5 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
 #include "core/process.h"
 #include "core/session.h"
 #include "core/shell/guidebuttons.h"
@@ -15,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/sql/sql.h"
+#include "support/bookfixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -69,24 +69,13 @@ private:
     // An operator of the book with exactly these rights rows.
     void addOperator(int id, const QString &no, const QList<QPair<QString, QString>> &rights)
     {
-        const QSqlDatabase db = sql::mainConnection();
-        sql::exec(db,
-                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, "
-                                 "User_Password) VALUES (?, ?, ?, 'pw')"),
-                  {id, no, QStringLiteral("操作员") + no});
-        for (const auto &[key, value] : rights) {
-            sql::exec(db,
-                      QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
-                                     "VALUES (?, ?, ?)"),
-                      {id, key, value});
-        }
+        BookFixture::addOperator(id, no, QStringLiteral("操作员") + no, rights,
+                                 QStringLiteral("pw"));
     }
 
     void signIn(int id, const QString &no)
     {
-        session().currentUserId = id;
-        session().currentUserNo = no;
-        session().currentUserName = QStringLiteral("操作员") + no;
+        BookFixture::signInAs(id, no, QStringLiteral("操作员") + no);
     }
 
     MainWindow *openMain()

@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
 #include "core/numbering.h"
+#include "support/bookfixture.h"
 
 #include <QPoint>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
 #include "core/admin/addoperatordialog.h"
 #include "core/admin/changeownpassworddialog.h"
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 namespace {
 // The rights window shown, with its two trees and its grid.

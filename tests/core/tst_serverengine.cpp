@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
 #include "core/numbering.h"
 #include "platform/install.h"
+#include "support/bookfixture.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "roadfixture.h"
 
@@ -256,8 +256,12 @@ private slots:
         RoadFixture::closeWindows();
         session().currentDatabase = QStringLiteral("Dnorlo_Sample");
         SplashWindow::showSplash();
+        QCOMPARE(f->splashWait, 1000);
+        QCoreApplication::processEvents();
         QVERIFY(RoadFixture::shown<SplashWindow>());
-        QTRY_VERIFY_WITH_TIMEOUT(RoadFixture::shown<SignInWindow>(), 3000);
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        f->passSplashTime();
+        QVERIFY(RoadFixture::shown<SignInWindow>());
         QVERIFY(!RoadFixture::shown<SplashWindow>());
     }
 

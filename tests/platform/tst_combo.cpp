@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "memorydatabase.h"
+#include "support/memorydatabase.h"
 
 #include "platform/combo/lists.h"
 #include "platform/combo/multicolumncombo.h"

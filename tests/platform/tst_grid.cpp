@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "memorydatabase.h"
+#include "support/memorydatabase.h"
 
 #include "platform/colors.h"
 #include "platform/grid/grid.h"

@@ -1,6 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "reportfixture.h"
+#include "support/memorydatabase.h"
 
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -34,17 +35,9 @@ private:
         return path;
     }
 
-    static QSqlDatabase database()
-    {
-        if (QSqlDatabase::contains(QStringLiteral("tst_report"))) {
-            return QSqlDatabase::database(QStringLiteral("tst_report"));
-        }
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_report"));
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        return db;
-    }
+    const MemoryDatabase m_database{QStringLiteral("tst_report")};
+
+    QSqlDatabase database() const { return m_database.db(); }
 
 private slots:
     void unreadableTemplateLoadsAsEmptyReport_data()

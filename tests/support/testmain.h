@@ -1,5 +1,5 @@
 // Registry of the Qt Test classes of one test executable: each tst_*.cpp ends with
-// NORLO_TEST(ClassName) and the shared main runs every registered class in turn.
+// NORLO_TEST(ClassName), at the start of a line, which also registers the class with CTest.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,6 @@ using Factory = QObject *(*)();
 int add(const char *name, Factory factory);
 } // namespace testreg
 
-#define NORLO_TEST(Class)                                                                       \
-    static const int Class##_registered =                                                       \
+#define NORLO_TEST(Class)                                                                          \
+    static const int Class##_registered =                                                          \
         testreg::add(#Class, []() -> QObject * { return new Class; });

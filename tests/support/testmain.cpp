@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/messages.h"
-#include "testengine.h"
+#include "support/testengine.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -30,7 +30,8 @@ int testreg::add(const char *name, Factory factory)
     return int(registry().size());
 }
 
-// Usage: <exe> [ClassName] [Qt Test options...]. Without a class name every class runs.
+// Usage: <exe> [ClassName] [Qt Test options...]. Without a class name every class runs; CTest runs
+// each class as a test of its own (cmake/Norlo.cmake).
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

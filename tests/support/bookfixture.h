@@ -1,7 +1,7 @@
 // A temporary program folder holding the template backups and install.ini, a key file of
-// its own, and the test engine (tests/testengine.h: the embedded engine on a temporary data
-// folder, or an emptied PostgreSQL server): every core test starts from a fresh book restored
-// from the templates the build made.
+// its own, and the test engine (support/testengine.h: the embedded engine on a temporary data
+// folder, or an emptied PostgreSQL server): every test of the account book starts from a fresh
+// book restored from the templates the build made.
 #pragma once
 
 #include "book/book.h"
@@ -10,7 +10,8 @@
 #include "core/session.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
-#include "testengine.h"
+#include "platform/sql/sql.h"
+#include "support/testengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,41 @@ public:
     }
     QSqlDatabase openEmpty() { return openBook(QStringLiteral("Dempty"), book::EmptyBookTemplate); }
 
+    // An operator of the open book holding these rights strings per menu key (any earlier
+    // operator of that id replaced), and signing one in.
+    static void addOperator(int id, const QString &no, const QString &name,
+                            const QList<QPair<QString, QString>> &rights,
+                            const QString &password = {})
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        sql::exec(db, QStringLiteral("DELETE FROM T001_Right WHERE user_id = ?"), {id});
+        sql::exec(db, QStringLiteral("DELETE FROM T001_UserInfo WHERE user_id = ?"), {id});
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, "
+                                 "User_Password) VALUES (?, ?, ?, ?)"),
+                  {id, no, name, password.isNull() ? QVariant() : QVariant(password)});
+        for (const auto &[key, value] : rights) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
+                                     "VALUES (?, ?, ?)"),
+                      {id, key, value});
+        }
+    }
+    static void signInAs(int id, const QString &no, const QString &name)
+    {
+        session().currentUserId = id;
+        session().currentUserNo = no;
+        session().currentUserName = name;
+    }
+
 private:
     QTemporaryDir m_dir;
 };
+
+namespace testbook {
+// One value of the open book.
+inline QVariant value(const QString &statement, const QVariantList &params = {})
+{
+    return sql::scalar(sql::mainConnection(), statement, params);
+}
+} // namespace testbook

@@ -23,6 +23,8 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
 
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name); }
+
     // Runs the statements in turn and returns the last one's query (inactive when one failed).
     QSqlQuery exec(std::initializer_list<const char *> statements) const
     {

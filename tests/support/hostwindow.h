@@ -1,0 +1,44 @@
+// The frame of the child windows as the main window hosts them, for tests that open list and
+// report windows through the window registry without the whole main window.
+#pragma once
+
+#include "core/shell/windowregistry.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+class TestHostWindow : public QMainWindow, public windows::Host
+{
+public:
+    TestHostWindow()
+    {
+        m_mdi = new QMdiArea(this);
+        setCentralWidget(m_mdi);
+        resize(1000, 700);
+    }
+    QWidget *hostWidget() override { return this; }
+    void addChild(QWidget *window) override { m_mdi->addSubWindow(window)->show(); }
+    QWidget *findChildWindow(const QString &name) override
+    {
+        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+            if (sub->widget() &&
+                sub->widget()->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                return sub->widget();
+            }
+        }
+        return nullptr;
+    }
+    void activateChild(QWidget *window) override
+    {
+        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+            if (sub->widget() == window) {
+                m_mdi->setActiveSubWindow(sub);
+            }
+        }
+    }
+    void closeAll() { m_mdi->closeAllSubWindows(); }
+
+private:
+    QMdiArea *m_mdi;
+};
