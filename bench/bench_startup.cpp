@@ -4,7 +4,7 @@
 // runs it on a prepared data folder and also measures the whole process from outside.
 #include "core/process.h"
 #include "core/startup/bookchooserwindow.h"
-#include "core/startup/startup.h"
+#include "core/startup/startuproad.h"
 #include "platform/grid/grid.h"
 #include "platform/paths.h"
 

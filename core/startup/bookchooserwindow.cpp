@@ -8,8 +8,6 @@
 #include "core/servertasks.h"
 #include "core/session.h"
 #include "core/startup/connection.h"
-#include "core/startup/connectionsettingsdialog.h"
-#include "core/startup/splashwindow.h"
 #include "core/startup/sqlservice.h"
 #include "platform/files.h"
 #include "platform/grid/grid.h"
@@ -168,8 +166,7 @@ void BookChooserWindow::load()
     } catch (const std::exception &e) {
         msg::info(QStringLiteral("数据库连接出错,") + QString::fromUtf8(e.what()),
                   QStringLiteral("提示"), this);
-        ConnectionSettingsDialog settings(this);
-        msg::exec(&settings);
+        emit settingsNeeded();
     }
 }
 
@@ -226,8 +223,8 @@ void BookChooserWindow::openChosenBook()
         msg::info(QStringLiteral("请选择套帐!"), QStringLiteral("提示"), this);
         return;
     }
-    // The splash first, so the program never runs without a window.
-    SplashWindow::showSplash();
+    // The next window shows first, so the program never runs without a window.
+    emit bookChosen();
     m_chosen = true;
     close();
 }

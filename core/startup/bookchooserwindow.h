@@ -1,6 +1,6 @@
 // The account-book chooser (F000_AllSql): the first window of the program. Its load prepares the
 // database service, the program's login and, on a fresh server, the system database and the
-// demonstration book; it lists the books and starts the road to the chosen one.
+// demonstration book; it lists the books and says which one was chosen.
 #pragma once
 
 #include <QWidget>
@@ -25,10 +25,17 @@ public:
     // Adds the demonstration book to the system database's list. Throws sql::Error.
     void listSampleBook();
 
-    // 登录套帐: the book of the grid's current row.
+    // 登录套帐: the book of the grid's current row becomes the session's; the chooser says so
+    // and closes.
     void openChosenBook();
 
     Grid *grid() const { return m_grid; }
+
+signals:
+    // A book was chosen (the session holds it); the chooser closes right after.
+    void bookChosen();
+    // The load could not reach the databases, and has said so: the settings are to be corrected.
+    void settingsNeeded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -5,14 +5,12 @@
 #include "core/session.h"
 #include "core/startup/connection.h"
 #include "core/startup/connectionform.h"
-#include "core/startup/signinwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <exception>
@@ -49,13 +47,6 @@ ConnectionWindow::ConnectionWindow(QWidget *parent) : QDialog(parent)
     centerOnScreen(this);
 }
 
-ConnectionWindow *ConnectionWindow::showConnectionWindow()
-{
-    QPointer<ConnectionWindow> window = new ConnectionWindow;
-    window->connectToBook();
-    return window.data();
-}
-
 bool ConnectionWindow::connectToBook()
 {
     const QString server = m_server->text().trimmed();
@@ -83,8 +74,8 @@ bool ConnectionWindow::connectToBook()
     s.sqlPassword = password;
     s.sqlServer = server;
     s.currentDatabase = database;
-    // The sign-in window first, so the program never runs without a window.
-    SignInWindow::showSignIn();
+    // The next window first, so the program never runs without a window.
+    emit connected();
     hide();
     deleteLater();
     return true;

@@ -13,12 +13,13 @@ class ConnectionWindow : public QDialog
 public:
     explicit ConnectionWindow(QWidget *parent = nullptr);
 
-    // Loads the window with the session's settings and connects; the window shows itself only
-    // when the connection fails. Returns the window, or nullptr when it is already gone.
-    static ConnectionWindow *showConnectionWindow();
-
-    // Connects with the boxes; on success shows the sign-in window and closes this one.
+    // Connects with the boxes (filled from the session's settings); on success says so and goes,
+    // on failure shows itself so that the user can correct them.
     bool connectToBook();
+
+signals:
+    // The chosen book is open on MainConnection; the window goes right after.
+    void connected();
 
 public slots:
     void reject() override;

@@ -2,7 +2,6 @@
 
 #include "core/localstore.h"
 #include "core/process.h"
-#include "core/shell/mainwindow.h"
 #include "core/startup/operatorsignin.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -143,13 +142,11 @@ SignInWindow::SignInWindow(QWidget *parent) : QDialog(parent, Qt::FramelessWindo
     setGeometry(screen ? screen->geometry() : QRect(QPoint(0, 0), PanelSize));
 }
 
-SignInWindow *SignInWindow::showSignIn()
+void SignInWindow::showModeless()
 {
-    auto *login = new SignInWindow;
-    login->m_modeless = true;
-    login->setAttribute(Qt::WA_DeleteOnClose);
-    login->show();
-    return login;
+    m_modeless = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    show();
 }
 
 void SignInWindow::failed(const QString &text, QLineEdit *clear)
@@ -186,9 +183,7 @@ bool SignInWindow::signIn()
         break;
     }
     m_signedIn = true;
-    // From here on closing the main window ends the program.
-    QApplication::setQuitOnLastWindowClosed(true);
-    core::showMainWindow();
+    emit signedIn();
     accept();
     if (m_modeless) {
         close();

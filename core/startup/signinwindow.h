@@ -1,5 +1,5 @@
-// The sign-in window (F000_Login): covers the screen with its panel P_back; shown by the connection
-// window and, modally, by the main window's log-out.
+// The sign-in window (F000_Login): covers the screen with its panel P_back; shown after the
+// connection and, modally, by the main window's log-out.
 #pragma once
 
 #include <QDialog>
@@ -14,11 +14,15 @@ class SignInWindow : public QDialog
 public:
     explicit SignInWindow(QWidget *parent = nullptr);
 
-    // Shows the window (not modal) on the road from the connection window.
-    static SignInWindow *showSignIn();
+    // Shows the window, not modal; it goes once an operator has signed in.
+    void showModeless();
 
-    // Signs in with the boxes; on success shows the main window and closes this one.
+    // Signs in with the boxes; on success says so and closes.
     bool signIn();
+
+signals:
+    // An operator has signed in (the session holds it); the window closes right after.
+    void signedIn();
 
 public slots:
     void reject() override;

@@ -1,7 +1,5 @@
 #include "core/startup/splashwindow.h"
 
-#include "core/startup/connectionwindow.h"
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -117,12 +115,10 @@ SplashWindow::SplashWindow(QWidget *parent)
     placeOnScreen();
 }
 
-SplashWindow *SplashWindow::showSplash()
+void SplashWindow::start()
 {
-    auto *splash = new SplashWindow;
-    splash->show();
-    splashClock()(ShownMs, splash, [splash] { splash->finish(); });
-    return splash;
+    show();
+    splashClock()(ShownMs, this, [this] { finish(); });
 }
 
 void SplashWindow::setClock(Clock clock)
@@ -136,9 +132,9 @@ void SplashWindow::finish()
         return;
     }
     m_finished = true;
-    // Gone from the screen before the connection window speaks.
+    // Gone from the screen before the next window speaks.
     hide();
-    ConnectionWindow::showConnectionWindow();
+    emit finished();
     close();
 }
 

@@ -21,11 +21,15 @@ public:
 
     explicit SplashWindow(QWidget *parent = nullptr);
 
-    // Shows the splash; when it goes it shows the connection window.
-    static SplashWindow *showSplash();
+    // Shows the splash and starts its time.
+    void start();
 
     // Ends the splash now, as the end of its time does.
     void finish();
+
+signals:
+    // The splash has gone from the screen (it closes right after).
+    void finished();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

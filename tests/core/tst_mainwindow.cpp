@@ -7,7 +7,7 @@
 #include "core/shell/mainmenu.h"
 #include "core/shell/mainwindow.h"
 #include "core/shell/windowregistry.h"
-#include "core/startup/startup.h"
+#include "core/startup/startuproad.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/install.h"

@@ -2,6 +2,7 @@
 
 #include "roadfixture.h"
 
+#include "core/shell/mainwindow.h"
 #include "core/shell/windowregistry.h"
 #include "core/startup/bookchooserwindow.h"
 #include "core/startup/connectionsettingsdialog.h"
@@ -9,11 +10,12 @@
 #include "core/startup/operatorsignin.h"
 #include "core/startup/signinwindow.h"
 #include "core/startup/splashwindow.h"
-#include "core/startup/startup.h"
+#include "core/startup/startuproad.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/install.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,12 +252,53 @@ private slots:
         QVERIFY(!core::processEnding());
     }
 
+    void theRoadRunsFromTheChooserToTheMainWindowAndBackToTheSignIn()
+    {
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        chooser->grid()->setCurrentCell(1, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QVERIFY(RoadFixture::shown<SplashWindow>());
+        QVERIFY(!RoadFixture::shown<BookChooserWindow>());
+
+        f->passSplashTime();
+        QVERIFY(!RoadFixture::shown<SplashWindow>());
+        QVERIFY(!RoadFixture::shown<ConnectionWindow>()); // connected at once
+        SignInWindow *signIn = RoadFixture::shown<SignInWindow>();
+        QVERIFY(signIn);
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+
+        signIn->findChild<QLineEdit *>("T_User_No")->setText("admin");
+        signIn->findChild<QLineEdit *>("T_User_Password")->setText("admin");
+        QTest::mouseClick(signIn->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        QPointer<MainWindow> first = core::mainWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        QVERIFY(QApplication::quitOnLastWindowClosed()); // closing it now ends the program
+
+        // The log-out: the sign-in over the same connection, then a new main window.
+        msg::seam::onNextDialog([](QDialog *again) {
+            QCOMPARE(again->objectName(), QStringLiteral("F000_Login"));
+            QVERIFY(!core::mainWindow());
+            again->findChild<QLineEdit *>("T_User_No")->setText("001");
+            again->findChild<QLineEdit *>("T_User_Password")->setText("123");
+            QTest::mouseClick(again->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        });
+        first->findChild<QAction *>("M_Logout")->trigger();
+        QTRY_VERIFY(!first);
+        QVERIFY(core::mainWindow());
+        QCOMPARE(session().currentUserNo, QStringLiteral("001"));
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QVERIFY(!core::processEnding());
+    }
+
     void theSplashGoesAfterOneSecond()
     {
         QVERIFY(start());
         RoadFixture::closeWindows();
         session().currentDatabase = QStringLiteral("Dnorlo_Sample");
-        SplashWindow::showSplash();
+        core::road::showSplash();
         QCOMPARE(f->splashWait, 1000);
         QCoreApplication::processEvents();
         QVERIFY(RoadFixture::shown<SplashWindow>());
@@ -356,7 +399,7 @@ private slots:
         session().sqlUser = login;
         session().sqlPassword = testengine::onServer() ? login : QString();
         session().currentDatabase = QStringLiteral("Dmissing");
-        ConnectionWindow *window = ConnectionWindow::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(msg::seam::lastText(), QStringLiteral("数据库连接出错"));
@@ -376,8 +419,7 @@ private slots:
     void successAtOnceStoresNothing()
     {
         session().currentDatabase = QStringLiteral("Dnorlo_Sample");
-        QVERIFY(!ConnectionWindow::showConnectionWindow() ||
-                !RoadFixture::shown<ConnectionWindow>());
+        QVERIFY(!core::road::showConnectionWindow() || !RoadFixture::shown<ConnectionWindow>());
         QVERIFY(RoadFixture::shown<SignInWindow>());
         QVERIFY(localstore::connectionSettings()->database.isEmpty());
     }
@@ -408,7 +450,7 @@ private slots:
         QFETCH(QStringList, filled);
         QFETCH(QString, to);
         session().currentDatabase = QStringLiteral("Dmissing");
-        ConnectionWindow *window = ConnectionWindow::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QVERIFY(window);
         for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
             box->setText(filled.contains(box->objectName()) ? QStringLiteral("x") : QString());
@@ -422,7 +464,7 @@ private slots:
     void escapeEndsTheProcess()
     {
         session().currentDatabase = QStringLiteral("Dmissing");
-        ConnectionWindow *window = ConnectionWindow::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QTest::keyClick(window->findChild<QLineEdit *>("T_USER"), Qt::Key_Escape);
         QVERIFY(core::processEnding());
     }
@@ -451,7 +493,7 @@ private slots:
         f = std::make_unique<RoadFixture>();
         localstore::open();
         f->openSample();
-        login = SignInWindow::showSignIn();
+        login = core::road::showSignIn();
     }
     void cleanup()
     {
@@ -581,7 +623,7 @@ private slots:
         f->openEmpty();
         sql::exec(sql::mainConnection(), "DELETE FROM T001_UserInfo");
         localstore::writeLastOperator("someone");
-        login = SignInWindow::showSignIn();
+        login = core::road::showSignIn();
         type(superUserAccount(), "8467093");
         QVERIFY(login->signIn());
         QCOMPARE(session().currentUserId, 0);
