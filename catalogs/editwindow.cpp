@@ -1,5 +1,6 @@
 #include "catalogs/editwindow.h"
 
+#include "core/displaytext.h"
 #include "core/numbering.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"

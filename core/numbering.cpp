@@ -1,6 +1,5 @@
 #include "core/numbering.h"
 
-#include "core/session.h"
 #include "platform/sql/sql.h"
 
 #include <QVariant>
@@ -92,34 +91,4 @@ QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
         }
     }
     return prefix + QString::number(largest + 1).rightJustified(std::max(digits, 0), u'0');
-}
-
-QString nullToText(const QVariant &value, const QString &defaultText)
-{
-    if (value.isNull() || !value.canConvert<QString>()) {
-        return defaultText;
-    }
-    const QString text = value.toString();
-    return text.trimmed().isEmpty() ? defaultText : text;
-}
-
-void loadCompanyInfo()
-{
-    loadCompanyInfo(sql::mainConnection());
-}
-
-void loadCompanyInfo(const QSqlDatabase &db)
-{
-    QSqlQuery row = sql::exec(db, QStringLiteral("SELECT Company_CN_Name, Company_EN_Name, "
-                                                 "Company_CallUser, Company_Tel, Company_Fax, "
-                                                 "Company_Address FROM T001_Company"));
-    if (!row.next()) {
-        return;
-    }
-    Session &s = session();
-    QString *fields[] = {&s.companyCnName, &s.companyEnName, &s.companyCallUser,
-                         &s.companyTel,    &s.companyFax,    &s.companyAddress};
-    for (int i = 0; i < 6; ++i) {
-        *fields[i] = row.value(i).isNull() ? QString() : row.value(i).toString();
-    }
 }

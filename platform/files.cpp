@@ -52,10 +52,10 @@ QWidget *innerArea(QWidget *mainWindow)
 
 } // namespace
 
-QString WithTrailingBackslash(QString &folder)
+QString withTrailingSeparator(const QString &folder)
 {
-    folder = folder.trimmed();
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString trimmed = folder.trimmed();
+    return trimmed.endsWith(QLatin1Char('/')) ? trimmed : trimmed + QLatin1Char('/');
 }
 
 bool fileExists(const QString &path)

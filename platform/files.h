@@ -9,9 +9,8 @@
 
 class QWidget;
 
-// Trims the caller's variable in place and returns it with the path separator '/' appended,
-// unless it already ends in one.
-QString WithTrailingBackslash(QString &folder);
+// The folder, trimmed, ending in the path separator '/' (added unless it ends in one already).
+QString withTrailingSeparator(const QString &folder);
 
 // True for an ordinary file that is not hidden; false for a folder or a missing path.
 bool fileExists(const QString &path);

@@ -45,7 +45,7 @@ void BookDialog::chooseFolder()
         msg::warn(QStringLiteral("提示:文件夹不能为空!"), admin::MessageTitle, this);
         return;
     }
-    m_path->setText(WithTrailingBackslash(folder));
+    m_path->setText(withTrailingSeparator(folder));
 }
 
 bool BookDialog::checkInput()

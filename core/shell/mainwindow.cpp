@@ -1,7 +1,7 @@
 #include "core/shell/mainwindow.h"
 
 #include "core/appsettings.h"
-#include "core/numbering.h"
+#include "core/company.h"
 #include "core/process.h"
 #include "core/rights.h"
 #include "core/session.h"

@@ -114,8 +114,8 @@ void BookChooserWindow::showAndLoad()
 
 bool BookChooserWindow::checkLocalStore()
 {
-    QString folder = paths::programFolder();
-    const QString storePath = WithTrailingBackslash(folder) + QStringLiteral("LOCAL.dvt");
+    const QString storePath =
+        withTrailingSeparator(paths::programFolder()) + QStringLiteral("LOCAL.dvt");
     if (!fileExists(storePath)) {
         msg::warn(QStringLiteral("出错:文件") + storePath + QStringLiteral("未找到."),
                   QStringLiteral("提示"));

@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "core/company.h"
+#include "core/displaytext.h"
 #include "core/numbering.h"
 #include "support/bookfixture.h"
 

@@ -17,29 +17,25 @@ class TestFiles : public QObject
 private slots:
     void cleanup() { files::seam::reset(); }
 
-    void withTrailingBackslash_data()
+    void aFolderEndsInOneSeparator_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("result");
         QTest::newRow("blanks around") << "  /opt/norlo \t"
-                                       << "/opt/norlo"
                                        << "/opt/norlo/";
         QTest::newRow("already ends in one") << "/opt/norlo/"
-                                             << "/opt/norlo/"
                                              << "/opt/norlo/";
         QTest::newRow("ends in one, blanks") << " /opt/ "
-                                             << "/opt/"
                                              << "/opt/";
     }
 
-    void withTrailingBackslash()
+    void aFolderEndsInOneSeparator()
     {
         QFETCH(QString, folder);
-        QFETCH(QString, trimmed);
         QFETCH(QString, result);
-        QCOMPARE(WithTrailingBackslash(folder), result);
-        QCOMPARE(folder, trimmed);
+        const QString given = folder;
+        QCOMPARE(withTrailingSeparator(folder), result);
+        QCOMPARE(folder, given); // the caller's text stays as it was
     }
 
     void onlyOrdinaryVisibleFilesExist()
