@@ -90,7 +90,7 @@ private slots:
     void templateSavesAndLoadsBackEqual()
     {
         ReportTemplate t = ReportTemplate::fromColumns(
-            {{"T_Goods_No", "货品编号", 80},
+            {{"T_Goods_No", "货品编号", 80, FieldType::Text, {}},
              {"T_Qty", "数量", 70, FieldType::Float, "0", true},
              {"T_AMOUNT", "金额", 90, FieldType::Float, "###0.00", true},
              {"T_Date", "日期", 90, FieldType::DateTime, "yyyy-MM-dd"},
@@ -313,7 +313,8 @@ private slots:
 
     void subReportsAttachByControlName()
     {
-        ReportTemplate main = ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100}});
+        ReportTemplate main =
+            ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100, FieldType::Text, {}}});
         Box slot;
         slot.kind = BoxKind::SubReport;
         slot.name = QStringLiteral("R001_Family");
@@ -334,7 +335,7 @@ private slots:
     void handlerErrorIsShownAndTheReportKeepsWhatItHas()
     {
         Report r;
-        r.setReportTemplate(ReportTemplate::fromColumns({{"A", "A", 50}}));
+        r.setReportTemplate(ReportTemplate::fromColumns({{"A", "A", 50, FieldType::Text, {}}}));
         connect(&r, &Report::FetchRecord, &r, [&r] {
             r.append();
             r.setFieldText(QStringLiteral("A"), QStringLiteral("x"));
@@ -388,7 +389,8 @@ private slots:
     {
         QSqlDatabase db = database();
         Report r;
-        r.setReportTemplate(ReportTemplate::fromColumns({{"Goods_No", "编号", 80}}));
+        r.setReportTemplate(
+            ReportTemplate::fromColumns({{"Goods_No", "编号", 80, FieldType::Text, {}}}));
         r.append();
         r.setFieldText(QStringLiteral("Goods_No"), QStringLiteral("kept"));
         r.post();
