@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/bookfixture.h"
-#include "support/hostwindow.h"
+#include "support/testhost.h"
 #include "support/ui.h"
 
 #include "catalogs/catalogs.h"
@@ -72,7 +72,7 @@ public:
                                  "SELECT 21, Menu_Key, '111111111' FROM T001_MENU"));
     }
 
-    TestHostWindow host;
+    testhost::MainWindowHost host;
 };
 
 } // namespace catalogtest

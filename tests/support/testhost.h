@@ -1,5 +1,5 @@
-// The frame of the child windows as the main window hosts them, for tests that open list and
-// report windows through the window registry without the whole main window.
+// The main window as the tests' child windows see it: a frame hosting list and report windows
+// in its MDI area, found by name as the window registry finds them.
 #pragma once
 
 #include "core/shell/windowregistry.h"
@@ -8,10 +8,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-class TestHostWindow : public QMainWindow, public windows::Host
+namespace testhost {
+
+class MainWindowHost : public QMainWindow, public windows::Host
 {
 public:
-    TestHostWindow()
+    MainWindowHost()
     {
         m_mdi = new QMdiArea(this);
         setCentralWidget(m_mdi);
@@ -42,3 +44,5 @@ public:
 private:
     QMdiArea *m_mdi;
 };
+
+} // namespace testhost
