@@ -77,6 +77,13 @@ inline void clickNode(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
+inline void clickCell(Grid *grid, int row, int col)
+{
+    const QModelIndex at = grid->cellIndex(row, col);
+    grid->scrollTo(at);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+}
+
 // A double-click as the mouse makes it: a click, then the second press.
 inline void doubleClickAt(QWidget *viewport, const QPoint &at)
 {
