@@ -8,12 +8,12 @@
 #include "catalogs/treecode.h"
 #include "core/goodstypepicker.h"
 #include "core/session.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/pickers.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/sql/embedded_engine.h"
-#include "testhost.h"
+#include "support/testhost.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "catalogs/catalogtreeeditwindow.h"
 
-#include "core/numbering.h"
-#include "core/windowregistry.h"
+#include "core/displaytext.h"
+#include "core/shell/windowregistry.h"
 #include "platform/sql/sql.h"
 
 #include <QGridLayout>
@@ -57,7 +57,7 @@ QString CatalogTreeEditWindow::parentCaption(const QSqlDatabase &db) const
         // The root (no row), or a parent another operator has deleted: the save says so.
         return isAdding() ? rootCaption(db, rootCaptionText) : QString();
     }
-    return NullToText(row->value(m_tree.nameColumn), QString());
+    return nullToText(row->value(m_tree.nameColumn), QString());
 }
 
 QVariant CatalogTreeEditWindow::nextRecordId(const QSqlDatabase &db)

@@ -1,6 +1,6 @@
 #include "core/goodstypepicker.h"
 
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "platform/messages.h"
 
 #include <QDialog>

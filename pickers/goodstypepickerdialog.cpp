@@ -1,7 +1,7 @@
 #include "pickers/goodstypepickerdialog.h"
 
 #include "core/codetree.h"
-#include "core/quickadd.h"
+#include "core/shell/quickadd.h"
 #include "pickers/pickers.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"

@@ -1,8 +1,8 @@
 #include "pickers/pickers.h"
 
 #include "core/goodstypepicker.h"
-#include "core/querytarget.h"
-#include "core/windowregistry.h"
+#include "core/shell/querytarget.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/goodstypepickerdialog.h"
 #include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"

@@ -1,6 +1,6 @@
 #include "pickers/querybuilderdialog.h"
 
-#include "core/querytarget.h"
+#include "core/shell/querytarget.h"
 #include "pickers/pickers.h"
 #include "pickers/queryfields.h"
 #include "platform/entertab.h"
@@ -47,7 +47,7 @@ QueryBuilderDialog::QueryBuilderDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("F020_ChooseWhere"));
     setWindowTitle(QStringLiteral("多条件查询区域"));
-    SetChildIcon(this, pickers::mainWindowOf(parent));
+    setChildIcon(this, pickers::mainWindowOf(parent));
 
     FG_Tiger->setObjectName(QStringLiteral("FG_Tiger"));
     FG_Tiger->setCols(FieldCols);

@@ -2,7 +2,7 @@
 // '?' mark per value, the values in order, and the form the builder shows the user.
 #pragma once
 
-#include "core/querytarget.h"
+#include "core/shell/querytarget.h"
 
 #include <QList>
 #include <QString>

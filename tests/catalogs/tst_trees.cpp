@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
@@ -23,11 +23,11 @@
 #include <thread>
 
 using catalogs::CatalogTreeWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::typeText;
-using catalogtest::value;
 using catalogtest::visibleButtons;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::typeText;
 
 namespace {
 

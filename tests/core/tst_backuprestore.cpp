@@ -1,12 +1,13 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/adminwindows.h"
-#include "core/backuprestore.h"
-#include "core/operators.h"
-#include "core/windowregistry.h"
+#include "core/admin/adminwindows.h"
+#include "core/admin/backups.h"
+#include "core/admin/operators.h"
+#include "core/admin/restoredatabasedialog.h"
+#include "core/shell/windowregistry.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBackupRestore : public QObject
 {
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(first.value(4).toString(), QString("管理员"));
         first.finish();
 
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         restore.show();
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 4);
@@ -102,7 +103,7 @@ private slots:
         // MainConnection works at once on the restored book.
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
-        File_Restoredatabase again(folder);
+        RestoreDatabaseDialog again(folder);
         QCOMPARE(child<Grid>(&again, "FG")->rows(), 2);
         QCOMPARE(child<Grid>(&again, "FG")->textMatrix(1, 3),
                  QString("Norlo_DB_20240105093000.bak"));
@@ -140,7 +141,7 @@ private slots:
             backups::record(db, backups::fileName(start.addSecs(60 * i)), start.addSecs(60 * i),
                             "x");
         }
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 51);
         QCOMPARE(fg->textMatrix(1, 0), QString("55"));
@@ -160,7 +161,7 @@ private slots:
 
     void theMenuKeysOpenTheAdministrationWindows()
     {
-        WriteIniValue("system", "BackupFolder", folder, iniPath());
+        writeIniValue("system", "BackupFolder", folder, iniPath());
         core::registerAdminWindows();
         QStringList opened;
         for (int i = 0; i < 3; ++i) {
@@ -180,7 +181,7 @@ private slots:
 
     void okWithoutBackupsRestoresNothing()
     {
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         click(&restore, "CMD_OK");
         QCOMPARE(msg::seam::lastText(), QString("提示：没有选择要还原的备份!"));
         QCOMPARE(msg::seam::shown().size(), 1);

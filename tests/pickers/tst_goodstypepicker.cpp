@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogs/catalogfixture.h"
 
@@ -12,10 +12,10 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::typeText;
-using catalogtest::value;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::typeText;
 
 namespace {
 

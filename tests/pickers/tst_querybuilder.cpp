@@ -1,9 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "core/bookfixture.h"
+#include "support/bookfixture.h"
 
-#include "core/querytarget.h"
-#include "core/windowregistry.h"
+#include "core/shell/querytarget.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/pickers.h"
 #include "pickers/querybuilderdialog.h"
 #include "pickers/querycondition.h"
@@ -11,7 +11,8 @@
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
-#include "testhost.h"
+#include "support/testhost.h"
+#include "support/ui.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,10 @@
 
 using pickers::ConditionRow;
 using pickers::QueryExpression;
+using testui::child;
+using testui::clickCell;
+using testui::doubleClickCell;
+using testui::typeText;
 
 namespace {
 
@@ -75,35 +80,6 @@ private:
     windows::QueryCondition m_condition;
 };
 
-template <typename T = QWidget> T *child(QWidget *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w) {
-        qFatal("no %s", name);
-    }
-    return w;
-}
-
-void clickCell(Grid *grid, int row, int col, bool twice = false)
-{
-    const QPoint at = grid->visualRect(grid->cellIndex(row, col)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-    if (twice) {
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    }
-}
-
-void typeInto(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(box, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 // The builder as a user works it.
 struct Builder
 {
@@ -138,7 +114,7 @@ struct Builder
         if (entry.isEmpty()) {
             QTest::keyClick(combo, Qt::Key_End);
         } else {
-            typeInto(combo, entry.left(1));
+            typeText(combo, entry.left(1));
         }
         QVERIFY(!where()->isEditing());
         QCOMPARE(where()->textMatrix(row, col), entry);
@@ -151,7 +127,7 @@ struct Builder
         auto *box = qobject_cast<QLineEdit *>(where()->indexWidget(where()->cellIndex(row, 4)));
         QVERIFY(box);
         box->clear();
-        typeInto(box, value);
+        typeText(box, value);
         QTest::keyPress(box, Qt::Key_Return);
         QCoreApplication::processEvents();
         QTest::keyRelease(where(), Qt::Key_Return);
@@ -462,7 +438,7 @@ private slots:
         openReport(QStringLiteral("F005_StoreGoodsSum"));
         openBuilder(QStringLiteral("F005_StoreGoodsSum"), [](Builder &b) {
             // A double-click adds a row and enables "<=".
-            clickCell(b.fields(), 1, 1, true);
+            doubleClickCell(b.fields(), 1, 1);
             QVERIFY(b.button("Cmd_Remove")->isEnabled());
             b.add(QStringLiteral("货品名称"));
             b.add(QStringLiteral("货品规格"));
