@@ -4,8 +4,7 @@
 #include "catalogs/catalogtrees.h"
 #include "catalogs/catalogtreewindow.h"
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "core/shell/windowregistry.h"
 
 namespace catalogs {

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace catalogs {
+namespace frames {
 
 // 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
 // neither asks the report-design right nor offers the designer.
@@ -107,4 +107,4 @@ struct EditWindowConfig
     QString nameColumn;
 };
 
-} // namespace catalogs
+} // namespace frames
