@@ -7,9 +7,9 @@
 -- it in the list (DROP VIEW, CREATE VIEW: nothing else depends on it).
 --
 -- T005_StockLedger holds the movements of V005_StockMovement, one row per line, written by the
--- save that writes the lines, in its transaction (core/stock: postDocument, postLine). Stock
--- read from the ledger is one grouped sum over one table, as fast as stock can be read, and
--- the figures below all read it, so they always agree.
+-- save that writes the lines, in its transaction, from the kind's own view (core/stock:
+-- postDocument, postLine). Stock read from the ledger is one grouped sum over one table, as
+-- fast as stock can be read, and the figures below all read it, so they always agree.
 
 -- Opening stock counts in.
 CREATE VIEW V005_Move_InitialStorage AS

@@ -1,0 +1,68 @@
+#include "core/stock/stockledger.h"
+
+#include "platform/sql/sql.h"
+
+namespace stock {
+namespace {
+
+const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
+                             "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
+                             "Ledger_Partner";
+const char MoveColumns[] = "Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, "
+                           "Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
+
+// The kind's own view: its number column compares as the document table's does (without
+// case), which the union of all kinds does not promise.
+void insertMovements(const QSqlDatabase &db, const QString &kind, const QString &condition,
+                     const QVariant &key)
+{
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 WHERE %4 = ?")
+                  .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
+                       sql::quoteName(QStringLiteral("V005_Move_") + kind), condition),
+              {key});
+}
+
+} // namespace
+
+void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
+{
+    sql::Transaction transaction(db);
+    sql::exec(db,
+              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND "
+                             "Ledger_No = ?"),
+              {kind, number});
+    insertMovements(db, kind, QStringLiteral("Move_No"), number);
+    transaction.commit();
+}
+
+void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+{
+    sql::Transaction transaction(db);
+    sql::exec(db,
+              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND "
+                             "Ledger_LineID = ?"),
+              {kind, lineId});
+    insertMovements(db, kind, QStringLiteral("Move_LineID"), lineId);
+    transaction.commit();
+}
+
+void rebuildLedger(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    sql::callProcedure(db, QStringLiteral("P005_StockLedgerRebuild"));
+    transaction.commit();
+}
+
+std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo)
+{
+    const QVariant sum =
+        sql::scalar(db, QStringLiteral("SELECT GoodsSum FROM V005_GoodsSum WHERE Goods_No = ?"),
+                    {goodsNo.trimmed()});
+    if (sum.isNull()) {
+        return std::nullopt;
+    }
+    return sum.toDouble();
+}
+
+} // namespace stock
