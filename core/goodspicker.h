@@ -51,12 +51,12 @@ public:
 // One opening of the picker. A caller that hands over no partner leaves it empty, price mode 0.
 struct GoodsPickRequest
 {
-    QString callerName;   // Get_FrmName: the caller's objectName, compared exactly
-    bool split = false;   // Get_IsSplit -1
-    int row = 0;          // Get_FG_ROW: the caller's line to fill
+    QString callerName; // Get_FrmName: the caller's objectName, compared exactly
+    bool split = false; // Get_IsSplit -1
+    int row = 0;        // Get_FG_ROW: the caller's line to fill
     QString columnMap = QLatin1String(StandardColumnMap); // Get_Item1
-    QString partnerNo;    // ClientID
-    int priceMode = 0;    // SelsLeiID
+    QString partnerNo;                                    // ClientID
+    int priceMode = 0;                                    // SelsLeiID
 };
 
 // Opens the picker modally over parent (the caller, or the main window). Nothing happens while

@@ -181,16 +181,15 @@ void GoodsPickerDialog::uShowGrid()
 
 void GoodsPickerDialog::readBatch(int count)
 {
-    const QString code = codetree::isRoot(m_dtv->currentItem())
-                             ? QString()
-                             : codetree::codeOf(m_dtv->currentItem());
+    const QString code =
+        codetree::isRoot(m_dtv->currentItem()) ? QString() : codetree::codeOf(m_dtv->currentItem());
     QList<QStringList> rows;
     try {
-        QSqlQuery goods = sql::callProcedure(
-            sql::mainConnection(), QStringLiteral("P020_GoodsList"),
-            {code, m_barCode->text().trimmed(), m_number->text().trimmed(),
-             m_name->text().trimmed(), m_spec->text().trimmed(), m_lastLength, m_lastNumber,
-             count});
+        QSqlQuery goods =
+            sql::callProcedure(sql::mainConnection(), QStringLiteral("P020_GoodsList"),
+                               {code, m_barCode->text().trimmed(), m_number->text().trimmed(),
+                                m_name->text().trimmed(), m_spec->text().trimmed(), m_lastLength,
+                                m_lastNumber, count});
         const int price = isPurchasingCaller() ? 5 : 6;
         while (goods.next()) {
             const QString number = goods.value(1).toString().trimmed();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace frames {
 
@@ -68,6 +69,8 @@ struct EditField
         Text,      // one line, written as typed
         MultiLine, // a remark: Enter starts a new line
         Number,    // written as the number its text begins with (0 for none)
+        Combo,     // one line with a drop-down list of suggestions, written as typed
+        List,      // a drop-down list of fixed items, written as chosen
     };
     QString column;     // the column it writes and reads
     QString label;      // the text of its label L_str(i)
@@ -82,7 +85,11 @@ struct EditField
     // Typed when the row is added and never changed: checked and written only when adding,
     // shown disabled when changing.
     bool fixedAfterAdd = false;
-    QString format; // display format of a number read back ("###0.00"); empty: as stored
+    QString format;    // display format of a number read back ("###0.00"); empty: as stored
+    QStringList items; // a List's items, in their order
+    // False: a name shown for a key the window keeps itself (a type's name for its code),
+    // filled from the find procedure and checked, never written.
+    bool stored = true;
     // Place in the window: rows of two halves; a field of span 2 takes its whole row.
     int gridRow = -1;   // -1: the row after the previous field's
     int gridColumn = 0; // 0 the left half, 1 the right half
@@ -105,6 +112,8 @@ struct EditWindowConfig
     bool saveAndAdd = true; // offers 保存并新增 when adding
     // The box whose text a quick add hands back with the new row; empty: the first box.
     QString nameColumn;
+    // The title of the messages of the checks and of a refused save.
+    QString messageTitle = QStringLiteral("提示");
 };
 
 } // namespace frames

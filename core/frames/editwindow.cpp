@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,9 @@ QString boxValue(const QWidget *box)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(box)) {
         return line->text();
+    }
+    if (const auto *combo = qobject_cast<const QComboBox *>(box)) {
+        return combo->currentText();
     }
     if (const auto *memo = qobject_cast<const MemoBox *>(box)) {
         return memo->toPlainText();
@@ -119,6 +123,18 @@ void CatalogEditWindow::buildForm()
             memo->setMaxLength(field.maxLength);
             memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
             box = memo;
+        } else if (field.kind == EditField::Combo || field.kind == EditField::List) {
+            auto *combo = new QComboBox(this);
+            combo->addItems(field.items);
+            if (field.kind == EditField::Combo) {
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                if (field.maxLength > 0) {
+                    combo->lineEdit()->setMaxLength(field.maxLength);
+                }
+            }
+            combo->setCurrentIndex(-1);
+            box = combo;
         } else {
             auto *line = new QLineEdit(this);
             if (field.maxLength > 0) {
@@ -163,6 +179,12 @@ void CatalogEditWindow::setBoxText(const QString &column, const QString &text)
     QWidget *w = box(column);
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
         line->setText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text));
+        }
     } else if (auto *memo = qobject_cast<MemoBox *>(w)) {
         memo->setPlainText(text);
     }
@@ -276,7 +298,7 @@ bool CatalogEditWindow::check()
             }
         }
         if (!refusal.isEmpty()) {
-            msg::error(refusal, QStringLiteral("提示"), this);
+            msg::error(refusal, m_config.messageTitle, this);
             m_boxes.at(i)->setFocus();
             return false;
         }
@@ -322,7 +344,7 @@ ColumnValues CatalogEditWindow::valuesToWrite(bool adding)
 {
     ColumnValues values;
     for (const EditField &field : std::as_const(m_config.fields)) {
-        if (!isChecked(field, adding)) {
+        if (!isChecked(field, adding) || !field.stored) {
             continue;
         }
         values.append({field.column, valueOf(field)});
@@ -390,7 +412,7 @@ bool CatalogEditWindow::save(bool adding)
         return false;
     }
     if (refused) {
-        msg::error(refused->message, QStringLiteral("提示"), this);
+        msg::error(refused->message, m_config.messageTitle, this);
         if (refused->focus) {
             refused->focus->setFocus();
         }

@@ -58,12 +58,12 @@ double roundHalfEven(double value)
 // One unpacking document, header and line, written and posted.
 struct DocumentSide
 {
-    const char *noun;   // StoreEOut, StoreOEntry
+    const char *noun; // StoreEOut, StoreOEntry
     int storeId;
     QString goodsNo;
     double quantity;
     double price;
-    bool executive;     // the issue's header has the executive column written (empty)
+    bool executive; // the issue's header has the executive column written (empty)
 };
 
 QString writeDocument(const QSqlDatabase &db, const DocumentSide &side, const QDate &today)
@@ -74,11 +74,11 @@ QString writeDocument(const QSqlDatabase &db, const DocumentSide &side, const QD
     const QString number = nextDocumentNo(db, header, noun + QStringLiteral("A_No"),
                                           QStringLiteral("BOX-") + today.toString(u"yyyyMMdd"), 4);
     const double amount = side.quantity * side.price;
-    QStringList columns = {noun + QStringLiteral("A_ID"),     noun + QStringLiteral("A_Date"),
-                           noun + QStringLiteral("A_No"),     noun + QStringLiteral("A_CHECK"),
-                           QStringLiteral("Store_ID"),        noun + QStringLiteral("A_SumQty"),
-                           noun + QStringLiteral("A_Total"),  noun + QStringLiteral("A_Remark"),
-                           QStringLiteral("Upd_User"),        QStringLiteral("Upd_Date")};
+    QStringList columns = {noun + QStringLiteral("A_ID"),    noun + QStringLiteral("A_Date"),
+                           noun + QStringLiteral("A_No"),    noun + QStringLiteral("A_CHECK"),
+                           QStringLiteral("Store_ID"),       noun + QStringLiteral("A_SumQty"),
+                           noun + QStringLiteral("A_Total"), noun + QStringLiteral("A_Remark"),
+                           QStringLiteral("Upd_User"),       QStringLiteral("Upd_Date")};
     QVariantList values = {nextId(db, header, noun + QStringLiteral("A_ID")),
                            today,
                            number,
@@ -104,9 +104,9 @@ QString writeDocument(const QSqlDatabase &db, const DocumentSide &side, const QD
               values);
     // Lines left behind under this number by an earlier document are not this one's.
     const QString numberColumn = sql::quoteName(noun + QStringLiteral("B_No"));
-    sql::exec(db,
-              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::quoteName(lines), numberColumn),
-              {number});
+    sql::exec(
+        db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::quoteName(lines), numberColumn),
+        {number});
     sql::exec(db,
               QStringLiteral("INSERT INTO %1 (%2, %3, Goods_No, %4, %5, %6, %7, %8, %9) "
                              "VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?)")
@@ -209,8 +209,8 @@ std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &
     Unpacking done;
     done.boxes = qint64(boxes);
     done.units = ratio * boxes;
-    done.issueNo = writeDocument(db, {"StoreEOut", bigStore, big, boxes, bigGoods->price, true},
-                                 today);
+    done.issueNo =
+        writeDocument(db, {"StoreEOut", bigStore, big, boxes, bigGoods->price, true}, today);
     done.entryNo = writeDocument(
         db, {"StoreOEntry", smallStore, small, done.units, smallGoods.price, false}, today);
     transaction.commit();

@@ -91,7 +91,7 @@ private slots:
 
     void movingAverageCost_data()
     {
-        QTest::addColumn<double>("stock");      // before, at the old cost (0: none ever)
+        QTest::addColumn<double>("stock"); // before, at the old cost (0: none ever)
         QTest::addColumn<double>("oldCost");
         QTest::addColumn<double>("qty");
         QTest::addColumn<double>("price");
@@ -100,13 +100,13 @@ private slots:
         QTest::addColumn<double>("newPrice"); // the sales price afterwards (it was 9.90)
         const QString fixed = "指定销售价";
         const QString percent = "销售百分比";
-        QTest::newRow("10 at 5.00, 10 in at 6.00") << 10.0 << 5.0 << 10.0 << 6.0 << fixed << 5.5
-                                                   << 9.9;
-        QTest::newRow("2 at 1.00, 1 in at 2.00") << 2.0 << 1.0 << 1.0 << 2.0 << fixed << 1.33
-                                                 << 9.9;
+        QTest::newRow("10 at 5.00, 10 in at 6.00")
+            << 10.0 << 5.0 << 10.0 << 6.0 << fixed << 5.5 << 9.9;
+        QTest::newRow("2 at 1.00, 1 in at 2.00")
+            << 2.0 << 1.0 << 1.0 << 2.0 << fixed << 1.33 << 9.9;
         QTest::newRow("1.125 is stored 1.13") << 1.0 << 1.0 << 1.0 << 1.25 << fixed << 1.13 << 9.9;
-        QTest::newRow("price follows at 120%") << 1.0 << 2.0 << 1.0 << 2.5 << percent << 2.25
-                                               << 2.7;
+        QTest::newRow("price follows at 120%")
+            << 1.0 << 2.0 << 1.0 << 2.5 << percent << 2.25 << 2.7;
         QTest::newRow("q + S = 0: the price") << 5.0 << 2.0 << -5.0 << 3.0 << fixed << 3.0 << 9.9;
         QTest::newRow("2.5 counts 2") << 2.0 << 1.0 << 2.5 << 4.0 << fixed << 2.5 << 9.9;
         QTest::newRow("3.5 counts 4") << 2.0 << 1.0 << 3.5 << 4.0 << fixed << 3.0 << 9.9;
@@ -231,7 +231,8 @@ private slots:
                                         "T004_StoreEOutB b ON b.StoreEOutB_No = a.StoreEOutA_No");
         QVERIFY(issue.next());
         QCOMPARE(testengine::storedText(issue.value(0)), QString("2024-03-08"));
-        const QVariantList issued = {0, 2, boxes, boxes * 30.0, "王强", "B", boxes, 0, 0, 30, boxes * 30.0};
+        const QVariantList issued = {0,     2, boxes, boxes * 30.0, "王强",      "B",
+                                     boxes, 0, 0,     30,           boxes * 30.0};
         for (int i = 1; i < 12; ++i) {
             QCOMPARE(issue.value(i).toString(), issued.at(i - 1).toString());
         }
@@ -241,7 +242,8 @@ private slots:
                                         "T004_StoreOEntryA a JOIN T004_StoreOEntryB b ON "
                                         "b.StoreOEntryB_No = a.StoreOEntryA_No");
         QVERIFY(entry.next());
-        const QVariantList entered = {3, boxes * 10, boxes * 40.0, "S", boxes * 10, 4, boxes * 40.0};
+        const QVariantList entered = {3,          boxes * 10, boxes * 40.0, "S",
+                                      boxes * 10, 4,          boxes * 40.0};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(entry.value(i).toString(), entered.at(i).toString());
         }

@@ -119,7 +119,8 @@ private slots:
         const Figures expected = {{"A1", 19}, {"A2", 2}, {"B7", 2.5}, {"C10", -8}};
         QCOMPARE(figures("SELECT Goods_No, GoodsSum FROM V005_GoodsSum"), expected);
         QCOMPARE(storeGoodsAll(), expected);
-        QCOMPARE(value("SELECT Store_ID FROM T005_StockLedger WHERE Ledger_LineID = 99").toInt(), 2);
+        QCOMPARE(value("SELECT Store_ID FROM T005_StockLedger WHERE Ledger_LineID = 99").toInt(),
+                 2);
         // Made again from the lines, the ledger is the same.
         const Figures before = figures("SELECT Ledger_Kind || Ledger_LineID, Ledger_Qty "
                                        "FROM T005_StockLedger");
@@ -136,17 +137,39 @@ private slots:
         QTest::addColumn<QString>("position");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rows"); // goods=stock, ...
-        QTest::newRow("no field") << "-1" << "A1" << "A1=15,A2=-3,B7=2.5,C10=0";
-        QTest::newRow("blank text") << "3" << "" << "A1=15,A2=-3,B7=2.5,C10=0";
-        QTest::newRow("number, any case") << "0" << "a" << "A1=15,A2=-3";
-        QTest::newRow("number 1 comes first") << "0" << "1" << "A1=15,C10=0";
-        QTest::newRow("name") << "1" << "货品B" << "B7=2.5";
-        QTest::newRow("type") << "2" << "其他出库" << "A1=-5,A2=-7,C10=-8";
-        QTest::newRow("document number") << "3" << "soe-" << "A1=6,A2=1,B7=2.5,C10=8";
-        QTest::newRow("store") << "5" << "原料" << "A1=4,C10=0";
-        QTest::newRow("no partner moves stock yet") << "4" << "公司" << "";
-        QTest::newRow("wildcard is text") << "0" << "%" << "";
-        QTest::newRow("underscore is text") << "3" << "SOE_" << "";
+        QTest::newRow("no field") << "-1"
+                                  << "A1"
+                                  << "A1=15,A2=-3,B7=2.5,C10=0";
+        QTest::newRow("blank text") << "3"
+                                    << ""
+                                    << "A1=15,A2=-3,B7=2.5,C10=0";
+        QTest::newRow("number, any case") << "0"
+                                          << "a"
+                                          << "A1=15,A2=-3";
+        QTest::newRow("number 1 comes first") << "0"
+                                              << "1"
+                                              << "A1=15,C10=0";
+        QTest::newRow("name") << "1"
+                              << "货品B"
+                              << "B7=2.5";
+        QTest::newRow("type") << "2"
+                              << "其他出库"
+                              << "A1=-5,A2=-7,C10=-8";
+        QTest::newRow("document number") << "3"
+                                         << "soe-"
+                                         << "A1=6,A2=1,B7=2.5,C10=8";
+        QTest::newRow("store") << "5"
+                               << "原料"
+                               << "A1=4,C10=0";
+        QTest::newRow("no partner moves stock yet") << "4"
+                                                    << "公司"
+                                                    << "";
+        QTest::newRow("wildcard is text") << "0"
+                                          << "%"
+                                          << "";
+        QTest::newRow("underscore is text") << "3"
+                                            << "SOE_"
+                                            << "";
     }
 
     void theSummarySearches()

@@ -116,8 +116,8 @@ private slots:
         sql::exec(sql::mainConnection(),
                   "INSERT INTO T001_GoodsType (GoodsType_ID, GoodsType_Name) VALUES "
                   "('C001', '五金'), ('C001001', '手动工具'), ('C002', '办公')");
-        for (const auto &[no, type, name, spec] : QList<std::tuple<QString, QString, QString,
-                                                                   QString>>{
+        for (const auto &[no, type, name, spec] :
+             QList<std::tuple<QString, QString, QString, QString>>{
                  {"10", "C001", "Wrench", "M10"},
                  {"2", "C001001", "Spanner", "8-10mm"},
                  {"B", "C002", "纸_A4", "70g"},
@@ -219,15 +219,15 @@ private slots:
         QTest::addColumn<int>("isDiscount");
         QTest::addColumn<QStringList>("cells"); // columns 7, 8, 9
         QTest::addColumn<int>("discount");      // F_Discount afterwards
-        QTest::newRow("1, remembered") << 1 << true << 1 << QStringList{"100", "8.50", "8.50"}
-                                       << 100;
+        QTest::newRow("1, remembered")
+            << 1 << true << 1 << QStringList{"100", "8.50", "8.50"} << 100;
         QTest::newRow("1, none") << 1 << false << 1 << QStringList{"100", "10.00", "10.00"} << 100;
-        QTest::newRow("2, remembered") << 2 << true << 1 << QStringList{"90", "9.00", "10.00"}
-                                       << 90;
-        QTest::newRow("2, none: the window's") << 2 << false << 1
-                                               << QStringList{"85", "8.50", "10.00"} << 85;
-        QTest::newRow("0: own price") << 0 << true << 1 << QStringList{"100", "10.00", "10.00"}
-                                      << 100;
+        QTest::newRow("2, remembered")
+            << 2 << true << 1 << QStringList{"90", "9.00", "10.00"} << 90;
+        QTest::newRow("2, none: the window's")
+            << 2 << false << 1 << QStringList{"85", "8.50", "10.00"} << 85;
+        QTest::newRow("0: own price")
+            << 0 << true << 1 << QStringList{"100", "10.00", "10.00"} << 100;
         QTest::newRow("discounts off") << 2 << true << 0 << QStringList{"", "", "10.00"} << 90;
     }
 
@@ -261,9 +261,8 @@ private slots:
     void splitMode()
     {
         CallerWindow caller("F001_Good_Split");
-        open({caller.objectName(), true}, &caller, [](QDialog *d) {
-            testui::doubleClickCell(child<Grid>(d, "VSFG"), 4, 2);
-        });
+        open({caller.objectName(), true}, &caller,
+             [](QDialog *d) { testui::doubleClickCell(child<Grid>(d, "VSFG"), 4, 2); });
         QCOMPARE(caller.picked.number, QString("10"));
         QCOMPARE(caller.picked.name, QString("Wrench"));
         QCOMPARE(caller.picked.unit, QString("个"));

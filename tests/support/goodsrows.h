@@ -54,8 +54,8 @@ inline void addGoods(const QString &no, double cost = 0, double price = 0)
 }
 
 // Opening stock of the goods in the store, posted; returns its id.
-inline qint64 addOpeningStock(const QString &goodsNo, double qty, int store = 1,
-                              double cost = 0, const QDate &date = QDate(2024, 1, 1))
+inline qint64 addOpeningStock(const QString &goodsNo, double qty, int store = 1, double cost = 0,
+                              const QDate &date = QDate(2024, 1, 1))
 {
     const qint64 id = nextId(db(), "T001_InitialStorage", "InitialStorage_ID");
     sql::exec(db(),
