@@ -28,6 +28,9 @@ CREATE INDEX T001_Goods_Type ON T001_Goods (GoodsType_ID);
 -- The order every goods list shows: by the number's length, then the number ("2" before
 -- "10"); read from this index, a list hands out its first rows without sorting the rest.
 CREATE INDEX T001_Goods_Order ON T001_Goods (LENGTH(Goods_No), Goods_No);
+-- Numbers that begin with a text, without case, alike on both engines (which fold the same
+-- letters in LOWER).
+CREATE INDEX T001_Goods_Lower ON T001_Goods (LOWER(Goods_No));
 
 -- A packing rule: one big package (goods and store) holds GoodsBox_SumQty units of a small
 -- package (goods and store). A sale short of the small package opens big ones.

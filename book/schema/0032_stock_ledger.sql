@@ -81,14 +81,6 @@ CREATE TABLE T005_StockLedger (
 CREATE INDEX T005_StockLedger_Goods ON T005_StockLedger (Goods_No, Ledger_Qty);
 CREATE INDEX T005_StockLedger_Document ON T005_StockLedger (Ledger_Kind, Ledger_No);
 
--- The stock of each goods over all stores: what dbo.GoodsSum(Goods_No) gives, a goods without
--- movements having no row. Read one goods as "SELECT GoodsSum FROM V005_GoodsSum WHERE
--- Goods_No = ?" (both engines read only that goods' index entries).
-CREATE VIEW V005_GoodsSum AS
-SELECT Goods_No, SUM(Ledger_Qty) AS GoodsSum
-FROM T005_StockLedger
-GROUP BY Goods_No;
-
 -- Every goods with its stock (T_QTY, 0 without movements), for the goods picker. The stock is
 -- summed per row read, so a list that reads its first rows in index order sums no more.
 CREATE VIEW V005_StoreGoodsID_Qty AS

@@ -134,26 +134,32 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, dou
                              double price)
 {
     const QString number = goodsNo.trimmed();
-    sql::Transaction transaction(db); // a savepoint of the caller's save
-    if (!lockGoods(db, number)) {
-        transaction.commit();
-        return;
+    // Inside a save the save's transaction undoes everything on an error; alone, its own.
+    std::optional<sql::Transaction> own;
+    if (!sql::inTransaction(db)) {
+        own.emplace(db);
     }
+    // Locks the goods row as it reads it: on the server a second save of the same goods waits
+    // here until this one ends, and then reads the stock with this one's lines.
     QSqlQuery goods = sql::exec(db,
-                                QStringLiteral("SELECT Goods_Cost, Goods_Price, Goods_CostType, "
-                                               "Goods_PriceType, Goods_PricePer FROM T001_Goods "
-                                               "WHERE Goods_No = ?"),
+                                QStringLiteral("UPDATE T001_Goods SET Goods_Cost = Goods_Cost "
+                                               "WHERE Goods_No = ? RETURNING Goods_Cost, "
+                                               "Goods_Price, Goods_CostType, Goods_PriceType, "
+                                               "Goods_PricePer"),
                                 {number});
-    goods.next();
-    if (goods.value(2).toString() != QString::fromUtf8(MovingAverageCost)) {
-        transaction.commit();
+    const bool found = goods.next();
+    const bool moving = found && goods.value(2).toString() == QString::fromUtf8(MovingAverageCost);
+    const double oldCost = found ? goods.value(0).toDouble() : 0;
+    double salesPrice = found ? goods.value(1).toDouble() : 0;
+    const bool percent = found && goods.value(3).toString() == QString::fromUtf8(PercentOfCost);
+    const double percentage = found ? goods.value(4).toDouble() : 0;
+    goods.finish(); // the embedded engine ends the statement only now
+    if (!moving) {
+        if (own) {
+            own->commit();
+        }
         return;
     }
-    const double oldCost = goods.value(0).toDouble();
-    double salesPrice = goods.value(1).toDouble();
-    const bool percent = goods.value(3).toString() == QString::fromUtf8(PercentOfCost);
-    const double percentage = goods.value(4).toDouble();
-
     const double q = double(wholeQuantity(quantity));
     const double stock = goodsSum(db, number).value_or(0);
     double cost = price;
@@ -170,7 +176,9 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, dou
               QStringLiteral("UPDATE T001_Goods SET Goods_Cost = ?, Goods_Price = ? "
                              "WHERE Goods_No = ?"),
               {cost, salesPrice, number});
-    transaction.commit();
+    if (own) {
+        own->commit();
+    }
 }
 
 std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &goodsNo,

@@ -56,9 +56,8 @@ void rebuildLedger(const QSqlDatabase &db)
 
 std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo)
 {
-    const QVariant sum =
-        sql::scalar(db, QStringLiteral("SELECT GoodsSum FROM V005_GoodsSum WHERE Goods_No = ?"),
-                    {goodsNo.trimmed()});
+    QSqlQuery row = sql::callProcedure(db, QStringLiteral("GoodsSum"), {goodsNo.trimmed()});
+    const QVariant sum = row.next() ? row.value(0) : QVariant();
     if (sum.isNull()) {
         return std::nullopt;
     }

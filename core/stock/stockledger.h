@@ -26,8 +26,8 @@ void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // Every movement made again from the stored lines.
 void rebuildLedger(const QSqlDatabase &db);
 
-// dbo.GoodsSum: the goods' stock over all stores, none when it has never moved. Read inside a
-// write transaction it holds that transaction's own posted lines.
+// dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it
+// has never moved. Read inside a write transaction it holds that transaction's own posted lines.
 std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo);
 
 } // namespace stock

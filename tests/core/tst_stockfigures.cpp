@@ -15,7 +15,7 @@ using goodsrows::addOtherEntry;
 using goodsrows::addOtherIssue;
 using testbook::value;
 
-// The three stock figures (dbo.GoodsSum as V005_GoodsSum, V005_StoreGoodsID_Qty,
+// The three stock figures (dbo.GoodsSum as the procedure GoodsSum, V005_StoreGoodsID_Qty,
 // P005_StoreGoodsAll) read the one stock ledger, which follows the documents' lines.
 class TestStockFigures : public QObject
 {
@@ -79,7 +79,6 @@ private slots:
     {
         everyKindOfMovement();
         const Figures expected = {{"A1", 15}, {"A2", -3}, {"B7", 2.5}, {"C10", 0}};
-        QCOMPARE(figures("SELECT Goods_No, GoodsSum FROM V005_GoodsSum"), expected);
         Figures picker = figures("SELECT Goods_No, T_QTY FROM V005_StoreGoodsID_Qty");
         QCOMPARE(picker.take("IDLE"), 0.0); // listed with no stock
         QCOMPARE(picker, expected);
@@ -117,7 +116,6 @@ private slots:
                       "WHERE InitialStorage_ID = 3");
         stock::postLine(db, stock::OpeningStock, 3);
         const Figures expected = {{"A1", 19}, {"A2", 2}, {"B7", 2.5}, {"C10", -8}};
-        QCOMPARE(figures("SELECT Goods_No, GoodsSum FROM V005_GoodsSum"), expected);
         QCOMPARE(storeGoodsAll(), expected);
         QCOMPARE(value("SELECT Store_ID FROM T005_StockLedger WHERE Ledger_LineID = 99").toInt(),
                  2);
@@ -146,9 +144,12 @@ private slots:
         QTest::newRow("number, any case") << "0"
                                           << "a"
                                           << "A1=15,A2=-3";
-        QTest::newRow("number 1 comes first") << "0"
-                                              << "1"
-                                              << "A1=15,C10=0";
+        QTest::newRow("number begins with") << "0"
+                                            << "c1"
+                                            << "C10=0";
+        QTest::newRow("not inside a number") << "0"
+                                             << "1"
+                                             << "";
         QTest::newRow("name") << "1"
                               << "货品B"
                               << "B7=2.5";
