@@ -92,13 +92,10 @@ void registerFor(const Book &book)
 
 Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
 {
-    if (engine.exists(QLatin1String(BenchBook))) {
-        engine.drop(QLatin1String(BenchBook));
-    }
-    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate),
-                        QLatin1String(BenchBook), {}, false);
-    Book b{name, engine.open(QLatin1String(BenchBook), QStringLiteral("bench_") + name), {}};
-    book::migrate(b.db, book::Schema::Book);
+    Book b{name,
+           benchbook::restoreBook(engine, templates, QLatin1String(BenchBook),
+                                  QStringLiteral("bench_") + name),
+           {}};
     b.keys = benchbook::fill(b.db, Data);
     return b;
 }
@@ -114,13 +111,8 @@ int main(int argc, char **argv)
     session().currentUserNo = QStringLiteral("bench"); // an operator, not the super user
 
     QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
-    std::unique_ptr<sql::Engine> pg;
-    if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
+    std::unique_ptr<sql::Engine> pg = benchbook::serverEngine();
+    if (pg) {
         books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
     }
     for (const Book &b : books) {
@@ -131,10 +123,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     benchmark::ClearRegisteredBenchmarks(); // they hold the connections
     for (Book &b : books) {
-        const QString name = b.db.connectionName();
-        b.db.close();
-        b.db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        benchbook::closeConnection(b.db);
     }
     if (pg) {
         pg->drop(QLatin1String(BenchBook));

@@ -7,6 +7,7 @@
 // beside it (Floor_groupedSum), and for one goods under 5 ms; the goods picker's first screen
 // under 300 ms; UpdateMovingAverageCost under 2 ms. ViewDesign_allGoods is the same summary
 // read from the union of the document lines instead of the stock ledger, the design not taken.
+#include "benchbook.h"
 #include "book/book.h"
 #include "core/goodspicker.h"
 #include "core/session.h"
@@ -176,13 +177,9 @@ void registerFor(const Book &book)
 
 Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
 {
-    if (engine.exists(QLatin1String(BenchBook))) {
-        engine.drop(QLatin1String(BenchBook));
-    }
-    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate),
-                        QLatin1String(BenchBook), {}, false);
-    Book b{name, &engine, engine.open(QLatin1String(BenchBook), QStringLiteral("bench_") + name)};
-    book::migrate(b.db, book::Schema::Book);
+    Book b{name, &engine,
+           benchbook::restoreBook(engine, templates, QLatin1String(BenchBook),
+                                  QStringLiteral("bench_") + name)};
     fill(b.db);
     return b;
 }
@@ -200,13 +197,8 @@ int main(int argc, char **argv)
     session().currentUserName = QStringLiteral("bench");
 
     QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
-    std::unique_ptr<sql::Engine> pg;
-    if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
+    std::unique_ptr<sql::Engine> pg = benchbook::serverEngine();
+    if (pg) {
         books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
     }
     for (const Book &b : books) {
@@ -218,10 +210,7 @@ int main(int argc, char **argv)
     benchmark::ClearRegisteredBenchmarks(); // they hold the connections
     QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
     for (Book &b : books) {
-        const QString name = b.db.connectionName();
-        b.db.close();
-        b.db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        benchbook::closeConnection(b.db);
     }
     if (pg) {
         pg->drop(QLatin1String(BenchBook));

@@ -3,10 +3,14 @@
 // entries, then made-up ones). The same rows on either engine.
 #pragma once
 
+#include "book/book.h"
+#include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace benchbook {
 
@@ -92,6 +96,40 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
         sql::exec(db, QStringLiteral("ANALYZE"));
     }
     return keys;
+}
+
+// A book of that name on the engine, restored from the empty template in templates (made
+// again when it is there) and up to date, open on a connection of that name.
+inline QSqlDatabase restoreBook(sql::Engine &engine, const QString &templates,
+                                const QString &database, const QString &connection)
+{
+    if (engine.exists(database)) {
+        engine.drop(database);
+    }
+    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate), database,
+                        {}, false);
+    QSqlDatabase db = engine.open(database, connection);
+    book::migrate(db, book::Schema::Book);
+    return db;
+}
+
+// The server the benches set beside the embedded engine: NORLO_BENCH_PG, else NORLO_TEST_PG;
+// none without either.
+inline std::unique_ptr<sql::Engine> serverEngine()
+{
+    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
+    if (server.isEmpty()) {
+        server = qEnvironmentVariable("NORLO_TEST_PG");
+    }
+    return server.isEmpty() ? nullptr : sql::makeEngine(server);
+}
+
+inline void closeConnection(QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace benchbook

@@ -3,7 +3,6 @@
 #include "core/shell/windowregistry.h"
 #include "platform/messages.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -35,14 +34,9 @@ void pickGoods(const GoodsPickRequest &request, QWidget *parent)
 
 GoodsPickerCaller *findGoodsPickerCaller(const QString &name)
 {
-    if (QWidget *child = findOpen(name); child && child->objectName() == name) {
-        if (auto *caller = dynamic_cast<GoodsPickerCaller *>(child)) {
-            return caller;
-        }
-    }
-    const QWidgetList shown = QApplication::topLevelWidgets();
-    for (QWidget *w : shown) {
-        if (w->isVisible() && w->objectName() == name) {
+    for (QWidget *w : openWindowsNamed(name)) {
+        // The caller's name compares exactly, also among the main window's children.
+        if (w->objectName() == name) {
             if (auto *caller = dynamic_cast<GoodsPickerCaller *>(w)) {
                 return caller;
             }

@@ -11,40 +11,35 @@ const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type
 const char MoveColumns[] = "Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, "
                            "Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
 
-// The kind's own view: its number column compares as the document table's does (without
-// case), which the union of all kinds does not promise.
-void insertMovements(const QSqlDatabase &db, const QString &kind, const QString &condition,
-                     const QVariant &key)
+// The movements of the ledger rows whose key column holds the key, made again from the kind's
+// own view: its number column compares as the document table's does (without case), which the
+// union of all kinds does not promise.
+void repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey, const char *moveKey,
+            const QVariant &key)
 {
+    sql::Transaction transaction(db);
+    sql::exec(db,
+              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND %1 = ?")
+                  .arg(QLatin1String(ledgerKey)),
+              {kind, key});
     sql::exec(db,
               QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 WHERE %4 = ?")
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
-                       sql::quoteName(QStringLiteral("V005_Move_") + kind), condition),
+                       sql::quoteName(QStringLiteral("V005_Move_") + kind), QLatin1String(moveKey)),
               {key});
+    transaction.commit();
 }
 
 } // namespace
 
 void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
 {
-    sql::Transaction transaction(db);
-    sql::exec(db,
-              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND "
-                             "Ledger_No = ?"),
-              {kind, number});
-    insertMovements(db, kind, QStringLiteral("Move_No"), number);
-    transaction.commit();
+    repost(db, kind, "Ledger_No", "Move_No", number);
 }
 
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
 {
-    sql::Transaction transaction(db);
-    sql::exec(db,
-              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND "
-                             "Ledger_LineID = ?"),
-              {kind, lineId});
-    insertMovements(db, kind, QStringLiteral("Move_LineID"), lineId);
-    transaction.commit();
+    repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
 }
 
 void rebuildLedger(const QSqlDatabase &db)
