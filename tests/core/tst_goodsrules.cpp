@@ -8,7 +8,9 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using goodsrows::addGoods;
 using goodsrows::addOpeningStock;
@@ -184,6 +186,37 @@ private slots:
         }
         QCOMPARE(cost("G1"), 5.0);
         QCOMPARE(stockOf("G1"), 0.0);
+    }
+
+    // Two saves of the same goods take turns: the second reads the stock and cost the first
+    // left, on the server as on the embedded engine.
+    void twoSavesOfOneGoodsTakeTurns()
+    {
+        addGoods("G1", 5, 9);
+        addOpeningStock("G1", 10, 1, 5);
+        sql::Transaction first(db); // a receipt of 10 at 8, held open
+        stock::updateMovingAverageCost(db, "G1", 10, 8);
+        addOpeningStock("G1", 10, 1, 8);
+        std::atomic<bool> failed{false};
+        std::thread second([&failed] { // a receipt of 10 at 2 on another connection
+            try {
+                sql::ScopedConnection conn("Dempty");
+                sql::Transaction save(conn.db());
+                stock::updateMovingAverageCost(conn.db(), "G1", 10, 2);
+                addOpeningStock("G1", 10, 1, 2, conn.db());
+                save.commit();
+            } catch (const sql::Error &e) {
+                qWarning() << e.message();
+                failed = true;
+            }
+        });
+        QTest::qWait(300); // the second save waits for the first
+        QCOMPARE(cost("G1"), 6.5);
+        first.commit();
+        second.join();
+        QVERIFY(!failed);
+        QCOMPARE(cost("G1"), 5.0); // (20 x 6.50 + 10 x 2) / 30, not (10 x 5 + 10 x 2) / 20
+        QCOMPARE(stockOf("G1"), 30.0);
     }
 
     void unpacking_data()

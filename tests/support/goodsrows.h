@@ -53,17 +53,17 @@ inline void addGoods(const QString &no, double cost = 0, double price = 0)
     addGoods(g);
 }
 
-// Opening stock of the goods in the store, posted; returns its id.
+// Opening stock of the goods in the store, posted (on the connection given); returns its id.
 inline qint64 addOpeningStock(const QString &goodsNo, double qty, int store = 1, double cost = 0,
-                              const QDate &date = QDate(2024, 1, 1))
+                              const QSqlDatabase &on = db())
 {
-    const qint64 id = nextId(db(), "T001_InitialStorage", "InitialStorage_ID");
-    sql::exec(db(),
+    const qint64 id = nextId(on, "T001_InitialStorage", "InitialStorage_ID");
+    sql::exec(on,
               "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, Store_ID, "
               "Goods_No, InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)",
-              {id, date, store, goodsNo, qty, cost, qty * cost});
-    stock::postLine(db(), stock::OpeningStock, id);
+              {id, QDate(2024, 1, 1), store, goodsNo, qty, cost, qty * cost});
+    stock::postLine(on, stock::OpeningStock, id);
     return id;
 }
 
