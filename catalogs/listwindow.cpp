@@ -191,6 +191,7 @@ void CatalogListWindow::buildSearchBar()
     m_searchField->setInsertPolicy(QComboBox::NoInsert);
     m_searchField->setMinimumWidth(140);
     m_searchField->setEditText(ChooseText);
+    m_searchField->setCompleter(nullptr); // what is typed stays as typed
     connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::searchFieldChosen);
     // Text typed over the chosen item leaves no field chosen.
     connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
@@ -201,6 +202,10 @@ void CatalogListWindow::buildSearchBar()
     m_searchText->setEditable(true);
     m_searchText->setInsertPolicy(QComboBox::NoInsert);
     m_searchText->setMinimumWidth(200);
+    // The search is for exactly what was typed: no completion from the collected texts.
+    m_searchText->setCompleter(nullptr);
+    connect(m_searchText->lineEdit(), &QLineEdit::returnPressed, this,
+            &CatalogListWindow::refreshList);
 
     m_search = new QToolButton(panel);
     m_search->setObjectName(QStringLiteral("CMD_Search"));
