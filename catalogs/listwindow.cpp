@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -108,7 +109,7 @@ void CatalogListWindow::load()
     layout->addWidget(m_tool);
 
     m_report = new report::Report(this);
-    m_report->loadFromFile(report::templateFile(m_config.templateFile));
+    loadTemplate();
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
 
@@ -122,6 +123,26 @@ void CatalogListWindow::load()
     refreshList();
     for (const SearchField &field : std::as_const(m_config.searchFields)) {
         addItemKeepingText(m_searchField, field.caption);
+    }
+}
+
+void CatalogListWindow::loadTemplate()
+{
+    const QString file = report::templateFile(m_config.templateFile);
+    QString why;
+    if (!m_report->loadFromFile(file, &why)) {
+        msg::warn(
+            QStringLiteral("提示：列表模板无法读取，列表不能显示。请检查程序文件夹中的报表模板，"
+                           "或用“设置”重新设计它。\n") +
+                QDir::toNativeSeparators(file) + QStringLiteral("：") + why,
+            QStringLiteral("提示"), this);
+    }
+    // The record set carries the id column whatever the template declares, so that 修改 and
+    // 删除 act on the id the list procedure returned for the row.
+    report::ReportTemplate t = m_report->reportTemplate();
+    if (t.fieldIndex(m_config.idColumn) < 0) {
+        t.fields.append({m_config.idColumn, report::FieldType::Integer});
+        m_report->setReportTemplate(t);
     }
 }
 
@@ -224,6 +245,7 @@ QWidget *CatalogListWindow::createBody()
 {
     m_viewer = new report::ReportViewer(this);
     m_viewer->setReport(m_report);
+    m_viewer->setKeyField(m_config.idColumn);
     connect(m_viewer, &report::ReportViewer::currentRecordChanged, this,
             &CatalogListWindow::onCurrentRecord);
     return m_viewer;
@@ -233,6 +255,7 @@ void CatalogListWindow::refreshList()
 {
     if (m_viewer) {
         m_viewer->refresh();
+        showViewerRecord();
     }
 }
 
@@ -244,27 +267,40 @@ QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchTex
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)
 {
-    m_currentId = hasRows ? firstId : 0;
+    showCurrentRecord(hasRows, firstId);
+}
+
+void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
+{
+    m_hasCurrent = hasRecord;
+    m_currentId = hasRecord ? id : 0;
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
-    button(QStringLiteral("M_EDIT"))->setEnabled(hasRows && m_rights.edit);
-    button(QStringLiteral("M_DEL"))->setEnabled(hasRows && m_rights.del);
+    button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
+    button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+}
+
+void CatalogListWindow::showViewerRecord()
+{
+    onCurrentRecord(m_viewer->currentRecord());
 }
 
 void CatalogListWindow::onFetchRecord()
 {
-    // A preview, print or export fetches too, but leaves the row the user chose.
-    const bool forViewer = m_report->output() == report::Report::Output::Screen;
+    // With the viewer the current record is the one it shows current: the first row after a
+    // fetch for the screen, the record chosen before a preview, print or export (none when it
+    // is gone). A list of its own keeps it here.
+    const bool forOwnList = !m_viewer && m_report->output() == report::Report::Output::Screen;
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
         fillReportFromRecordset(m_report, rows);
     } catch (const sql::Error &e) {
-        if (forViewer) {
+        if (forOwnList) {
             showFetched(false, 0);
         }
         msg::error(e.message(), QStringLiteral("提示"), this);
         return;
     }
-    if (forViewer) {
+    if (forOwnList) {
         const int idField = m_report->fieldIndex(m_config.idColumn);
         const bool hasRows = m_report->recordCount() > 0;
         showFetched(hasRows, hasRows && idField >= 0 ? m_report->value(0, idField).toInt() : 0);
@@ -300,13 +336,21 @@ void CatalogListWindow::searchFieldChosen(int index)
     refreshList();
 }
 
-void CatalogListWindow::onCurrentRecord(int)
+void CatalogListWindow::onCurrentRecord(int record)
 {
-    m_currentId = m_report->fieldAsInteger(m_config.idColumn);
+    const int idField = m_report->fieldIndex(m_config.idColumn);
+    const QVariant id = record >= 0 && idField >= 0 ? m_report->value(record, idField) : QVariant();
+    showCurrentRecord(!id.isNull() && id.toInt() != 0, id.toInt());
 }
 
 void CatalogListWindow::onButton(const QString &key)
 {
+    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
+    if (onRecord && !m_hasCurrent) {
+        // Never on id 0 or a row the list no longer shows.
+        msg::info(QStringLiteral("提示：请先在列表中选择一条记录。"), QStringLiteral("提示"), this);
+        return;
+    }
     if (key == QLatin1String("M_ADD")) {
         openEditWindow(QStringLiteral("ADD"));
     } else if (key == QLatin1String("M_EDIT")) {
@@ -318,10 +362,13 @@ void CatalogListWindow::onButton(const QString &key)
         openReportDesigner(this, report::templateFile(m_config.templateFile));
     } else if (key == QLatin1String("M_PREVIEW")) {
         m_report->printPreview(this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_PRINT")) {
         m_report->print(true, this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_EXCEL")) {
         m_report->exportExcel(QString(), true, true, this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_EXIT")) {
         closeWindow();
     }

@@ -97,12 +97,12 @@ Report::Report(QObject *parent) : QObject(parent) {}
 
 Report::~Report() = default;
 
-bool Report::loadFromFile(const QString &path)
+bool Report::loadFromFile(const QString &path, QString *error)
 {
     const QFileInfo info(path);
     bool ok = false;
-    const ReportTemplate t =
-        ReportTemplate::load(paths::resolveNoCase(info.absolutePath(), info.fileName()), &ok);
+    const ReportTemplate t = ReportTemplate::load(
+        paths::resolveNoCase(info.absolutePath(), info.fileName()), &ok, error);
     setReportTemplate(t);
     m_fileName = path;
     return ok;
