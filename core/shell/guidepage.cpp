@@ -305,10 +305,11 @@ void GuidePage::loadPictures(const QString &folder)
             continue;
         }
         button->setIcon(pictureIcon(folder, guidePicture(def), guideHighlight(def)));
-        bool allowed = false;
-        if (readable) {
+        const QString browseKey = guideBrowseKey(def.name);
+        bool allowed = alwaysUsable(browseKey);
+        if (!allowed && readable) {
             try {
-                allowed = canBrowse(session().currentUserId, guideBrowseKey(def.name));
+                allowed = canBrowse(session().currentUserId, browseKey);
             } catch (const sql::Error &e) {
                 readable = false; // one message for the page, not one per button
                 msg::error(e.message());

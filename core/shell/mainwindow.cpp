@@ -251,8 +251,8 @@ void MainWindow::enableMenuByRights()
             continue;
         }
         const QString key = QLatin1String(entry.key);
-        const bool enabled =
-            entry.kind == core::MenuKind::Top || everything || core::menuItemEnabled(rights, key);
+        const bool enabled = entry.kind == core::MenuKind::Top || everything || alwaysUsable(key) ||
+                             core::menuItemEnabled(rights, key);
         for (QAction *action : findChildren<QAction *>(key)) {
             action->setEnabled(enabled);
         }
