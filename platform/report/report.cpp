@@ -9,6 +9,7 @@
 #include "platform/report/xlsxexport.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -714,6 +715,8 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
 {
     ExportOptions options;
     options.fileName = fileName;
+    options.title =
+        parent && !parent->windowTitle().isEmpty() ? parent->windowTitle() : m_template.title;
     options.openWhenDone = openWhenDone;
     if (showOptions) {
         ExportDialog dialog(options, parent);
@@ -722,7 +725,8 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
         }
         options = dialog.options();
     } else if (fileName.isEmpty()) {
-        QFileDialog dialog(parent, QStringLiteral("导出到 Excel"), QString(),
+        QFileDialog dialog(parent, QStringLiteral("导出到 Excel"),
+                           proposedExportFile(options.title),
                            QStringLiteral("Excel 工作簿 (*.xlsx)"));
         dialog.setObjectName(QStringLiteral("F_ReportExportFile"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -739,8 +743,11 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
         msg::error(QStringLiteral("提示：导出失败，") + error);
         return false;
     }
-    if (options.openWhenDone) {
-        ::openWithDesktop(options.fileName);
+    if (options.openWhenDone && !::openWithDesktop(options.fileName)) {
+        msg::warn(QStringLiteral("提示：文件已经导出，但没能打开它。这台电脑上可能没有能打开 Excel "
+                                 "文件的程序，请在文件夹中找到它再打开。\n") +
+                      QDir::toNativeSeparators(options.fileName),
+                  QStringLiteral("提示"), parent);
     }
     return true;
 }

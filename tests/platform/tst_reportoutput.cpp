@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -156,6 +157,36 @@ private slots:
         QVERIFY(plain.contains(QStringLiteral("<row r=\"121\"")));
         QVERIFY(!plain.contains(QStringLiteral("<row r=\"122\"")));
         QVERIFY(!plain.contains(QStringLiteral("期初")));
+    }
+
+    // The first export of a user without a documents folder: the file proposed lies in a
+    // folder that exists and is named after the list; a file the desktop cannot open is said
+    // so.
+    void firstExportProposesAFolderThatExists()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        Report r;
+        setUp(r);
+        QWidget list;
+        list.setWindowTitle(QStringLiteral("地区资料"));
+        files::seam::setDesktopOpener([](const QString &) { return false; });
+        QString proposed;
+        msg::seam::onNextDialog([&proposed](QDialog *d) {
+            proposed = d->findChild<QLineEdit *>(QStringLiteral("T_FileName"))->text();
+            QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("CMD_OK")), Qt::LeftButton);
+        });
+        const bool exported = r.exportExcel(QString(), true, true, &list);
+        qputenv("HOME", oldHome);
+        files::seam::reset();
+        QVERIFY2(exported, qPrintable(msg::seam::lastText()));
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("地区资料.xlsx"));
+        QVERIFY(QFileInfo::exists(proposed));
+        QVERIFY2(
+            msg::seam::lastText().startsWith(QStringLiteral("提示：文件已经导出，但没能打开它。")),
+            qPrintable(msg::seam::lastText()));
+        QVERIFY(msg::seam::lastText().endsWith(QDir::toNativeSeparators(proposed)));
     }
 
     void xlsxDialogRefusesBadInputAndCancelFetchesNothing()
