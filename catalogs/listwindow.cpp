@@ -392,7 +392,7 @@ void CatalogListWindow::deleteRecord(const QSqlDatabase &db, int id)
 void CatalogListWindow::deleteCurrent()
 {
     if (!msg::ask(QStringLiteral("确认要删除记录吗?"), QStringLiteral("提示"), msg::Icon::Question,
-                  this)) {
+                  this, msg::No)) {
         return;
     }
     const int id = m_currentId;

@@ -84,7 +84,7 @@ void RestoreDatabaseDialog::restoreChosenBackup()
         return;
     }
     if (!msg::ask(QStringLiteral("提示：确认要还原数据库吗？在此之后的数据将会丢失!"),
-                  QStringLiteral("提示信息"), msg::Icon::Question, this)) {
+                  QStringLiteral("提示信息"), msg::Icon::Question, this, msg::No)) {
         return;
     }
     // Only a file of the backup folder is restored, whatever the record names.

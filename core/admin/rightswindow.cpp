@@ -363,7 +363,7 @@ void RightsWindow::deleteOperator()
         return;
     }
     if (!msg::ask(QStringLiteral("提示:确认要删除操作员") + node->text(0) + QStringLiteral("吗?"),
-                  admin::MessageTitle, msg::Icon::Question, this)) {
+                  admin::MessageTitle, msg::Icon::Question, this, msg::No)) {
         return;
     }
     try {

@@ -120,7 +120,7 @@ void ExportDialog::accept()
         return;
     }
     if (info.exists() && !msg::ask(QStringLiteral("提示：文件已存在，要替换它吗?"),
-                                   QStringLiteral("提示"), msg::Icon::Question, this)) {
+                                   QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
         return;
     }
     m_fileName->setText(QDir::toNativeSeparators(info.absoluteFilePath()));

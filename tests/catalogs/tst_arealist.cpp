@@ -298,6 +298,7 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QStringLiteral("确认要删除记录吗?"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
         QCOMPARE(msg::seam::shown().last().buttons, msg::Yes | msg::No);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QCOMPARE(areaCount(), 4);
         msg::seam::setNextAnswer(msg::Yes);
         press("M_DEL");

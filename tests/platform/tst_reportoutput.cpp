@@ -151,6 +151,7 @@ private slots:
         msg::seam::setNextAnswer(msg::Yes); // replace the file
         QVERIFY(r.exportExcel());
         QCOMPARE(msg::seam::lastText(), QStringLiteral("提示：文件已存在，要替换它吗?"));
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QVERIFY(opened.isEmpty());
         const QString plain =
             reportfixture::zipMember(file + ".xlsx", QStringLiteral("xl/worksheets/sheet1.xml"));
