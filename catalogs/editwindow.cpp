@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/memobox.h"
 #include "platform/messages.h"
@@ -192,7 +193,7 @@ bool CatalogEditWindow::load()
     try {
         record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     if (!record) {
@@ -322,7 +323,7 @@ bool CatalogEditWindow::save(bool adding)
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
         return false;
     }
     if (refused) {

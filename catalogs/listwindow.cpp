@@ -4,6 +4,7 @@
 #include "catalogs/recordstore.h"
 #include "core/rights.h"
 #include "pickers/reportdesigner.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -160,7 +161,7 @@ void CatalogListWindow::askRights()
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 
@@ -297,7 +298,7 @@ void CatalogListWindow::onFetchRecord()
         if (forOwnList) {
             showFetched(false, 0);
         }
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
         return;
     }
     if (forOwnList) {
@@ -406,7 +407,7 @@ void CatalogListWindow::deleteCurrent()
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this);
         return;
     }
     if (!refusal.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "core/admin/dialogframe.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
@@ -71,7 +72,7 @@ void RestoreDatabaseDialog::listBackups()
         }
         m_fg->setData(rows);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     stripeGridRows(m_fg);
 }

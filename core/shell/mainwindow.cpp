@@ -8,6 +8,7 @@
 #include "core/shell/aboutdialog.h"
 #include "core/shell/guidepage.h"
 #include "core/shell/mainmenu.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
@@ -94,7 +95,7 @@ template <typename Step> void loadStep(Step step)
     try {
         step();
     } catch (const sql::Error &e) {
-        msg::error(e.message());
+        msg::showDatabaseFailure(e, msg::Doing::Reading);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -740,7 +741,8 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
     run(Output::Export);
     QString error;
     if (!writeXlsx(*this, options, &error)) {
-        msg::error(QStringLiteral("提示：导出失败，") + error);
+        msg::error(msg::fileFailure(QStringLiteral("提示：导出失败，文件没有写好。"), error),
+                   QStringLiteral("提示"), parent);
         return false;
     }
     if (options.openWhenDone && !::openWithDesktop(options.fileName)) {
