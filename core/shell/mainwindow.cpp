@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
@@ -108,9 +109,22 @@ void showMainWindow()
     if (MainWindow *old = currentMain()) {
         delete old;
     }
+    // On the screen the sign-in was on (the active window), else the one under the pointer.
+    QScreen *screen = nullptr;
+    if (const QWidget *active = QApplication::activeWindow()) {
+        screen = active->screen();
+    }
+    if (!screen) {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    }
     auto *window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    if (screen) {
+        window->setScreen(screen);
+        const QRect room = screen->availableGeometry();
+        window->move(room.center() - window->rect().center());
+    }
+    window->showMaximized();
 }
 
 MainWindow *mainWindow()
@@ -130,6 +144,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setBackground(QColor(0xE8, 0xEE, 0xF3));
     setCentralWidget(m_mdi);
+    // Its size when it is no longer maximised.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();
         resize(qMin(1280, room.width()), qMin(820, room.height()));

@@ -132,6 +132,7 @@ private slots:
     void operatorWithoutRowsSeesEveryItem()
     {
         MainWindow *main = openMain();
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
         QHash<QString, int> seen; // the three arrange items share one key
         int items = 0;
         for (const core::MenuEntry &e : core::mainMenu()) {
