@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,12 +45,35 @@ constexpr ButtonSpec Buttons[] = {
     {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, true},
     {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, false},
     {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, false},
-    {"M_EXCEL", "导出", QStyle::SP_DriveHDIcon, false},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, false}, // drawn: exportIcon
     {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, true},
     {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, false},
 };
 
 const QString ChooseText = QStringLiteral("请选择");
+
+// 导出: a sheet with an arrow leaving it, drawn in the line style of the other pictures (the
+// style has no picture of its own for it).
+QIcon exportIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 3), QPointF(17, 3), QPointF(22, 8), QPointF(22, 29), QPointF(5, 29)}));
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.2));
+    for (int y : {12, 17, 22}) {
+        p.drawLine(QPointF(8, y), QPointF(19, y));
+    }
+    p.drawLine(QPointF(13, 9), QPointF(13, 26));
+    p.setPen(QPen(QColor(0x1f, 0x7a, 0x3a), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(17, 20), QPointF(29, 20));
+    p.drawPolyline(QPolygonF({QPointF(25, 16), QPointF(29.5, 20), QPointF(25, 24)}));
+    return QIcon(pixmap);
+}
 
 // An editable combo takes its first item as its text; the search bar keeps what it shows.
 void addItemKeepingText(QComboBox *combo, const QString &item)
@@ -177,8 +201,10 @@ void CatalogListWindow::buildToolBar()
             continue;
         }
         const QString key = QLatin1String(spec.key);
-        QAction *action =
-            m_top->addAction(style()->standardIcon(spec.picture), QString::fromUtf8(spec.caption));
+        const QIcon picture = spec.picture == QStyle::SP_CustomBase
+                                  ? exportIcon()
+                                  : style()->standardIcon(spec.picture);
+        QAction *action = m_top->addAction(picture, QString::fromUtf8(spec.caption));
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { onButton(key); });
     }

@@ -120,9 +120,9 @@ void showMainWindow()
     auto *window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (screen) {
+        // Filling the screen's room also where no window manager maximises it.
         window->setScreen(screen);
-        const QRect room = screen->availableGeometry();
-        window->move(room.center() - window->rect().center());
+        window->setGeometry(screen->availableGeometry());
     }
     window->showMaximized();
 }
@@ -144,11 +144,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setBackground(QColor(0xE8, 0xEE, 0xF3));
     setCentralWidget(m_mdi);
-    // Its size when it is no longer maximised.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size();
-        resize(qMin(1280, room.width()), qMin(820, room.height()));
-    }
 
     registerCoreWindows();
     windows::setHost(this);

@@ -5,6 +5,7 @@
 #include "reportfixture.h"
 
 #include "platform/messages.h"
+#include "platform/report/renderer.h"
 #include "platform/report/report.h"
 
 #include <QCheckBox>
@@ -228,6 +229,31 @@ private slots:
         msg::seam::onNextDialog([](QDialog *) {});
         r.printPreview();
         QCOMPARE(m_fetches, 2);
+    }
+
+    // The preview's page setup works: it shows the template's paper and margins, and the
+    // pages follow what it changes.
+    void pageSetupOfThePreviewTakesEffect()
+    {
+        Report r;
+        setUp(r);
+        r.run(Report::Output::Preview);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = m_dir.filePath(QStringLiteral("setup.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Renderer::setUp(r.reportTemplate().page, printer);
+        QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter),
+                 r.reportTemplate().page.margins);
+        const auto pagesWith = [&](const QMarginsF &margins, QPageLayout::Orientation turn) {
+            printer.setPageOrientation(turn);
+            printer.setPageMargins(margins, QPageLayout::Millimeter);
+            Renderer(r).render(&printer);
+            return reportfixture::pdfPages(pdf).size();
+        };
+        const qsizetype usual = pagesWith(r.reportTemplate().page.margins, QPageLayout::Portrait);
+        QVERIFY(pagesWith({15, 90, 15, 90}, QPageLayout::Portrait) > usual);
+        QVERIFY(pagesWith(r.reportTemplate().page.margins, QPageLayout::Landscape) > usual);
     }
 
     void printAsksThePrintDialogFirst()
