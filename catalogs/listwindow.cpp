@@ -308,7 +308,9 @@ void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
 
 void CatalogListWindow::showViewerRecord()
 {
-    onCurrentRecord(m_viewer->currentRecord());
+    if (m_viewer) {
+        onCurrentRecord(m_viewer->currentRecord());
+    }
 }
 
 void CatalogListWindow::onFetchRecord()
@@ -373,8 +375,9 @@ void CatalogListWindow::onCurrentRecord(int record)
 void CatalogListWindow::onButton(const QString &key)
 {
     const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
-    if (onRecord && !m_hasCurrent) {
-        // Never on id 0 or a row the list no longer shows.
+    if (onRecord && m_viewer && !m_hasCurrent) {
+        // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says
+        // itself what it acts on.
         msg::info(QStringLiteral("提示：请先在列表中选择一条记录。"), QStringLiteral("提示"), this);
         return;
     }

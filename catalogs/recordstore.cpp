@@ -76,4 +76,17 @@ int RecordStore::remove(const QSqlDatabase &db, const QVariant &id) const
     return query.numRowsAffected();
 }
 
+bool RecordStore::holds(const QSqlDatabase &db, const QString &column, const QVariant &value,
+                        const QVariant &exceptId) const
+{
+    QString statement =
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, identifier(column));
+    QVariantList params{value};
+    if (exceptId.isValid()) {
+        statement += QStringLiteral(" AND %1 <> ?").arg(m_idColumn);
+        params.append(exceptId);
+    }
+    return sql::exec(db, statement + QStringLiteral(" LIMIT 1"), params).next();
+}
+
 } // namespace catalogs

@@ -30,6 +30,9 @@ public:
     // Rows changed: 0 when the row is gone.
     int update(const QSqlDatabase &db, const QVariant &id, const ColumnValues &values) const;
     int remove(const QSqlDatabase &db, const QVariant &id) const;
+    // Whether a row other than exceptId (none: any row) holds the value in the column.
+    bool holds(const QSqlDatabase &db, const QString &column, const QVariant &value,
+               const QVariant &exceptId = {}) const;
 
     const QString &table() const { return m_table; }
     const QString &idColumn() const { return m_idColumn; }
