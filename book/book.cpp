@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 namespace book {
 namespace {
@@ -176,6 +177,40 @@ QSqlDatabase openBook(const QString &database, const QString &connectionName)
 SystemConnection::SystemConnection() : sql::ScopedConnection(QLatin1String(SystemDatabase))
 {
     migrate(db(), Schema::System);
+}
+
+QString bookIdentity(const QSqlDatabase &db)
+{
+    if (!hasTable(db, QStringLiteral("TBook_Identity"))) {
+        return {};
+    }
+    return sql::scalar(db, QStringLiteral("SELECT Book_Key FROM TBook_Identity ORDER BY Book_Key"))
+        .toString();
+}
+
+QString ensureBookIdentity(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    sql::lockForAllocation(db, QStringLiteral("TBook_Identity"));
+    QString key = bookIdentity(db);
+    if (key.isEmpty()) {
+        key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        sql::exec(db, QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"), {key});
+    }
+    transaction.commit();
+    return key;
+}
+
+void backupDatabase(sql::Engine &engine, const QString &database, const QString &file, bool replace)
+{
+    if (database.compare(QLatin1String(SystemDatabase), Qt::CaseInsensitive) != 0 &&
+        engine.exists(database)) {
+        sql::ScopedConnection book(database, engine);
+        if (hasTable(book.db(), QStringLiteral("TBook_Identity"))) {
+            ensureBookIdentity(book.db());
+        }
+    }
+    engine.backup(database, file, replace);
 }
 
 void buildTemplates(sql::Engine &engine, const QString &folder)

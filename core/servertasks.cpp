@@ -29,7 +29,7 @@ void EnsureProgramLogin()
 QString BackupDatabase(const QString &file, const QString &database, bool)
 {
     try {
-        sql::engine().backup(database, file);
+        book::backupDatabase(sql::engine(), database, file, true);
     } catch (const sql::Error &e) {
         return e.message();
     }

@@ -9,6 +9,7 @@
 #include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -128,6 +129,49 @@ inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
     emptyServer(*server);
     server->setLogin(QLatin1String(Login), QLatin1String(Login));
     return engine;
+}
+
+// The engine the next start of the program makes on the same data folder or server: nothing
+// is emptied, and what the last one left half-done is found there.
+inline std::unique_ptr<sql::Engine> restart(const QString &dataFolder)
+{
+    if (!onServer()) {
+        return std::make_unique<sql::EmbeddedEngine>(dataFolder);
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    engine->setLogin(QLatin1String(Login), QLatin1String(Login));
+    return engine;
+}
+
+// The engines' work databases left behind (names with a '$'): files of the data folder and of
+// the folders given, or databases of the server.
+inline QStringList leftovers(const QString &dataFolder, const QStringList &folders = {})
+{
+    QStringList found;
+    if (!onServer()) {
+        const QStringList all = QStringList(folders) << dataFolder;
+        for (const QString &folder : all) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+                if (name.contains(u'$')) {
+                    found.append(name);
+                }
+            }
+        }
+        return found;
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    const QString name = QStringLiteral("norlo_test_leftovers");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        QSqlQuery q =
+            sql::exec(db, "SELECT datname FROM pg_database WHERE strpos(datname, '$') > 0");
+        while (q.next()) {
+            found.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
 }
 
 } // namespace testengine
