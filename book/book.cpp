@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 
 #include <QDateTime>
@@ -177,6 +178,19 @@ QSqlDatabase openBook(const QString &database, const QString &connectionName)
 SystemConnection::SystemConnection() : sql::ScopedConnection(QLatin1String(SystemDatabase))
 {
     migrate(db(), Schema::System);
+    // A lost catalog of the embedded engine was made again from its data folder: the books the
+    // list keeps in folders of their own are found where the list says they are.
+    auto *embedded = dynamic_cast<sql::EmbeddedEngine *>(&sql::engine());
+    if (embedded && embedded->takeCatalogRebuilt()) {
+        QSqlQuery books = sql::exec(db(), QStringLiteral("SELECT T1, t3 FROM T0009"));
+        while (books.next()) {
+            const QString name = books.value(0).toString();
+            const QString folder = books.value(1).toString().trimmed();
+            if (!folder.isEmpty() && !embedded->exists(name)) {
+                embedded->adopt(name, QDir(folder).filePath(name + QStringLiteral(".db")));
+            }
+        }
+    }
 }
 
 QString bookIdentity(const QSqlDatabase &db)

@@ -525,6 +525,12 @@ QString EmbeddedEngine::fileOf(const QString &database) const
     return e && e->pending.isEmpty() ? e->file : QString();
 }
 
+bool EmbeddedEngine::takeCatalogRebuilt()
+{
+    catalog();
+    return std::exchange(m_rebuilt, false);
+}
+
 bool EmbeddedEngine::adopt(const QString &database, const QString &file)
 {
     if (!isValidDatabaseName(database) || backupFormat(file) != BackupFormat::Embedded) {

@@ -27,9 +27,9 @@ public:
     QString dataFolder() const { return m_folder; }
     // The file of a database, empty when the catalog does not list it.
     QString fileOf(const QString &database) const;
-    // True when this engine found no catalog and made it again from the files of the folder:
-    // databases kept in other folders are then known again only through adopt().
-    bool catalogRebuilt() const { return m_rebuilt; }
+    // True, once, when this engine found no catalog and made it again from the files of the
+    // folder: databases kept in other folders are then known again only through adopt().
+    bool takeCatalogRebuilt();
     // Lists an existing database file under a name the catalog does not know; false when the
     // name is known or the file is no database.
     bool adopt(const QString &database, const QString &file);

@@ -270,6 +270,54 @@ private slots:
         QVERIFY(!sql::engine().exists("D05"));
         QCOMPARE(testengine::leftovers(data(), {path("books")}), QStringList());
     }
+
+    // The embedded engine's data folder may move, and its catalog may be lost: every book is
+    // found again from its file.
+    void theCatalogFollowsItsBooks()
+    {
+        if (testengine::onServer()) {
+            QSKIP("the embedded engine's catalog");
+        }
+        const QString empty = programFile(book::EmptyBookTemplate);
+        book::restoreBackup(sql::engine(), programFile(book::SystemTemplate), book::SystemDatabase,
+                            {}, false);
+        book::restoreBackup(sql::engine(), empty, "D01", {}, false);
+        book::restoreBackup(sql::engine(), empty, "D02", path("books/"), false);
+        {
+            book::SystemConnection cordel;
+            sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2, t3) VALUES ('D02', '二', ?)",
+                      {path("books/")});
+        }
+        // Files of the folder are kept relative to it; an older build kept them absolute.
+        sql::setEngine(nullptr);
+        {
+            sql::ScopedConnection catalog(sql::SqliteFile{QDir(data()).filePath("catalog.sqlite")});
+            QCOMPARE(sql::scalar(catalog.db(), "SELECT file FROM catalog WHERE name = 'D01'"),
+                     QVariant("D01.db"));
+            QCOMPARE(sql::scalar(catalog.db(), "SELECT file FROM catalog WHERE name = 'D02'"),
+                     QVariant(path("books/D02.db")));
+            sql::exec(catalog.db(), "UPDATE catalog SET file = ? WHERE name = 'cordel'",
+                      {QDir(data()).filePath("cordel.db")});
+        }
+        QVERIFY(QDir().rename(data(), path("moved")));
+        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(path("moved")));
+        QCOMPARE(sql::engine().databases(), QStringList({"cordel", "D01", "D02"}));
+        QCOMPARE(operatorsOf("D01"), QStringList());
+        {
+            book::SystemConnection cordel;
+        }
+
+        // Lost: made again from the folder's files, and from the list for the books elsewhere.
+        sql::setEngine(nullptr);
+        QVERIFY(QFile::remove(path("moved/catalog.sqlite")));
+        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(path("moved")));
+        QCOMPARE(sql::engine().databases(), QStringList({"cordel", "D01"}));
+        {
+            book::SystemConnection cordel;
+        }
+        QCOMPARE(sql::engine().databases(), QStringList({"cordel", "D01", "D02"}));
+        QCOMPARE(operatorsOf("D02"), QStringList());
+    }
 };
 
 NORLO_TEST(TestEngineTasks)
