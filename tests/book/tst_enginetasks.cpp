@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // Creating, importing and restoring books on both engines when a task is stopped half-way (a
 // killed program), when the file is no backup of that book, or when it is damaged.
@@ -317,6 +320,40 @@ private slots:
         }
         QCOMPARE(sql::engine().databases(), QStringList({"cordel", "D01", "D02"}));
         QCOMPARE(operatorsOf("D02"), QStringList());
+    }
+
+    // The books and their backups hold the firm's data: no other user of the computer reads
+    // them.
+    void booksAndBackupsAreClosedToOthers()
+    {
+        const auto mode = [](const QString &file) {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0
+                       ? QString::number(st.st_mode & 0777, 8)
+                       : QString("missing");
+        };
+        const QString fileMode = "600";
+        const QString folderMode = "700";
+
+        bookWithBackup("D01");
+        QCOMPARE(mode(path("D01.bak")), fileMode);
+        book::restoreBackup(sql::engine(), programFile(book::EmptyBookTemplate), "D02",
+                            path("new/books"), false);
+        if (testengine::onServer()) {
+            return; // the server keeps its files itself
+        }
+        sql::ScopedConnection open("D01"); // its journal files exist while it is open
+        QStringList files{data() + "/catalog.sqlite", data() + "/D01.db", data() + "/D01.db-wal",
+                          data() + "/D01.db-shm", path("new/books/D02.db")};
+        for (const QString &file : std::as_const(files)) {
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+            QVERIFY2(mode(file) == fileMode, qPrintable(file + " " + mode(file)));
+        }
+        for (const QString &folder : {data(), path("new"), path("new/books")}) {
+            QVERIFY2(mode(folder) == folderMode, qPrintable(folder + " " + mode(folder)));
+        }
     }
 };
 
