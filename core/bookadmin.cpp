@@ -136,7 +136,17 @@ QString deleteBook(const QString &database)
         book::SystemConnection cordel;
         sql::Engine &engine = sql::engine();
         if (engine.exists(database)) {
-            engine.drop(database);
+            try {
+                engine.drop(database);
+            } catch (const sql::Error &e) {
+                if (e.kind() != sql::Error::Kind::InUse) {
+                    throw;
+                }
+                // Its operators would go on saving into nothing: the book stays, and listed.
+                return QStringLiteral("该套帐正在被其他用户使用, 不能删除. "
+                                      "请等他们都退出该套帐后再删除.\n") +
+                       e.original();
+            }
         }
         if (engine.exists(database)) {
             return QStringLiteral("数据库 %1 仍然存在").arg(database);

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <libpq-fe.h>
+
 namespace testengine {
 
 inline constexpr const char *Login = "norlo_test";
@@ -173,5 +175,54 @@ inline QStringList leftovers(const QString &dataFolder, const QStringList &folde
     QSqlDatabase::removeDatabase(name);
     return found;
 }
+
+// Another program that has a database open, as long as it lives: a program of this computer
+// with its own engine on the same data folder, or a session of another computer on the server.
+class OtherProgram
+{
+public:
+    OtherProgram(const QString &dataFolder, const QString &database)
+    {
+        if (!onServer()) {
+            m_engine = std::make_unique<sql::EmbeddedEngine>(dataFolder);
+            m_connection = std::make_unique<sql::ScopedConnection>(database, *m_engine);
+            return;
+        }
+        const auto server = sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"));
+        const QByteArray info = QString("host=%1 port=%2 dbname=%3 user=%4 password=%4")
+                                    .arg(server->host)
+                                    .arg(server->port)
+                                    .arg(database, QLatin1String(Login))
+                                    .toUtf8();
+        m_session = PQconnectdb(info.constData());
+    }
+    ~OtherProgram()
+    {
+        m_connection.reset();
+        m_engine.reset();
+        if (m_session) {
+            PQfinish(m_session);
+        }
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Its connection still works.
+    bool works() const
+    {
+        if (m_connection) {
+            return m_connection->db().isOpen();
+        }
+        PGresult *r = PQexec(m_session, "SELECT 1");
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    }
+
+private:
+    std::unique_ptr<sql::EmbeddedEngine> m_engine;
+    std::unique_ptr<sql::ScopedConnection> m_connection;
+    PGconn *m_session = nullptr;
+};
 
 } // namespace testengine

@@ -252,6 +252,12 @@ void checkName(const QString &database)
     }
 }
 
+Error busyWith(const QString &database)
+{
+    return Error::of(Error::Kind::Busy,
+                     QStringLiteral("另一个程序正在处理数据库 %1").arg(database));
+}
+
 Error missing(const QString &database)
 {
     return Error(QStringLiteral("数据库不存在: %1").arg(database));
@@ -639,9 +645,7 @@ void EmbeddedEngine::createWith(const QString &database, const QString &folder,
     checkName(database);
     NameLock admin(lockPath(database, "admin"), true, busyTimeoutMs());
     if (!admin.locked()) {
-        throw Error(describe(Error::Kind::Busy,
-                             QStringLiteral("另一个程序正在处理数据库 %1").arg(database)),
-                    Error::Kind::Busy);
+        throw busyWith(database);
     }
     recoverName(database);
     createLocked(database, folder, build);
@@ -706,9 +710,7 @@ void EmbeddedEngine::holdInUse(const QString &database)
     }
     NameLock use(lockPath(database, "use"), false, OpenWaitMs);
     if (!use.locked()) {
-        throw Error(
-            describe(Error::Kind::InUse, QStringLiteral("数据库 %1 正在被删除").arg(database)),
-            Error::Kind::InUse);
+        throw Error::of(Error::Kind::InUse, QStringLiteral("数据库 %1 正在被删除").arg(database));
     }
     m_inUse[key] = use.release();
 }
@@ -731,9 +733,7 @@ void EmbeddedEngine::drop(const QString &database)
     }
     NameLock admin(lockPath(database, "admin"), true, busyTimeoutMs());
     if (!admin.locked()) {
-        throw Error(describe(Error::Kind::Busy,
-                             QStringLiteral("另一个程序正在处理数据库 %1").arg(database)),
-                    Error::Kind::Busy);
+        throw busyWith(database);
     }
     // Alone with the database only when no other program has it open.
     bool ownUse = false;
@@ -747,9 +747,8 @@ void EmbeddedEngine::drop(const QString &database)
         if (ownUse) {
             holdInUse(database);
         }
-        throw Error(describe(Error::Kind::InUse,
-                             QStringLiteral("数据库 %1 正被另一个程序使用").arg(database)),
-                    Error::Kind::InUse);
+        throw Error::of(Error::Kind::InUse,
+                        QStringLiteral("数据库 %1 正被另一个程序使用").arg(database));
     }
     for (const QString &name : connectionsTo(e->file)) {
         QSqlDatabase::database(name, false).close();
@@ -831,9 +830,7 @@ void EmbeddedEngine::restore(const QString &file, const QString &database, const
     }
     NameLock admin(lockPath(database, "admin"), true, busyTimeoutMs());
     if (!admin.locked()) {
-        throw Error(describe(Error::Kind::Busy,
-                             QStringLiteral("另一个程序正在处理数据库 %1").arg(database)),
-                    Error::Kind::Busy);
+        throw busyWith(database);
     }
     recoverName(database);
     const auto fill = [&](const QSqlDatabase &db) {

@@ -78,6 +78,13 @@ Error::Error(const QSqlError &error)
     m_original = errorMessage(error);
 }
 
+Error Error::of(Kind kind, const QString &original)
+{
+    Error error(describe(kind, original), kind);
+    error.m_original = original;
+    return error;
+}
+
 Error::Kind errorKind(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();

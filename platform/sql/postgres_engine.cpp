@@ -88,9 +88,8 @@ qint64 lockKey(const QString &database)
 
 Error busyWith(const QString &database)
 {
-    return Error(
-        describe(Error::Kind::Busy, QStringLiteral("另一个程序正在处理数据库 %1").arg(database)),
-        Error::Kind::Busy);
+    return Error::of(Error::Kind::Busy,
+                     QStringLiteral("另一个程序正在处理数据库 %1").arg(database));
 }
 
 // Waits (within the lock timeout) until no other program works on the name; held until the
@@ -541,10 +540,8 @@ void PostgresEngine::drop(const QString &database)
                {actual})
             .toInt();
     if (others > 0) {
-        throw Error(
-            describe(Error::Kind::InUse,
-                     QStringLiteral("数据库 %1 正被 %2 个其他会话使用").arg(actual).arg(others)),
-            Error::Kind::InUse);
+        throw Error::of(Error::Kind::InUse,
+                        QStringLiteral("数据库 %1 正被 %2 个其他会话使用").arg(actual).arg(others));
     }
     exec(server.db(), QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
 }
@@ -734,11 +731,9 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
     if (!renameWhenAlone(server.db(), existing, aside)) {
         dropWork(server.db(), incoming);
         reopenOwn();
-        throw Error(
-            describe(
-                Error::Kind::InUse,
-                QStringLiteral("数据库 %1 仍被其他登录的会话使用, 还原没有进行").arg(existing)),
-            Error::Kind::InUse);
+        throw Error::of(
+            Error::Kind::InUse,
+            QStringLiteral("数据库 %1 仍被其他登录的会话使用, 还原没有进行").arg(existing));
     }
     reachedStep(QStringLiteral("aside"));
     try {

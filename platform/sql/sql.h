@@ -38,6 +38,8 @@ public:
     explicit Error(const QString &message, Kind kind = Kind::Other);
     // The failure of a statement or connection, its kind read from the engine's error code.
     explicit Error(const QSqlError &error);
+    // A failure of that kind with its own text: the kind's sentence first, the text after it.
+    static Error of(Kind kind, const QString &original);
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.

@@ -354,6 +354,30 @@ private slots:
         QVERIFY(sql::engine().exists("D02"));
     }
 
+    // A book another program has open is not deleted under it: its operators would go on
+    // saving into nothing.
+    void aBookInUseIsNotDeleted()
+    {
+        addBook("01", "一号");
+        msg::seam::takeShown();
+        {
+            testengine::OtherProgram other(f->path("data"), "D01");
+            QVERIFY(other.works());
+            msg::seam::onNextDialog(gate("admin", "admin"));
+            msg::seam::setNextAnswer(msg::Yes);
+            core::runDeleteBook(nullptr, "D01", "一号", relist());
+            QVERIFY2(msg::seam::lastText().startsWith(
+                         "提示:套帐删除失败,该套帐正在被其他用户使用, 不能删除."),
+                     qPrintable(msg::seam::lastText()));
+            QVERIFY(sql::engine().exists("D01"));
+            QCOMPARE(books("D01"), 1);
+            QVERIFY(other.works());
+        }
+        QVERIFY(bookadmin::deleteBook("D01").isEmpty());
+        QVERIFY(!sql::engine().exists("D01"));
+        QCOMPARE(books("D01"), 0);
+    }
+
     void theChoosersButtonsRunTheTasksAndRelist()
     {
         F000_AllSql chooser;
