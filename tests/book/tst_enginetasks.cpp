@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -272,6 +275,48 @@ private slots:
         refused(sql::engine(), "D05", false);
         QVERIFY(!sql::engine().exists("D05"));
         QCOMPARE(testengine::leftovers(data(), {path("books")}), QStringList());
+    }
+
+    // A restore ends the sessions of the program's login; those of other logins (the server's
+    // own maintenance, an administrator) it may not end: it waits for them to leave, and when
+    // they stay it gives up and leaves the book as it was.
+    void aRestoreWaitsForSessionsItMayNotEnd()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("sessions of other logins are the server's");
+        }
+        const QString file = bookWithBackup("D01");
+        auto &server = dynamic_cast<sql::PostgresEngine &>(sql::engine());
+        const QByteArray info = QString("host=%1 port=%2 dbname=D01 user=%3")
+                                    .arg(server.server().host)
+                                    .arg(server.server().port)
+                                    .arg(server.server().admin)
+                                    .toUtf8();
+        PGconn *admin = PQconnectdb(info.constData());
+        QCOMPARE(PQstatus(admin), CONNECTION_OK);
+        testengine::OtherProgram colleague(data(), "D01");
+
+        server.setSessionWaitMs(300);
+        try {
+            book::restoreBackup(server, file, "D01", {}, true);
+            QFAIL("restored under a session it may not end");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.kind(), sql::Error::Kind::InUse);
+            QVERIFY2(e.message().startsWith("数据库正在被其他用户使用"), qPrintable(e.message()));
+        }
+        QCOMPARE(operatorsOf("D01"), QStringList({"before", "after"}));
+        QCOMPARE(testengine::leftovers(data()), QStringList());
+
+        // The administrator leaves while the restore waits.
+        server.setSessionWaitMs(30000);
+        std::thread leaving([admin] {
+            QThread::msleep(1500);
+            PQfinish(admin);
+        });
+        book::restoreBackup(server, file, "D01", {}, true);
+        leaving.join();
+        QCOMPARE(operatorsOf("D01"), QStringList{"before"});
+        QVERIFY(!colleague.works()); // the program's own sessions were ended
     }
 
     // The embedded engine's data folder may move, and its catalog may be lost: every book is
