@@ -107,15 +107,6 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
         }
     };
     try {
-        // A backup of the system database or of any other program is no book.
-        sql::ScopedConnection restored(database);
-        book::schemaVersion(restored.db(), book::Schema::Book);
-    } catch (const sql::Error &e) {
-        *error = e.message();
-        dropAgain();
-        return Added::RestoreFailed;
-    }
-    try {
         booklist::add(
             {QString(), database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
     } catch (const sql::Error &e) {

@@ -325,7 +325,10 @@ public:
         QString pending;
     };
 
-    Catalog(const QString &folder, bool *rebuilt) : m_folder(folder), m_db(open(folder, rebuilt)) {}
+    Catalog(const QString &folder, std::atomic<bool> *rebuilt)
+        : m_folder(folder), m_db(open(folder, rebuilt))
+    {
+    }
 
     std::optional<Row> find(const QString &database) const
     {
@@ -364,7 +367,7 @@ public:
     }
 
 private:
-    static RawDb open(const QString &folder, bool *rebuilt)
+    static RawDb open(const QString &folder, std::atomic<bool> *rebuilt)
     {
         const QString path = QDir(folder).filePath(QLatin1String(CatalogFile));
         const bool lost = !QFileInfo::exists(path);
@@ -534,7 +537,7 @@ QString EmbeddedEngine::fileOf(const QString &database) const
 bool EmbeddedEngine::takeCatalogRebuilt()
 {
     catalog();
-    return std::exchange(m_rebuilt, false);
+    return m_rebuilt.exchange(false);
 }
 
 bool EmbeddedEngine::adopt(const QString &database, const QString &file)
@@ -564,10 +567,9 @@ bool EmbeddedEngine::ensureProgramLogin(const QString &, const QString &)
 
 void EmbeddedEngine::recoverOnce() const
 {
-    if (m_recovered) {
+    if (m_recovered.exchange(true)) {
         return;
     }
-    m_recovered = true;
     const_cast<EmbeddedEngine *>(this)->recover();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QMutex>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -68,9 +69,10 @@ private:
     void releaseInUse(const QString &database);
 
     QString m_folder;
-    mutable bool m_rebuilt = false;
-    mutable bool m_folderReady = false;
-    mutable bool m_recovered = false;
+    // Tasks of several threads may use one engine.
+    mutable std::atomic<bool> m_rebuilt{false};
+    mutable std::atomic<bool> m_folderReady{false};
+    mutable std::atomic<bool> m_recovered{false};
     mutable QMutex m_mutex;
     std::map<QString, int> m_inUse; // lower-case name -> descriptor holding the shared lock
 };

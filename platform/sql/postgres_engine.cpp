@@ -342,10 +342,9 @@ QStringList PostgresEngine::databases() const
 
 void PostgresEngine::recoverOnce() const
 {
-    if (m_recovered) {
+    if (m_recovered.exchange(true)) {
         return;
     }
-    m_recovered = true;
     try {
         const_cast<PostgresEngine *>(this)->recover();
     } catch (const Error &) {

@@ -6,6 +6,7 @@
 
 #include "platform/sql/engine.h"
 
+#include <atomic>
 #include <optional>
 
 namespace sql {
@@ -86,7 +87,7 @@ private:
     QString m_user;
     QString m_password;
     int m_sessionWaitMs = 30000;
-    mutable bool m_recovered = false;
+    mutable std::atomic<bool> m_recovered{false};
 };
 
 } // namespace sql
