@@ -5,14 +5,10 @@
 // The time per call is to stay the same however many documents the day holds. The server's
 // book is dropped again at the end; without a server only the embedded engine runs.
 #include "benchbook.h"
-#include "book/book.h"
 #include "core/numbering.h"
-#include "platform/sql/embedded_engine.h"
-#include "platform/sql/postgres_engine.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +30,11 @@ struct Book
     QSqlDatabase db;
 };
 
-Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
+// The document table with the days' numbers, and one save of every day before the measure, as
+// the day's earlier saves would have made.
+Book makeBook(const QString &name, const QSqlDatabase &db)
 {
-    if (engine.exists(QLatin1String(BenchBook))) {
-        engine.drop(QLatin1String(BenchBook));
-    }
-    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate),
-                        QLatin1String(BenchBook), {}, false);
-    Book b{name, engine.open(QLatin1String(BenchBook), QStringLiteral("bench_") + name)};
-    book::migrate(b.db, book::Schema::Book);
+    Book b{name, db};
     sql::runScript(b.db, QStringLiteral("CREATE TABLE T002_BenchA ("
                                         "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
                                         "BenchA_No {ci_text} NOT NULL UNIQUE)"));
@@ -59,7 +51,6 @@ Book makeBook(sql::Engine &engine, const QString &templates, const QString &name
     if (sql::isServer(b.db)) {
         sql::exec(b.db, QStringLiteral("ANALYZE"));
     }
-    // One save of every day before the measure, as the day's earlier saves would have done.
     for (const int documents : DayDocuments) {
         sql::Transaction save(b.db);
         const QString no = NextDocumentNo(b.db, QStringLiteral("T002_BenchA"),
@@ -97,35 +88,6 @@ void registerFor(const Book &book)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-    book::buildTemplates(embedded, folder.path());
-
-    QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
-    std::unique_ptr<sql::Engine> pg;
-    if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
-        books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
-    }
-    for (const Book &b : books) {
-        registerFor(b);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
-    for (Book &b : books) {
-        const QString name = b.db.connectionName();
-        b.db.close();
-        b.db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    if (pg) {
-        pg->drop(QLatin1String(BenchBook));
-    }
-    return 0;
+    return benchbook::runOnBothEngines<Book>(argc, argv, QLatin1String(BenchBook), makeBook,
+                                             registerFor);
 }

@@ -89,6 +89,17 @@ bool renameNoReplace(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+bool rename(const QString &from, const QString &to, bool replace, QString *error)
+{
+    if (!replace) {
+        return renameNoReplace(from, to, error);
+    }
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        return fail(error);
+    }
+    return true;
+}
+
 bool canWrite(const QString &folder, QString *error)
 {
     if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) !=

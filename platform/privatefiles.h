@@ -19,6 +19,8 @@ bool closeToOthers(const QString &path);
 bool createFile(const QString &path, QString *error = nullptr);
 // Renames from to to, atomically, unless to exists; false, with the reason, otherwise.
 bool renameNoReplace(const QString &from, const QString &to, QString *error = nullptr);
+// Renames from to to, atomically: over an existing to only with replace.
+bool rename(const QString &from, const QString &to, bool replace, QString *error = nullptr);
 // The folder can be written by this process: a file can be made in it (the user's rights, a
 // read-only file system, a full disk all answer here). False with the system's reason.
 bool canWrite(const QString &folder, QString *error = nullptr);

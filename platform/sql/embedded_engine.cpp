@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -803,16 +802,7 @@ void EmbeddedEngine::backup(const QString &database, const QString &file, bool r
         throw;
     }
     QString reason;
-    bool moved = false;
-    if (replace) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(part).toStdString(),
-                                QFile::encodeName(file).toStdString(), ec);
-        reason = QString::fromStdString(ec.message());
-        moved = !ec;
-    } else {
-        moved = privatefiles::renameNoReplace(part, file, &reason);
-    }
+    const bool moved = privatefiles::rename(part, file, replace, &reason);
     if (!moved) {
         removeDatabaseFiles(part);
         throw Error(reason + QStringLiteral(": ") + native(file),

@@ -18,7 +18,6 @@
 #include <libpq-fe.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace sql {
 namespace {
@@ -640,16 +639,7 @@ void PostgresEngine::backup(const QString &database, const QString &file, bool r
         throw;
     }
     QString reason;
-    bool moved = false;
-    if (replace) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(part).toStdString(),
-                                QFile::encodeName(file).toStdString(), ec);
-        reason = QString::fromStdString(ec.message());
-        moved = !ec;
-    } else {
-        moved = privatefiles::renameNoReplace(part, file, &reason);
-    }
+    const bool moved = privatefiles::rename(part, file, replace, &reason);
     if (!moved) {
         QFile::remove(part);
         throw Error(reason + QStringLiteral(": ") + QDir::toNativeSeparators(file),
