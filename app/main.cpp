@@ -1,6 +1,6 @@
 #include "catalogs/catalogs.h"
-#include "core/adminwindows.h"
-#include "core/startup.h"
+#include "core/admin/adminwindows.h"
+#include "core/startup/startuproad.h"
 #include "pickers/pickers.h"
 
 #include <QApplication>

@@ -36,7 +36,7 @@ void registerFor(const Book &book)
             std::mt19937 random(1);
             for (auto _ : state) {
                 sql::Transaction save(book.db); // as a save takes it: locked on the server
-                const QString no = NextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
+                const QString no = nextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
                                                   QStringLiteral("BenchA_No"),
                                                   Data.dayPrefix(int(random() % Data.days)), 4);
                 benchmark::DoNotOptimize(no);
@@ -47,7 +47,7 @@ void registerFor(const Book &book)
                                  [book](benchmark::State &state) {
                                      std::mt19937 random(1);
                                      for (auto _ : state) {
-                                         const QString no = NextDocumentNo(
+                                         const QString no = nextDocumentNo(
                                              book.db, QStringLiteral("T002_BenchA"),
                                              QStringLiteral("BenchA_No"),
                                              Data.dayPrefix(int(random() % Data.days)), 4);
@@ -62,7 +62,7 @@ void registerFor(const Book &book)
                                          session().currentUserId =
                                              int(random() % Data.operators) + 1;
                                          const bool granted =
-                                             HasRight(book.db, QStringLiteral("F_EDIT"),
+                                             hasRight(book.db, QStringLiteral("F_EDIT"),
                                                       book.keys.at(int(random() % Data.menuKeys)));
                                          benchmark::DoNotOptimize(granted);
                                      }

@@ -53,7 +53,7 @@ Book makeBook(const QString &name, const QSqlDatabase &db)
     }
     for (const int documents : DayDocuments) {
         sql::Transaction save(b.db);
-        const QString no = NextDocumentNo(b.db, QStringLiteral("T002_BenchA"),
+        const QString no = nextDocumentNo(b.db, QStringLiteral("T002_BenchA"),
                                           QStringLiteral("BenchA_No"), dayPrefix(documents), 4);
         sql::exec(b.db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?)"), {++id, no});
         save.commit();
@@ -74,7 +74,7 @@ void registerFor(const Book &book)
                 for (auto _ : state) {
                     sql::Transaction save(book.db); // as a save takes it: locked on the server
                     const QString no =
-                        NextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
+                        nextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
                                        QStringLiteral("BenchA_No"), dayPrefix(documents), 4);
                     benchmark::DoNotOptimize(no);
                 }

@@ -3,7 +3,7 @@
 #include "catalogs/codetables.h"
 #include "catalogs/editwindow.h"
 #include "catalogs/listwindow.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 
 namespace catalogs {
 

@@ -1,8 +1,9 @@
 #include "catalogs/editwindow.h"
 
+#include "core/displaytext.h"
 #include "core/numbering.h"
 #include "core/session.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "platform/entertab.h"
 #include "platform/files.h"
 #include "platform/memobox.h"
@@ -61,7 +62,7 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     setWindowTitle(m_config.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (windows::host()) {
-        SetChildIcon(this, windows::host()->hostWidget());
+        setChildIcon(this, windows::host()->hostWidget());
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -89,8 +90,8 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     }
     layout->addLayout(buttons);
     connect(m_saveAndAdd, &QPushButton::clicked, this, &CatalogEditWindow::saveAndAdd);
-    connect(m_add, &QPushButton::clicked, this, &CatalogEditWindow::uAddRs);
-    connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::uEditRs);
+    connect(m_add, &QPushButton::clicked, this, &CatalogEditWindow::addRecord);
+    connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::updateRecord);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     EnterAsTab *enter = EnterAsTab::install(this);
@@ -207,7 +208,7 @@ void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
 {
     for (const EditField &field : std::as_const(m_config.fields)) {
         const QVariant value = record.value(field.column);
-        QString text = NullToText(value, QString());
+        QString text = nullToText(value, QString());
         if (field.kind == EditField::Number && !field.format.isEmpty() && !text.isEmpty()) {
             text = formatNumber(numericValue(text), field.format);
         }
@@ -232,7 +233,7 @@ void CatalogEditWindow::checkStored(const QSqlDatabase &, bool) {}
 
 QVariant CatalogEditWindow::nextRecordId(const QSqlDatabase &db)
 {
-    return NextId(db, m_config.table, m_config.idColumn);
+    return nextId(db, m_config.table, m_config.idColumn);
 }
 
 QVariant CatalogEditWindow::valueOf(const EditField &field) const
@@ -284,12 +285,12 @@ void CatalogEditWindow::refreshListWindow()
     }
 }
 
-bool CatalogEditWindow::uAddRs()
+bool CatalogEditWindow::addRecord()
 {
     return save(true);
 }
 
-bool CatalogEditWindow::uEditRs()
+bool CatalogEditWindow::updateRecord()
 {
     return save(false);
 }
@@ -344,7 +345,7 @@ bool CatalogEditWindow::save(bool adding)
 void CatalogEditWindow::saveAndAdd()
 {
     // A refused or failed add keeps this window open with what was typed.
-    m_continueAdding = uAddRs();
+    m_continueAdding = addRecord();
 }
 
 void CatalogEditWindow::keyPressEvent(QKeyEvent *event)

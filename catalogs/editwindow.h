@@ -1,12 +1,12 @@
 // The catalog edit window: a modal dialog that adds a row of a catalog table or changes one,
 // opened by its list window and, for a quick add, by the windows of other subsystems (the
-// record-edit protocol: Get_RsID, Get_Cmd, uAddRs, uEditRs). The code tables use it as it is;
-// the member, partner and staff windows override its hooks where they differ.
+// record-edit protocol: Get_RsID, Get_Cmd, addRecord, updateRecord). The code tables use it as it
+// is; the member, partner and staff windows override its hooks where they differ.
 #pragma once
 
 #include "catalogs/catalogconfig.h"
 #include "catalogs/recordstore.h"
-#include "core/quickadd.h"
+#include "core/shell/quickadd.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -46,8 +46,8 @@ public:
 
     // Check and insert, check and update; true when the row was written, the success shown,
     // the list refreshed and the window closed.
-    bool uAddRs();
-    bool uEditRs();
+    bool addRecord();
+    bool updateRecord();
 
     const EditWindowConfig &config() const { return m_config; }
     QVariant recordId() const { return m_recordId; }
@@ -79,7 +79,7 @@ protected:
     // Checks against the stored rows (a duplicate number), inside the save's transaction:
     // throw Refusal to stop the save. Default: none.
     virtual void checkStored(const QSqlDatabase &db, bool adding);
-    // The id of a new row, taken inside the transaction. Default: NextId of the table.
+    // The id of a new row, taken inside the transaction. Default: nextId of the table.
     virtual QVariant nextRecordId(const QSqlDatabase &db);
     // The columns written, without the id: each box, then the save stamp.
     virtual ColumnValues valuesToWrite(bool adding);

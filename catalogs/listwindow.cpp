@@ -96,7 +96,7 @@ void CatalogListWindow::load()
     }
     m_loaded = true;
     if (windows::host()) {
-        SetChildIcon(this, windows::host()->hostWidget());
+        setChildIcon(this, windows::host()->hostWidget());
     }
     askRights();
     auto *layout = new QVBoxLayout(this);
@@ -130,14 +130,14 @@ void CatalogListWindow::askRights()
     const QString key = m_config.rightsMenuKey();
     const bool ten = m_config.toolBar == ToolBar::Ten;
     try {
-        m_rights.browse = HasRight(QStringLiteral("F_BROWSE"), key);
-        m_rights.add = HasRight(QStringLiteral("F_ADD"), key);
-        m_rights.edit = HasRight(QStringLiteral("F_EDIT"), key);
-        m_rights.del = HasRight(QStringLiteral("F_DEL"), key);
-        m_rights.preview = HasRight(QStringLiteral("F_PREVIEW"), key);
-        m_rights.print = HasRight(QStringLiteral("F_PRINT"), key);
-        m_rights.excel = HasRight(QStringLiteral("F_EXCEL"), key);
-        m_rights.setReport = ten && HasRight(QStringLiteral("F_SETREPORT"), key);
+        m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
+        m_rights.add = hasRight(QStringLiteral("F_ADD"), key);
+        m_rights.edit = hasRight(QStringLiteral("F_EDIT"), key);
+        m_rights.del = hasRight(QStringLiteral("F_DEL"), key);
+        m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), key);
+        m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
+        m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
+        m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
     } catch (const sql::Error &e) {
         msg::error(e.message(), QStringLiteral("提示"), this);
     }
@@ -251,7 +251,7 @@ void CatalogListWindow::onFetchRecord()
     const bool forViewer = m_report->output() == report::Report::Output::Screen;
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
-        FillReportFromRecordset(m_report, rows);
+        fillReportFromRecordset(m_report, rows);
     } catch (const sql::Error &e) {
         if (forViewer) {
             showFetched(false, 0);

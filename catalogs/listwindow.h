@@ -7,7 +7,7 @@
 #pragma once
 
 #include "catalogs/catalogconfig.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 
 #include <QSet>
 #include <QSqlQuery>

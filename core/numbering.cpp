@@ -1,6 +1,5 @@
 #include "core/numbering.h"
 
-#include "core/session.h"
 #include "platform/sql/sql.h"
 
 #include <QVariant>
@@ -43,12 +42,12 @@ bool isNumber(const QVariant &value)
 
 } // namespace
 
-qint64 NextId(const QString &table, const QString &idColumn)
+qint64 nextId(const QString &table, const QString &idColumn)
 {
-    return NextId(sql::mainConnection(), table, idColumn);
+    return nextId(sql::mainConnection(), table, idColumn);
 }
 
-qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
+qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
 {
     sql::lockForAllocation(db, table);
     const QVariant largest =
@@ -60,10 +59,10 @@ qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idCol
     return (isNumber(largest) ? largest.toLongLong() : leadingNumber(largest.toString())) + 1;
 }
 
-QString NextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
+QString nextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
                        int digits)
 {
-    return NextDocumentNo(sql::mainConnection(), table, numberColumn, prefix, digits);
+    return nextDocumentNo(sql::mainConnection(), table, numberColumn, prefix, digits);
 }
 
 namespace {
@@ -86,7 +85,7 @@ qint64 largestSerial(const QSqlDatabase &db, const QString &table, const QString
 
 } // namespace
 
-QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
+QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
                        const QString &prefix, int digits)
 {
     const QString column = sql::quoteName(numberColumn);
@@ -153,34 +152,4 @@ QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
                   {table, prefix, largest + 1});
     }
     return format(largest + 1);
-}
-
-QString NullToText(const QVariant &value, const QString &defaultText)
-{
-    if (value.isNull() || !value.canConvert<QString>()) {
-        return defaultText;
-    }
-    const QString text = value.toString();
-    return text.trimmed().isEmpty() ? defaultText : text;
-}
-
-void LoadCompanyInfo()
-{
-    LoadCompanyInfo(sql::mainConnection());
-}
-
-void LoadCompanyInfo(const QSqlDatabase &db)
-{
-    QSqlQuery row = sql::exec(db, QStringLiteral("SELECT Company_CN_Name, Company_EN_Name, "
-                                                 "Company_CallUser, Company_Tel, Company_Fax, "
-                                                 "Company_Address FROM T001_Company"));
-    if (!row.next()) {
-        return;
-    }
-    Session &s = session();
-    QString *fields[] = {&s.companyCnName, &s.companyEnName, &s.companyCallUser,
-                         &s.companyTel,    &s.companyFax,    &s.companyAddress};
-    for (int i = 0; i < 6; ++i) {
-        *fields[i] = row.value(i).isNull() ? QString() : row.value(i).toString();
-    }
 }

@@ -7,12 +7,12 @@
 #include "platform/protect.h"
 #include "platform/sql/engine.h"
 
-bool IsSqlServiceRunning()
+bool isSqlServiceRunning()
 {
     return sql::engine().isServiceRunning();
 }
 
-void EnsureProgramLogin()
+void ensureProgramLogin()
 {
     QString password;
     try {
@@ -26,7 +26,7 @@ void EnsureProgramLogin()
     }
 }
 
-QString BackupDatabase(const QString &file, const QString &database, bool)
+QString backupDatabase(const QString &file, const QString &database, bool)
 {
     try {
         book::backupDatabase(sql::engine(), database, file, true);
@@ -36,7 +36,7 @@ QString BackupDatabase(const QString &file, const QString &database, bool)
     return {};
 }
 
-QString RestoreDatabase(const QString &file, const QString &database, const QString &folder,
+QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace)
 {
     try {

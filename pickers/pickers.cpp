@@ -1,6 +1,8 @@
 #include "pickers/pickers.h"
 
-#include "core/windowregistry.h"
+#include "core/shell/querytarget.h"
+#include "core/shell/windowregistry.h"
+#include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"
 #include "pickers/reporttutorial.h"
 
@@ -23,6 +25,9 @@ void registerWindows()
     windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new F020_ReportSeting_Show(parent); }});
+    windows::registerWindow({QLatin1String(windows::QueryBuilderName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new QueryBuilderDialog(parent); }});
 }
 
 } // namespace pickers

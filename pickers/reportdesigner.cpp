@@ -117,7 +117,7 @@ void F020_ReportSeting::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        SetChildIcon(this, pickers::mainWindowOf(parentWidget()));
+        setChildIcon(this, pickers::mainWindowOf(parentWidget()));
         load();
     }
     QDialog::showEvent(event);

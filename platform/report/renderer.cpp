@@ -122,9 +122,18 @@ private:
     double bandHeight(const GridPlace &g, const Band &band) const;
 
     QFont font(const FontSpec &spec, const Report &report) const;
-    void paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x, double y,
-                      double width, double height, double top, double from, double to, int record,
-                      int page);
+    // A section, or the part of it that falls on one page: where it goes and what it shows.
+    struct SectionPlace
+    {
+        FormattedSection::Kind kind;
+        QRectF area;              // on the page
+        double top = 0;           // the section's y that lands at the area's top
+        double from = -Unbounded; // the boxes whose top lies in [from, to)
+        double to = Unbounded;
+        // The record the section is formatted with.
+        int record = -1;
+    };
+    void paintSection(QPainter &p, Report &report, const SectionPlace &place, int page);
     void paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
                   const QString &text, const QColor &color) const;
     void paintTitles(QPainter &p, GridPlace &g, double y) const;
@@ -326,8 +335,11 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
     const ReportTemplate &t = m_report.reportTemplate();
     const int number = pageIndex + 1;
     if (t.pageHeader.visible && t.pageHeader.height > 0) {
-        paintSection(p, m_report, FormattedSection::PageHeader, m_left, m_headerTop, m_width,
-                     t.pageHeader.height, 0, -Unbounded, Unbounded, page.firstRecord, number);
+        paintSection(p, m_report,
+                     {FormattedSection::PageHeader,
+                      QRectF(m_left, m_headerTop, m_width, t.pageHeader.height), 0, -Unbounded,
+                      Unbounded, page.firstRecord},
+                     number);
     }
     for (const Placed &placed : page.placed) {
         const Item &item = m_items.at(placed.item);
@@ -337,8 +349,10 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
             const int count = g.report->recordCount();
             const int record =
                 item.section == FormattedSection::ReportHeader ? (count > 0 ? 0 : -1) : count - 1;
-            paintSection(p, *g.report, item.section, g.x, placed.y, g.width, item.height, item.top,
-                         item.from, item.to, record, number);
+            paintSection(p, *g.report,
+                         {item.section, QRectF(g.x, placed.y, g.width, item.height), item.top,
+                          item.from, item.to, record},
+                         number);
             break;
         }
         case ItemKind::Titles:
@@ -350,31 +364,34 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
         }
     }
     if (t.pageFooter.visible && t.pageFooter.height > 0) {
-        paintSection(p, m_report, FormattedSection::PageFooter, m_left, m_footerTop, m_width,
-                     t.pageFooter.height, 0, -Unbounded, Unbounded, page.lastRecord, number);
+        paintSection(p, m_report,
+                     {FormattedSection::PageFooter,
+                      QRectF(m_left, m_footerTop, m_width, t.pageFooter.height), 0, -Unbounded,
+                      Unbounded, page.lastRecord},
+                     number);
     }
 }
 
-void PageLayout::paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x,
-                              double y, double width, double height, double top, double from,
-                              double to, int record, int page)
+void PageLayout::paintSection(QPainter &p, Report &report, const SectionPlace &place, int page)
 {
+    const FormattedSection::Kind kind = place.kind;
     const ReportTemplate &t = report.reportTemplate();
     const Section &s = kind == FormattedSection::ReportHeader   ? t.reportHeader
                        : kind == FormattedSection::ReportFooter ? t.reportFooter
                        : kind == FormattedSection::PageHeader   ? t.pageHeader
                                                                 : t.pageFooter;
-    const FormattedSection fs = report.formatSection(kind, record, page, pageCount());
+    const FormattedSection fs = report.formatSection(kind, place.record, page, pageCount());
     if (s.backColor.isValid()) {
-        p.fillRect(QRectF(x, y, width, height), s.backColor);
+        p.fillRect(place.area, s.backColor);
     }
     for (int i = 0; i < int(s.boxes.size()); ++i) {
         const Box &box = s.boxes.at(i);
-        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < from ||
-            box.rect.y() >= to) {
+        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < place.from ||
+            box.rect.y() >= place.to) {
             continue;
         }
-        paintBox(p, report, box, box.rect.translated(x, y - top), fs.text(i), fs.textColor(i));
+        paintBox(p, report, box, box.rect.translated(place.area.x(), place.area.y() - place.top),
+                 fs.text(i), fs.textColor(i));
     }
 }
 

@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "book/book.h"
 #include "platform/sql/engine.h"
-#include "testengine.h"
+#include "support/testengine.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
@@ -21,9 +21,10 @@
 
 using catalogs::CatalogEditWindow;
 using catalogs::CatalogListWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::value;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::replaceText;
 
 namespace {
 
@@ -50,16 +51,6 @@ const catalogs::CodeTable &areaTable()
         }
     }
     qFatal("no area table");
-}
-
-void type(QWidget *box, const QString &text)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box)) {
-        line->clear();
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(box)) {
-        memo->clear();
-    }
-    catalogtest::typeText(box, text);
 }
 
 QStringList visibleButtons(QWidget *dialog)
@@ -186,8 +177,8 @@ private slots:
             QCOMPARE(visibleButtons(d), QStringList({"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_CANCEL"}));
             auto *name = child<QLineEdit>(d, "T_AREA_NAME");
             auto *remark = child<MemoBox>(d, "T_Area_Remark");
-            type(name, QStringLiteral("   "));
-            type(remark, QStringLiteral("两广"));
+            replaceText(name, QStringLiteral("   "));
+            replaceText(remark, QStringLiteral("两广"));
             click(d, "Cmd_Add");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:地区名称不能为空."));
             QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
@@ -196,7 +187,7 @@ private slots:
             QVERIFY(d->isVisible());
             QCOMPARE(areaCount(), 0);
 
-            type(name, QStringLiteral(" 华南 "));
+            replaceText(name, QStringLiteral(" 华南 "));
             remark->setPlainText(QStringLiteral("两广\n海南"));
             click(d, "Cmd_Add");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录添加成功!"));
@@ -225,18 +216,18 @@ private slots:
 
         // 保存并新增 twice: two rows with consecutive ids and a third, empty window.
         msg::seam::onNextDialog([](QDialog *d) {
-            type(child(d, "T_AREA_NAME"), QStringLiteral("华东"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("华东"));
             click(d, "CMD_SAVE_AND_ADD");
         });
         msg::seam::onNextDialog([](QDialog *d) {
             QCOMPARE(child<QLabel>(d, "L_Title")->text(), QStringLiteral("地区资料录入"));
             QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
-            type(child(d, "T_AREA_NAME"), QStringLiteral("华北"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("华北"));
             click(d, "CMD_SAVE_AND_ADD");
         });
         msg::seam::onNextDialog([](QDialog *d) {
             QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
-            type(child(d, "T_AREA_NAME"), QStringLiteral("不要的"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("不要的"));
             click(d, "CMD_CANCEL");
         });
         press("M_ADD");
@@ -255,7 +246,7 @@ private slots:
             auto *name = child<QLineEdit>(d, "T_AREA_NAME");
             QCOMPARE(name->text(), QStringLiteral("华东"));
             QVERIFY(child<MemoBox>(d, "T_Area_Remark")->toPlainText().isEmpty());
-            type(name, QStringLiteral("华东区"));
+            replaceText(name, QStringLiteral("华东区"));
             click(d, "CMD_EDIT");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录修改成功!"));
             QVERIFY(!d->isVisible());
@@ -292,7 +283,7 @@ private slots:
         QCOMPARE(shownNames().size(), 4);
 
         // Text typed over the chosen field leaves no field chosen; the column stays.
-        catalogtest::typeText(field->lineEdit(), QStringLiteral("x"));
+        testui::typeText(field->lineEdit(), QStringLiteral("x"));
         text->setEditText(QStringLiteral("华"));
         QTest::mouseClick(child<QToolButton>(m_list, "CMD_Search"), Qt::LeftButton);
         QCOMPARE(m_list->calls.last(), QStringList({"-1", "华"}));

@@ -1,10 +1,10 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
 #include "catalogs/listwindow.h"
-#include "core/mainwindow.h"
 #include "core/process.h"
+#include "core/shell/mainwindow.h"
 #include "platform/ini.h"
 #include "platform/report/report.h"
 
@@ -28,7 +28,7 @@ private slots:
         m_fixture = std::make_unique<catalogtest::Fixture>(true);
         QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/system.ini"), iniPath());
         QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
-        WriteIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
+        writeIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
                       m_fixture->path(QStringLiteral("backups")), iniPath());
         core::processseam::intercept(true);
         m_fixture->signInWithAllRights();

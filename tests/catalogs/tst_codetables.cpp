@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
@@ -19,10 +19,10 @@
 #include <QToolBar>
 
 using catalogs::CatalogListWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::typeText;
-using catalogtest::value;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::typeText;
 
 namespace {
 

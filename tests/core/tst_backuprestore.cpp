@@ -1,12 +1,13 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/adminwindows.h"
-#include "core/backuprestore.h"
-#include "core/operators.h"
-#include "core/windowregistry.h"
+#include "core/admin/adminwindows.h"
+#include "core/admin/backups.h"
+#include "core/admin/operators.h"
+#include "core/admin/restoredatabasedialog.h"
+#include "core/shell/windowregistry.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 
@@ -16,7 +17,7 @@
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBackupRestore : public QObject
 {
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(first.value(4).toString(), QString("管理员"));
         first.finish();
 
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         restore.show();
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 4);
@@ -103,7 +104,7 @@ private slots:
         // MainConnection works at once on the restored book.
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
-        File_Restoredatabase again(folder);
+        RestoreDatabaseDialog again(folder);
         QCOMPARE(child<Grid>(&again, "FG")->rows(), 2);
         QCOMPARE(child<Grid>(&again, "FG")->textMatrix(1, 3),
                  QString("Norlo_Dempty_20240105093000.bak"));
@@ -152,7 +153,7 @@ private slots:
         backups::record(sql::mainConnection(), "Norlo_Dempty_20240105093000.bak",
                         at("2024-01-05 09:31:00"), "x");
         const int operators = count("SELECT COUNT(*) FROM T001_UserInfo");
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         child<Grid>(&restore, "FG")->setCurrentCell(1, 1);
         msg::seam::setNextAnswer(msg::Yes);
         click(&restore, "CMD_OK");
@@ -170,7 +171,7 @@ private slots:
             backups::record(db, backups::fileName("Dempty", start.addSecs(60 * i)),
                             start.addSecs(60 * i), "x");
         }
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 51);
         QCOMPARE(fg->textMatrix(1, 0), QString("55"));
@@ -190,7 +191,7 @@ private slots:
 
     void theMenuKeysOpenTheAdministrationWindows()
     {
-        WriteIniValue("system", "BackupFolder", folder, iniPath());
+        writeIniValue("system", "BackupFolder", folder, iniPath());
         core::registerAdminWindows();
         QStringList opened;
         for (int i = 0; i < 3; ++i) {
@@ -210,7 +211,7 @@ private slots:
 
     void okWithoutBackupsRestoresNothing()
     {
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         click(&restore, "CMD_OK");
         QCOMPARE(msg::seam::lastText(), QString("提示：没有选择要还原的备份!"));
         QCOMPARE(msg::seam::shown().size(), 1);

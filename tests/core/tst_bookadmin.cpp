@@ -1,10 +1,13 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/bookadmin.h"
-#include "core/f000_allsql.h"
+#include "core/admin/administratorgatedialog.h"
+#include "core/admin/bookadmin.h"
+#include "core/admin/importbookdialog.h"
+#include "core/admin/newbookdialog.h"
+#include "core/startup/bookchooserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/sql/engine.h"
@@ -17,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBookAdmin : public QObject
 {
@@ -79,7 +82,7 @@ private slots:
     void init()
     {
         f = std::make_unique<BookFixture>();
-        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
                  QString());
         relists = 0;
         msg::seam::reset();
@@ -92,7 +95,7 @@ private slots:
 
     void theGateRefusesInOrder()
     {
-        F000_Cpws gate("Add");
+        AdministratorGateDialog gate("Add");
         gate.show();
         auto *user = child<QComboBox>(&gate, "C_User_ID");
         QCOMPARE(user->count(), 1);
@@ -112,7 +115,7 @@ private slots:
         click(&gate, "CMD_Login");
         QVERIFY(msg::seam::lastText().startsWith("提示:系统数据库连接出错,"));
         QVERIFY(gate.isVisible());
-        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
                  QString());
 
         user->setEditText("nobody");
@@ -139,7 +142,7 @@ private slots:
     void theBuiltInSuperUserPassesWithoutTheSystemDatabase()
     {
         sql::engine().drop("cordel");
-        F000_Cpws gate("Pw");
+        AdministratorGateDialog gate("Pw");
         QCOMPARE(child<QComboBox>(&gate, "C_User_ID")->count(), 0);
         gate.show();
         child<QComboBox>(&gate, "C_User_ID")->setEditText("QARIN");
@@ -237,7 +240,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        F000_AllSql_Add add(relist());
+        NewBookDialog add(relist());
         add.show();
         bookForm(code, name, folder)(&add);
         QCOMPARE(msg::seam::lastText(), message);
@@ -259,7 +262,7 @@ private slots:
         const QString sample = f->programFile(book::SampleBookTemplate);
 
         // The file is asked for first.
-        F000_AllSql_In form(relist());
+        ImportBookDialog form(relist());
         form.show();
         bookForm("", "", "", "")(&form);
         QCOMPARE(msg::seam::lastText(), QString("提示:请输入引入文件."));
@@ -430,7 +433,7 @@ private slots:
 
     void theChoosersButtonsRunTheTasksAndRelist()
     {
-        F000_AllSql chooser;
+        BookChooserWindow chooser;
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog(bookForm("01", "一号", f->path("books/")));
         click(&chooser, "CMD_ADD");

@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
+#include "support/bookfixture.h"
 
 #include <QFileInfo>
 #include <QTest>

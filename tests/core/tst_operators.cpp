@@ -1,11 +1,14 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/file_right.h"
-#include "core/operatordialogs.h"
-#include "core/operators.h"
+#include "core/admin/addoperatordialog.h"
+#include "core/admin/changeownpassworddialog.h"
+#include "core/admin/operatorpropertiesdialog.h"
+#include "core/admin/operators.h"
+#include "core/admin/rightswindow.h"
+#include "core/admin/setoperatorpassworddialog.h"
 #include "platform/install.h"
 #include "platform/messages.h"
 
@@ -20,18 +23,18 @@
 #include <thread>
 #include <vector>
 
-using namespace admintest;
+using namespace testui;
 
 namespace {
 // The rights window shown, with its two trees and its grid.
-struct RightsWindow
+struct ShownRightsWindow
 {
-    File_Right window;
+    RightsWindow window;
     QTreeWidget *utv = child<QTreeWidget>(&window, "utv");
     QTreeWidget *mtv = child<QTreeWidget>(&window, "mtv");
     Grid *fg = child<Grid>(&window, "FG");
 
-    RightsWindow() { window.show(); }
+    ShownRightsWindow() { window.show(); }
     void pickOperator(const QString &account) { clickNode(utv, node(utv, account)); }
     void pickGroup(const QString &name) { clickNode(mtv, node(mtv, name)); }
 };
@@ -138,7 +141,7 @@ private slots:
 
     void aNewOperatorGetsOneEmptyRightsRowPerMenuEntry()
     {
-        RightsWindow r;
+        ShownRightsWindow r;
         msg::seam::onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QString("File_AccNum_Add"));
             type(d, "T_User_Remark", "仓库");
@@ -226,7 +229,7 @@ private slots:
         QFETCH(QString, focus);
         addOperator("taken");
         int reloads = 0;
-        File_AccNum_Add add([&] { ++reloads; });
+        AddOperatorDialog add([&] { ++reloads; });
         add.show();
         fillNewOperator(&add, no, name, pw1, pw2);
         QCOMPARE(msg::seam::lastText(), message);
@@ -242,7 +245,7 @@ private slots:
         const int id = addOperator("op1");
         sql::exec(db, "DELETE FROM T001_Right WHERE user_id = ? AND Menu_id = 'M003_SalesBill'",
                   {id});
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         QCOMPARE(rightsOf(id, "M003_SalesBill"), QString("000000000"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}),
@@ -254,7 +257,7 @@ private slots:
         const int op1 = addOperator("op1");
         addOperator("op2");
         sql::exec(db, "UPDATE T001_Right SET right_str = '1' WHERE Menu_id = 'M003_SalesOrder'");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         QCOMPARE(r.fg->rows(), 1); // the grid waits for a group
 
@@ -289,7 +292,7 @@ private slots:
     void columnButtonsActOnTheTickedColumns()
     {
         const int op1 = addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         r.pickGroup("仓库");
         const int rows = r.fg->rows() - 1;
@@ -329,12 +332,12 @@ private slots:
     void okAfterTheTreeWasReloadedWritesForTheGridsOperator()
     {
         const int op1 = addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         r.pickGroup("现金银行");
         click(&r.window, "CMD_All_select");
-        r.window.Listutv();  // as the new-operator window does: the root is selected again
-        r.pickGroup("采购"); // no operator selected: nothing happens
+        r.window.listOperators(); // as the new-operator window does: the root is selected again
+        r.pickGroup("采购");      // no operator selected: nothing happens
         QCOMPARE(r.window.gridOperator(), op1);
         click(&r.window, "CMD_OK");
         QCOMPARE(rightsOf(op1, "M006_AccountTurn"), QString("111111111"));
@@ -344,7 +347,7 @@ private slots:
     void theAccountMenuOffersOnlyAddOnTheRoot()
     {
         addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         const auto visible = [&](const char *name) {
             return child<QAction>(&r.window, name)->isVisible();
         };
@@ -376,7 +379,7 @@ private slots:
     void propertiesChangeEverythingButTheAccount()
     {
         const int id = addOperator("op1");
-        File_AccNum_Attr attr(id);
+        OperatorPropertiesDialog attr(id);
         attr.show();
         QCOMPARE(child<QLineEdit>(&attr, "T_User_Name")->text(), QString("op1名"));
         type(&attr, "T_User_Name", " ");
@@ -399,7 +402,7 @@ private slots:
     {
         const QString twenty = "abcdefghij0123456789";
         const int id = addOperator("op1");
-        File_ChangePW set(id);
+        SetOperatorPasswordDialog set(id);
         set.show();
         for (const char *box : {"T_user_password1", "T_user_password2"}) {
             type(&set, box, twenty + "X");
@@ -411,8 +414,8 @@ private slots:
         QVERIFY(!set.isVisible()); // closes after setting
         QVERIFY(operators::passwordMatches(db, id, twenty));
 
-        File_AccNum_Add add;
-        File_ChangePWS own;
+        AddOperatorDialog add;
+        ChangeOwnPasswordDialog own;
         for (QDialog *d : std::initializer_list<QDialog *>{&add, &own}) {
             for (QLineEdit *box : d->findChildren<QLineEdit *>()) {
                 if (box->echoMode() == QLineEdit::Password) {
@@ -427,14 +430,14 @@ private slots:
     {
         const int fixed = addOperator("fixed", "old", true);
         signInAs(fixed, "fixed");
-        File_ChangePWS own;
+        ChangeOwnPasswordDialog own;
         own.show();
         type(&own, "T_pw_old", "wrong");
         type(&own, "T_pw_new1", "new");
         type(&own, "T_pw_new2", "new");
         click(&own, "CMD_OK");
         QCOMPARE(msg::seam::takeShown().size(), 1);
-        QVERIFY(!own.uCheckOK());
+        QVERIFY(!own.checkInput());
         QCOMPARE(msg::seam::lastText(), QString("提示:操作用户不能更改密码!"));
         QVERIFY(operators::passwordMatches(db, fixed, "old"));
     }
@@ -444,7 +447,7 @@ private slots:
         const int id = addOperator("op1", "old");
         const QString stamp = sql::scalar(db, "SELECT Upd_Date FROM T001_UserInfo").toString();
         signInAs(id, "op1");
-        File_ChangePWS own;
+        ChangeOwnPasswordDialog own;
         own.show();
         struct Case
         {
@@ -490,7 +493,7 @@ private slots:
         const int me = addOperator("me");
         signInAs(me, "me");
         const int rows = count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id});
-        RightsWindow r;
+        ShownRightsWindow r;
 
         // The signed-in operator cannot delete its own account.
         r.pickOperator("me");

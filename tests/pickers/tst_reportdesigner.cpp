@@ -1,9 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/reportfixture.h"
 
 #include "book/book.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/design/designpreview.h"
 #include "pickers/design/templatedesigner.h"
 #include "pickers/pickers.h"
@@ -46,10 +46,10 @@ QByteArray fileBytes(const QString &path)
 // A list template of two columns and a price field no column shows yet.
 ReportTemplate goodsList()
 {
-    ReportTemplate t =
-        ReportTemplate::fromColumns({{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80},
-                                     {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160}},
-                                    QStringLiteral("货品列表"));
+    ReportTemplate t = ReportTemplate::fromColumns(
+        {{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80, FieldType::Text, {}},
+         {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160, FieldType::Text, {}}},
+        QStringLiteral("货品列表"));
     t.fields.append({QStringLiteral("Goods_Price"), FieldType::Float});
     return t;
 }
@@ -193,7 +193,8 @@ private slots:
     {
         const QString own = writeTemplate(QStringLiteral("R_Own.grf"), goodsList());
         ReportTemplate otherLayout = ReportTemplate::fromColumns(
-            {{QStringLiteral("Bill_No"), QStringLiteral("单号"), 120}}, QStringLiteral("其他报表"));
+            {{QStringLiteral("Bill_No"), QStringLiteral("单号"), 120, FieldType::Text, {}}},
+            QStringLiteral("其他报表"));
         otherLayout.page.landscape = true;
         const QString other = writeTemplate(QStringLiteral("R_Other.grf"), otherLayout);
         const QByteArray otherBefore = fileBytes(other);

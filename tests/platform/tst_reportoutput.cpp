@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/files.h"
 
@@ -225,8 +225,8 @@ private slots:
 
     void subReportPrintsInItsSlot()
     {
-        ReportTemplate main = ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100}},
-                                                          QStringLiteral("员工档案"));
+        ReportTemplate main = ReportTemplate::fromColumns(
+            {{"Employee_Name", "姓名", 100, FieldType::Text, {}}}, QStringLiteral("员工档案"));
         Box before;
         before.text = QStringLiteral("家庭成员：");
         before.rect = QRectF(0, 0, 300, 20);
@@ -246,8 +246,9 @@ private slots:
             r.post();
         });
         Report family;
-        family.setReportTemplate(ReportTemplate::fromColumns(
-            {{"Family_Name", "成员姓名", 100}, {"Family_Relation", "关系", 80}}));
+        family.setReportTemplate(
+            ReportTemplate::fromColumns({{"Family_Name", "成员姓名", 100, FieldType::Text, {}},
+                                         {"Family_Relation", "关系", 80, FieldType::Text, {}}}));
         connect(&family, &Report::FetchRecord, &family, [&family] {
             for (int i = 0; i < 60; ++i) {
                 family.append();
