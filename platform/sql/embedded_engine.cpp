@@ -54,6 +54,13 @@ int fairBusyHandler(void *, int count)
     return 1;
 }
 
+// A failure of SQLite itself, worded as the layer words every engine failure (a lock held too
+// long, a full disk, a folder that cannot be written: a Chinese sentence first).
+Error sqliteError(int code, const QString &text)
+{
+    return Error(QSqlError(QString(), text, QSqlError::StatementError, QString::number(code)));
+}
+
 // A raw SQLite handle for the files QtSql does not open: the catalog, backup files.
 class RawDb
 {
@@ -66,7 +73,7 @@ public:
                                          : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw Error(message + QStringLiteral(": ") + native(file));
+            throw sqliteError(rc, message + QStringLiteral(": ") + native(file));
         }
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_handler(m_db, fairBusyHandler, nullptr);
@@ -81,10 +88,11 @@ public:
     void exec(const char *statement) const
     {
         char *error = nullptr;
-        if (sqlite3_exec(m_db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+        const int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
             const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
             sqlite3_free(error);
-            throw Error(message);
+            throw sqliteError(rc, message);
         }
     }
 
@@ -99,8 +107,9 @@ public:
     RawStatement(const RawDb &db, const char *statement, const QStringList &params = {})
         : m_db(db.handle())
     {
-        if (sqlite3_prepare_v2(m_db, statement, -1, &m_stmt, nullptr) != SQLITE_OK) {
-            throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const int rc = sqlite3_prepare_v2(m_db, statement, -1, &m_stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            throw sqliteError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
         }
         for (int i = 0; i < params.size(); ++i) {
             if (params.at(i).isNull()) {
@@ -124,8 +133,8 @@ public:
             return true;
         }
         if (rc != SQLITE_DONE) {
-            throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)),
-                        (rc & 0xff) == SQLITE_BUSY ? Error::Kind::Busy : Error::Kind::Other);
+            throw sqliteError(sqlite3_extended_errcode(m_db),
+                              QString::fromUtf8(sqlite3_errmsg(m_db)));
         }
         return false;
     }
@@ -197,10 +206,7 @@ void copyDatabase(sqlite3 *destination, sqlite3 *source)
     if (rc != SQLITE_DONE) {
         const int code =
             sqlite3_errcode(destination) != SQLITE_OK ? sqlite3_errcode(destination) : rc;
-        throw Error(QString::fromUtf8(sqlite3_errstr(code)),
-                    (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED
-                        ? Error::Kind::Busy
-                        : Error::Kind::Other);
+        throw sqliteError(code, QString::fromUtf8(sqlite3_errstr(code)));
     }
 }
 
@@ -303,8 +309,8 @@ void copyBackupInto(const QSqlDatabase &db, const QString &file)
             throw Error(problems.join(u'\n'));
         }
     } catch (const Error &e) {
-        if (e.kind() == Error::Kind::Busy) {
-            throw;
+        if (e.kind() != Error::Kind::Other) {
+            throw; // not the file's fault: a lock, a full disk, a folder that cannot be written
         }
         throw Error(QStringLiteral("备份文件%1已损坏, 不能还原.").arg(native(file)) + u'\n' +
                     e.original());
