@@ -93,6 +93,7 @@ QString deleteBook(const QString &database)
         if (engine.exists(database)) {
             return QStringLiteral("数据库 %1 仍然存在").arg(database);
         }
+        sql::reachedStep(QStringLiteral("dropped"));
         sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
     } catch (const sql::Error &e) {
         return e.message();

@@ -210,9 +210,10 @@ void copyDatabase(sqlite3 *destination, sqlite3 *source)
     }
 }
 
+// The journal files go first: a database file never stays behind without its journal.
 void removeDatabaseFiles(const QString &file)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char *suffix : {"-wal", "-journal", "-shm", ""}) {
         QFile::remove(file + QLatin1String(suffix));
     }
 }
@@ -688,6 +689,10 @@ void EmbeddedEngine::createLocked(const QString &database, const QString &folder
             }
         }
         reachedStep(QStringLiteral("built"));
+        // Journal files of a database of that name deleted half-way are no journal of this one.
+        for (const char *suffix : {"-wal", "-journal", "-shm"}) {
+            QFile::remove(file + QLatin1String(suffix));
+        }
         if (!privatefiles::renameNoReplace(work, file, &reason)) {
             throw Error(reason + QStringLiteral(": ") + native(file),
                         QFileInfo::exists(file) ? Error::Kind::Exists : Error::Kind::Other);
@@ -760,9 +765,12 @@ void EmbeddedEngine::drop(const QString &database)
     for (const QString &name : connectionsTo(e->file)) {
         QSqlDatabase::database(name, false).close();
     }
-    catalog().remove(database);
+    // The files before the entry: stopped between the two, the entry names a file that is gone,
+    // which the next creation of the name replaces.
     removeDatabaseFiles(e->file);
     removeDatabaseFiles(workFile(e->file, database));
+    reachedStep(QStringLiteral("removed"));
+    catalog().remove(database);
 }
 
 QSqlDatabase EmbeddedEngine::open(const QString &database, const QString &connectionName)

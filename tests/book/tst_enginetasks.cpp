@@ -165,6 +165,28 @@ private slots:
         }
     }
 
+    // A deletion stopped half-way leaves the code free for a new book.
+    void aDeletionStoppedAtAnyStepLeavesTheCodeFree()
+    {
+        const QString empty = programFile(book::EmptyBookTemplate);
+        const auto make = [&] {
+            book::restoreBackup(sql::engine(), empty, "D03", path("books"), false);
+        };
+        make();
+        addOperator("D03", 1, "old");
+        const QStringList steps = stepsOf([] { sql::engine().drop("D03"); });
+        for (const QString &step : steps) {
+            make();
+            addOperator("D03", 1, "old");
+            interruptAt(step, [] { sql::engine().drop("D03"); });
+            QVERIFY(!sql::engine().exists("D03"));
+            make();
+            QCOMPARE(operatorsOf("D03"), QStringList());
+            sql::engine().drop("D03");
+        }
+        QCOMPARE(testengine::leftovers(data(), {path("books")}), QStringList());
+    }
+
     // Work names are no names a user can give: a book whose code looks like one stays alone.
     void workNamesAreNoBookNames()
     {

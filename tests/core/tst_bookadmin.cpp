@@ -348,6 +348,20 @@ private slots:
         QVERIFY(!bookadmin::deleteBook("cordel").isEmpty());
         QVERIFY(sql::engine().exists("cordel"));
 
+        // Stopped between the database and its row: the code is free and listed once again.
+        addBook("03", "三号");
+        sql::setStepHook([](const QString &step) {
+            if (step == "dropped") {
+                throw sql::Interrupted{step};
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(sql::Interrupted, bookadmin::deleteBook("D03"));
+        sql::setStepHook({});
+        QCOMPARE(books("D03"), 1);
+        addBook("03", "新三号");
+        QCOMPARE(books("D03"), 1);
+        QVERIFY(sql::engine().exists("D03"));
+
         // An empty chooser row asks for a book before the gate.
         core::runDeleteBook(nullptr, "", "", relist());
         QCOMPARE(msg::seam::lastText(), QString("请选择套帐!"));
