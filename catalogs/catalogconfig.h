@@ -75,7 +75,14 @@ struct EditField
     int maxLength = 25; // 0: no limit
     Kind kind = Text;
     QString emptyMessage; // set: the box is required and this is the message when it is blank
-    QString format;       // display format of a number read back ("###0.00"); empty: as stored
+    // Set: the box holds a key (a number users type) that no other row may hold, compared
+    // trimmed and as the column compares; this is the message for one that does. Keys are
+    // stored trimmed.
+    QString duplicateMessage;
+    // Typed when the row is added and never changed: checked and written only when adding,
+    // shown disabled when changing.
+    bool fixedAfterAdd = false;
+    QString format; // display format of a number read back ("###0.00"); empty: as stored
     // Place in the window: rows of two halves; a field of span 2 takes its whole row.
     int gridRow = -1;   // -1: the row after the previous field's
     int gridColumn = 0; // 0 the left half, 1 the right half
@@ -90,11 +97,14 @@ struct EditWindowConfig
     QString table;           // T001_Area
     QString idColumn;        // Area_ID
     QString findProcedure;   // P001_AreaFind (the record id)
-    QList<EditField> fields; // in Tab order; the first is the name the quick add hands back
+    QList<EditField> fields; // in Tab order
     StampUser stampUser = StampUser::CurrentUserNo;
     StampDate stampDate = StampDate::DateAndTime;
     QString listWindow; // refreshed after a save by the rule below
     ListRefreshRule refresh = ListRefreshRule::Always;
+    bool saveAndAdd = true; // offers 保存并新增 when adding
+    // The box whose text a quick add hands back with the new row; empty: the first box.
+    QString nameColumn;
 };
 
 } // namespace catalogs

@@ -177,12 +177,20 @@ bool CatalogEditWindow::load()
 {
     const bool adding = isAdding();
     m_title->setText(m_config.title + (adding ? QStringLiteral("录入") : QStringLiteral("修改")));
-    m_saveAndAdd->setVisible(adding);
+    m_saveAndAdd->setVisible(adding && m_config.saveAndAdd);
     m_add->setVisible(adding);
     m_edit->setVisible(!adding);
     m_cancel->setVisible(true);
-    if (!m_boxes.isEmpty()) {
-        m_boxes.first()->setFocus();
+    QWidget *first = nullptr;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const bool open = adding || !m_config.fields.at(i).fixedAfterAdd;
+        m_boxes.at(i)->setEnabled(open);
+        if (open && !first) {
+            first = m_boxes.at(i);
+        }
+    }
+    if (first) {
+        first->setFocus();
     }
     if (adding) {
         return true;
@@ -192,7 +200,7 @@ bool CatalogEditWindow::load()
     try {
         record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), parentWidget());
+        showDatabaseError(Failed::Read, e, parentWidget());
         return false;
     }
     if (!record) {
@@ -216,12 +224,59 @@ void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
     }
 }
 
-bool CatalogEditWindow::check()
+bool CatalogEditWindow::isChecked(const EditField &field, bool adding)
 {
+    return adding || !field.fixedAfterAdd;
+}
+
+std::optional<CatalogEditWindow::Refusal> CatalogEditWindow::duplicateKey(const QSqlDatabase &db,
+                                                                          bool adding) const
+{
+    bool locked = false;
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const EditField &field = m_config.fields.at(i);
-        if (!field.emptyMessage.isEmpty() && boxValue(m_boxes.at(i)).trimmed().isEmpty()) {
-            msg::error(field.emptyMessage, QStringLiteral("提示"), this);
+        const QString key = boxValue(m_boxes.at(i)).trimmed();
+        if (field.duplicateMessage.isEmpty() || key.isEmpty() || !isChecked(field, adding)) {
+            continue;
+        }
+        if (!locked) {
+            // Until this save ends no other writer can store the key, so a duplicate is
+            // always told by the message, never by the key's constraint.
+            sql::lockForAllocation(db, m_config.table);
+            locked = true;
+        }
+        if (m_store.holds(db, field.column, key, adding ? QVariant() : m_recordId)) {
+            return Refusal{field.duplicateMessage, m_boxes.at(i)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool CatalogEditWindow::check()
+{
+    const bool adding = isAdding();
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        if (!isChecked(field, adding)) {
+            continue;
+        }
+        const QString text = boxValue(m_boxes.at(i)).trimmed();
+        QString refusal;
+        if (!field.emptyMessage.isEmpty() && text.isEmpty()) {
+            refusal = field.emptyMessage;
+        } else if (!field.duplicateMessage.isEmpty() && !text.isEmpty()) {
+            try {
+                if (m_store.holds(sql::mainConnection(), field.column, text,
+                                  adding ? QVariant() : m_recordId)) {
+                    refusal = field.duplicateMessage;
+                }
+            } catch (const sql::Error &e) {
+                showDatabaseError(Failed::Read, e, this);
+                return false;
+            }
+        }
+        if (!refusal.isEmpty()) {
+            msg::error(refusal, QStringLiteral("提示"), this);
             m_boxes.at(i)->setFocus();
             return false;
         }
@@ -229,7 +284,13 @@ bool CatalogEditWindow::check()
     return true;
 }
 
-void CatalogEditWindow::checkStored(const QSqlDatabase &, bool) {}
+void CatalogEditWindow::checkStored(const QSqlDatabase &db, bool adding)
+{
+    // Another operator may have stored the key since the check above.
+    if (std::optional<Refusal> duplicate = duplicateKey(db, adding)) {
+        throw *duplicate;
+    }
+}
 
 QVariant CatalogEditWindow::nextRecordId(const QSqlDatabase &db)
 {
@@ -242,7 +303,7 @@ QVariant CatalogEditWindow::valueOf(const EditField &field) const
     if (field.kind == EditField::Number) {
         return numericValue(text);
     }
-    return text;
+    return field.duplicateMessage.isEmpty() ? text : text.trimmed();
 }
 
 ColumnValues CatalogEditWindow::stampValues() const
@@ -257,10 +318,13 @@ ColumnValues CatalogEditWindow::stampValues() const
     return {{QStringLiteral("Upd_User"), user}, {QStringLiteral("Upd_Date"), date}};
 }
 
-ColumnValues CatalogEditWindow::valuesToWrite(bool)
+ColumnValues CatalogEditWindow::valuesToWrite(bool adding)
 {
     ColumnValues values;
     for (const EditField &field : std::as_const(m_config.fields)) {
+        if (!isChecked(field, adding)) {
+            continue;
+        }
         values.append({field.column, valueOf(field)});
     }
     values.append(stampValues());
@@ -322,7 +386,7 @@ bool CatalogEditWindow::save(bool adding)
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Save, e, this);
         return false;
     }
     if (refused) {
@@ -334,7 +398,9 @@ bool CatalogEditWindow::save(bool adding)
     }
     m_recordId = id;
     m_savedId = id;
-    m_savedText = m_boxes.isEmpty() ? QString() : boxValue(m_boxes.first());
+    m_savedText = !m_config.nameColumn.isEmpty() ? boxText(m_config.nameColumn)
+                  : m_boxes.isEmpty()            ? QString()
+                                                 : boxValue(m_boxes.first());
     msg::show(adding ? QStringLiteral("提示:记录添加成功!") : QStringLiteral("提示:记录修改成功!"),
               QStringLiteral("提示"), msg::Icon::Warning, msg::Ok, msg::NoButton, this);
     refreshListWindow();

@@ -166,8 +166,9 @@ private slots:
         QVERIFY(tables.size() >= 6);
         for (const QString &table : std::as_const(tables)) {
             if (table.compare("TSchema_Version", Qt::CaseInsensitive) == 0) {
+                // One row per script, as the embedded book has them (their times differ).
                 QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
-                         book::latestVersion(book::Schema::Book));
+                         int(embeddedRows.value(table.toLower()).size()));
                 continue;
             }
             if (table.compare("TBook_Identity", Qt::CaseInsensitive) == 0) {
