@@ -20,38 +20,10 @@ bool mentions(const QString &text, std::initializer_list<const char *> phrases)
     return false;
 }
 
-// What the user can do about a failure the text names; empty when it names none we know.
-QString advice(const QString &text)
-{
-    if (mentions(text, {"database is locked", "database table is locked", "lock timeout",
-                        "deadlock detected", "could not serialize"})) {
-        return QStringLiteral("其他操作员正在保存数据,请稍后再试。");
-    }
-    if (mentions(text, {"readonly database", "read-only file system", "read-only transaction"})) {
-        return QStringLiteral("数据文件或它所在的文件夹是只读的,请检查文件夹的权限。");
-    }
-    if (mentions(text, {"database or disk is full", "no space left on device", "disk full",
-                        "could not extend file"})) {
-        return QStringLiteral("磁盘已满,请腾出磁盘空间后再试。");
-    }
-    if (mentions(text, {"server closed the connection", "no connection to the server",
-                        "terminating connection", "connection refused", "could not connect"})) {
-        return QStringLiteral("与数据库服务器的连接已断开,请重新打开套帐后再试。");
-    }
-    if (mentions(text, {"unique constraint failed", "duplicate key value"})) {
-        return QStringLiteral("已经有相同编号的记录。");
-    }
-    if (mentions(text, {"permission denied"})) {
-        return QStringLiteral("没有权限,请检查文件夹或数据库的权限。");
-    }
-    return {};
-}
-
 } // namespace
 
 QString databaseFailure(const sql::Error &error, Doing doing)
 {
-    const QString original = error.message();
     QString happened;
     QString generic;
     switch (doing) {
@@ -74,8 +46,11 @@ QString databaseFailure(const sql::Error &error, Doing doing)
         generic = QStringLiteral("请稍后再试;") + AskAdministrator;
         break;
     }
-    const QString known = advice(original);
-    return happened + (known.isEmpty() ? generic : known) + u'\n' + original;
+    // The engines name the failures a user can act on (platform/sql/errors.cpp); any other
+    // gets the advice of what the window was doing.
+    const sql::Error::Kind kind = error.kind();
+    const bool named = kind != sql::Error::Kind::Other && kind != sql::Error::Kind::Exists;
+    return happened + (named ? sql::describe(kind, QString()) : generic) + u'\n' + error.original();
 }
 
 void showDatabaseFailure(const sql::Error &failure, Doing doing, QWidget *parent,
