@@ -22,12 +22,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -411,6 +413,19 @@ private slots:
         QVERIFY(text);
         text->selectAll();
         typeText(text, QStringLiteral("制表人："));
+        // The outline names a text box by what it prints; system variables are offered by
+        // their Chinese names.
+        auto *outline = d->findChild<QTreeWidget *>();
+        QVERIFY(outline && outline->currentItem());
+        QCOMPARE(outline->currentItem()->text(0), QStringLiteral("制表人：（文本）"));
+        QStringList offered;
+        for (QAction *a : d->findChild<QToolButton *>(QStringLiteral("Cmd_InsertName"))
+                              ->menu()
+                              ->findChildren<QAction *>()) {
+            offered << a->text();
+        }
+        QVERIFY2(offered.contains(QStringLiteral("页码（PageNumber）")),
+                 qPrintable(offered.join(u',')));
         d->findChild<QComboBox *>(QStringLiteral("Box_HAlign"))->setCurrentIndex(2);
         d->findChild<QCheckBox *>(QStringLiteral("Border_Bottom"))->setChecked(true);
         msg::seam::onNextDialog([](QDialog *dialog) {
