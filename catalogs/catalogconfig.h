@@ -6,6 +6,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
 
 namespace catalogs {
 
@@ -43,6 +48,15 @@ struct ListColumn
     QString format;
 };
 
+// Rows of another table that name a row of this one in a column: while there is one the row
+// is not deleted (or changed, where a window says so), and the message says why.
+struct ReferenceGuard
+{
+    QString table;
+    QString column;
+    QString message;
+};
+
 struct ListWindowConfig
 {
     QString name;          // F001_Area, also the registry name
@@ -56,7 +70,8 @@ struct ListWindowConfig
     QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;
-    QString editWindow; // F001_Area_Auto: opened for 新增 and 修改
+    QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
+    QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
 
     QString rightsMenuKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
 };
@@ -68,6 +83,10 @@ struct EditField
         Text,      // one line, written as typed
         MultiLine, // a remark: Enter starts a new line
         Number,    // written as the number its text begins with (0 for none)
+        Choice,    // a drop-down list of the fixed items, written as the chosen text
+        Date,      // yyyy-MM-dd, written as a date (empty: none); another text is refused
+        Shown,     // filled from the found row and never written
+        Custom,    // made by makeBox; the window that asks for it writes it
     };
     QString column;     // the column it writes and reads
     QString label;      // the text of its label L_str(i)
@@ -75,7 +94,16 @@ struct EditField
     int maxLength = 25; // 0: no limit
     Kind kind = Text;
     QString emptyMessage; // set: the box is required and this is the message when it is blank
-    QString format;       // display format of a number read back ("###0.00"); empty: as stored
+    // Set: the value is a key, stored trimmed, and no other row may hold it (compared as the
+    // column compares); this is the message for a value another row holds.
+    QString duplicateMessage;
+    QStringList items;            // Choice: the items in order
+    QString unit;                 // a label after the box ("元，兑换一积分")
+    bool todayWhenAdding = false; // Date: an adding window proposes today
+    // Custom: makes the box inside the window, names it, and gives its text as the property
+    // "text" (its focus proxy takes the focus).
+    std::function<QWidget *(QWidget *window)> makeBox;
+    QString format; // display format of a number read back ("###0.00"); empty: as stored
     // Place in the window: rows of two halves; a field of span 2 takes its whole row.
     int gridRow = -1;   // -1: the row after the previous field's
     int gridColumn = 0; // 0 the left half, 1 the right half
@@ -95,6 +123,13 @@ struct EditWindowConfig
     StampDate stampDate = StampDate::DateAndTime;
     QString listWindow; // refreshed after a save by the rule below
     ListRefreshRule refresh = ListRefreshRule::Always;
+    bool enterMovesOn = true; // Enter moves to the next box as Tab does
 };
+
+// The message for a date box whose text is no date.
+inline QString dateErrorMessage()
+{
+    return QStringLiteral("提示：日期错误!");
+}
 
 } // namespace catalogs

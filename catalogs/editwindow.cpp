@@ -4,6 +4,8 @@
 #include "core/numbering.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "platform/combo/multicolumncombo.h"
+#include "platform/dates.h"
 #include "platform/entertab.h"
 #include "platform/files.h"
 #include "platform/memobox.h"
@@ -11,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,7 +44,10 @@ QString boxValue(const QWidget *box)
     if (const auto *memo = qobject_cast<const MemoBox *>(box)) {
         return memo->toPlainText();
     }
-    return {};
+    if (const auto *combo = qobject_cast<const QComboBox *>(box)) {
+        return combo->currentText();
+    }
+    return box ? box->property("text").toString() : QString();
 }
 
 QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
@@ -80,6 +86,7 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     buildForm();
 
     auto *buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->addStretch();
     m_saveAndAdd = makeButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
     m_add = makeButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
@@ -94,10 +101,12 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::updateRecord);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    EnterAsTab *enter = EnterAsTab::install(this);
-    for (int i = 0; i < m_config.fields.size(); ++i) {
-        if (m_config.fields.at(i).kind == EditField::MultiLine) {
-            enter->exceptFor(m_boxes.at(i));
+    if (m_config.enterMovesOn) {
+        EnterAsTab *enter = EnterAsTab::install(this);
+        for (int i = 0; i < m_config.fields.size(); ++i) {
+            if (m_config.fields.at(i).kind == EditField::MultiLine) {
+                enter->exceptFor(m_boxes.at(i));
+            }
         }
     }
 }
@@ -119,19 +128,39 @@ void CatalogEditWindow::buildForm()
             memo->setMaxLength(field.maxLength);
             memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
             box = memo;
+        } else if (field.kind == EditField::Choice) {
+            auto *combo = new MultiColumnCombo(this);
+            combo->addItems(field.items);
+            combo->setCurrentIndex(-1);
+            box = combo;
+        } else if (field.kind == EditField::Custom && field.makeBox) {
+            box = field.makeBox(this); // names its own widgets
         } else {
             auto *line = new QLineEdit(this);
             if (field.maxLength > 0) {
                 line->setMaxLength(field.maxLength);
             }
+            line->setReadOnly(field.kind == EditField::Shown);
             box = line;
         }
-        box->setObjectName(field.box);
+        if (box->objectName().isEmpty()) {
+            box->setObjectName(field.box);
+        }
+        if (field.kind == EditField::Shown) {
+            box->setFocusPolicy(Qt::NoFocus);
+        }
         label->setBuddy(box);
         const int column = field.gridSpan >= 2 ? 0 : field.gridColumn * 2;
         const int span = field.gridSpan >= 2 ? 3 : 1;
         m_form->addWidget(label, row, column, Qt::AlignRight | Qt::AlignTop);
-        m_form->addWidget(box, row, column + 1, 1, span);
+        if (field.unit.isEmpty()) {
+            m_form->addWidget(box, row, column + 1, 1, span);
+        } else {
+            auto *withUnit = new QHBoxLayout;
+            withUnit->addWidget(box, 1);
+            withUnit->addWidget(new QLabel(field.unit, this));
+            m_form->addLayout(withUnit, row, column + 1, 1, span);
+        }
         if (previous) {
             setTabOrder(previous, box);
         }
@@ -165,6 +194,16 @@ void CatalogEditWindow::setBoxText(const QString &column, const QString &text)
         line->setText(text);
     } else if (auto *memo = qobject_cast<MemoBox *>(w)) {
         memo->setPlainText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        // A stored text that is none of the items is shown all the same, not lost.
+        int index = text.isEmpty() ? -1 : combo->findText(text);
+        if (index < 0 && !text.isEmpty()) {
+            combo->addItem(text);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
+    } else if (w) {
+        w->setProperty("text", text);
     }
 }
 
@@ -185,6 +224,12 @@ bool CatalogEditWindow::load()
         m_boxes.first()->setFocus();
     }
     if (adding) {
+        const QString today = dateText(QDate::currentDate());
+        for (const EditField &field : std::as_const(m_config.fields)) {
+            if (field.kind == EditField::Date && field.todayWhenAdding) {
+                setBoxText(field.column, today);
+            }
+        }
         return true;
     }
     m_recordId = m_rsId;
@@ -207,10 +252,15 @@ bool CatalogEditWindow::load()
 void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
 {
     for (const EditField &field : std::as_const(m_config.fields)) {
+        if (field.kind == EditField::Custom) {
+            continue;
+        }
         const QVariant value = record.value(field.column);
         QString text = nullToText(value, QString());
         if (field.kind == EditField::Number && !field.format.isEmpty() && !text.isEmpty()) {
             text = formatNumber(numericValue(text), field.format);
+        } else if (field.kind == EditField::Date) {
+            text = dateText(sql::dateTime(value).date());
         }
         setBoxText(field.column, text);
     }
@@ -220,8 +270,27 @@ bool CatalogEditWindow::check()
 {
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const EditField &field = m_config.fields.at(i);
-        if (!field.emptyMessage.isEmpty() && boxValue(m_boxes.at(i)).trimmed().isEmpty()) {
-            msg::error(field.emptyMessage, QStringLiteral("提示"), this);
+        const QString text = boxValue(m_boxes.at(i)).trimmed();
+        QString refusal;
+        if (!field.emptyMessage.isEmpty() && text.isEmpty()) {
+            refusal = field.emptyMessage;
+        } else if (field.kind == EditField::Date && !text.isEmpty() &&
+                   !dateFromText(text).isValid()) {
+            refusal = dateErrorMessage();
+        } else if (!field.duplicateMessage.isEmpty()) {
+            // Asked here too, so the messages come in the order of the boxes; the save asks
+            // again inside its transaction.
+            try {
+                if (isDuplicate(sql::mainConnection(), field)) {
+                    refusal = field.duplicateMessage;
+                }
+            } catch (const sql::Error &e) {
+                msg::error(e.message(), QStringLiteral("提示"), this);
+                return false;
+            }
+        }
+        if (!refusal.isEmpty()) {
+            msg::error(refusal, QStringLiteral("提示"), this);
             m_boxes.at(i)->setFocus();
             return false;
         }
@@ -229,7 +298,33 @@ bool CatalogEditWindow::check()
     return true;
 }
 
-void CatalogEditWindow::checkStored(const QSqlDatabase &, bool) {}
+bool CatalogEditWindow::isDuplicate(const QSqlDatabase &db, const EditField &field) const
+{
+    QString statement = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(sql::quoteName(m_config.table), sql::quoteName(field.column));
+    QVariantList params{boxText(field.column).trimmed()};
+    if (!isAdding() && m_recordId.isValid()) {
+        statement += QStringLiteral(" AND %1 <> ?").arg(sql::quoteName(m_config.idColumn));
+        params.append(m_recordId);
+    }
+    return !sql::scalar(db, statement, params).isNull();
+}
+
+void CatalogEditWindow::checkStored(const QSqlDatabase &db, bool)
+{
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        if (field.duplicateMessage.isEmpty()) {
+            continue;
+        }
+        // Writers of the table wait for one another from here, so that two of them cannot
+        // both find a key free.
+        sql::lockForAllocation(db, m_config.table);
+        if (isDuplicate(db, field)) {
+            throw Refusal{field.duplicateMessage, m_boxes.at(i)};
+        }
+    }
+}
 
 QVariant CatalogEditWindow::nextRecordId(const QSqlDatabase &db)
 {
@@ -241,6 +336,13 @@ QVariant CatalogEditWindow::valueOf(const EditField &field) const
     const QString text = boxText(field.column);
     if (field.kind == EditField::Number) {
         return numericValue(text);
+    }
+    if (field.kind == EditField::Date) {
+        const QDate date = dateFromText(text);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    if (!field.duplicateMessage.isEmpty()) {
+        return text.trimmed();
     }
     return text;
 }
@@ -261,7 +363,9 @@ ColumnValues CatalogEditWindow::valuesToWrite(bool)
 {
     ColumnValues values;
     for (const EditField &field : std::as_const(m_config.fields)) {
-        values.append({field.column, valueOf(field)});
+        if (field.kind != EditField::Shown && field.kind != EditField::Custom) {
+            values.append({field.column, valueOf(field)});
+        }
     }
     values.append(stampValues());
     return values;

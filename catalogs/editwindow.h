@@ -14,6 +14,7 @@
 #include <functional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSqlDatabase;
@@ -92,6 +93,10 @@ protected:
     QVariant valueOf(const EditField &field) const;
     QLabel *titleLabel() const { return m_title; }
     QGridLayout *formLayout() const { return m_form; }
+    // The row of buttons along the bottom, for the buttons a window adds.
+    QHBoxLayout *buttonLayout() const { return m_buttons; }
+    // A value of a key field: taken by another row of the table than this window's.
+    bool isDuplicate(const QSqlDatabase &db, const EditField &field) const;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -110,6 +115,7 @@ private:
 
     QLabel *m_title = nullptr;
     QGridLayout *m_form = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     QList<QWidget *> m_boxes; // one per field, in the config's order
     QPushButton *m_saveAndAdd = nullptr;
     QPushButton *m_add = nullptr;
