@@ -61,6 +61,7 @@ QPushButton *panelButton(const QString &name, const QString &text, QWidget *pare
 CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     : QWidget(window), m_config(std::move(config))
 {
+    setObjectName(m_config.name + QStringLiteral("Chooser"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
