@@ -85,11 +85,23 @@ private slots:
     void aBookOfThePreviousVersionIsUpgradedWhenOpened()
     {
         const int latest = book::latestVersion(book::Schema::Book);
+        // Scripts are numbered in ranges with gaps between them: the previous version is the
+        // number of the script before the newest.
+        int previous = 0;
+        int scripts = 0;
+        m_engine->create("D00");
+        {
+            const QSqlDatabase fresh = book::openBook("D00", QStringLiteral("fresh"));
+            previous = count(fresh, "SELECT MAX(Version) FROM TSchema_Version WHERE Version < ?",
+                             {latest});
+            scripts = count(fresh, "SELECT COUNT(*) FROM TSchema_Version");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
         m_engine->create("D01");
         {
             sql::ScopedConnection old("D01");
-            book::migrate(old.db(), book::Schema::Book, latest - 1);
-            QCOMPARE(book::schemaVersion(old.db(), book::Schema::Book), latest - 1);
+            book::migrate(old.db(), book::Schema::Book, previous);
+            QCOMPARE(book::schemaVersion(old.db(), book::Schema::Book), previous);
             sql::exec(old.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
                                 "VALUES (1, 'a', 'A')");
         }
@@ -100,7 +112,7 @@ private slots:
             const QSqlDatabase db = book::openBook(name);
             QCOMPARE(book::schemaVersion(db, book::Schema::Book), latest);
             QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);
-            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"), latest);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"), scripts);
         }
     }
 

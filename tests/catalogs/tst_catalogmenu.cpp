@@ -5,11 +5,14 @@
 #include "catalogs/listwindow.h"
 #include "core/process.h"
 #include "core/shell/mainwindow.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/report/report.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 using catalogs::CatalogListWindow;
 
@@ -67,6 +70,8 @@ private slots:
         row("M001_Nation", "民族资料", "Nation", "民族资料");
         row("M001_NativePlace", "籍贯资料", "NativePlace", "籍贯资料");
         row("M001_Dimission", "离职资料", "Dimission", "离职类别");
+        row("M002_MemberGrade", "等级设置", "MemberGrade", "级别设置");
+        row("M001_MemberScore", "积分设置", "MemberScore", "积分换算");
     }
 
     void menuItemOpensTheList()
@@ -89,6 +94,26 @@ private slots:
         QVERIFY(list->report()->recordCount() > 0);
         item->trigger();
         QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
+    }
+
+    // The member cards open in a grid of their own; the company profile opens modally.
+    void memberCardsAndCompany()
+    {
+        QAction *cards =
+            core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_MemberInfo"));
+        QVERIFY(cards);
+        cards->trigger();
+        QWidget *list = windows::findOpen(QStringLiteral("F001_MemberInfo"));
+        QVERIFY(list);
+        QCOMPARE(list->findChild<Grid *>(QStringLiteral("FG"))->rows(), 5);
+
+        QString name;
+        msg::seam::onNextDialog([&name](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F001_Company"));
+            name = d->findChild<QLineEdit *>(QStringLiteral("TxtCnName"))->text();
+        });
+        core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_Company"))->trigger();
+        QCOMPARE(name, QStringLiteral("诺洛演示贸易有限公司"));
     }
 };
 
