@@ -50,15 +50,6 @@ QString boxValue(const QWidget *box)
     return box ? box->property("text").toString() : QString();
 }
 
-QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false); // Enter moves on between the boxes instead
-    button->setMinimumWidth(110);
-    return button;
-}
-
 } // namespace
 
 CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
@@ -72,13 +63,7 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     }
 
     auto *layout = new QVBoxLayout(this);
-    m_title = new QLabel(m_config.title, this);
-    m_title->setObjectName(QStringLiteral("L_Title"));
-    m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    m_title = makeTitleLabel(m_config.title, this);
     layout->addWidget(m_title);
 
     m_form = new QGridLayout;
@@ -88,10 +73,10 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     m_buttons = buttons;
     buttons->addStretch();
-    m_saveAndAdd = makeButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
-    m_add = makeButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
-    m_edit = makeButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
-    m_cancel = makeButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    m_saveAndAdd = makeEditButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
+    m_add = makeEditButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
+    m_edit = makeEditButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
+    m_cancel = makeEditButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
     for (QPushButton *button : {m_saveAndAdd, m_add, m_edit, m_cancel}) {
         buttons->addWidget(button);
     }
@@ -460,6 +445,27 @@ void CatalogEditWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QLabel *makeTitleLabel(const QString &text, QWidget *window)
+{
+    auto *title = new QLabel(text, window);
+    title->setObjectName(QStringLiteral("L_Title"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+QPushButton *makeEditButton(const char *name, const QString &text, QWidget *window)
+{
+    auto *button = new QPushButton(text, window);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false); // Enter moves on between the boxes instead
+    button->setMinimumWidth(110);
+    return button;
 }
 
 void registerEditWindow(const QString &name, EditWindowFactory factory,

@@ -123,6 +123,10 @@ private:
     QPushButton *m_cancel = nullptr;
 };
 
+// The title label L_Title and a button along the bottom, as every catalog dialog has them.
+QLabel *makeTitleLabel(const QString &text, QWidget *window);
+QPushButton *makeEditButton(const char *name, const QString &text, QWidget *window);
+
 // Edit windows by name, for their list windows and the quick adds of other windows.
 using EditWindowFactory = std::function<CatalogEditWindow *(QWidget *parent)>;
 

@@ -1,5 +1,6 @@
 #include "catalogs/company/companyprofilewindow.h"
 
+#include "catalogs/editwindow.h"
 #include "core/company.h"
 #include "core/shell/windowregistry.h"
 #include "platform/entertab.h"
@@ -24,15 +25,6 @@ constexpr qint64 LargestLogo = 10 * 1024 * 1024;
 
 const QString Title = QStringLiteral("提示");
 
-QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(110);
-    return button;
-}
-
 } // namespace
 
 CompanyProfileWindow::CompanyProfileWindow(QWidget *parent) : QDialog(parent)
@@ -45,14 +37,7 @@ CompanyProfileWindow::CompanyProfileWindow(QWidget *parent) : QDialog(parent)
     }
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("公司资料"), this);
-    title->setObjectName(QStringLiteral("L_Title"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
+    layout->addWidget(makeTitleLabel(QStringLiteral("公司资料"), this));
 
     auto *form = new QGridLayout;
     layout->addLayout(form);
@@ -84,8 +69,8 @@ CompanyProfileWindow::CompanyProfileWindow(QWidget *parent) : QDialog(parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *ok = makeButton("CMD_OK", QStringLiteral("确  定(&O)"), this);
-    QPushButton *cancel = makeButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    QPushButton *ok = makeEditButton("CMD_OK", QStringLiteral("确  定(&O)"), this);
+    QPushButton *cancel = makeEditButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

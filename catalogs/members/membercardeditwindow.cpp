@@ -27,16 +27,10 @@ MemberCardEditWindow::MemberCardEditWindow(EditWindowConfig config, QWidget *par
                        : nullToText(grade.value(QStringLiteral("MemberGrade_Floor")), QString()));
     });
 
-    auto makeButton = [this](const char *name, const QString &text) {
-        auto *button = new QPushButton(text, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        button->setMinimumWidth(110);
-        buttonLayout()->addWidget(button);
-        return button;
-    };
-    m_preview = makeButton("CMD_PREVIEW", QStringLiteral("预  览(&G)"));
-    m_print = makeButton("CMD_PRINT", QStringLiteral("打  印(&G)"));
+    m_preview = makeEditButton("CMD_PREVIEW", QStringLiteral("预  览(&G)"), this);
+    m_print = makeEditButton("CMD_PRINT", QStringLiteral("打  印(&G)"), this);
+    buttonLayout()->addWidget(m_preview);
+    buttonLayout()->addWidget(m_print);
     connect(m_preview, &QPushButton::clicked, this, [this] { showCard(false); });
     connect(m_print, &QPushButton::clicked, this, [this] { showCard(true); });
 }
