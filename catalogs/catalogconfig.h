@@ -94,9 +94,13 @@ struct EditField
     int maxLength = 25; // 0: no limit
     Kind kind = Text;
     QString emptyMessage; // set: the box is required and this is the message when it is blank
-    // Set: the value is a key, stored trimmed, and no other row may hold it (compared as the
-    // column compares); this is the message for a value another row holds.
+    // Set: the box holds a key (a number users type) that no other row may hold, compared
+    // trimmed and as the column compares; this is the message for one that does. Keys are
+    // stored trimmed.
     QString duplicateMessage;
+    // Typed when the row is added and never changed: checked and written only when adding,
+    // shown disabled when changing.
+    bool fixedAfterAdd = false;
     QStringList items;            // Choice: the items in order
     QString unit;                 // a label after the box ("元，兑换一积分")
     bool todayWhenAdding = false; // Date: an adding window proposes today
@@ -118,11 +122,14 @@ struct EditWindowConfig
     QString table;           // T001_Area
     QString idColumn;        // Area_ID
     QString findProcedure;   // P001_AreaFind (the record id)
-    QList<EditField> fields; // in Tab order; the first is the name the quick add hands back
+    QList<EditField> fields; // in Tab order
     StampUser stampUser = StampUser::CurrentUserNo;
     StampDate stampDate = StampDate::DateAndTime;
     QString listWindow; // refreshed after a save by the rule below
     ListRefreshRule refresh = ListRefreshRule::Always;
+    bool saveAndAdd = true; // offers 保存并新增 when adding
+    // The box whose text a quick add hands back with the new row; empty: the first box.
+    QString nameColumn;
     bool enterMovesOn = true; // Enter moves to the next box as Tab does
 };
 

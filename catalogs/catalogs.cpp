@@ -1,5 +1,8 @@
 #include "catalogs/catalogs.h"
 
+#include "catalogs/catalogtreeeditwindow.h"
+#include "catalogs/catalogtrees.h"
+#include "catalogs/catalogtreewindow.h"
 #include "catalogs/codetables.h"
 #include "catalogs/company/companyprofilewindow.h"
 #include "catalogs/editwindow.h"
@@ -25,6 +28,22 @@ void registerWindows()
                  window->load();
                  return window;
              }});
+    }
+    for (const CatalogTree &t : catalogTrees()) {
+        const CatalogTree tree = t;
+        registerEditWindow(
+            tree.edit.name,
+            [tree](QWidget *parent) {
+                return new CatalogTreeEditWindow(tree.edit, tree.tree, parent);
+            },
+            tree.tree.quickAddParent);
+        windows::registerWindow({tree.list.name, tree.list.menuKey, windows::Kind::Child,
+                                 [tree](QWidget *parent) -> QWidget * {
+                                     auto *window =
+                                         new CatalogTreeWindow(tree.list, tree.tree, parent);
+                                     window->load();
+                                     return window;
+                                 }});
     }
     registerMemberWindows();
     windows::registerWindow({QStringLiteral("F001_Company"), QStringLiteral("M001_Company"),

@@ -201,12 +201,20 @@ bool CatalogEditWindow::load()
 {
     const bool adding = isAdding();
     m_title->setText(m_config.title + (adding ? QStringLiteral("录入") : QStringLiteral("修改")));
-    m_saveAndAdd->setVisible(adding);
+    m_saveAndAdd->setVisible(adding && m_config.saveAndAdd);
     m_add->setVisible(adding);
     m_edit->setVisible(!adding);
     m_cancel->setVisible(true);
-    if (!m_boxes.isEmpty()) {
-        m_boxes.first()->setFocus();
+    QWidget *first = nullptr;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const bool open = adding || !m_config.fields.at(i).fixedAfterAdd;
+        m_boxes.at(i)->setEnabled(open);
+        if (open && !first) {
+            first = m_boxes.at(i);
+        }
+    }
+    if (first) {
+        first->setFocus();
     }
     if (adding) {
         const QString today = dateText(QDate::currentDate());
@@ -222,7 +230,7 @@ bool CatalogEditWindow::load()
     try {
         record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), parentWidget());
+        showDatabaseError(Failed::Read, e, parentWidget());
         return false;
     }
     if (!record) {
@@ -251,10 +259,42 @@ void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
     }
 }
 
-bool CatalogEditWindow::check()
+bool CatalogEditWindow::isChecked(const EditField &field, bool adding)
 {
+    return adding || !field.fixedAfterAdd;
+}
+
+std::optional<CatalogEditWindow::Refusal> CatalogEditWindow::duplicateKey(const QSqlDatabase &db,
+                                                                          bool adding) const
+{
+    bool locked = false;
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const EditField &field = m_config.fields.at(i);
+        const QString key = boxValue(m_boxes.at(i)).trimmed();
+        if (field.duplicateMessage.isEmpty() || key.isEmpty() || !isChecked(field, adding)) {
+            continue;
+        }
+        if (!locked) {
+            // Until this save ends no other writer can store the key, so a duplicate is
+            // always told by the message, never by the key's constraint.
+            sql::lockForAllocation(db, m_config.table);
+            locked = true;
+        }
+        if (m_store.holds(db, field.column, key, adding ? QVariant() : m_recordId)) {
+            return Refusal{field.duplicateMessage, m_boxes.at(i)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool CatalogEditWindow::check()
+{
+    const bool adding = isAdding();
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        if (!isChecked(field, adding)) {
+            continue;
+        }
         const QString text = boxValue(m_boxes.at(i)).trimmed();
         QString refusal;
         if (!field.emptyMessage.isEmpty() && text.isEmpty()) {
@@ -262,15 +302,14 @@ bool CatalogEditWindow::check()
         } else if (field.kind == EditField::Date && !text.isEmpty() &&
                    !dateFromText(text).isValid()) {
             refusal = dateErrorMessage();
-        } else if (!field.duplicateMessage.isEmpty()) {
-            // Asked here too, so the messages come in the order of the boxes; the save asks
-            // again inside its transaction.
+        } else if (!field.duplicateMessage.isEmpty() && !text.isEmpty()) {
             try {
-                if (isDuplicate(sql::mainConnection(), field)) {
+                if (m_store.holds(sql::mainConnection(), field.column, text,
+                                  adding ? QVariant() : m_recordId)) {
                     refusal = field.duplicateMessage;
                 }
             } catch (const sql::Error &e) {
-                msg::error(e.message(), QStringLiteral("提示"), this);
+                showDatabaseError(Failed::Read, e, this);
                 return false;
             }
         }
@@ -283,31 +322,11 @@ bool CatalogEditWindow::check()
     return true;
 }
 
-bool CatalogEditWindow::isDuplicate(const QSqlDatabase &db, const EditField &field) const
+void CatalogEditWindow::checkStored(const QSqlDatabase &db, bool adding)
 {
-    QString statement = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                            .arg(sql::quoteName(m_config.table), sql::quoteName(field.column));
-    QVariantList params{boxText(field.column).trimmed()};
-    if (!isAdding() && m_recordId.isValid()) {
-        statement += QStringLiteral(" AND %1 <> ?").arg(sql::quoteName(m_config.idColumn));
-        params.append(m_recordId);
-    }
-    return !sql::scalar(db, statement, params).isNull();
-}
-
-void CatalogEditWindow::checkStored(const QSqlDatabase &db, bool)
-{
-    for (int i = 0; i < m_config.fields.size(); ++i) {
-        const EditField &field = m_config.fields.at(i);
-        if (field.duplicateMessage.isEmpty()) {
-            continue;
-        }
-        // Writers of the table wait for one another from here, so that two of them cannot
-        // both find a key free.
-        sql::lockForAllocation(db, m_config.table);
-        if (isDuplicate(db, field)) {
-            throw Refusal{field.duplicateMessage, m_boxes.at(i)};
-        }
+    // Another operator may have stored the key since the check above.
+    if (std::optional<Refusal> duplicate = duplicateKey(db, adding)) {
+        throw *duplicate;
     }
 }
 
@@ -326,10 +345,7 @@ QVariant CatalogEditWindow::valueOf(const EditField &field) const
         const QDate date = dateFromText(text);
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    if (!field.duplicateMessage.isEmpty()) {
-        return text.trimmed();
-    }
-    return text;
+    return field.duplicateMessage.isEmpty() ? text : text.trimmed();
 }
 
 ColumnValues CatalogEditWindow::stampValues() const
@@ -344,13 +360,15 @@ ColumnValues CatalogEditWindow::stampValues() const
     return {{QStringLiteral("Upd_User"), user}, {QStringLiteral("Upd_Date"), date}};
 }
 
-ColumnValues CatalogEditWindow::valuesToWrite(bool)
+ColumnValues CatalogEditWindow::valuesToWrite(bool adding)
 {
     ColumnValues values;
     for (const EditField &field : std::as_const(m_config.fields)) {
-        if (field.kind != EditField::Shown && field.kind != EditField::Custom) {
-            values.append({field.column, valueOf(field)});
+        if (!isChecked(field, adding) || field.kind == EditField::Shown ||
+            field.kind == EditField::Custom) {
+            continue;
         }
+        values.append({field.column, valueOf(field)});
     }
     values.append(stampValues());
     return values;
@@ -411,7 +429,7 @@ bool CatalogEditWindow::save(bool adding)
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Save, e, this);
         return false;
     }
     if (refused) {
@@ -423,7 +441,9 @@ bool CatalogEditWindow::save(bool adding)
     }
     m_recordId = id;
     m_savedId = id;
-    m_savedText = m_boxes.isEmpty() ? QString() : boxValue(m_boxes.first());
+    m_savedText = !m_config.nameColumn.isEmpty() ? boxText(m_config.nameColumn)
+                  : m_boxes.isEmpty()            ? QString()
+                                                 : boxValue(m_boxes.first());
     msg::show(adding ? QStringLiteral("提示:记录添加成功!") : QStringLiteral("提示:记录修改成功!"),
               QStringLiteral("提示"), msg::Icon::Warning, msg::Ok, msg::NoButton, this);
     refreshListWindow();

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -75,10 +76,11 @@ protected:
 
     // Hooks, in the order a save runs them.
     // The checks before a save; the first that fails shows its message, focuses its box and
-    // returns false. Default: every required box in order, blank after trimming refused.
+    // returns false. Default: every box in order, a required one blank after trimming and a
+    // key another row holds refused (boxes fixed after the add only when adding).
     virtual bool check();
-    // Checks against the stored rows (a duplicate number), inside the save's transaction:
-    // throw Refusal to stop the save. Default: none.
+    // Checks against the stored rows, inside the save's transaction: throw Refusal to stop
+    // the save. Default: the keys again, which another operator may have stored meanwhile.
     virtual void checkStored(const QSqlDatabase &db, bool adding);
     // The id of a new row, taken inside the transaction. Default: nextId of the table.
     virtual QVariant nextRecordId(const QSqlDatabase &db);
@@ -95,11 +97,12 @@ protected:
     QGridLayout *formLayout() const { return m_form; }
     // The row of buttons along the bottom, for the buttons a window adds.
     QHBoxLayout *buttonLayout() const { return m_buttons; }
-    // A value of a key field: taken by another row of the table than this window's.
-    bool isDuplicate(const QSqlDatabase &db, const EditField &field) const;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    static bool isChecked(const EditField &field, bool adding);
+    // The first key box whose key another row holds, as a refusal.
+    std::optional<Refusal> duplicateKey(const QSqlDatabase &db, bool adding) const;
     bool save(bool adding);
     void buildForm();
     void saveAndAdd();

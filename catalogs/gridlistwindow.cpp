@@ -1,8 +1,7 @@
 #include "catalogs/gridlistwindow.h"
 
-#include "platform/dates.h"
+#include "catalogs/recordstore.h"
 #include "platform/grid/grid.h"
-#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
@@ -79,8 +78,7 @@ void CatalogGridListWindow::refreshList()
     } catch (const sql::Error &e) {
         m_grid->setRows(1);
         showFetched(false, 0);
-        msg::error(QStringLiteral("提示:列表读取失败,请检查与帐套的连接后再试.\n") + e.message(),
-                   QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Read, e, this);
     }
 }
 
@@ -159,9 +157,7 @@ void CatalogGridListWindow::searchFieldChosen(int index)
             addSearchText(values.value(0).toString());
         }
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示:查询内容读取失败,请检查与帐套的连接后再试.\n") +
-                       e.message(),
-                   QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Read, e, this);
     }
 }
 

@@ -139,7 +139,7 @@ void CatalogListWindow::askRights()
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Read, e, this);
     }
 }
 
@@ -256,7 +256,7 @@ void CatalogListWindow::onFetchRecord()
         if (forViewer) {
             showFetched(false, 0);
         }
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Read, e, this);
         return;
     }
     if (forViewer) {
@@ -366,7 +366,7 @@ void CatalogListWindow::deleteCurrent()
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        showDatabaseError(Failed::Delete, e, this);
         return;
     }
     if (!refusal.isEmpty()) {

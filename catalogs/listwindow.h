@@ -87,6 +87,10 @@ protected:
     // fetched again, which collects the texts anew. A list that fills a grid of its own
     // collects them here instead.
     virtual void searchFieldChosen(int index);
+    // 删除: asks, then deletes the current row in one transaction (deleteRefusal, then
+    // deleteRecord) and fetches again. A list whose rows are no records of one id (a tree)
+    // deletes in its own way.
+    virtual void deleteCurrent();
 
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).
@@ -107,7 +111,6 @@ private:
     void onFetchRecord();
     void onProcessRecord();
     void onCurrentRecord(int record);
-    void deleteCurrent();
 
     ListWindowConfig m_config;
     ListRights m_rights;

@@ -11,6 +11,11 @@
 #include <optional>
 
 class QSqlDatabase;
+class QWidget;
+
+namespace sql {
+class Error;
+}
 
 namespace catalogs {
 
@@ -30,6 +35,9 @@ public:
     // Rows changed: 0 when the row is gone.
     int update(const QSqlDatabase &db, const QVariant &id, const ColumnValues &values) const;
     int remove(const QSqlDatabase &db, const QVariant &id) const;
+    // Whether a row other than exceptId (none: any row) holds the value in the column.
+    bool holds(const QSqlDatabase &db, const QString &column, const QVariant &value,
+               const QVariant &exceptId = {}) const;
 
     const QString &table() const { return m_table; }
     const QString &idColumn() const { return m_idColumn; }
@@ -38,5 +46,10 @@ private:
     QString m_table;
     QString m_idColumn;
 };
+
+// A failed statement as the catalog windows show it (title "提示"): what happened and what the
+// user can do, then the database's own text.
+enum class Failed { Read, Save, Delete };
+void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent);
 
 } // namespace catalogs

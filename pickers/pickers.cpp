@@ -1,7 +1,9 @@
 #include "pickers/pickers.h"
 
+#include "core/goodstypepicker.h"
 #include "core/shell/querytarget.h"
 #include "core/shell/windowregistry.h"
+#include "pickers/goodstypepickerdialog.h"
 #include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"
 #include "pickers/reporttutorial.h"
@@ -28,6 +30,9 @@ void registerWindows()
     windows::registerWindow({QLatin1String(windows::QueryBuilderName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new QueryBuilderDialog(parent); }});
+    windows::registerWindow({QLatin1String(windows::GoodsTypePickerName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new GoodsTypePickerDialog(parent); }});
 }
 
 } // namespace pickers

@@ -10,7 +10,8 @@ namespace pickers {
 QWidget *mainWindowOf(QWidget *parent);
 
 // Registers the subsystem's windows with the window registry, by name: F020_ReportSeting,
-// F020_ReportSeting_Show and the query-condition builder F020_ChooseWhere.
+// F020_ReportSeting_Show, the query-condition builder F020_ChooseWhere and the goods-type
+// picker F020_GoodsType_List.
 void registerWindows();
 
 } // namespace pickers

@@ -1,6 +1,7 @@
 #include "catalogs/company/companyprofilewindow.h"
 
 #include "catalogs/editwindow.h"
+#include "catalogs/recordstore.h"
 #include "core/company.h"
 #include "core/shell/windowregistry.h"
 #include "platform/entertab.h"
@@ -121,9 +122,7 @@ bool CompanyProfileWindow::load()
     try {
         profile = readCompanyProfile(sql::mainConnection());
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示:公司资料读取失败,请检查与帐套的连接后再试.\n") +
-                       e.message(),
-                   Title, parentWidget());
+        showDatabaseError(Failed::Read, e, parentWidget());
         return false;
     }
     if (!profile) {
@@ -193,8 +192,7 @@ bool CompanyProfileWindow::save()
     try {
         saveCompanyProfile(sql::mainConnection(), profile, !m_newLogo.isEmpty());
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示:公司资料没有保存,请稍后再试.\n") + e.message(), Title,
-                   this);
+        showDatabaseError(Failed::Save, e, this);
         return false;
     }
     try {

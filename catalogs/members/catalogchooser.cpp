@@ -1,9 +1,9 @@
 #include "catalogs/members/catalogchooser.h"
 
+#include "catalogs/recordstore.h"
 #include "core/displaytext.h"
 #include "core/shell/quickadd.h"
 #include "platform/grid/grid.h"
-#include "platform/messages.h"
 #include "platform/sql/sql.h"
 
 #include <QApplication>
@@ -194,8 +194,7 @@ void CatalogChooser::fill()
                           nullToText(record.value(m_config.textColumn), QString())});
         }
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示:列表读取失败,请检查与帐套的连接后再试.\n") + e.message(),
-                   QStringLiteral("提示"), window());
+        showDatabaseError(Failed::Read, e, window());
     }
     m_grid->setRows(1);
     m_grid->setData(cells);

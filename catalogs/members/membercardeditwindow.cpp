@@ -63,8 +63,9 @@ void MemberCardEditWindow::fillFromRecord(const QSqlRecord &record)
 
 void MemberCardEditWindow::checkStored(const QSqlDatabase &db, bool adding)
 {
-    // Takes the card table's write lock first: a grade or rate being deleted meanwhile waits,
-    // and then sees this card.
+    // The card table's write lock first: a grade or rate being deleted meanwhile waits, and
+    // then sees this card.
+    sql::lockForAllocation(db, QStringLiteral("T001_MemberInfo"));
     CatalogEditWindow::checkStored(db, adding);
     const std::optional<qint64> grade = m_grade->storedId(db);
     if (!grade) {

@@ -85,23 +85,13 @@ private slots:
     void aBookOfThePreviousVersionIsUpgradedWhenOpened()
     {
         const int latest = book::latestVersion(book::Schema::Book);
-        // Scripts are numbered in ranges with gaps between them: the previous version is the
-        // number of the script before the newest.
-        int previous = 0;
-        int scripts = 0;
-        m_engine->create("D00");
-        {
-            const QSqlDatabase fresh = book::openBook("D00", QStringLiteral("fresh"));
-            previous = count(fresh, "SELECT MAX(Version) FROM TSchema_Version WHERE Version < ?",
-                             {latest});
-            scripts = count(fresh, "SELECT COUNT(*) FROM TSchema_Version");
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
         m_engine->create("D01");
         {
             sql::ScopedConnection old("D01");
-            book::migrate(old.db(), book::Schema::Book, previous);
-            QCOMPARE(book::schemaVersion(old.db(), book::Schema::Book), previous);
+            // Scripts are numbered in ranges, so the one before the newest may be any lower.
+            book::migrate(old.db(), book::Schema::Book, latest - 1);
+            const int previous = book::schemaVersion(old.db(), book::Schema::Book);
+            QVERIFY(previous > 0 && previous < latest);
             sql::exec(old.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
                                 "VALUES (1, 'a', 'A')");
         }
@@ -112,7 +102,10 @@ private slots:
             const QSqlDatabase db = book::openBook(name);
             QCOMPARE(book::schemaVersion(db, book::Schema::Book), latest);
             QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);
-            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"), scripts);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
+                     QDir(QStringLiteral(NORLO_SOURCE_DIR "/book/schema"))
+                         .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                         .size());
         }
     }
 

@@ -75,4 +75,16 @@ public:
     testhost::MainWindowHost host;
 };
 
+// The save and cancel buttons an edit window shows, in their order.
+inline QStringList visibleButtons(QWidget *dialog)
+{
+    QStringList names;
+    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
+        if (testui::child<QAbstractButton>(dialog, QLatin1String(name))->isVisible()) {
+            names.append(QLatin1String(name));
+        }
+    }
+    return names;
+}
+
 } // namespace catalogtest

@@ -21,6 +21,7 @@
 
 using catalogs::CatalogEditWindow;
 using catalogs::CatalogListWindow;
+using catalogtest::visibleButtons;
 using testbook::value;
 using testui::child;
 using testui::click;
@@ -51,17 +52,6 @@ const catalogs::CodeTable &areaTable()
         }
     }
     qFatal("no area table");
-}
-
-QStringList visibleButtons(QWidget *dialog)
-{
-    QStringList names;
-    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
-        if (child<QPushButton>(dialog, name)->isVisible()) {
-            names.append(QLatin1String(name));
-        }
-    }
-    return names;
 }
 
 int areaCount()

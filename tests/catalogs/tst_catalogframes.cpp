@@ -82,8 +82,8 @@ private slots:
         msg::seam::reset();
     }
 
-    // A delete, a save or a list the book refuses shows the book's own message, and no
-    // success.
+    // A delete, a save or a list the book refuses shows the book's own message under a
+    // sentence saying what happened, and no success.
     void bookRefusalsAreShown()
     {
         addAreas({"华南", "华东"});
@@ -92,7 +92,8 @@ private slots:
         CatalogListWindow *list = open("M001_Area");
         msg::seam::setNextAnswer(msg::Yes);
         list->button(QStringLiteral("M_DEL"))->trigger();
-        QCOMPARE(msg::seam::lastText(), QStringLiteral("该地区已被客户引用"));
+        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("提示:删除失败,记录没有删除。")));
+        QVERIFY(msg::seam::lastText().endsWith(QStringLiteral("\n该地区已被客户引用")));
         QCOMPARE(msg::seam::shown().last().title, QStringLiteral("提示"));
         QCOMPARE(count("T001_Area"), 2);
 
@@ -100,7 +101,9 @@ private slots:
         msg::seam::onNextDialog([](QDialog *d) {
             typeText(child(d, "T_AREA_NAME"), QStringLiteral("西南"));
             click(d, "CMD_SAVE_AND_ADD");
-            QCOMPARE(msg::seam::lastText(), QStringLiteral("地区已满"));
+            QVERIFY(msg::seam::lastText().startsWith(
+                QStringLiteral("提示:保存失败,没有写入任何内容。")));
+            QVERIFY(msg::seam::lastText().endsWith(QStringLiteral("\n地区已满")));
             QVERIFY(d->isVisible());
             QCOMPARE(child<QLineEdit>(d, "T_AREA_NAME")->text(), QStringLiteral("西南"));
             click(d, "CMD_CANCEL");
@@ -114,8 +117,10 @@ private slots:
         // A list procedure that fails: its message, and nothing to change or delete.
         exec(QStringLiteral("ALTER TABLE T001_Area RENAME TO T001_Area_Old"));
         QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
-        QVERIFY2(msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive),
-                 qPrintable(msg::seam::lastText()));
+        QVERIFY2(
+            msg::seam::lastText().startsWith(QStringLiteral("提示:资料读取失败")) &&
+                msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive),
+            qPrintable(msg::seam::lastText()));
         QCOMPARE(list->currentRecordId(), 0);
         QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
         QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());

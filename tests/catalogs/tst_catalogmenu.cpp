@@ -13,11 +13,12 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 using catalogs::CatalogListWindow;
 
-// The main window's menu items open the code-table list windows under their menu keys, each
-// once, with its template and the demonstration book's rows.
+// The main window's menu items open the code-table list windows and the trees under their menu
+// keys, each once, with its template and the demonstration book's rows.
 class TestCatalogMenu : public QObject
 {
     Q_OBJECT
@@ -53,10 +54,11 @@ private slots:
         QTest::addColumn<QString>("itemCaption");
         QTest::addColumn<QString>("noun");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("firstNode"); // a tree: its root and first node
         const auto row = [](const char *key, const char *item, const char *noun,
-                            const char *caption) {
+                            const char *caption, const char *firstNode = "") {
             QTest::newRow(key) << QString(key) << QString::fromUtf8(item) << QString(noun)
-                               << QString::fromUtf8(caption);
+                               << QString::fromUtf8(caption) << QString::fromUtf8(firstNode);
         };
         row("M001_Area", "地区资料", "Area", "地区资料");
         row("M001_Store", "仓库名称", "Store", "仓库资料");
@@ -70,6 +72,8 @@ private slots:
         row("M001_Nation", "民族资料", "Nation", "民族资料");
         row("M001_NativePlace", "籍贯资料", "NativePlace", "籍贯资料");
         row("M001_Dimission", "离职资料", "Dimission", "离职类别");
+        row("M001_GoodsType", "货品类别", "GoodsType", "货品类型", "商品类型/五金工具");
+        row("M001_Dep", "部门资料", "Department", "部门资料", "诺洛演示贸易有限公司/总经理室");
         row("M002_MemberGrade", "等级设置", "MemberGrade", "级别设置");
         row("M001_MemberScore", "积分设置", "MemberScore", "积分换算");
     }
@@ -80,6 +84,7 @@ private slots:
         QFETCH(QString, itemCaption);
         QFETCH(QString, noun);
         QFETCH(QString, caption);
+        QFETCH(QString, firstNode);
         QAction *item = core::mainWindow()->findChild<QAction *>(menuKey);
         QVERIFY(item);
         QCOMPARE(item->text(), itemCaption);
@@ -91,7 +96,13 @@ private slots:
         QCOMPARE(list->windowTitle(), caption);
         QCOMPARE(QFileInfo(list->report()->fileName()).fileName(),
                  QStringLiteral("R001_") + noun + QStringLiteral(".grf"));
-        QVERIFY(list->report()->recordCount() > 0);
+        if (firstNode.isEmpty()) {
+            QVERIFY(list->report()->recordCount() > 0);
+        } else {
+            QTreeWidgetItem *root =
+                list->findChild<QTreeWidget *>(QStringLiteral("Dtv"))->topLevelItem(0);
+            QCOMPARE(root->text(0) + u'/' + root->child(0)->text(0), firstNode);
+        }
         item->trigger();
         QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
     }

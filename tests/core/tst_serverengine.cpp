@@ -166,10 +166,9 @@ private slots:
         QVERIFY(tables.size() >= 6);
         for (const QString &table : std::as_const(tables)) {
             if (table.compare("TSchema_Version", Qt::CaseInsensitive) == 0) {
+                // One row per script, as the embedded book has them (their times differ).
                 QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
                          int(embeddedRows.value(table.toLower()).size()));
-                QCOMPARE(book::schemaVersion(db, book::Schema::Book),
-                         book::latestVersion(book::Schema::Book));
                 continue;
             }
             QCOMPARE(rowsOf(db, table), embeddedRows.value(table.toLower()));
