@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
+#include "platform/privatefiles.h"
 #include "platform/sql/sql.h"
 
 #include <QActionGroup>
@@ -217,7 +218,8 @@ void MainWindow::load()
 {
     loadStep([this] { enableMenuByRights(); });
     loadStep([] { loadCompanyInfo(); });
-    QDir().mkpath(core::backupFolder()); // an existing folder is no error, a failure is ignored
+    // An existing folder is no error, a failure is ignored; a new one is this user's alone.
+    privatefiles::makeFolder(core::backupFolder());
 
     setWindowTitle(QStringLiteral("Norlo企业管理系统 "));
     findChild<QLabel *>(QStringLiteral("SB_USER"))
