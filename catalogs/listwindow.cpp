@@ -409,8 +409,20 @@ void CatalogListWindow::openEditWindow(const QString &command)
     runEditWindow(m_config.editWindow, m_currentId, command, this);
 }
 
-QString CatalogListWindow::deleteRefusal(const QSqlDatabase &, int)
+QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
 {
+    for (const ReferenceGuard &guard : std::as_const(m_config.deleteGuards)) {
+        // A writer of the referring table waits until the delete is done, so that no row
+        // can come to name this one between the look and the delete.
+        sql::lockForAllocation(db, guard.table);
+        if (!sql::scalar(db,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                             .arg(sql::quoteName(guard.table), sql::quoteName(guard.column)),
+                         {id})
+                 .isNull()) {
+            return guard.message;
+        }
+    }
     return {};
 }
 

@@ -78,7 +78,8 @@ protected:
     // 新增 ("ADD") and 修改 ("EDIT"). Default: the edit window, modally, with the current id.
     virtual void openEditWindow(const QString &command);
     // Inside the delete's transaction, before the row goes: a non-empty text refuses the
-    // delete with that message. Default: nothing refuses.
+    // delete with that message. Default: the message of the first of the config's delete
+    // guards that finds a row naming this one.
     virtual QString deleteRefusal(const QSqlDatabase &db, int id);
     // Default: the row of the table with that id.
     virtual void deleteRecord(const QSqlDatabase &db, int id);
