@@ -299,6 +299,8 @@ void CatalogListWindow::showFetched(bool hasRows, int firstId)
 
 void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
 {
+    // Ids start at 1: a row without one (a list that lacks its id column) is no record.
+    hasRecord = hasRecord && id != 0;
     m_hasCurrent = hasRecord;
     m_currentId = hasRecord ? id : 0;
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
