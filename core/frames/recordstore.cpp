@@ -1,11 +1,11 @@
-#include "catalogs/recordstore.h"
+#include "core/frames/recordstore.h"
 
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
 #include <QStringList>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 // Table and column names come from the windows' own values, never from what users type; they
@@ -112,4 +112,4 @@ void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent)
     msg::error(sentence + u'\n' + error.message(), QStringLiteral("提示"), parent);
 }
 
-} // namespace catalogs
+} // namespace frames

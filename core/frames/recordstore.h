@@ -17,7 +17,7 @@ namespace sql {
 class Error;
 }
 
-namespace catalogs {
+namespace frames {
 
 // Column name and value, in the order they are written.
 using ColumnValues = QList<QPair<QString, QVariant>>;
@@ -52,4 +52,4 @@ private:
 enum class Failed { Read, Save, Delete };
 void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent);
 
-} // namespace catalogs
+} // namespace frames

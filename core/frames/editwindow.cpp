@@ -1,4 +1,4 @@
-#include "catalogs/editwindow.h"
+#include "core/frames/editwindow.h"
 
 #include "core/displaytext.h"
 #include "core/numbering.h"
@@ -27,7 +27,7 @@
 
 #include <memory>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 QHash<QString, EditWindowFactory> &editWindows()
@@ -533,4 +533,4 @@ windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId,
     return result;
 }
 
-} // namespace catalogs
+} // namespace frames
