@@ -5,8 +5,7 @@
 #include "catalogs/catalogtreewindow.h"
 #include "catalogs/codetables.h"
 #include "catalogs/company/companyprofilewindow.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "catalogs/members/memberwindows.h"
 #include "core/shell/windowregistry.h"
 

@@ -1,7 +1,6 @@
 #include "catalogs/catalogtreewindow.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/recordstore.h"
+#include "catalogs/frames.h"
 #include "core/codetree.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"

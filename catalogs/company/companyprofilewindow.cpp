@@ -1,7 +1,6 @@
 #include "catalogs/company/companyprofilewindow.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/recordstore.h"
+#include "catalogs/frames.h"
 #include "core/company.h"
 #include "core/shell/windowregistry.h"
 #include "platform/entertab.h"

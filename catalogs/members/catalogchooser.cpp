@@ -1,6 +1,6 @@
 #include "catalogs/members/catalogchooser.h"
 
-#include "catalogs/recordstore.h"
+#include "catalogs/frames.h"
 #include "core/displaytext.h"
 #include "core/shell/quickadd.h"
 #include "platform/failures.h"

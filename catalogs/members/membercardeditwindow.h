@@ -3,7 +3,7 @@
 // card, 预  览 and 打  印 of the stored card (R001_MemberInfoView.grf).
 #pragma once
 
-#include "catalogs/editwindow.h"
+#include "catalogs/frames.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
 #include "catalogs/members/memberwindows.h"
 
-#include "catalogs/gridlistwindow.h"
+#include "catalogs/frames.h"
 #include "catalogs/members/catalogchooser.h"
 #include "catalogs/members/membercardeditwindow.h"
 #include "catalogs/members/pointsrateeditwindow.h"

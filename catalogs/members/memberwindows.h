@@ -3,7 +3,7 @@
 // the values below, registered with the window registry and offered for quick adds.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "catalogs/frames.h"
 
 namespace catalogs {
 

@@ -2,7 +2,7 @@
 // to change a rate that member cards use to anything but zero.
 #pragma once
 
-#include "catalogs/editwindow.h"
+#include "catalogs/frames.h"
 
 namespace catalogs {
 

@@ -3,8 +3,7 @@
 #include "catalogfixture.h"
 
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "platform/memobox.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"

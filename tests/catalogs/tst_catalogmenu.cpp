@@ -2,7 +2,7 @@
 
 #include "catalogfixture.h"
 
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "core/process.h"
 #include "core/shell/mainwindow.h"
 #include "platform/grid/grid.h"

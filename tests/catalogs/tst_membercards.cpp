@@ -2,7 +2,7 @@
 
 #include "catalogfixture.h"
 
-#include "catalogs/gridlistwindow.h"
+#include "catalogs/frames.h"
 #include "catalogs/members/catalogchooser.h"
 #include "catalogs/members/membercardeditwindow.h"
 #include "catalogs/members/memberwindows.h"

@@ -2,8 +2,7 @@
 
 #include "catalogfixture.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "catalogs/members/memberwindows.h"
 #include "catalogs/members/pointsrateeditwindow.h"
 #include "platform/memobox.h"

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace catalogs {
+namespace frames {
 
 // 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
 // neither asks the report-design right nor offers the designer.
@@ -139,4 +139,4 @@ inline QString dateErrorMessage()
     return QStringLiteral("提示：日期错误!");
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -1,4 +1,4 @@
-#include "catalogs/editwindow.h"
+#include "core/frames/editwindow.h"
 
 #include "core/displaytext.h"
 #include "core/numbering.h"
@@ -28,7 +28,7 @@
 
 #include <memory>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 QHash<QString, EditWindowFactory> &editWindows()
@@ -534,4 +534,4 @@ windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId,
     return result;
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -1,10 +1,10 @@
-#include "catalogs/recordstore.h"
+#include "core/frames/recordstore.h"
 
 #include "platform/sql/sql.h"
 
 #include <QStringList>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 // Table and column names come from the windows' own values, never from what users type; they
@@ -89,4 +89,4 @@ bool RecordStore::holds(const QSqlDatabase &db, const QString &column, const QVa
     return sql::exec(db, statement + QStringLiteral(" LIMIT 1"), params).next();
 }
 
-} // namespace catalogs
+} // namespace frames

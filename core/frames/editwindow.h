@@ -4,8 +4,8 @@
 // is; the member, partner and staff windows override its hooks where they differ.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
-#include "catalogs/recordstore.h"
+#include "core/frames/catalogconfig.h"
+#include "core/frames/recordstore.h"
 #include "core/shell/quickadd.h"
 
 #include <QDialog>
@@ -21,7 +21,7 @@ class QPushButton;
 class QSqlDatabase;
 class QSqlRecord;
 
-namespace catalogs {
+namespace frames {
 
 class CatalogEditWindow : public QDialog
 {
@@ -144,4 +144,4 @@ bool hasEditWindow(const QString &name);
 windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId, const QString &cmd,
                                       QWidget *parent = nullptr);
 
-} // namespace catalogs
+} // namespace frames

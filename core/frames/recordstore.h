@@ -12,7 +12,7 @@
 
 class QSqlDatabase;
 
-namespace catalogs {
+namespace frames {
 
 // Column name and value, in the order they are written.
 using ColumnValues = QList<QPair<QString, QVariant>>;
@@ -42,4 +42,4 @@ private:
     QString m_idColumn;
 };
 
-} // namespace catalogs
+} // namespace frames

@@ -5,11 +5,11 @@
 // opens it for a change, where the edit right allows.
 #pragma once
 
-#include "catalogs/listwindow.h"
+#include "core/frames/listwindow.h"
 
 class Grid;
 
-namespace catalogs {
+namespace frames {
 
 class CatalogGridListWindow : public CatalogListWindow
 {
@@ -39,4 +39,4 @@ private:
     int m_idCol = -1;
 };
 
-} // namespace catalogs
+} // namespace frames

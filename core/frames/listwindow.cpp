@@ -1,9 +1,9 @@
-#include "catalogs/listwindow.h"
+#include "core/frames/listwindow.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/recordstore.h"
+#include "core/frames/editwindow.h"
+#include "core/frames/recordstore.h"
 #include "core/rights.h"
-#include "pickers/reportdesigner.h"
+#include "core/shell/reportdesign.h"
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -25,7 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 struct ButtonSpec
@@ -391,7 +391,7 @@ void CatalogListWindow::onButton(const QString &key)
         deleteCurrent();
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
-        openReportDesigner(this, report::templateFile(m_config.templateFile));
+        windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
     } else if (key == QLatin1String("M_PREVIEW")) {
         m_report->printPreview(this);
         showViewerRecord();
@@ -469,4 +469,4 @@ void CatalogListWindow::closeWindow()
     }
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -1,6 +1,6 @@
-#include "catalogs/gridlistwindow.h"
+#include "core/frames/gridlistwindow.h"
 
-#include "catalogs/recordstore.h"
+#include "core/frames/recordstore.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers.h"
@@ -10,7 +10,7 @@
 #include <QHeaderView>
 #include <QSqlRecord>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 constexpr int RowTwips = 368;
@@ -162,4 +162,4 @@ void CatalogGridListWindow::searchFieldChosen(int index)
     }
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -6,7 +6,7 @@
 // guarded delete).
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "core/frames/catalogconfig.h"
 #include "core/shell/windowregistry.h"
 
 #include <QSet>
@@ -24,7 +24,7 @@ class Report;
 class ReportViewer;
 } // namespace report
 
-namespace catalogs {
+namespace frames {
 
 // The rights of the operator under the window's rights key, asked once when it opens.
 struct ListRights
@@ -138,4 +138,4 @@ private:
     report::ReportViewer *m_viewer = nullptr;
 };
 
-} // namespace catalogs
+} // namespace frames
