@@ -4,17 +4,13 @@
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_engines
 // The server's book is dropped again at the end. Without a server only the embedded engine runs.
 #include "benchbook.h"
-#include "book/book.h"
 #include "core/numbering.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "platform/sql/embedded_engine.h"
-#include "platform/sql/postgres_engine.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -90,43 +86,16 @@ void registerFor(const Book &book)
         ->Unit(benchmark::kMicrosecond);
 }
 
-Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
-{
-    Book b{name,
-           benchbook::restoreBook(engine, templates, QLatin1String(BenchBook),
-                                  QStringLiteral("bench_") + name),
-           {}};
-    b.keys = benchbook::fill(b.db, Data);
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-    book::buildTemplates(embedded, folder.path());
     session().currentUserNo = QStringLiteral("bench"); // an operator, not the super user
-
-    QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    std::unique_ptr<sql::Engine> pg = benchbook::serverEngine();
-    if (pg) {
-        books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
-    }
-    for (const Book &b : books) {
-        registerFor(b);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
-    for (Book &b : books) {
-        benchbook::closeConnection(b.db);
-    }
-    if (pg) {
-        pg->drop(QLatin1String(BenchBook));
-    }
-    return 0;
+    return benchbook::runOnBothEngines<Book>(
+        argc, argv, QLatin1String(BenchBook),
+        [](const QString &name, const QSqlDatabase &db) {
+            return Book{name, db, benchbook::fill(db, Data)};
+        },
+        registerFor);
 }

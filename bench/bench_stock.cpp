@@ -8,21 +8,17 @@
 // under 300 ms; UpdateMovingAverageCost under 2 ms. ViewDesign_allGoods is the same summary
 // read from the union of the document lines instead of the stock ledger, the design not taken.
 #include "benchbook.h"
-#include "book/book.h"
 #include "core/goodspicker.h"
 #include "core/session.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/stockledger.h"
 #include "pickers/pickers.h"
 #include "platform/messages.h"
-#include "platform/sql/embedded_engine.h"
-#include "platform/sql/postgres_engine.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +32,6 @@ constexpr int LinesPerKind = 490000; // + 20,000 opening rows: 1,000,000 lines
 struct Book
 {
     QString name; // "embedded" or "server"
-    sql::Engine *engine;
     QSqlDatabase db;
 };
 
@@ -106,11 +101,21 @@ void readAll(benchmark::State &state, QSqlQuery rows)
     state.counters["rows"] = n;
 }
 
-void useAsMainConnection(const Book &book)
+// The picker reads the main connection: the book's, for the time of its bench (the server's
+// book is dropped at the end, which no open connection may hold).
+class MainConnectionTo
 {
-    QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
-    book.engine->open(QLatin1String(BenchBook), QLatin1String(sql::MainConnection));
-}
+public:
+    explicit MainConnectionTo(const Book &book)
+    {
+        QSqlDatabase::cloneDatabase(book.db, QLatin1String(sql::MainConnection)).open();
+    }
+    ~MainConnectionTo()
+    {
+        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
+    }
+};
 
 void registerFor(const Book &book)
 {
@@ -166,7 +171,7 @@ void registerFor(const Book &book)
         }
     })->Unit(benchmark::kMicrosecond);
     add("GoodsPicker_firstScreen", [book](benchmark::State &state) {
-        useAsMainConnection(book);
+        const MainConnectionTo main(book);
         for (auto _ : state) {
             msg::seam::onNextDialog(
                 [](QDialog *picker) { benchmark::DoNotOptimize(picker->grab()); });
@@ -175,45 +180,19 @@ void registerFor(const Book &book)
     })->Unit(benchmark::kMillisecond);
 }
 
-Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
-{
-    Book b{name, &engine,
-           benchbook::restoreBook(engine, templates, QLatin1String(BenchBook),
-                                  QStringLiteral("bench_") + name)};
-    fill(b.db);
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-    book::buildTemplates(embedded, folder.path());
     msg::seam::enable();
     pickers::registerWindows();
     session().currentUserName = QStringLiteral("bench");
-
-    QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    std::unique_ptr<sql::Engine> pg = benchbook::serverEngine();
-    if (pg) {
-        books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
-    }
-    for (const Book &b : books) {
-        registerFor(b);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
-    QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
-    for (Book &b : books) {
-        benchbook::closeConnection(b.db);
-    }
-    if (pg) {
-        pg->drop(QLatin1String(BenchBook));
-    }
-    return 0;
+    return benchbook::runOnBothEngines<Book>(
+        argc, argv, QLatin1String(BenchBook),
+        [](const QString &name, const QSqlDatabase &db) {
+            fill(db);
+            return Book{name, db};
+        },
+        registerFor);
 }

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "book/book.h"
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -98,38 +102,54 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
     return keys;
 }
 
-// A book of that name on the engine, restored from the empty template in templates (made
-// again when it is there) and up to date, open on a connection of that name.
-inline QSqlDatabase restoreBook(sql::Engine &engine, const QString &templates,
-                                const QString &database, const QString &connection)
+// Runs the benchmarks that registerFor registers for each book makeBook makes: one on the
+// embedded engine and, when NORLO_BENCH_PG (or NORLO_TEST_PG) names a server, one there, both
+// from the templates built into a temporary folder. The books are closed, and the server's
+// dropped, at the end. Book has name and db members.
+template <typename Book, typename MakeBook, typename RegisterFor>
+int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook makeBook,
+                     RegisterFor registerFor)
 {
-    if (engine.exists(database)) {
-        engine.drop(database);
-    }
-    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate), database,
-                        {}, false);
-    QSqlDatabase db = engine.open(database, connection);
-    book::migrate(db, book::Schema::Book);
-    return db;
-}
-
-// The server the benches set beside the embedded engine: NORLO_BENCH_PG, else NORLO_TEST_PG;
-// none without either.
-inline std::unique_ptr<sql::Engine> serverEngine()
-{
+    QTemporaryDir folder;
+    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
+    book::buildTemplates(embedded, folder.path());
+    const auto make = [&](sql::Engine &engine, const QString &name) {
+        if (engine.exists(database)) {
+            engine.drop(database);
+        }
+        book::restoreBackup(engine, folder.path() + u'/' + QLatin1String(book::EmptyBookTemplate),
+                            database, {}, false);
+        const QSqlDatabase db = engine.open(database, QStringLiteral("bench_") + name);
+        book::migrate(db, book::Schema::Book);
+        return makeBook(name, db);
+    };
+    QList<Book> books{make(embedded, QStringLiteral("embedded"))};
     QString server = qEnvironmentVariable("NORLO_BENCH_PG");
     if (server.isEmpty()) {
         server = qEnvironmentVariable("NORLO_TEST_PG");
     }
-    return server.isEmpty() ? nullptr : sql::makeEngine(server);
-}
-
-inline void closeConnection(QSqlDatabase &db)
-{
-    const QString name = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
+    std::unique_ptr<sql::Engine> pg;
+    if (!server.isEmpty()) {
+        pg = sql::makeEngine(server);
+        books.append(make(*pg, QStringLiteral("server")));
+    }
+    for (const Book &b : books) {
+        registerFor(b);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
+    for (Book &b : books) {
+        const QString name = b.db.connectionName();
+        b.db.close();
+        b.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (pg) {
+        pg->drop(database);
+    }
+    return 0;
 }
 
 } // namespace benchbook

@@ -5,6 +5,7 @@
 
 #include "core/frames/catalogconfig.h"
 #include "core/frames/editwindow.h"
+#include "core/frames/gridlistwindow.h"
 #include "core/frames/listwindow.h"
 #include "core/frames/recordstore.h"
 

@@ -29,7 +29,7 @@ void ensureProgramLogin()
 QString backupDatabase(const QString &file, const QString &database, bool)
 {
     try {
-        sql::engine().backup(database, file);
+        book::backupDatabase(sql::engine(), database, file, true);
     } catch (const sql::Error &e) {
         return e.message();
     }
@@ -47,7 +47,15 @@ QString restoreDatabase(const QString &file, const QString &database, const QStr
         if (!replace && engine.exists(database)) {
             return QStringLiteral("数据库已经存在!");
         }
-        book::restoreBackup(engine, file, database, folder, replace);
+        try {
+            book::restoreBackup(engine, file, database, folder, replace);
+        } catch (const sql::Error &e) {
+            // Made meanwhile by another administrator.
+            if (e.kind() == sql::Error::Kind::Exists && !replace && engine.exists(database)) {
+                return QStringLiteral("数据库已经存在!");
+            }
+            throw;
+        }
         // The engine reopened the connections to the restored database; the chosen book may
         // come from an older build.
         const QSqlDatabase main = sql::mainConnection();

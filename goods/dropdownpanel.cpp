@@ -2,6 +2,7 @@
 
 #include "core/frames/recordstore.h"
 #include "core/shell/quickadd.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/sql/sql.h"
 
@@ -64,7 +65,9 @@ DropDownPanel::DropDownPanel(Catalog catalog, QLineEdit *box, QWidget *window)
     connect(clear, &QPushButton::clicked, this, &DropDownPanel::clearChoice);
     connect(add, &QPushButton::clicked, this, &DropDownPanel::quickAdd);
 
-    m_box->setReadOnly(true); // a name is picked, never typed
+    // A name is picked, never typed; a key typed in the box opens the list.
+    m_box->setReadOnly(true);
+    m_box->setFocusPolicy(Qt::StrongFocus);
     m_box->installEventFilter(this);
 }
 
@@ -91,7 +94,7 @@ void DropDownPanel::showRows()
             rows.append({read.value(0).toString(), read.value(1).toString()});
         }
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, window());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, window());
         return;
     }
     m_grid->setRows(1);

@@ -4,6 +4,7 @@
 #include "core/stock/goodsrules.h"
 #include "goods/dropdownpanel.h"
 #include "goods/goods.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
@@ -32,7 +33,7 @@ QStringList distinctValues(const QString &statement, const QVariantList &params,
             values.append(rows.value(0).toString());
         }
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, parent);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parent);
     }
     return values;
 }
@@ -61,7 +62,7 @@ GoodsEditWindow::GoodsEditWindow(QWidget *parent)
 
     // The type is picked, never typed.
     auto *typeName = qobject_cast<QLineEdit *>(box(QStringLiteral("GoodsType_Name")));
-    typeName->setReadOnly(true);
+    typeName->setFocusPolicy(Qt::StrongFocus); // the check puts the focus there
     auto *typeButton = new QToolButton(this);
     typeButton->setObjectName(QStringLiteral("CMD_GoodsType"));
     typeButton->setText(QStringLiteral("..."));
@@ -288,7 +289,7 @@ bool GoodsEditWindow::check()
                 return false;
             }
         } catch (const sql::Error &e) {
-            frames::showDatabaseError(frames::Failed::Read, e, this);
+            msg::showDatabaseFailure(e, msg::Doing::Reading, this);
             return false;
         }
     }

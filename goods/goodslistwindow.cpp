@@ -4,6 +4,7 @@
 #include "core/frames/editwindow.h"
 #include "core/frames/recordstore.h"
 #include "goods/goods.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
@@ -119,7 +120,7 @@ void GoodsListWindow::listDtv()
     try {
         nodes = codetree::readGoodsTypes(sql::mainConnection());
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     codetree::fill(m_dtv, RootCaption, nodes, codetree::GoodsTypeTopLength);
 }
@@ -165,7 +166,7 @@ void GoodsListWindow::uShowGrid(int searchFlag)
         }
     } catch (const sql::Error &e) {
         lines.clear();
-        frames::showDatabaseError(frames::Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     m_fg->setData(lines);
     m_fg->autoSizeCols();

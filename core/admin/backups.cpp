@@ -1,20 +1,25 @@
 #include "core/admin/backups.h"
 
+#include "book/book.h"
 #include "core/admin/dialogframe.h"
 #include "core/numbering.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
+#include "platform/privatefiles.h"
+#include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDir>
 
 namespace backups {
 
-QString fileName(const QDateTime &at)
+QString fileName(const QString &database, const QDateTime &at, int copy)
 {
-    return QStringLiteral("Norlo_DB_") + at.toString(QStringLiteral("yyyyMMddHHmmss")) +
-           QStringLiteral(".bak");
+    return QStringLiteral("Norlo_") + database + u'_' +
+           at.toString(QStringLiteral("yyyyMMddHHmmss")) +
+           (copy > 1 ? QStringLiteral("_%1").arg(copy) : QString()) + QStringLiteral(".bak");
 }
 
 void record(const QSqlDatabase &db, const QString &file, const QDateTime &at, const QString &user)
@@ -47,10 +52,25 @@ bool backupChosenBook(const QString &folder, const QDateTime &at, QWidget *paren
 {
     // Whole seconds: the name and the record tell the same moment.
     const QDateTime time = at.addMSecs(-at.time().msec());
-    const QString name = fileName(time);
-    QDir().mkpath(folder); // a failure shows as the backup's own error
-    const QString error =
-        backupDatabase(QDir(folder).filePath(name), session().currentDatabase, false);
+    const QString database = session().currentDatabase;
+    privatefiles::makeFolder(folder); // a failure shows as the backup's own error
+    // The name tells the book; a backup never replaces another one (of this book a moment ago,
+    // or of another book in the shared folder).
+    QString name;
+    QString error;
+    for (int copy = 1; copy <= 100; ++copy) {
+        name = fileName(database, time, copy);
+        try {
+            book::backupDatabase(sql::engine(), database, QDir(folder).filePath(name), false);
+            error.clear();
+            break;
+        } catch (const sql::Error &e) {
+            error = e.message();
+            if (e.kind() != sql::Error::Kind::Exists) {
+                break;
+            }
+        }
+    }
     if (!error.isEmpty()) {
         msg::warn(QStringLiteral("提示：数据库备份失败.") + error, admin::MessageTitle, parent);
         return false;
@@ -60,8 +80,10 @@ bool backupChosenBook(const QString &folder, const QDateTime &at, QWidget *paren
     try {
         record(sql::mainConnection(), name, time, session().currentUserName);
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示：备份记录保存失败,") + e.message(), admin::MessageTitle,
-                   parent);
+        // The backup file is written; only its entry in the list of backups is missing.
+        msg::error(QStringLiteral("提示：备份文件已写好,但备份记录没有保存,还原时它不会列出。\n") +
+                       msg::databaseFailure(e, msg::Doing::Saving),
+                   admin::MessageTitle, parent);
     }
     return true;
 }

@@ -23,16 +23,18 @@ struct Record
     QString user;
 };
 
-// "Norlo_DB_" + yyyyMMddHHmmss + ".bak".
-QString fileName(const QDateTime &at);
+// "Norlo_" + the book's database + "_" + yyyyMMddHHmmss + ".bak"; a further backup of the
+// same second ends "_2", "_3" ... before ".bak".
+QString fileName(const QString &database, const QDateTime &at, int copy = 1);
 
 // Records a backup with the next Bak_ID, taken inside the write.
 void record(const QSqlDatabase &db, const QString &file, const QDateTime &at, const QString &user);
 // The newest backups first.
 QList<Record> latest(const QSqlDatabase &db, int count = ListedBackups);
 
-// 备份数据库: backs the chosen book up into folder under the name for that moment, shows the
-// outcome and records the backup. True when the backup was written.
+// 备份数据库: backs the chosen book up into folder under the name for the book and that
+// moment (never over an existing file), shows the outcome and records the backup. True when
+// the backup was written.
 bool backupChosenBook(const QString &folder, const QDateTime &at = QDateTime::currentDateTime(),
                       QWidget *parent = nullptr);
 

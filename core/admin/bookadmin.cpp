@@ -58,15 +58,6 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
         }
     };
     try {
-        // A backup of the system database or of any other program is no book.
-        sql::ScopedConnection restored(database);
-        book::schemaVersion(restored.db(), book::Schema::Book);
-    } catch (const sql::Error &e) {
-        *error = e.message();
-        dropAgain();
-        return Added::RestoreFailed;
-    }
-    try {
         booklist::add(
             {QString(), database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
     } catch (const sql::Error &e) {
@@ -87,11 +78,22 @@ QString deleteBook(const QString &database)
         book::SystemConnection cordel;
         sql::Engine &engine = sql::engine();
         if (engine.exists(database)) {
-            engine.drop(database);
+            try {
+                engine.drop(database);
+            } catch (const sql::Error &e) {
+                if (e.kind() != sql::Error::Kind::InUse) {
+                    throw;
+                }
+                // Its operators would go on saving into nothing: the book stays, and listed.
+                return QStringLiteral("该套帐正在被其他用户使用, 不能删除. "
+                                      "请等他们都退出该套帐后再删除.\n") +
+                       e.original();
+            }
         }
         if (engine.exists(database)) {
             return QStringLiteral("数据库 %1 仍然存在").arg(database);
         }
+        sql::reachedStep(QStringLiteral("dropped"));
         sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
     } catch (const sql::Error &e) {
         return e.message();

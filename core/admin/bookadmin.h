@@ -33,8 +33,9 @@ struct NewBook
 enum class Added { Yes, RestoreFailed, ListingFailed };
 
 // Restores the backup as a new book ("D" + code, never over an existing database) and lists
-// it in T0009. A backup that is no account book is dropped again; so is the restored book when
-// it cannot be listed. The error's description goes into *error.
+// it in T0009. A backup that is no account book is refused before the book is made; the
+// restored book is dropped again when it cannot be listed. The error's description goes into
+// *error.
 Added addBook(const QString &backupFile, const NewBook &book, QString *error);
 
 // Drops the book's database and, once it is gone, its T0009 rows. Returns an empty text or the

@@ -75,18 +75,30 @@ bool accountExists(const QSqlDatabase &db, const QString &account)
 
 std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString &password)
 {
+    // The slow hash before the write lock: the others saving meanwhile need not wait for it.
+    const QString hash = protect::hashPassword(password);
     sql::Transaction transaction(db);
+    // The account is looked up under the lock that takes the id, so that of two administrators
+    // adding it at once the second sees the first one's row.
+    sql::lockForAllocation(db, QStringLiteral("T001_UserInfo"));
     if (accountExists(db, op.account)) {
         return std::nullopt;
     }
     const int id = int(nextId(db, QStringLiteral("T001_UserInfo"), QStringLiteral("user_id")));
-    sql::exec(db,
-              QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, user_remark, "
-                             "User_Password, User_IsChangePW, User_IsFalse, Upd_User, Upd_Date) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {id, op.account.trimmed(), op.name, op.remark, protect::hashPassword(password),
-               op.mayNotChangePassword ? 1 : 0, op.disabled ? 1 : 0, session().currentUserName,
-               QDateTime::currentDateTime()});
+    try {
+        sql::exec(
+            db,
+            QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, user_remark, "
+                           "User_Password, User_IsChangePW, User_IsFalse, Upd_User, Upd_Date) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, op.account.trimmed(), op.name, op.remark, hash, op.mayNotChangePassword ? 1 : 0,
+             op.disabled ? 1 : 0, session().currentUserName, QDateTime::currentDateTime()});
+    } catch (const sql::Error &e) {
+        if (e.kind() == sql::Error::Kind::Duplicate) {
+            return std::nullopt; // the account's unique key: taken after all
+        }
+        throw;
+    }
     fillMissingRights(db, id);
     transaction.commit();
     return id;

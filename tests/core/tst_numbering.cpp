@@ -85,6 +85,36 @@ private slots:
         QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", prefix, digits), next);
     }
 
+    // Past serial 9999 text order no longer tells the largest number: the saves go on from the
+    // numeric largest, a deleted last number is taken again, and a save undone leaves no gap.
+    void numbersPastTheDigitsGoOnAcrossSaves()
+    {
+        addNumbers({"P9998", "P9999"});
+        const auto save = [&] {
+            sql::Transaction transaction(db);
+            const QString no = nextDocumentNo("T002_TestA", "TestA_No", "P", 4);
+            addNumbers({no});
+            transaction.commit();
+            return no;
+        };
+        QCOMPARE(save(), QString("P10000"));
+        QCOMPARE(save(), QString("P10001"));
+        QCOMPARE(save(), QString("P10002"));
+        sql::exec(db, "DELETE FROM T002_TestA WHERE TestA_No = 'P10002'");
+        QCOMPARE(save(), QString("P10002"));
+        {
+            sql::Transaction undone(db);
+            QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
+        }
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
+        // Another day, and the first day's numbers brought in without their saves.
+        QCOMPARE(save().left(1), QString("P"));
+        addNumbers({"Q9999", "Q10000", "Q10001"});
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "Q", 4), QString("Q10002"));
+        addNumbers({"R0001", "R0007"});
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "R", 4), QString("R0008"));
+    }
+
     void anEmptyPrefixNumbersAnIdColumn()
     {
         for (int id : {1, 2, 7}) {
@@ -114,14 +144,18 @@ private slots:
         QCOMPARE(nullToText(value, "-"), text);
     }
 
-    void companyDetailsComeFromTheFirstProfileRow()
+    void companyDetailsComeFromTheProfileRow()
     {
         session().companyCnName = "kept";
         loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString("kept"));
         sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name, Company_Tel) "
                       "VALUES ('1', ' 甲公司 ', '020-1')");
-        sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')");
+        // The profile is the book's one row: a second one is refused.
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(db,
+                      "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')"));
         loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString(" 甲公司 "));
         QCOMPARE(session().companyTel, QString("020-1"));

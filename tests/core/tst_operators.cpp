@@ -15,9 +15,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMutex>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace testui;
 
@@ -78,6 +82,47 @@ class TestOperators : public QObject
         click(d, "CMD_OK");
     }
 
+    struct Race
+    {
+        QList<int> ids;
+        int taken = 0;
+        QStringList errors;
+    };
+    // Administrators on several connections add the accounts at once, each its share.
+    Race raceAdds(const QList<QStringList> &accountsPerAdministrator)
+    {
+        Race race;
+        QMutex mutex;
+        std::vector<std::thread> administrators;
+        const QString book = session().currentDatabase;
+        for (int a = 0; a < accountsPerAdministrator.size(); ++a) {
+            administrators.emplace_back([&, a] {
+                const QString name = QString("administrator_%1").arg(a);
+                {
+                    const QSqlDatabase own = sql::engine().open(book, name);
+                    for (const QString &account : accountsPerAdministrator.at(a)) {
+                        operators::Operator op;
+                        op.account = account;
+                        op.name = account;
+                        try {
+                            const auto id = operators::add(own, op, "pw");
+                            QMutexLocker lock(&mutex);
+                            id ? race.ids.append(*id) : void(++race.taken);
+                        } catch (const sql::Error &e) {
+                            QMutexLocker lock(&mutex);
+                            race.errors.append(e.message());
+                        }
+                    }
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+        }
+        for (std::thread &t : administrators) {
+            t.join();
+        }
+        return race;
+    }
+
 private slots:
     void init()
     {
@@ -89,6 +134,7 @@ private slots:
     }
     void cleanup()
     {
+        sql::setBusyTimeoutMs(10000);
         db = QSqlDatabase();
         f.reset();
     }
@@ -465,6 +511,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:确认要删除操作员op1吗?"));
         QCOMPARE(shown[0].icon, msg::Icon::Question);
+        QCOMPARE(shown[0].defaultButton, msg::No);
         QVERIFY(shown[1].text.contains("locked"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), rows);
         QVERIFY(node(r.utv, "op1"));
@@ -481,6 +528,62 @@ private slots:
         QVERIFY(!node(r.utv, "op1"));
         QCOMPARE(r.utv->currentItem(), r.utv->topLevelItem(0));
         QCOMPARE(r.mtv->topLevelItemCount(), 0);
+    }
+
+    // Operators added on several connections at once all get in, each once: the password is
+    // hashed before the write lock, and a connection that waits takes its turn within the busy
+    // time.
+    void simultaneousAddsAllGetIn()
+    {
+        sql::setBusyTimeoutMs(1000);
+        QList<QStringList> shares;
+        for (int a = 0; a < 4; ++a) {
+            shares.append(QStringList());
+            for (int i = 0; i < 8; ++i) {
+                shares.last().append(QString("op%1_%2").arg(a).arg(i));
+            }
+        }
+        const Race race = raceAdds(shares);
+        QCOMPARE(race.errors, QStringList());
+        QCOMPARE(race.ids.size(), 32);
+        QCOMPARE(QSet<int>(race.ids.begin(), race.ids.end()).size(), 32);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 32);
+    }
+
+    // One account added by several administrators at once: one row, and the others are told
+    // it is taken (the window's duplicate message), never the engine's unique-key error.
+    void oneAccountAddedAtOnceIsAddedOnce()
+    {
+        const Race race = raceAdds({{"same"}, {"same"}, {"SAME "}, {"same"}});
+        QCOMPARE(race.errors, QStringList());
+        QCOMPARE(race.ids.size(), 1);
+        QCOMPARE(race.taken, 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 1);
+    }
+
+    // A save that waited longer than the busy time says so in Chinese, the engine's words after.
+    void aSaveThatWaitsTooLongSaysWhy()
+    {
+        sql::setBusyTimeoutMs(200);
+        const QString name = "other_administrator";
+        {
+            const QSqlDatabase other = sql::engine().open(session().currentDatabase, name);
+            sql::Transaction holding(other);
+            sql::lockForAllocation(other, "T001_UserInfo");
+            sql::exec(other, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                             "VALUES (99, 'holder', 'H')");
+            try {
+                addOperator("waiting");
+                QFAIL("saved under another connection's lock");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::Busy);
+                QVERIFY2(e.message().startsWith("其他操作员正在保存数据, 请稍后再试.\n") &&
+                             !e.original().isEmpty(),
+                         qPrintable(e.message()));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 0);
     }
 };
 

@@ -171,6 +171,11 @@ private slots:
                          int(embeddedRows.value(table.toLower()).size()));
                 continue;
             }
+            if (table.compare("TBook_Identity", Qt::CaseInsensitive) == 0) {
+                // An imported book is a book of its own: its backups are not the source's.
+                QCOMPARE(count(db, "SELECT COUNT(*) FROM TBook_Identity"), 1);
+                continue;
+            }
             QCOMPARE(rowsOf(db, table), embeddedRows.value(table.toLower()));
         }
         QStringList rights;

@@ -81,8 +81,9 @@ private slots:
         const int latest = book::latestVersion(book::Schema::Book);
         sql::engine().create("Dold");
         {
+            // A build before books had an identity: its backups go onto any book.
             sql::ScopedConnection old("Dold");
-            book::migrate(old.db(), book::Schema::Book, latest - 1);
+            book::migrate(old.db(), book::Schema::Book, 6);
         }
         QCOMPARE(backupDatabase(f->path("old.bak"), "Dold", false), QString());
         const QSqlDatabase db = f->openSample();

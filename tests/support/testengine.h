@@ -9,10 +9,13 @@
 #include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+
+#include <libpq-fe.h>
 
 namespace testengine {
 
@@ -129,5 +132,97 @@ inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
     server->setLogin(QLatin1String(Login), QLatin1String(Login));
     return engine;
 }
+
+// The engine the next start of the program makes on the same data folder or server: nothing
+// is emptied, and what the last one left half-done is found there.
+inline std::unique_ptr<sql::Engine> restart(const QString &dataFolder)
+{
+    if (!onServer()) {
+        return std::make_unique<sql::EmbeddedEngine>(dataFolder);
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    engine->setLogin(QLatin1String(Login), QLatin1String(Login));
+    return engine;
+}
+
+// The engines' work databases left behind (names with a '$'): files of the data folder and of
+// the folders given, or databases of the server.
+inline QStringList leftovers(const QString &dataFolder, const QStringList &folders = {})
+{
+    QStringList found;
+    if (!onServer()) {
+        const QStringList all = QStringList(folders) << dataFolder;
+        for (const QString &folder : all) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+                if (name.contains(u'$')) {
+                    found.append(name);
+                }
+            }
+        }
+        return found;
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    const QString name = QStringLiteral("norlo_test_leftovers");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        QSqlQuery q =
+            sql::exec(db, "SELECT datname FROM pg_database WHERE strpos(datname, '$') > 0");
+        while (q.next()) {
+            found.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+// Another program that has a database open, as long as it lives: a program of this computer
+// with its own engine on the same data folder, or a session of another computer on the server.
+class OtherProgram
+{
+public:
+    OtherProgram(const QString &dataFolder, const QString &database)
+    {
+        if (!onServer()) {
+            m_engine = std::make_unique<sql::EmbeddedEngine>(dataFolder);
+            m_connection = std::make_unique<sql::ScopedConnection>(database, *m_engine);
+            return;
+        }
+        const auto server = sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"));
+        const QByteArray info = QString("host=%1 port=%2 dbname=%3 user=%4 password=%4")
+                                    .arg(server->host)
+                                    .arg(server->port)
+                                    .arg(database, QLatin1String(Login))
+                                    .toUtf8();
+        m_session = PQconnectdb(info.constData());
+    }
+    ~OtherProgram()
+    {
+        m_connection.reset();
+        m_engine.reset();
+        if (m_session) {
+            PQfinish(m_session);
+        }
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Its connection still works.
+    bool works() const
+    {
+        if (m_connection) {
+            return m_connection->db().isOpen();
+        }
+        PGresult *r = PQexec(m_session, "SELECT 1");
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    }
+
+private:
+    std::unique_ptr<sql::EmbeddedEngine> m_engine;
+    std::unique_ptr<sql::ScopedConnection> m_connection;
+    PGconn *m_session = nullptr;
+};
 
 } // namespace testengine
