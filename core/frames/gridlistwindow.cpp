@@ -132,12 +132,18 @@ void CatalogGridListWindow::onCurrentCell(int row)
 
 void CatalogGridListWindow::onDoubleClick(int row)
 {
-    if (row < 1 || row >= m_grid->rows() || currentRecordId() == 0 ||
-        !button(QStringLiteral("M_EDIT"))->isEnabled()) {
+    if (row < 1 || row >= m_grid->rows() || currentRecordId() == 0) {
         return;
     }
     setCurrentRecordId(idOfRow(row));
-    openEditWindow(QStringLiteral("EDIT"));
+    openCurrentRow();
+}
+
+void CatalogGridListWindow::openCurrentRow()
+{
+    if (button(QStringLiteral("M_EDIT"))->isEnabled()) {
+        openEditWindow(QStringLiteral("EDIT"));
+    }
 }
 
 void CatalogGridListWindow::searchFieldChosen(int index)

@@ -1,8 +1,7 @@
-#include "catalogs/members/catalogchooser.h"
+#include "core/frames/catalogchooser.h"
 
-#include "catalogs/frames.h"
 #include "core/displaytext.h"
-#include "core/shell/quickadd.h"
+#include "core/frames/recordstore.h"
 #include "platform/grid/grid.h"
 #include "platform/sql/sql.h"
 
@@ -16,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 constexpr int TextColumnTwips = 2350;
@@ -256,8 +255,8 @@ void CatalogChooser::quickAdd()
 {
     hidePanel();
     const windows::QuickAddResult added =
-        windows::quickAdd(m_config.editWindow, windows::ListRefresh::Allowed, window());
-    if (added.added()) {
+        windows::quickAdd(m_config.editWindow, m_config.quickAddRefresh, window());
+    if (added.added() && m_config.pickAdded) {
         // The row just added is what the operator meant to choose.
         setPicked(added.id.toLongLong(), added.text);
         emit picked();
@@ -280,4 +279,4 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace catalogs
+} // namespace frames
