@@ -1,8 +1,8 @@
 #include "core/frames/gridlistwindow.h"
 
+#include "core/displaytext.h"
 #include "core/frames/recordstore.h"
 #include "platform/grid/grid.h"
-#include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
 #include <QAction>
@@ -13,25 +13,6 @@ namespace frames {
 namespace {
 
 constexpr int RowTwips = 368;
-
-// A value of the list as its column shows it: dates by their pattern, numbers by theirs.
-QString cellText(const QVariant &value, const QString &format)
-{
-    if (value.isNull()) {
-        return {};
-    }
-    if (format.contains(QLatin1String("yyyy"))) {
-        const QDateTime at = sql::dateTime(value);
-        return at.isValid() ? at.toString(format) : value.toString();
-    }
-    if (!format.isEmpty()) {
-        return formatNumber(value.toDouble(), format);
-    }
-    if (value.typeId() == QMetaType::Double) {
-        return QString::number(value.toDouble(), 'g', 15);
-    }
-    return value.toString();
-}
 
 } // namespace
 

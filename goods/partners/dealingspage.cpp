@@ -1,10 +1,9 @@
 #include "goods/partners/dealingspage.h"
 
+#include "core/displaytext.h"
 #include "core/frames/recordstore.h"
-#include "platform/dates.h"
 #include "platform/decimalsum.h"
 #include "platform/grid/grid.h"
-#include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
 #include <QDateEdit>
@@ -21,28 +20,6 @@ namespace partners {
 namespace {
 
 constexpr int RowTwips = 360;
-
-// A value of a row as its column shows it: trimmed, a date by its day, a number by the
-// column's pattern or else with the digits it has.
-QString cellText(const QVariant &value, const QString &format)
-{
-    if (value.isNull()) {
-        return {};
-    }
-    const int type = value.typeId();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-        return dateText(sql::dateTime(value).date());
-    }
-    bool number = false;
-    const double v = value.toDouble(&number);
-    if (!format.isEmpty() && number) {
-        return formatNumber(v, format);
-    }
-    if (type == QMetaType::Double) {
-        return QString::number(v, 'g', 15);
-    }
-    return value.toString().trimmed();
-}
 
 QDateEdit *dateBox(const QString &name, QWidget *parent)
 {
@@ -169,9 +146,10 @@ void DealingsPage::showRows(QSqlQuery &rows)
     while (rows.next()) {
         QStringList cells{QString::number(data.size() + 1)};
         for (int c = 0; c < m_config.columns.size(); ++c) {
-            cells.append(fieldOf.at(c) < 0
-                             ? QString()
-                             : cellText(rows.value(fieldOf.at(c)), m_config.columns.at(c).format));
+            cells.append(
+                fieldOf.at(c) < 0
+                    ? QString()
+                    : cellText(rows.value(fieldOf.at(c)), m_config.columns.at(c).format).trimmed());
         }
         // Summed at the decimal each row holds, never rounded on the way.
         for (int t = 0; t < totalOf.size(); ++t) {

@@ -1,5 +1,7 @@
 #include "goods/partners/partnerconfig.h"
 
+#include <algorithm>
+
 namespace partners {
 namespace {
 
@@ -24,7 +26,8 @@ struct KindTexts
     QString dealingsProcedure;
 };
 
-QString n(const KindTexts &t, const char *suffix)
+// The partner column of that suffix: Client_NO, Supplier_NO ...
+QString columnOf(const KindTexts &t, const char *suffix)
 {
     return t.noun + QLatin1Char('_') + QLatin1String(suffix);
 }
@@ -39,18 +42,15 @@ EditField field(const QString &column, const QString &label, const QString &box,
     f.maxLength = 0;
     f.kind = kind;
     f.gridRow = row;
-    f.gridColumn = half;
-    f.gridSpan = half < 0 ? 2 : 1;
-    if (half < 0) {
-        f.gridColumn = 0;
-    }
+    f.gridColumn = std::max(half, 0);
+    f.gridSpan = half < 0 ? 2 : 1; // -1: the whole row
     return f;
 }
 
 // A box of the partner's own column, named T_ + the column.
 EditField own(const KindTexts &t, const char *suffix, const char *label, int row, int half)
 {
-    const QString column = n(t, suffix);
+    const QString column = columnOf(t, suffix);
     return field(column, QString::fromUtf8(label), QStringLiteral("T_") + column, row, half);
 }
 
@@ -61,44 +61,44 @@ frames::ListWindowConfig listWindow(const KindTexts &t)
     l.caption = t.caption;
     l.menuKey = QStringLiteral("M001_") + t.noun;
     l.table = QStringLiteral("T001_") + t.noun;
-    l.idColumn = n(t, "ID");
+    l.idColumn = columnOf(t, "ID");
     l.listProcedure = QStringLiteral("P001_%1List").arg(t.noun);
     l.templateFile = QStringLiteral("R001_%1.grf").arg(t.noun);
     const QString tel = QStringLiteral("联系电话");
     // Widths as the grid first takes them (twips / 15); the grid then fits them to the rows.
     l.columns = {
-        {n(t, "ID"), QStringLiteral("自动编号"), 60, false},
-        {n(t, "NO"), t.who + QStringLiteral("编号"), 67},
-        {n(t, "Name"), t.who + QStringLiteral("名称"), 133},
+        {columnOf(t, "ID"), QStringLiteral("自动编号"), 60, false},
+        {columnOf(t, "NO"), t.who + QStringLiteral("编号"), 67},
+        {columnOf(t, "Name"), t.who + QStringLiteral("名称"), 133},
         {QStringLiteral("Area_Name"), QStringLiteral("所属地区"), 67},
-        {n(t, "FullName"), t.who + QStringLiteral("全称"), 167},
-        {n(t, "Bank"), QStringLiteral("开户银行"), 100},
-        {n(t, "Account"), QStringLiteral("银行帐号"), 100},
-        {n(t, "TaxNo"), QStringLiteral("纳税号"), 100},
-        {n(t, "Corporate"), QStringLiteral("法人代表"), 67},
-        {n(t, "Contact"), QStringLiteral("联系人"), 67},
-        {n(t, "Mobile"), QStringLiteral("手机号码"), 80},
-        {n(t, "Tel1"), tel, 100},
-        {n(t, "Tel2"), tel, 100},
-        {n(t, "Fax"), QStringLiteral("传真号码"), 100},
-        {n(t, "Postcode"), QStringLiteral("邮政编码"), 67},
-        {n(t, "Url"), QStringLiteral("公司网址"), 133},
-        {n(t, "Mail"), QStringLiteral("联系邮箱"), 133},
-        {n(t, "Addr"), QStringLiteral("联系地址"), 267},
-        {n(t, "Remark"), QStringLiteral("备注"), 200},
+        {columnOf(t, "FullName"), t.who + QStringLiteral("全称"), 167},
+        {columnOf(t, "Bank"), QStringLiteral("开户银行"), 100},
+        {columnOf(t, "Account"), QStringLiteral("银行帐号"), 100},
+        {columnOf(t, "TaxNo"), QStringLiteral("纳税号"), 100},
+        {columnOf(t, "Corporate"), QStringLiteral("法人代表"), 67},
+        {columnOf(t, "Contact"), QStringLiteral("联系人"), 67},
+        {columnOf(t, "Mobile"), QStringLiteral("手机号码"), 80},
+        {columnOf(t, "Tel1"), tel, 100},
+        {columnOf(t, "Tel2"), tel, 100},
+        {columnOf(t, "Fax"), QStringLiteral("传真号码"), 100},
+        {columnOf(t, "Postcode"), QStringLiteral("邮政编码"), 67},
+        {columnOf(t, "Url"), QStringLiteral("公司网址"), 133},
+        {columnOf(t, "Mail"), QStringLiteral("联系邮箱"), 133},
+        {columnOf(t, "Addr"), QStringLiteral("联系地址"), 267},
+        {columnOf(t, "Remark"), QStringLiteral("备注"), 200},
     };
     // In the order of the list procedure's search-field index.
     l.searchFields = {
-        {t.who + QStringLiteral("编号"), n(t, "NO")},
-        {t.who + QStringLiteral("名称"), n(t, "Name")},
+        {t.who + QStringLiteral("编号"), columnOf(t, "NO")},
+        {t.who + QStringLiteral("名称"), columnOf(t, "Name")},
         {QStringLiteral("所属地区"), QStringLiteral("Area_Name")},
-        {QStringLiteral("开户银行"), n(t, "Bank")},
-        {QStringLiteral("银行帐号"), n(t, "Account")},
-        {QStringLiteral("联系人"), n(t, "Contact")},
-        {QStringLiteral("手机号码"), n(t, "Mobile")},
-        {tel, n(t, "Tel1")},
-        {tel, n(t, "Tel2")},
-        {QStringLiteral("传真号码"), n(t, "Fax")},
+        {QStringLiteral("开户银行"), columnOf(t, "Bank")},
+        {QStringLiteral("银行帐号"), columnOf(t, "Account")},
+        {QStringLiteral("联系人"), columnOf(t, "Contact")},
+        {QStringLiteral("手机号码"), columnOf(t, "Mobile")},
+        {tel, columnOf(t, "Tel1")},
+        {tel, columnOf(t, "Tel2")},
+        {QStringLiteral("传真号码"), columnOf(t, "Fax")},
     };
     l.toolBar = frames::ToolBar::Ten;
     l.editWindow = l.name + QStringLiteral("_Auto");
@@ -112,24 +112,24 @@ frames::EditWindowConfig editWindow(const KindTexts &t)
     e.caption = t.caption;
     e.title = t.caption;
     e.table = QStringLiteral("T001_") + t.noun;
-    e.idColumn = n(t, "ID");
+    e.idColumn = columnOf(t, "ID");
     e.findProcedure = QStringLiteral("P001_%1Find").arg(t.noun);
     e.stampUser = frames::StampUser::CurrentUserName;
 
-    EditField number = field(n(t, "NO"), t.who + QStringLiteral("编号"), t.numberBox, 0, 0);
+    EditField number = field(columnOf(t, "NO"), t.who + QStringLiteral("编号"), t.numberBox, 0, 0);
     number.maxLength = 30;
     number.emptyMessage = t.numberEmpty;
     number.duplicateMessage = QStringLiteral("提示:编号重复!");
     number.fixedAfterAdd = true;
-    EditField name = field(n(t, "Name"), t.who + QStringLiteral("名称"),
-                           QStringLiteral("T_") + n(t, "Name"), 0, 1);
+    EditField name = field(columnOf(t, "Name"), t.who + QStringLiteral("名称"),
+                           QStringLiteral("T_") + columnOf(t, "Name"), 0, 1);
     name.emptyMessage = t.nameEmpty;
     // The area and the price mode are boxes of the edit window's own (Custom): it makes them,
     // checks the area and writes both.
     EditField area = field(QStringLiteral("Area_Name"), QStringLiteral("所属地区"),
                            QStringLiteral("T_Area_Name"), 1, 0, EditField::Custom);
-    const EditField fullName = field(n(t, "FullName"), t.who + QStringLiteral("全称"),
-                                     QStringLiteral("T_") + n(t, "FullName"), 1, 1);
+    const EditField fullName = field(columnOf(t, "FullName"), t.who + QStringLiteral("全称"),
+                                     QStringLiteral("T_") + columnOf(t, "FullName"), 1, 1);
     EditField priceMode = field(t.noun + QStringLiteral("_SelsID"), QStringLiteral("售价方式"),
                                 QStringLiteral("ComSels"), 9, 0, EditField::Custom);
 
@@ -157,7 +157,7 @@ frames::EditWindowConfig editWindow(const KindTexts &t)
     };
     e.listWindow = QStringLiteral("F001_") + t.noun;
     e.refresh = frames::ListRefreshRule::WhileFlagSet;
-    e.nameColumn = n(t, "Name");
+    e.nameColumn = columnOf(t, "Name");
     return e;
 }
 
