@@ -2,6 +2,7 @@
 
 #include "core/displaytext.h"
 #include "core/frames/recordstore.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/sql/sql.h"
 
@@ -59,7 +60,7 @@ void CatalogGridListWindow::refreshList()
     } catch (const sql::Error &e) {
         m_grid->setRows(1);
         showFetched(false, 0);
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 
@@ -144,7 +145,7 @@ void CatalogGridListWindow::searchFieldChosen(int index)
             addSearchText(values.value(0).toString());
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "goods/partners/dealingspage.h"
 
 #include "core/displaytext.h"
-#include "core/frames/recordstore.h"
 #include "platform/decimalsum.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/sql/sql.h"
 
@@ -126,7 +126,7 @@ void DealingsPage::fill()
             {m_start->date(), m_end->date(), byPartnerNumber(), m_partnerNumber().trimmed()});
         showRows(rows);
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, window());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, window());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/displaytext.h"
 #include "core/frames/catalogchooser.h"
 #include "goods/partners/dealingspage.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -210,7 +211,7 @@ void PartnerEditWindow::showCard(bool print)
             QSqlQuery rows = sql::callProcedure(sql::mainConnection(), procedure, {id});
             fillReportFromRecordset(&card, rows);
         } catch (const sql::Error &e) {
-            frames::showDatabaseError(frames::Failed::Read, e, this);
+            msg::showDatabaseFailure(e, msg::Doing::Reading, this);
         }
     });
     if (print) {

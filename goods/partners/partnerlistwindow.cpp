@@ -1,6 +1,6 @@
 #include "goods/partners/partnerlistwindow.h"
 
-#include "core/frames/recordstore.h"
+#include "platform/failures.h"
 #include "platform/sql/sql.h"
 
 #include <QSqlQuery>
@@ -26,7 +26,7 @@ void PartnerListWindow::searchFieldChosen(int index)
             addSearchText(values.value(0).toString());
         }
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 
