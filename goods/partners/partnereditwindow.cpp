@@ -80,6 +80,7 @@ PartnerEditWindow::PartnerEditWindow(const PartnerConfig &config, QWidget *paren
             }
         });
     }
+    // The partner windows call the frame's 新  增 button CMD_ADD.
     if (auto *add = findChild<QPushButton *>(QStringLiteral("Cmd_Add"))) {
         add->setObjectName(QStringLiteral("CMD_ADD"));
     }
