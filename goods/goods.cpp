@@ -1,8 +1,11 @@
 #include "goods/goods.h"
 
+#include "core/frames/catalogchooser.h"
 #include "core/shell/windowregistry.h"
 #include "goods/goodseditwindow.h"
 #include "goods/goodslistwindow.h"
+
+#include <QLineEdit>
 
 namespace goods {
 namespace {
@@ -97,10 +100,29 @@ frames::EditWindowConfig goodsEditConfig()
     cost.format = QStringLiteral("###0.00");
     K price = field("Goods_Price", "销售价格", "T_Goods_Price", 15, 4, 1, K::Number);
     price.format = QStringLiteral("###0.00");
-    K area = field("Area_Name", "产    地", "T_Area_Name", 0, 5, 1);
-    area.kind = K::Shown;
-    K store = field("Store_Name", "默认仓库", "T_Store_Name", 0, 7, 0);
-    store.kind = K::Shown;
+    // The origin area and the default store are picked from their catalogs (a typed text is
+    // never taken), with a quick add that neither refreshes a list nor picks the new row.
+    const auto chooser = [](const char *noun, const char *caption) {
+        frames::ChooserConfig c;
+        c.name = QLatin1String(noun);
+        c.box = QStringLiteral("T_%1_Name").arg(c.name);
+        c.table = QStringLiteral("T001_") + c.name;
+        c.idColumn = c.name + QStringLiteral("_ID");
+        c.textColumn = c.name + QStringLiteral("_Name");
+        c.caption = QString::fromUtf8(caption);
+        c.editWindow = QStringLiteral("F001_%1_Auto").arg(c.name);
+        c.quickAddRefresh = windows::ListRefresh::Suppressed;
+        c.pickAdded = false;
+        return [c](QWidget *window) -> QWidget * {
+            auto *picker = new frames::CatalogChooser(c, window);
+            picker->box()->setReadOnly(true);
+            return picker;
+        };
+    };
+    K area = field("Area_Name", "产    地", "T_Area_Name", 0, 5, 1, K::Custom);
+    area.makeBox = chooser("Area", "产 地");
+    K store = field("Store_Name", "默认仓库", "T_Store_Name", 0, 7, 0, K::Custom);
+    store.makeBox = chooser("Store", "仓库");
     K remark = field("Goods_Remark", "备    注", "T_Goods_Remark", 100, 8, 0);
     remark.gridSpan = 2;
     edit.fields = {number,

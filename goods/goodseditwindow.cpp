@@ -2,7 +2,6 @@
 
 #include "core/goodstypepicker.h"
 #include "core/stock/goodsrules.h"
-#include "goods/dropdownpanel.h"
 #include "goods/goods.h"
 #include "platform/failures.h"
 #include "platform/messages.h"
@@ -73,17 +72,14 @@ GoodsEditWindow::GoodsEditWindow(QWidget *parent)
     auto *percentSign = new QLabel(QStringLiteral("%"), this);
     placeWithButton(m_percentage, percentSign);
 
-    m_area = new DropDownPanel({QStringLiteral("Area"), QStringLiteral("产 地"),
-                                QStringLiteral("T001_Area"), QStringLiteral("F001_Area_Auto")},
-                               qobject_cast<QLineEdit *>(box(QStringLiteral("Area_Name"))), this);
-    placeWithButton(box(QStringLiteral("Area_Name")), m_area->button());
-    m_store = new DropDownPanel({QStringLiteral("Store"), QStringLiteral("仓库"),
-                                 QStringLiteral("T001_Store"), QStringLiteral("F001_Store_Auto")},
-                                qobject_cast<QLineEdit *>(box(QStringLiteral("Store_Name"))), this);
-    placeWithButton(box(QStringLiteral("Store_Name")), m_store->button());
-    connect(m_store, &DropDownPanel::pickedByDoubleClick, this, [this] {
-        m_cost->setFocus();
-        m_cost->selectAll();
+    m_area = qobject_cast<frames::CatalogChooser *>(box(QStringLiteral("Area_Name")));
+    m_store = qobject_cast<frames::CatalogChooser *>(box(QStringLiteral("Store_Name")));
+    // A store picked goes on to the cost price (Enter on a row puts the focus back in the box).
+    connect(m_store, &frames::CatalogChooser::picked, this, [this] {
+        if (m_store->pickedId() != 0) {
+            m_cost->setFocus();
+            m_cost->selectAll();
+        }
     });
 
     for (QLineEdit *money : {m_cost, m_price}) {
@@ -138,8 +134,8 @@ bool GoodsEditWindow::load()
 {
     fillUnits();
     m_typeCode.clear();
-    m_area->setId(0);
-    m_store->setId(0);
+    m_area->setPicked(0, QString());
+    m_store->setPicked(0, QString());
     if (!frames::CatalogEditWindow::load()) {
         return false;
     }
@@ -158,8 +154,10 @@ void GoodsEditWindow::fillFromRecord(const QSqlRecord &record)
     const QVariant type = record.value(QStringLiteral("GoodsType_ID"));
     m_typeCode = type.isNull() || type.toString().trimmed().isEmpty() ? QStringLiteral("0")
                                                                       : type.toString();
-    m_area->setId(record.value(QStringLiteral("Area_ID")).toInt());
-    m_store->setId(record.value(QStringLiteral("Store_ID")).toInt());
+    m_area->setPicked(record.value(QStringLiteral("Area_ID")).toInt(),
+                      record.value(QStringLiteral("Area_Name")).toString());
+    m_store->setPicked(record.value(QStringLiteral("Store_ID")).toInt(),
+                       record.value(QStringLiteral("Store_Name")).toString());
 }
 
 void GoodsEditWindow::fillUnits()
@@ -252,8 +250,8 @@ bool GoodsEditWindow::eventFilter(QObject *watched, QEvent *event)
 void GoodsEditWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_area->hide();
-        m_store->hide();
+        m_area->hidePanel();
+        m_store->hidePanel();
     }
     frames::CatalogEditWindow::keyPressEvent(event);
 }
@@ -313,7 +311,7 @@ frames::ColumnValues GoodsEditWindow::valuesToWrite(bool adding)
         }
     }
     values.append({QStringLiteral("GoodsType_ID"), m_typeCode});
-    values.append({QStringLiteral("Area_ID"), m_area->id()});
-    values.append({QStringLiteral("Store_ID"), m_store->id()});
+    values.append({QStringLiteral("Area_ID"), m_area->pickedId()});
+    values.append({QStringLiteral("Store_ID"), m_store->pickedId()});
     return values;
 }

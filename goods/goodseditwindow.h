@@ -5,10 +5,10 @@
 // follows the cost under "销售百分比".
 #pragma once
 
+#include "core/frames/catalogchooser.h"
 #include "core/frames/editwindow.h"
 #include "core/frames/recordstore.h"
 
-class DropDownPanel;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -51,6 +51,6 @@ private:
     QLineEdit *m_percentage;
     QComboBox *m_costType;
     QComboBox *m_priceType;
-    DropDownPanel *m_area;
-    DropDownPanel *m_store;
+    frames::CatalogChooser *m_area;
+    frames::CatalogChooser *m_store;
 };
