@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -229,6 +230,15 @@ void StaffEditWindow::buildHistoryGrid(int list)
         grid->setColEditable(c + 1, true);
     }
     grid->setColWidthTwips(entries + 1, 15);
+    // The window is wide enough to show every column of the widest list.
+    int widthTwips = 15;
+    for (const HistoryColumn &column : values.columns) {
+        widthTwips += column.widthTwips;
+    }
+    grid->setMinimumWidth(twipsToPixels(widthTwips) + 2 * grid->frameWidth() +
+                          grid->verticalScrollBar()->sizeHint().width() +
+                          (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width()
+                                                               : 0));
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->setStriped(true);
     grid->setRowHeightTwips(0, RowTwips);
