@@ -3,6 +3,8 @@
 #include "stafffixture.h"
 
 #include "core/frames/editwindow.h"
+#include "core/process.h"
+#include "core/shell/mainwindow.h"
 #include "core/frames/gridlistwindow.h"
 #include "goods/staff/stafffilereport.h"
 #include "platform/grid/grid.h"
@@ -261,5 +263,40 @@ private slots:
     }
 };
 
+// The main menu's item and the guide page's staff buttons open the one staff list.
+class TestStaffMenu : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<stafftest::Fixture> m_fixture;
+
+private slots:
+    void openedFromMenuAndGuide()
+    {
+        m_fixture = std::make_unique<stafftest::Fixture>();
+        core::processseam::intercept(true);
+        session().messOff = 1;
+        core::showMainWindow();
+        QVERIFY(core::mainWindow());
+        QAction *item = core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_Employee"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("员工档案"));
+        item->trigger();
+        QWidget *list = windows::findOpen(QStringLiteral("F001_Employee"));
+        QVERIFY(list);
+        for (const char *button : {"M001_Employee2", "M001_Employee3"}) {
+            auto *guide = core::mainWindow()->findChild<QToolButton *>(QLatin1String(button));
+            QVERIFY2(guide, button);
+            guide->click();
+            QCOMPARE(windows::findOpen(QStringLiteral("F001_Employee")), list);
+        }
+        delete core::mainWindow();
+        core::processseam::intercept(false);
+        m_fixture.reset();
+    }
+};
+
 NORLO_TEST(TestStaffList)
+NORLO_TEST(TestStaffMenu)
 #include "tst_stafflist.moc"
