@@ -7,22 +7,16 @@
 -- text given: the files whose field holds the text, without case on either engine (dates as
 -- yyyy-MM-dd); with none chosen or no text, every file.
 SELECT e.Employee_ID, e.Employee_No, e.Employee_CardNo, e.Employee_Name, e.Employee_Sex,
-       e.Employee_Pic_Ext, e.Employee_BirthDay, np.NativePlace_Name, n.Nation_Name,
+       e.Employee_Pic_Ext, e.Employee_BirthDay, e.NativePlace_Name, e.Nation_Name,
        e.Employee_Marry, e.Employee_Status, e.Employee_Health, e.Employee_Height,
        e.Employee_weight, e.Employee_Education, e.Employee_Profession, e.Employee_School,
        e.Employee_Foreign, e.Employee_FLevel, e.Employee_CLevel, e.Employee_GLevel,
        e.Employee_Phone, e.Employee_WorkTel, e.Employee_HomeTel, e.Employee_Mail, e.Employee_Zip,
-       e.Employee_IDCardNo, e.Employee_Adr, e.Employee_Addr, d.Department_Name, w.WorkType_Name,
-       du.Duty_Name, j.JobTitle_Name, e.Employee_EOD, e.Employee_Agreement, e.Employee_Remark,
+       e.Employee_IDCardNo, e.Employee_Adr, e.Employee_Addr, e.Department_Name, e.WorkType_Name,
+       e.Duty_Name, e.JobTitle_Name, e.Employee_EOD, e.Employee_Agreement, e.Employee_Remark,
        e.Employee_IsFree, e.Employee_IsSecret, e.Upd_User, e.Upd_Date,
        e.Nation_ID, e.NativePlace_ID, e.Department_ID, e.WorkType_ID, e.Duty_ID, e.JobTitle_ID
-FROM T001_Employee e
-LEFT JOIN T001_NativePlace np ON np.NativePlace_ID = e.NativePlace_ID
-LEFT JOIN T001_Nation n ON n.Nation_ID = e.Nation_ID
-LEFT JOIN T001_Department d ON d.Department_ID = e.Department_ID
-LEFT JOIN T001_WorkType w ON w.WorkType_ID = e.WorkType_ID
-LEFT JOIN T001_Duty du ON du.Duty_ID = e.Duty_ID
-LEFT JOIN T001_JobTitle j ON j.JobTitle_ID = e.JobTitle_ID
+FROM V001_Employee e
 WHERE CAST(:2 AS TEXT) = ''
    OR CAST(:1 AS TEXT) NOT IN ('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '10', '11',
                                '12', '13', '14', '15')
@@ -32,15 +26,15 @@ WHERE CAST(:2 AS TEXT) = ''
           WHEN '2' THEN e.Employee_Name
           WHEN '3' THEN e.Employee_Sex
           WHEN '4' THEN CAST(e.Employee_BirthDay AS TEXT)
-          WHEN '5' THEN np.NativePlace_Name
-          WHEN '6' THEN n.Nation_Name
+          WHEN '5' THEN e.NativePlace_Name
+          WHEN '6' THEN e.Nation_Name
           WHEN '7' THEN e.Employee_Marry
           WHEN '8' THEN e.Employee_Education
           WHEN '9' THEN e.Employee_IDCardNo
-          WHEN '10' THEN d.Department_Name
-          WHEN '11' THEN w.WorkType_Name
-          WHEN '12' THEN du.Duty_Name
-          WHEN '13' THEN j.JobTitle_Name
+          WHEN '10' THEN e.Department_Name
+          WHEN '11' THEN e.WorkType_Name
+          WHEN '12' THEN e.Duty_Name
+          WHEN '13' THEN e.JobTitle_Name
           WHEN '14' THEN CAST(e.Employee_EOD AS TEXT)
           WHEN '15' THEN e.Employee_Agreement
       END {like} '%' || REPLACE(REPLACE(REPLACE(CAST(:2 AS TEXT), '!', '!!'),

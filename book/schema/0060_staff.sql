@@ -55,6 +55,19 @@ CREATE UNIQUE INDEX T001_Employee_No ON T001_Employee (Employee_No);
 CREATE UNIQUE INDEX T001_Employee_CardNo ON T001_Employee (Employee_CardNo)
     WHERE Employee_CardNo <> '';
 
+-- A staff file with the names of its nation, native place, department, work type, duty and job
+-- title, as its list, its edit window and its printed file show it.
+CREATE VIEW V001_Employee AS
+SELECT e.*, n.Nation_Name, np.NativePlace_Name, d.Department_Name, d.Department_No,
+       w.WorkType_Name, du.Duty_Name, j.JobTitle_Name
+FROM T001_Employee e
+LEFT JOIN T001_NativePlace np ON np.NativePlace_ID = e.NativePlace_ID
+LEFT JOIN T001_Nation n ON n.Nation_ID = e.Nation_ID
+LEFT JOIN T001_Department d ON d.Department_ID = e.Department_ID
+LEFT JOIN T001_WorkType w ON w.WorkType_ID = e.WorkType_ID
+LEFT JOIN T001_Duty du ON du.Duty_ID = e.Duty_ID
+LEFT JOIN T001_JobTitle j ON j.JobTitle_ID = e.JobTitle_ID;
+
 -- Family_Old, the member's age, is a whole number (empty when not given).
 CREATE TABLE T001_Family (
     Family_ID {auto_id},

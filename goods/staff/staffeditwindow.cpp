@@ -4,22 +4,18 @@
 #include "goods/staff/stafffilereport.h"
 #include "goods/staff/staffstore.h"
 #include "platform/combo/multicolumncombo.h"
-#include "platform/files.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/picturebox.h"
 #include "platform/sql/sql.h"
 #include "platform/twips.h"
 
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,8 +28,6 @@
 namespace staff {
 namespace {
 
-// A photo is a picture, not an archive: larger files are refused before they reach the book.
-constexpr qint64 LargestPhoto = 10 * 1024 * 1024;
 constexpr int RowTwips = 368;
 constexpr int LinesPerList = 99;
 
@@ -61,27 +55,6 @@ bool isDepartment(const QString &column)
 QString nameColumn(const QString &idColumn)
 {
     return idColumn.chopped(3) + QStringLiteral("_Name");
-}
-
-// The format of a picture's bytes, as its extension when the file's name has none.
-QString pictureFormat(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return reader.canRead() ? QString::fromLatin1(reader.format()) : QString();
-}
-
-bool isShowable(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return !reader.read().isNull();
 }
 
 } // namespace
@@ -235,10 +208,10 @@ void StaffEditWindow::buildHistoryGrid(int list)
     for (const HistoryColumn &column : values.columns) {
         widthTwips += column.widthTwips;
     }
-    grid->setMinimumWidth(twipsToPixels(widthTwips) + 2 * grid->frameWidth() +
-                          grid->verticalScrollBar()->sizeHint().width() +
-                          (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width()
-                                                               : 0));
+    grid->setMinimumWidth(
+        twipsToPixels(widthTwips) + 2 * grid->frameWidth() +
+        grid->verticalScrollBar()->sizeHint().width() +
+        (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0));
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->setStriped(true);
     grid->setRowHeightTwips(0, RowTwips);
@@ -548,42 +521,27 @@ bool StaffEditWindow::eventFilter(QObject *watched, QEvent *event)
 
 void StaffEditWindow::choosePhoto()
 {
-    const QString path =
-        browseForOpenFile(this, QStringLiteral("浏览相片"),
-                          QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.ico *.wmf "
-                                         "*.cur);;所有文件 (*)"))
-            .trimmed();
-    if (path.isEmpty()) {
+    const PickedPicture picked = pickPictureFile(this, QStringLiteral("相片"));
+    if (picked.path.isEmpty()) {
         return; // cancelled: what is shown, and will be saved, stays
     }
-    QFile file(path);
-    if (file.size() > LargestPhoto) {
-        msg::warn(QStringLiteral("提示:图片文件太大(超过10MB),请选择较小的图片."), Title, this);
+    if (!picked.refusal.isEmpty()) {
+        msg::warn(picked.refusal, Title, this);
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        msg::warn(QStringLiteral("提示:无法读取所选文件,请检查文件是否存在以及是否有读取权限.\n") +
-                      file.errorString(),
-                  Title, this);
-        return;
-    }
-    // Read now, so that what is shown is what the save stores.
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
-        msg::warn(QStringLiteral("提示:所选文件是空的,相片没有更换."), Title, this);
-        return;
-    }
-    if (!isShowable(bytes)) {
+    const QString format = pictureFormat(picked.bytes);
+    if (format.isEmpty()) {
         msg::warn(QStringLiteral("提示:所选文件不是能够显示的图片,相片没有更换,请另选一张图片."),
                   Title, this);
         return;
     }
-    m_newPhoto = bytes;
-    m_newPhotoExt = fileExtension(path);
+    m_newPhoto = picked.bytes;
+    // A file named without an extension is kept under its picture format.
+    m_newPhotoExt = fileExtension(picked.path);
     if (m_newPhotoExt.isEmpty()) {
-        m_newPhotoExt = pictureFormat(bytes);
+        m_newPhotoExt = format;
     }
-    m_photo->setPicture(bytes);
+    m_photo->setPicture(m_newPhoto);
 }
 
 void StaffEditWindow::showStaffFile(bool print)

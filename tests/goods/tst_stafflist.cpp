@@ -3,9 +3,9 @@
 #include "stafffixture.h"
 
 #include "core/frames/editwindow.h"
+#include "core/frames/gridlistwindow.h"
 #include "core/process.h"
 #include "core/shell/mainwindow.h"
-#include "core/frames/gridlistwindow.h"
 #include "goods/staff/stafffilereport.h"
 #include "platform/grid/grid.h"
 #include "platform/twips.h"
