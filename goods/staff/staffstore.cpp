@@ -116,13 +116,15 @@ void writeHistories(const QSqlDatabase &db, const QVariant &staffId,
 
 void removeStaff(const QSqlDatabase &db, const QVariant &staffId)
 {
+    // The file's row first: a change of the file saving at the same moment holds that row, so
+    // the lists are deleted only once its lines are stored, and none of them is left behind.
+    sql::exec(db, QStringLiteral("DELETE FROM T001_Employee WHERE Employee_ID = ?"), {staffId});
     for (const HistoryList &list : historyLists()) {
         sql::exec(
             db,
             QStringLiteral("DELETE FROM %1 WHERE Employee_ID = ?").arg(sql::quoteName(list.table)),
             {staffId});
     }
-    sql::exec(db, QStringLiteral("DELETE FROM T001_Employee WHERE Employee_ID = ?"), {staffId});
 }
 
 } // namespace staff

@@ -46,8 +46,10 @@ bool isFilledLine(const QStringList &cells);
 // *ok (and null) for a text that begins with no number.
 QVariant wholeNumberValue(const QString &text, bool *ok = nullptr);
 
-// Inside the caller's transaction: the staff file's lists replaced by these (one HistoryLines
-// per list of historyLists(), in that order). Only filled lines are written.
+// Inside the caller's transaction, after the staff file's row is written (which holds it
+// against another save or a delete of the file until the transaction ends): the file's lists
+// replaced by these (one HistoryLines per list of historyLists(), in that order). Only filled
+// lines are written.
 void writeHistories(const QSqlDatabase &db, const QVariant &staffId,
                     const QList<HistoryLines> &lists);
 

@@ -7,6 +7,7 @@
 #include "core/process.h"
 #include "core/shell/mainwindow.h"
 #include "goods/staff/stafffilereport.h"
+#include "goods/staff/staffstore.h"
 #include "platform/grid/grid.h"
 #include "platform/twips.h"
 
@@ -17,6 +18,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using frames::CatalogGridListWindow;
 using stafftest::educationRows;
@@ -194,17 +199,19 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QStringLiteral("确认要删除记录吗?"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM T001_Employee")).toInt(), 6);
 
+        // The last step refused: the file and every list stay.
         testengine::refuse(sql::mainConnection(), QStringLiteral("no_delete"),
-                           QStringLiteral("DELETE"), QStringLiteral("T001_Employee"),
+                           QStringLiteral("DELETE"), QStringLiteral("T001_WorkHistory"),
                            QStringLiteral("refused"));
         msg::seam::setNextAnswer(msg::Yes);
         list->button(QStringLiteral("M_DEL"))->trigger();
         QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("提示:删除失败")));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM T001_Employee")).toInt(), 6);
         QCOMPARE(familyRows(6).size(), 1);
         QCOMPARE(educationRows(6).size(), 1);
         QCOMPARE(workRows(6).size(), 2);
         testengine::dropRefusal(sql::mainConnection(), QStringLiteral("no_delete"),
-                                QStringLiteral("T001_Employee"));
+                                QStringLiteral("T001_WorkHistory"));
 
         msg::seam::setNextAnswer(msg::Yes);
         list->button(QStringLiteral("M_DEL"))->trigger();
@@ -227,6 +234,79 @@ private slots:
                  6);
         QVERIFY(familyRows(6).isEmpty());
         QCOMPARE(grid->rows(), 7); // the list fetched again after the save
+    }
+
+    // A delete or a change while another operator's change of the same file is saving:
+    // whichever comes second waits for the first, so no line is left without its file and
+    // the lists are the last save's, never two saves' lines mixed.
+    void racingSaves_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("change, then delete") << true;
+        QTest::newRow("change, then change") << false;
+    }
+
+    void racingSaves()
+    {
+        QFETCH(bool, deleting);
+        const QString database = session().currentDatabase;
+        std::promise<void> held;
+        std::atomic<int> failures = 0;
+        const auto change = [&](const QString &member, std::promise<void> *holding) {
+            try {
+                sql::ScopedConnection conn(database);
+                sql::Transaction transaction(conn.db());
+                sql::exec(conn.db(),
+                          QStringLiteral("UPDATE T001_Employee SET Employee_Name = ? WHERE "
+                                         "Employee_ID = 2"),
+                          {member});
+                staff::writeHistories(conn.db(), 2,
+                                      {{{member, QStringLiteral("儿子")}},
+                                       {{QStringLiteral("2020"), member}},
+                                       {{QString(), QString(), member}}});
+                if (holding) {
+                    holding->set_value();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+                transaction.commit();
+            } catch (const std::exception &e) {
+                qWarning() << e.what();
+                ++failures;
+            }
+        };
+        std::thread first(change, QStringLiteral("甲"), &held);
+        held.get_future().wait();
+        std::thread second([&] {
+            if (!deleting) {
+                change(QStringLiteral("乙"), nullptr);
+                return;
+            }
+            try {
+                sql::ScopedConnection conn(database);
+                sql::Transaction transaction(conn.db());
+                staff::removeStaff(conn.db(), 2);
+                transaction.commit();
+            } catch (const std::exception &e) {
+                qWarning() << e.what();
+                ++failures;
+            }
+        });
+        first.join();
+        second.join();
+        QCOMPARE(failures.load(), 0);
+        if (deleting) {
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM T001_Employee WHERE "
+                                          "Employee_ID = 2"))
+                         .toInt(),
+                     0);
+            QVERIFY(familyRows(2).isEmpty());
+            QVERIFY(educationRows(2).isEmpty());
+            QVERIFY(workRows(2).isEmpty());
+        } else {
+            QCOMPARE(familyRows(2), QStringList({"乙|儿子|"}));
+            QCOMPARE(educationRows(2), QStringList({"2020|乙|"}));
+            QCOMPARE(workRows(2), QStringList({"乙|"}));
+        }
     }
 
     // The printed file carries the staff file and its three lists, as stored; the window's
