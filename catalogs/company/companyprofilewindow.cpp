@@ -4,6 +4,7 @@
 #include "core/company.h"
 #include "core/shell/windowregistry.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/picturebox.h"
@@ -117,7 +118,7 @@ bool CompanyProfileWindow::load()
     try {
         profile = readCompanyProfile(sql::mainConnection());
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     if (!profile) {
@@ -173,7 +174,7 @@ bool CompanyProfileWindow::save()
     try {
         saveCompanyProfile(sql::mainConnection(), profile, !m_newLogo.isEmpty());
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Save, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
         return false;
     }
     try {

@@ -3,6 +3,7 @@
 #include "catalogs/frames.h"
 #include "core/displaytext.h"
 #include "core/shell/quickadd.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/sql/sql.h"
 
@@ -194,7 +195,7 @@ void CatalogChooser::fill()
                           nullToText(record.value(m_config.textColumn), QString())});
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, window());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, window());
     }
     m_grid->setRows(1);
     m_grid->setData(cells);

@@ -7,6 +7,7 @@
 #include "platform/combo/multicolumncombo.h"
 #include "platform/dates.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/memobox.h"
 #include "platform/messages.h"
@@ -230,7 +231,7 @@ bool CatalogEditWindow::load()
     try {
         record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     if (!record) {
@@ -309,7 +310,7 @@ bool CatalogEditWindow::check()
                     refusal = field.duplicateMessage;
                 }
             } catch (const sql::Error &e) {
-                showDatabaseError(Failed::Read, e, this);
+                msg::showDatabaseFailure(e, msg::Doing::Reading, this);
                 return false;
             }
         }
@@ -432,7 +433,7 @@ bool CatalogEditWindow::save(bool adding)
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Save, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
         return false;
     }
     if (refused) {

@@ -1,6 +1,7 @@
 #include "core/frames/gridlistwindow.h"
 
 #include "core/frames/recordstore.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
@@ -78,7 +79,7 @@ void CatalogGridListWindow::refreshList()
     } catch (const sql::Error &e) {
         m_grid->setRows(1);
         showFetched(false, 0);
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 
@@ -157,7 +158,7 @@ void CatalogGridListWindow::searchFieldChosen(int index)
             addSearchText(values.value(0).toString());
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 

@@ -95,7 +95,13 @@ protected:
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).
     void showFetched(bool hasRows, int firstId);
-    void setCurrentRecordId(int id) { m_currentId = id; }
+    // The record 修改 and 删除 act on, or none: they are enabled only while there is one.
+    void showCurrentRecord(bool hasRecord, int id);
+    void setCurrentRecordId(int id)
+    {
+        m_currentId = id;
+        m_hasCurrent = id != 0;
+    }
     report::ReportViewer *viewer() const { return m_viewer; }
     QComboBox *searchFieldBox() const { return m_searchField; }
     QComboBox *searchTextBox() const { return m_searchText; }
@@ -104,6 +110,7 @@ protected:
     void closeWindow();
 
 private:
+    void loadTemplate();
     void askRights();
     void buildToolBar();
     void buildSearchBar();
@@ -111,11 +118,13 @@ private:
     void onFetchRecord();
     void onProcessRecord();
     void onCurrentRecord(int record);
+    void showViewerRecord();
 
     ListWindowConfig m_config;
     ListRights m_rights;
     bool m_loaded = false;
     int m_currentId = 0;
+    bool m_hasCurrent = false;
     int m_searchIndex = -1;
     QString m_searchColumn;
     QSet<QString> m_searchValues;

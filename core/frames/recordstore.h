@@ -11,11 +11,6 @@
 #include <optional>
 
 class QSqlDatabase;
-class QWidget;
-
-namespace sql {
-class Error;
-}
 
 namespace frames {
 
@@ -46,10 +41,5 @@ private:
     QString m_table;
     QString m_idColumn;
 };
-
-// A failed statement as the catalog windows show it (title "提示"): what happened and what the
-// user can do, then the database's own text.
-enum class Failed { Read, Save, Delete };
-void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent);
 
 } // namespace frames
