@@ -4,6 +4,7 @@
 #include "goods/staff/stafffilereport.h"
 #include "goods/staff/staffstore.h"
 #include "platform/combo/multicolumncombo.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/picturebox.h"
@@ -339,7 +340,7 @@ bool StaffEditWindow::fillLists()
         m_foreign->setCurrentIndex(-1);
         m_foreign->clearEditText();
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     return true;
@@ -409,7 +410,7 @@ bool StaffEditWindow::loadHistories()
             }
         }
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "goods/staff/stafffilereport.h"
 
-#include "core/frames/recordstore.h"
 #include "goods/staff/staffstore.h"
+#include "platform/failures.h"
 #include "platform/report/fillreport.h"
 #include "platform/sql/sql.h"
 
@@ -30,7 +30,7 @@ void StaffFileReport::fetch(report::Report *report, const QString &procedure)
         QSqlQuery rows = sql::callProcedure(sql::mainConnection(), procedure, {m_id});
         fillReportFromRecordset(report, rows);
     } catch (const sql::Error &e) {
-        frames::showDatabaseError(frames::Failed::Read, e, m_parent);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, m_parent);
     }
 }
 
