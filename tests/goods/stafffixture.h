@@ -1,66 +1,33 @@
-// What the staff tests share: the demonstration book (its staff, code tables and departments)
-// as the one connection, the shipped templates in the program folder, the staff windows
-// registered and hosted by a main window, and an operator holding every right.
+// What the staff tests share: the goods tests' book (its staff, code tables and departments),
+// host and operator, the staff windows registered, and helpers reading the stored lists and
+// typing into the grids.
 #pragma once
 
-#include "support/bookfixture.h"
-#include "support/testhost.h"
-#include "support/ui.h"
+#include "goodsfixture.h"
 
-#include "core/rights.h"
-#include "core/session.h"
-#include "core/shell/quickadd.h"
-#include "core/shell/windowregistry.h"
 #include "goods/staff/staffwindows.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "platform/sql/sql.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 
 namespace stafftest {
 
-class Fixture : public BookFixture
+class Fixture : public goodstest::Fixture
 {
 public:
     Fixture()
     {
-        const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
-        const QDir target(programFolder() + QStringLiteral("/Report"));
-        target.mkpath(QStringLiteral("."));
-        for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
-            QFile::copy(source.filePath(name), target.filePath(name));
-        }
-        openSample();
-        windows::clearRegistry();
-        windows::clearQuickAdds();
         staff::registerWindows();
-        windows::setHost(&host);
-        windows::setBrowseCheck(
-            [](const QString &key) { return canBrowse(session().currentUserId, key); });
-        session().listRefreshOnSave = true;
-        addOperator(21, QStringLiteral("chen"), QStringLiteral("陈会计"), {});
-        sql::exec(sql::mainConnection(),
-                  QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
-                                 "SELECT 21, Menu_Key, '111111111' FROM T001_MENU"));
-        signInAs(21, QStringLiteral("chen"), QStringLiteral("陈会计"));
         msg::seam::reset();
-        host.show();
     }
 
     ~Fixture()
     {
-        host.closeAll();
-        windows::setHost(nullptr);
-        windows::setBrowseCheck({});
         files::seam::reset();
         msg::seam::reset();
     }
-
-    testhost::MainWindowHost host;
 };
 
 // One value of a staff file by its number.
