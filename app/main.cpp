@@ -3,6 +3,7 @@
 #include "core/startup/startuproad.h"
 #include "goods/goods.h"
 #include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     catalogs::registerWindows();
     goods::registerWindows();
     partners::registerWindows();
+    staff::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }
