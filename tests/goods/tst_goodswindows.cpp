@@ -1,11 +1,10 @@
 #include "support/testmain.h"
 
+#include "goodsfixture.h"
+
 #include "catalogs/catalogs.h"
 #include "core/frames/editwindow.h"
 #include "core/frames/listwindow.h"
-#include "core/rights.h"
-#include "core/session.h"
-#include "core/shell/quickadd.h"
 #include "core/shell/windowregistry.h"
 #include "goods/goods.h"
 #include "goods/goodslistwindow.h"
@@ -13,9 +12,6 @@
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
-#include "support/bookfixture.h"
-#include "support/testhost.h"
-#include "support/ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,8 +73,7 @@ class TestGoodsWindows : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<BookFixture> f;
-    std::unique_ptr<testhost::MainWindowHost> host;
+    std::unique_ptr<goodstest::Fixture> f;
 
     GoodsListWindow *open()
     {
@@ -89,13 +84,14 @@ class TestGoodsWindows : public QObject
         return list;
     }
 
-    void signIn(const QString &goodsRights)
+    // The operator chen with only these rights under M001_Goods.
+    static void signIn(const QString &goodsRights)
     {
         BookFixture::addOperator(21, "chen", "陈会计", {{"M001_Goods", goodsRights}});
         BookFixture::signInAs(21, "chen", "陈会计");
     }
 
-    // The last message, its title and its icon.
+    // The last message, its title and its text.
     static QString lastMessage()
     {
         const msg::seam::Shown &shown = msg::seam::shown().last();
@@ -105,32 +101,14 @@ class TestGoodsWindows : public QObject
 private slots:
     void init()
     {
-        f = std::make_unique<BookFixture>();
-        const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
-        QDir(f->programFolder()).mkpath("Report");
-        QFile::copy(source.filePath("R001_Goods.grf"),
-                    f->programFolder() + "/Report/R001_Goods.grf");
-        f->openSample();
-        windows::clearRegistry();
-        windows::clearQuickAdds();
-        catalogs::registerWindows();
+        f = std::make_unique<goodstest::Fixture>();
+        catalogs::registerWindows(); // the area and store edit windows of the quick adds
         goods::registerWindows();
-        pickers::registerWindows();
-        host = std::make_unique<testhost::MainWindowHost>();
-        windows::setHost(host.get());
-        windows::setBrowseCheck(
-            [](const QString &key) { return canBrowse(session().currentUserId, key); });
-        session().listRefreshOnSave = true;
-        host->show();
-        signIn("111111111");
+        pickers::registerWindows(); // the goods-type picker
         msg::seam::reset();
     }
     void cleanup()
     {
-        host->closeAll();
-        windows::setHost(nullptr);
-        windows::setBrowseCheck({});
-        host.reset();
         f.reset();
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
         msg::seam::reset();
@@ -161,7 +139,7 @@ private slots:
         QCOMPARE(list->report()->value(0, list->report()->fieldIndex("Goods_No")).toString(),
                  QString("L01"));
 
-        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(&f->host));
         Grid *fg = child<Grid>(list, "FG");
         testui::clickCell(fg, 2, 3);
         QCOMPARE(list->currentGoodsId(), 9);
@@ -412,7 +390,7 @@ private slots:
     void deletingRightsAndRefusals()
     {
         GoodsListWindow *list = open();
-        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(&f->host));
         testui::clickCell(child<Grid>(list, "FG"), rowOf(list, "W01"), 2);
         msg::seam::setNextAnswer(msg::Yes);
         list->button("M_DEL")->trigger();
@@ -434,7 +412,7 @@ private slots:
             click(d, "CMD_CANCEL");
         });
         list->button("M_ADD")->trigger();
-        host->closeAll();
+        f->host.closeAll();
 
         signIn("110111111");
         list = open();
