@@ -63,10 +63,24 @@ private slots:
         QCOMPARE(localstore::lastOperator(), QString());
     }
 
-    void aMissingStoreIsAnError()
+    // The program reads and writes the user's copy; the program folder's store is the shipped
+    // default, copied again when the user's copy is gone, and an error when it is gone too.
+    void theUsersCopyComesFromTheShippedStore()
     {
+        QVERIFY(localstore::writeLastOperator("001"));
+        QCOMPARE(QFileInfo(localstore::path()).path(), f->configFolder());
+        {
+            sql::ScopedConnection shipped(sql::SqliteFile{localstore::shippedPath(), true});
+            QCOMPARE(sql::scalar(shipped.db(), "SELECT user_no FROM \"0009\"").toString(),
+                     QString());
+        }
         localstore::close();
-        QFile::remove(localstore::path());
+        QVERIFY(QFile::remove(localstore::path()));
+        QCOMPARE(localstore::lastOperator(), QString());
+
+        localstore::close();
+        QVERIFY(QFile::remove(localstore::path()));
+        QVERIFY(QFile::remove(localstore::shippedPath()));
         QVERIFY(!localstore::exists());
         QVERIFY_THROWS_EXCEPTION(sql::Error, localstore::open());
         QVERIFY(!localstore::exists());
