@@ -564,12 +564,6 @@ bool EmbeddedEngine::isServiceRunning() const
     return true;
 }
 
-bool EmbeddedEngine::ensureProgramLogin(const QString &, const QString &)
-{
-    // The embedded engine has no logins: the program's login is only stored for the settings.
-    return true;
-}
-
 void EmbeddedEngine::recoverOnce() const
 {
     if (m_recovered.exchange(true)) {
