@@ -78,6 +78,22 @@ public:
         return nullptr;
     }
 
+    // The program ends (as a kill ends it: nothing is tidied) and starts again on the same
+    // computer and server; the road is not yet started.
+    void restartProgram()
+    {
+        closeWindows();
+        localstore::close();
+        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
+        session() = Session();
+        sql::setStepHook({});
+        sql::setEngine(testengine::restart(path(QStringLiteral("data"))));
+        core::processseam::reset();
+        msg::seam::reset();
+        started.clear();
+    }
+
     // The splash's time passes (when a splash still waits for it).
     void passSplashTime()
     {
@@ -85,6 +101,13 @@ public:
             m_splash = nullptr;
             m_splashElapsed();
         }
+    }
+
+    // The dialogs a first start shows without being asked: on a server, the notice of the
+    // program login's password.
+    static QStringList loginNotice()
+    {
+        return testengine::onServer() ? QStringList{"F000_ProgramLogin"} : QStringList();
     }
 
     QStringList started;

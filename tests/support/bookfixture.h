@@ -9,6 +9,7 @@
 #include "core/localstore.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "core/startup/connection.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
 #include "platform/sql/sql.h"
@@ -34,6 +35,7 @@ public:
         QDir().mkpath(configFolder());
         protect::setKeyFile(path(QStringLiteral("key/machine.key")));
         sql::setEngine(testengine::make(path(QStringLiteral("data"))));
+        connection::setAppliedServer(QString()); // the empty setting: the test engine
         session() = Session();
     }
 
@@ -43,6 +45,7 @@ public:
         QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
         QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
         sql::setEngine(nullptr);
+        connection::setAppliedServer(QString());
         paths::setProgramFolder(QString());
         paths::setUserFolders(QString(), QString());
         protect::setKeyFile(QString());
