@@ -133,6 +133,19 @@ private slots:
                          qPrintable(e.message()));
             }
             localstore::writeProgramLogin("NorloKestrin", settings->password);
+
+            // The server's administrator is never taken for the program's login.
+            QFile passFile(qEnvironmentVariable("PGPASSFILE"));
+            QVERIFY(passFile.open(QIODevice::ReadOnly));
+            const QString adminPassword = QString(passFile.readAll()).section(':', 4).trimmed();
+            const QString admin =
+                sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"))->admin;
+            try {
+                sql::engine().loginWorks(admin, adminPassword);
+                QFAIL("the administrator passed for the program's login");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::LoginRefused);
+            }
         }
         // A store whose 0000 has no row takes the start-up's error road.
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");

@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "roadfixture.h"
+#include "support/roadfixture.h"
 
 #include "core/admin/bookadmin.h"
 #include "core/shell/mainwindow.h"
