@@ -1,6 +1,7 @@
 #include "platform/protect.h"
 
 #include "platform/paths.h"
+#include "platform/privatefiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -56,7 +57,7 @@ KeyState &keyState()
 // not even for a moment; a file made meanwhile by another process is read instead.
 void createKeyFile(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    privatefiles::makeFolder(QFileInfo(path).path()); // the user's data folder: 0700 when made here
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

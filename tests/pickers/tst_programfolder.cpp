@@ -88,6 +88,7 @@ private slots:
                             shippedTemplate));
         makeReadOnly(f->programFolder(), true);
         const QStringList before = snapshot(f->programFolder());
+        protect::setKeyFile(QString()); // the user's own, in the data folder
 
         core::startRoad();
         auto *chooser = RoadFixture::shown<BookChooserWindow>();
@@ -120,9 +121,13 @@ private slots:
         QCOMPARE(report::templateFile("r001_area.GRF"), own);
 
         // What the road wrote is the user's: the settings, the key, the books.
+        QVERIFY(QFile::exists(f->dataFolder() + "/machine.key"));
         QCOMPARE(readIniValue("SYSTEM", "Crun", iniPath()), QStringLiteral("1"));
         QVERIFY(iniPath().startsWith(f->configFolder()));
         QVERIFY(localstore::path().startsWith(f->configFolder()));
+        for (const QString &folder : {f->configFolder(), f->dataFolder()}) {
+            QCOMPARE(int(QFileInfo(folder).permissions() & 0x0077), 0); // group, others
+        }
         QCOMPARE(snapshot(f->programFolder()), before);
     }
 };

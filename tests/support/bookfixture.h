@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/startup/connection.h"
 #include "platform/paths.h"
+#include "platform/privatefiles.h"
 #include "platform/protect.h"
 #include "platform/sql/sql.h"
 #include "support/testengine.h"
@@ -32,7 +33,7 @@ public:
         }
         paths::setProgramFolder(programFolder());
         paths::setUserFolders(configFolder(), dataFolder());
-        QDir().mkpath(configFolder());
+        privatefiles::makeFolder(configFolder());
         protect::setKeyFile(path(QStringLiteral("key/machine.key")));
         sql::setEngine(testengine::make(path(QStringLiteral("data"))));
         connection::setAppliedServer(QString()); // the empty setting: the test engine
