@@ -61,17 +61,6 @@ private:
     QString m_root;
 };
 
-QStringList bookNames(BookChooserWindow *chooser)
-{
-    QStringList names;
-    for (int row = 1; row < chooser->grid()->rows(); ++row) {
-        if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
-            names.append(chooser->grid()->textMatrix(row, 1));
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 // Two computers of a firm on one server: the first sets the server up (its user holds the
@@ -104,7 +93,7 @@ class TestComputersOnOneServer : public QObject
                   const QString &account = "admin", const QString &password = "admin")
     {
         QVERIFY(chooser);
-        const int row = int(bookNames(chooser).indexOf(database)) + 1;
+        const int row = int(RoadFixture::bookNames(chooser).indexOf(database)) + 1;
         QVERIFY(row > 0);
         chooser->grid()->setCurrentCell(row, 1);
         click(chooser, "CMD_OK");
@@ -173,7 +162,7 @@ private slots:
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(password.size(), 24);
-        QCOMPARE(bookNames(chooser), QStringList{"Dnorlo_Sample"});
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
         QFile store(localstore::path());
         QVERIFY(store.open(QIODevice::ReadOnly));
         QVERIFY(!store.readAll().contains(password.toUtf8())); // kept protected only
@@ -210,7 +199,7 @@ private slots:
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(msg::seam::unhandledDialogs(), QStringList());
-        QCOMPARE(bookNames(chooser), QStringList{"Dnorlo_Sample"});
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
 
         // B works as the program's login, sees A's row, saves its own and makes a book.
         signInto(chooser, "Dnorlo_Sample");
@@ -230,13 +219,13 @@ private slots:
         });
         click(chooser, "CMD_ADD");
         QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
-        QCOMPARE(bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
 
         // A sees B's row and B's book, which it may open and delete.
         qputenv("PGPASSFILE", m_passFile);
         chooser = a.start();
         QVERIFY(chooser);
-        QCOMPARE(bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
         signInto(chooser, "D02", "QARIN", "8467093"); // a new book's only account
         chooser = a.start();
         signInto(chooser, "Dnorlo_Sample");
@@ -249,7 +238,7 @@ private slots:
         });
         msg::seam::setNextAnswer(msg::Yes);
         click(chooser, "CMD_DEL");
-        QCOMPARE(bookNames(chooser), QStringList{"Dnorlo_Sample"});
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
         QVERIFY(!sql::engine().exists("D02"));
     }
 };

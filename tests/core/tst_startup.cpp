@@ -32,17 +32,6 @@ QString systemIni()
     return iniPath();
 }
 
-QStringList bookNames(BookChooserWindow *chooser)
-{
-    QStringList names;
-    for (int row = 1; row < chooser->grid()->rows(); ++row) {
-        if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
-            names.append(chooser->grid()->textMatrix(row, 1));
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 // The process entry and the chooser's load.
@@ -133,7 +122,7 @@ private slots:
             const bool shownBefore = n > steps.indexOf("login created");
             QCOMPARE(msg::seam::unhandledDialogs(),
                      shownBefore ? QStringList() : RoadFixture::loginNotice());
-            QCOMPARE(bookNames(chooser), QStringList{"Dnorlo_Sample"});
+            QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
             QCOMPARE(bookadmin::administrators(), QStringList{"admin"});
             QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
             sql::ScopedConnection sample(QLatin1String(book::SampleDatabase));
@@ -165,7 +154,7 @@ private slots:
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(msg::seam::unhandledDialogs(), QStringList{"F000_ProgramLogin"});
-        QCOMPARE(bookNames(chooser), QStringList{"Dnorlo_Sample"});
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
         QCOMPARE(readIniValue("SYSTEM", "CrunServer", systemIni()), server);
         QVERIFY(localstore::connectionSettings()->password != shipped);
         sql::ScopedConnection cordel(QLatin1String(book::SystemDatabase));
@@ -187,7 +176,7 @@ private slots:
         BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
-        QCOMPARE(bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
+        QCOMPARE(RoadFixture::bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
     }
 
     void demonstrationBookThatCannotBeMadeIsPassedOver()
@@ -202,7 +191,7 @@ private slots:
         QCOMPARE(msg::seam::shown()[0].text, QStringLiteral("套帐建立失败!"));
         QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
         QVERIFY(!core::processEnding());
-        QVERIFY(bookNames(chooser).isEmpty());
+        QVERIFY(RoadFixture::bookNames(chooser).isEmpty());
         if (testengine::onServer()) {
             // The road went on as the program's new login; the book is its maker's.
             sql::engine().setLogin(testengine::Login, testengine::Login);

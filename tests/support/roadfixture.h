@@ -6,9 +6,11 @@
 #include "support/bookfixture.h"
 
 #include "core/process.h"
+#include "core/startup/bookchooserwindow.h"
 #include "core/startup/splashwindow.h"
 #include "core/startup/sqlservice.h"
 #include "platform/files.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -65,6 +67,18 @@ public:
             }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The database names the chooser lists, in its order.
+    static QStringList bookNames(BookChooserWindow *chooser)
+    {
+        QStringList names;
+        for (int row = 1; row < chooser->grid()->rows(); ++row) {
+            if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
+                names.append(chooser->grid()->textMatrix(row, 1));
+            }
+        }
+        return names;
     }
 
     // The visible top-level window of that class, or nullptr.
