@@ -4,8 +4,9 @@
 #include "catalogs/catalogtrees.h"
 #include "catalogs/catalogtreewindow.h"
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/company/companyprofilewindow.h"
+#include "catalogs/frames.h"
+#include "catalogs/members/memberwindows.h"
 #include "core/shell/windowregistry.h"
 
 namespace catalogs {
@@ -43,6 +44,16 @@ void registerWindows()
                                      return window;
                                  }});
     }
+    registerMemberWindows();
+    windows::registerWindow({QStringLiteral("F001_Company"), QStringLiteral("M001_Company"),
+                             windows::Kind::Dialog, [](QWidget *parent) -> QWidget * {
+                                 auto *window = new CompanyProfileWindow(parent);
+                                 if (!window->load()) {
+                                     delete window;
+                                     return nullptr;
+                                 }
+                                 return window;
+                             }});
 }
 
 } // namespace catalogs

@@ -2,6 +2,7 @@
 
 #include "core/displaytext.h"
 #include "core/shell/windowregistry.h"
+#include "platform/failures.h"
 #include "platform/sql/sql.h"
 
 #include <QGridLayout>
@@ -34,7 +35,7 @@ bool CatalogTreeEditWindow::load()
     try {
         m_parent->setText(parentCaption(sql::mainConnection()));
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     return true;

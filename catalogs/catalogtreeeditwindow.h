@@ -5,7 +5,7 @@
 #pragma once
 
 #include "catalogs/catalogtrees.h"
-#include "catalogs/editwindow.h"
+#include "catalogs/frames.h"
 
 class QLineEdit;
 

@@ -3,7 +3,7 @@
 // tables are.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "catalogs/frames.h"
 #include "catalogs/treecode.h"
 
 class QSqlDatabase;

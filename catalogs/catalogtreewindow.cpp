@@ -1,8 +1,8 @@
 #include "catalogs/catalogtreewindow.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/recordstore.h"
+#include "catalogs/frames.h"
 #include "core/codetree.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
@@ -112,7 +112,7 @@ void CatalogTreeWindow::listDtv()
         nodes =
             codetree::readNodes(db, m_tree.table.table, m_tree.table.codeColumn, m_tree.nameColumn);
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     codetree::fill(m_dtv, caption, nodes, m_tree.topLength);
 }
@@ -144,7 +144,7 @@ void CatalogTreeWindow::listFG()
             lines.append(cells);
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     m_fg->setData(lines);
     fitColumns(); // a new fill lays the columns out afresh
@@ -202,7 +202,7 @@ void CatalogTreeWindow::deleteCurrent()
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Delete, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this);
         return;
     }
     if (hasChildren) {

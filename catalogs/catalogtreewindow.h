@@ -5,7 +5,7 @@
 #pragma once
 
 #include "catalogs/catalogtrees.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 
 class Grid;
 class QTreeWidget;

@@ -77,3 +77,13 @@ bool canBrowse(const QSqlDatabase &db, int userId, const QString &menuKey)
         {userId, menuKey});
     return granted(rights.toString(), 1);
 }
+
+bool alwaysUsable(const QString &menuKey)
+{
+    static const QStringList keys = {
+        QStringLiteral("M_ChangePWS"), QStringLiteral("M_Logout"),    QStringLiteral("M_EXIT"),
+        QStringLiteral("M009_Help"),   QStringLiteral("M009_OnLine"), QStringLiteral("M009_About"),
+        QStringLiteral("M008_Guide"),  QStringLiteral("M008_Array"),
+    };
+    return keys.contains(menuKey, Qt::CaseInsensitive);
+}

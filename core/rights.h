@@ -21,3 +21,7 @@ bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &men
 // Whether the operator holds the browse right under the menu key; never creates a row.
 bool canBrowse(int userId, const QString &menuKey);
 bool canBrowse(const QSqlDatabase &db, int userId, const QString &menuKey);
+
+// Items every signed-in operator may always use, whatever rights rows say: the own password,
+// log-out, exit, help and the Window menu. The main menu and the guide page enable them always.
+bool alwaysUsable(const QString &menuKey);

@@ -3,6 +3,7 @@
 #include "core/codetree.h"
 #include "core/shell/quickadd.h"
 #include "pickers/pickers.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -67,10 +68,7 @@ void GoodsTypePickerDialog::listDtv()
     try {
         nodes = codetree::readGoodsTypes(sql::mainConnection());
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示:货品类型读取失败,请稍后再试;如果问题一直存在,请把下面的信息"
-                                  "告诉系统管理员:\n") +
-                       e.message(),
-                   QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     codetree::fill(m_dtv, QString::fromUtf8(codetree::GoodsTypeRootCaption), nodes,
                    codetree::GoodsTypeTopLength);

@@ -3,6 +3,7 @@
 #include "core/admin/dialogframe.h"
 #include "core/admin/operators.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -68,7 +69,7 @@ bool AddOperatorDialog::addOperator()
             return false;
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this, admin::MessageTitle);
         return false;
     }
     msg::warn(QStringLiteral("提示:用户添加成功!"), admin::MessageTitle, this);

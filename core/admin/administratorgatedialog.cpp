@@ -111,7 +111,8 @@ void AdministratorGateDialog::runTask()
 void AdministratorGateDialog::deleteBook()
 {
     if (!msg::ask(QStringLiteral("确认要删除套帐") + m_displayName + QStringLiteral("吗?"),
-                  QStringLiteral("Norlo进销存管理系统"), msg::Icon::Question, parentWidget())) {
+                  QStringLiteral("Norlo进销存管理系统"), msg::Icon::Question, parentWidget(),
+                  msg::No)) {
         return;
     }
     const QString error = bookadmin::deleteBook(m_database);

@@ -5,6 +5,7 @@
 #include "core/numbering.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/privatefiles.h"
 #include "platform/sql/engine.h"
@@ -79,8 +80,10 @@ bool backupChosenBook(const QString &folder, const QDateTime &at, QWidget *paren
     try {
         record(sql::mainConnection(), name, time, session().currentUserName);
     } catch (const sql::Error &e) {
-        msg::error(QStringLiteral("提示：备份记录保存失败,") + e.message(), admin::MessageTitle,
-                   parent);
+        // The backup file is written; only its entry in the list of backups is missing.
+        msg::error(QStringLiteral("提示：备份文件已写好,但备份记录没有保存,还原时它不会列出。\n") +
+                       msg::databaseFailure(e, msg::Doing::Saving),
+                   admin::MessageTitle, parent);
     }
     return true;
 }

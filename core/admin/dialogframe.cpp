@@ -1,5 +1,6 @@
 #include "core/admin/dialogframe.h"
 
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -127,7 +128,7 @@ bool withOperatorRow(QWidget *parent, const std::function<bool()> &step)
         }
         msg::error(QStringLiteral("提示:该操作员已不存在!"), MessageTitle, parent);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), MessageTitle, parent);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, parent, MessageTitle);
     }
     return false;
 }

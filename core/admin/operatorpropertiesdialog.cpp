@@ -3,6 +3,7 @@
 #include "core/admin/dialogframe.h"
 #include "core/admin/operators.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -44,7 +45,7 @@ void OperatorPropertiesDialog::load()
         m_isChangePW->setChecked(op->mayNotChangePassword);
         m_isFalse->setChecked(op->disabled);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this, admin::MessageTitle);
     }
 }
 

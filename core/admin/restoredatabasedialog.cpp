@@ -4,6 +4,7 @@
 #include "core/admin/dialogframe.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
@@ -71,7 +72,7 @@ void RestoreDatabaseDialog::listBackups()
         }
         m_fg->setData(rows);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), QStringLiteral("提示"), this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
     stripeGridRows(m_fg);
 }
@@ -84,7 +85,7 @@ void RestoreDatabaseDialog::restoreChosenBackup()
         return;
     }
     if (!msg::ask(QStringLiteral("提示：确认要还原数据库吗？在此之后的数据将会丢失!"),
-                  QStringLiteral("提示信息"), msg::Icon::Question, this)) {
+                  QStringLiteral("提示信息"), msg::Icon::Question, this, msg::No)) {
         return;
     }
     // Only a file of the backup folder is restored, whatever the record names.

@@ -7,6 +7,7 @@
 #include "core/admin/setoperatorpassworddialog.h"
 #include "core/session.h"
 #include "platform/colors.h"
+#include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
@@ -176,7 +177,7 @@ void RightsWindow::listOperators()
             addNode(m_utv, root, QStringLiteral("C%1").arg(op.id), op.account);
         }
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this, admin::MessageTitle);
     }
     root->setExpanded(true);
     m_utv->setCurrentItem(root);
@@ -211,7 +212,7 @@ void RightsWindow::operatorClicked(QTreeWidgetItem *item)
         }
         root->setExpanded(true);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this, admin::MessageTitle);
     }
 }
 
@@ -251,7 +252,7 @@ void RightsWindow::menuClicked(QTreeWidgetItem *item)
         m_gridUser = id;
     } catch (const sql::Error &e) {
         emptyGrid();
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this, admin::MessageTitle);
     }
     stripeGridRows(m_fg);
 }
@@ -298,7 +299,7 @@ bool RightsWindow::saveGrid()
     try {
         operators::saveRights(sql::mainConnection(), m_gridUser, rights);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this, admin::MessageTitle);
         return false;
     }
     return true;
@@ -363,13 +364,13 @@ void RightsWindow::deleteOperator()
         return;
     }
     if (!msg::ask(QStringLiteral("提示:确认要删除操作员") + node->text(0) + QStringLiteral("吗?"),
-                  admin::MessageTitle, msg::Icon::Question, this)) {
+                  admin::MessageTitle, msg::Icon::Question, this, msg::No)) {
         return;
     }
     try {
         operators::remove(sql::mainConnection(), id);
     } catch (const sql::Error &e) {
-        msg::error(e.message(), admin::MessageTitle, this);
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this, admin::MessageTitle);
     }
     listOperators();
     m_mtv->clear();

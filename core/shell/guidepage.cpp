@@ -6,6 +6,7 @@
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -305,13 +306,14 @@ void GuidePage::loadPictures(const QString &folder)
             continue;
         }
         button->setIcon(pictureIcon(folder, guidePicture(def), guideHighlight(def)));
-        bool allowed = false;
-        if (readable) {
+        const QString browseKey = guideBrowseKey(def.name);
+        bool allowed = alwaysUsable(browseKey);
+        if (!allowed && readable) {
             try {
-                allowed = canBrowse(session().currentUserId, guideBrowseKey(def.name));
+                allowed = canBrowse(session().currentUserId, browseKey);
             } catch (const sql::Error &e) {
                 readable = false; // one message for the page, not one per button
-                msg::error(e.message());
+                msg::showDatabaseFailure(e, msg::Doing::Reading);
             }
         }
         button->setEnabled(allowed);

@@ -8,6 +8,7 @@
 #include "core/shell/aboutdialog.h"
 #include "core/shell/guidepage.h"
 #include "core/shell/mainmenu.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
@@ -17,6 +18,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
@@ -95,7 +97,7 @@ template <typename Step> void loadStep(Step step)
     try {
         step();
     } catch (const sql::Error &e) {
-        msg::error(e.message());
+        msg::showDatabaseFailure(e, msg::Doing::Reading);
     }
 }
 
@@ -108,9 +110,22 @@ void showMainWindow()
     if (MainWindow *old = currentMain()) {
         delete old;
     }
+    // On the screen the sign-in was on (the active window), else the one under the pointer.
+    QScreen *screen = nullptr;
+    if (const QWidget *active = QApplication::activeWindow()) {
+        screen = active->screen();
+    }
+    if (!screen) {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    }
     auto *window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    if (screen) {
+        // Filling the screen's room also where no window manager maximises it.
+        window->setScreen(screen);
+        window->setGeometry(screen->availableGeometry());
+    }
+    window->showMaximized();
 }
 
 MainWindow *mainWindow()
@@ -130,10 +145,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setBackground(QColor(0xE8, 0xEE, 0xF3));
     setCentralWidget(m_mdi);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size();
-        resize(qMin(1280, room.width()), qMin(820, room.height()));
-    }
 
     registerCoreWindows();
     windows::setHost(this);
@@ -253,8 +264,8 @@ void MainWindow::enableMenuByRights()
             continue;
         }
         const QString key = QLatin1String(entry.key);
-        const bool enabled =
-            entry.kind == core::MenuKind::Top || everything || core::menuItemEnabled(rights, key);
+        const bool enabled = entry.kind == core::MenuKind::Top || everything || alwaysUsable(key) ||
+                             core::menuItemEnabled(rights, key);
         for (QAction *action : findChildren<QAction *>(key)) {
             action->setEnabled(enabled);
         }

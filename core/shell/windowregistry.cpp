@@ -147,7 +147,7 @@ void refreshList(const QString &name)
         return;
     }
     const auto &check = registry().browseCheck;
-    if (check && !check(entry->menuKey)) {
+    if (check && !check(entry->browseKey())) {
         return;
     }
     open(entry->name); // a new list window fetches its rows as it opens

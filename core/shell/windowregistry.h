@@ -23,6 +23,9 @@ struct Entry
     QString menuKey; // the menu item that opens it and the key its rights are asked under
     Kind kind = Kind::Child;
     std::function<QWidget *(QWidget *parent)> create;
+    QString rightsKey; // where the window asks its rights when that is not its menu key
+
+    QString browseKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
 };
 
 // A list window that can fetch its rows again after a save elsewhere.

@@ -124,7 +124,10 @@ SignInWindow::SignInWindow(QWidget *parent) : QDialog(parent, Qt::FramelessWindo
     connect(m_login, &QToolButton::clicked, this, &SignInWindow::signIn);
     connect(m_exit, &QToolButton::clicked, this, [] { core::endProcess(0); });
 
-    // Key preview: Shift+L and Shift+Q wherever the focus is.
+    // Key preview: Alt+L signs in and Alt+Q leaves wherever the focus is. Capitals typed
+    // into the boxes stay text.
+    m_login->setToolTip(QStringLiteral("登录系统 (Alt+L)"));
+    m_exit->setToolTip(QStringLiteral("退出系统 (Alt+Q)"));
     for (QWidget *w : m_back->findChildren<QWidget *>()) {
         w->installEventFilter(this);
     }
@@ -206,11 +209,11 @@ bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     }
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() == Qt::ShiftModifier && key->key() == Qt::Key_L) {
+    if (key->modifiers() == Qt::AltModifier && key->key() == Qt::Key_L) {
         signIn();
         return true;
     }
-    if (key->modifiers() == Qt::ShiftModifier && key->key() == Qt::Key_Q) {
+    if (key->modifiers() == Qt::AltModifier && key->key() == Qt::Key_Q) {
         core::endProcess(0);
         return true;
     }

@@ -10,12 +10,11 @@
 #include "core/startup/signinwindow.h"
 #include "core/startup/splashwindow.h"
 #include "platform/ini.h"
+#include "platform/language.h"
 #include "platform/messages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QPointer>
-#include <QTranslator>
 
 namespace core {
 
@@ -48,12 +47,7 @@ void startRoad()
 
 int startApplication(QApplication &app)
 {
-    // Qt's own dialogs (file, print, colour) in Chinese.
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(translator);
-    }
+    useChineseLanguage(app);
     startRoad();
     if (processEnding()) {
         return processExitCode();

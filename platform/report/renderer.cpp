@@ -87,7 +87,7 @@ struct GridPlace
 class PageLayout
 {
 public:
-    PageLayout(Report &report, const QSizeF &pageSize);
+    PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm);
     int pageCount() const { return int(m_pages.size()); }
     void paint(QPainter &painter, double dpi, int page);
 
@@ -153,10 +153,11 @@ private:
     double m_dpi = 96;
 };
 
-PageLayout::PageLayout(Report &report, const QSizeF &pageSize) : m_report(report)
+PageLayout::PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm)
+    : m_report(report)
 {
     const ReportTemplate &t = report.reportTemplate();
-    const QMarginsF m = t.page.margins * MmToPx;
+    const QMarginsF m = marginsMm * MmToPx;
     m_left = m.left();
     m_width = std::max(40.0, pageSize.width() - m.left() - m.right());
     const double header = t.pageHeader.visible ? t.pageHeader.height : 0;
@@ -532,23 +533,32 @@ Renderer::~Renderer() = default;
 
 void Renderer::setUp(const PageSetup &page, QPagedPaintDevice &device)
 {
-    device.setPageLayout(QPageLayout(
-        pageSizeOf(page), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const auto orientation = page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
-        printer->setFullPage(true);
+        // A printer paints over the whole paper and carries the template's margins in its
+        // layout, where the page setup of the preview and the print dialog can change them.
+        printer->setPageLayout(
+            QPageLayout(pageSizeOf(page), orientation, page.margins, QPageLayout::Millimeter));
+        printer->setFullPage(true); // after the layout, which would set its own mode
+        return;
     }
+    device.setPageLayout(
+        QPageLayout(pageSizeOf(page), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 int Renderer::pageCount(const QSizeF &pageSize)
 {
-    return PageLayout(m_report, pageSize).pageCount();
+    return PageLayout(m_report, pageSize, m_report.reportTemplate().page.margins).pageCount();
 }
 
 bool Renderer::render(QPagedPaintDevice *device, int from, int to)
 {
     const QSizeF pageSize = device->pageLayout().fullRectPoints().size() * PointToPx;
-    PageLayout layout(m_report, pageSize);
+    const auto *printer = dynamic_cast<const QPrinter *>(device);
+    const QMarginsF margins = printer && printer->fullPage()
+                                  ? device->pageLayout().margins(QPageLayout::Millimeter)
+                                  : m_report.reportTemplate().page.margins;
+    PageLayout layout(m_report, pageSize, margins);
     QPainter painter;
     if (!painter.begin(device)) {
         return false;

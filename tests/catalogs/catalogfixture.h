@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/shell/quickadd.h"
 #include "core/shell/windowregistry.h"
+#include "pickers/pickers.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -41,6 +42,7 @@ public:
         windows::clearRegistry();
         windows::clearQuickAdds();
         catalogs::registerWindows();
+        pickers::registerWindows(); // the designer of 设置
         windows::setHost(&host);
         windows::setBrowseCheck(
             [](const QString &key) { return canBrowse(session().currentUserId, key); });

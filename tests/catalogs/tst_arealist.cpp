@@ -3,8 +3,7 @@
 #include "catalogfixture.h"
 
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "platform/memobox.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
@@ -288,6 +287,7 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QStringLiteral("确认要删除记录吗?"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
         QCOMPARE(msg::seam::shown().last().buttons, msg::Yes | msg::No);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QCOMPARE(areaCount(), 4);
         msg::seam::setNextAnswer(msg::Yes);
         press("M_DEL");
@@ -305,6 +305,39 @@ private slots:
         QVERIFY(!enabled("M_EDIT"));
         QVERIFY(!enabled("M_DEL"));
         QVERIFY(enabled("M_ADD"));
+    }
+
+    // The search box searches for what was typed, never for a collected text that begins
+    // with it; Enter in the box runs the search.
+    void typedTextIsSearchedAsTyped()
+    {
+        for (const char *name : {"华南", "华东", "华北", "西南", "Abc"}) {
+            sql::exec(sql::mainConnection(),
+                      QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name) "
+                                     "SELECT COALESCE(MAX(Area_ID), 0) + 1, ? FROM T001_Area"),
+                      {QString::fromUtf8(name)});
+        }
+        QVERIFY(QTest::qWaitForWindowActive(m_list->window()));
+        auto *field = child<QComboBox>(m_list, "C_Search_Field");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Down);
+        auto *text = child<QComboBox>(m_list, "C_Search_Text");
+        QCOMPARE(items(text).size(), 5);
+
+        const QList<QPair<QString, QStringList>> cases = {
+            {QStringLiteral("华"), {"华南", "华东", "华北"}},
+            {QStringLiteral("a"), {"Abc"}},
+            {QStringLiteral("南"), {"华南", "西南"}},
+        };
+        for (const auto &[typed, found] : cases) {
+            text->lineEdit()->setFocus();
+            text->lineEdit()->clear();
+            testui::typeText(text->lineEdit(), typed);
+            QCOMPARE(text->currentText(), typed);
+            QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+            QCOMPARE(m_list->calls.last(), QStringList({"0", typed}));
+            QCOMPARE(shownNames(), found);
+        }
     }
 };
 

@@ -2,14 +2,17 @@
 
 #include "catalogfixture.h"
 
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "core/process.h"
 #include "core/shell/mainwindow.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/report/report.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using catalogs::CatalogListWindow;
@@ -71,6 +74,8 @@ private slots:
         row("M001_Dimission", "离职资料", "Dimission", "离职类别");
         row("M001_GoodsType", "货品类别", "GoodsType", "货品类型", "商品类型/五金工具");
         row("M001_Dep", "部门资料", "Department", "部门资料", "诺洛演示贸易有限公司/总经理室");
+        row("M002_MemberGrade", "等级设置", "MemberGrade", "级别设置");
+        row("M001_MemberScore", "积分设置", "MemberScore", "积分换算");
     }
 
     void menuItemOpensTheList()
@@ -100,6 +105,26 @@ private slots:
         }
         item->trigger();
         QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
+    }
+
+    // The member cards open in a grid of their own; the company profile opens modally.
+    void memberCardsAndCompany()
+    {
+        QAction *cards =
+            core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_MemberInfo"));
+        QVERIFY(cards);
+        cards->trigger();
+        QWidget *list = windows::findOpen(QStringLiteral("F001_MemberInfo"));
+        QVERIFY(list);
+        QCOMPARE(list->findChild<Grid *>(QStringLiteral("FG"))->rows(), 5);
+
+        QString name;
+        msg::seam::onNextDialog([&name](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F001_Company"));
+            name = d->findChild<QLineEdit *>(QStringLiteral("TxtCnName"))->text();
+        });
+        core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_Company"))->trigger();
+        QCOMPARE(name, QStringLiteral("诺洛演示贸易有限公司"));
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "book/book.h"
 #include "catalogs/catalogtreewindow.h"
-#include "catalogs/editwindow.h"
+#include "catalogs/frames.h"
 #include "catalogs/treecode.h"
 #include "core/codetree.h"
 #include "platform/grid/grid.h"

@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示：确认要还原数据库吗？在此之后的数据将会丢失!"));
         QCOMPARE(shown[0].title, QString("提示信息"));
+        QCOMPARE(shown[0].defaultButton, msg::No);
         QCOMPARE(shown[1].text, QString("数据库还原成功!"));
         QCOMPARE(shown[1].title, QString("数据库还原提示信息"));
         QVERIFY(restore.isVisible());

@@ -347,6 +347,7 @@ private slots:
         core::runDeleteBook(nullptr, "D01", "一号", relist());
         QCOMPARE(msg::seam::lastText(), QString("确认要删除套帐一号吗?"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QVERIFY(sql::engine().exists("D01"));
 
         const int before = relists;

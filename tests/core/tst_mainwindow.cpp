@@ -132,6 +132,7 @@ private slots:
     void operatorWithoutRowsSeesEveryItem()
     {
         MainWindow *main = openMain();
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
         QHash<QString, int> seen; // the three arrange items share one key
         int items = 0;
         for (const core::MenuEntry &e : core::mainMenu()) {
@@ -158,6 +159,36 @@ private slots:
         QVERIFY(menuAction(main, "M_002002")->isEnabled());
         QVERIFY(menuAction(main, "M001_GoodsType")->isEnabled());
         QVERIFY(!menuAction(main, "M001_Client")->isEnabled()); // keys compare without case
+    }
+
+    // The own password, log-out, exit, help and the Window menu are there for every operator,
+    // whatever rows the book holds for them.
+    void alwaysUsableItemsStayEnabled()
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        const QStringList keys = {"M_ChangePWS", "M_Logout",   "M_EXIT",     "M009_Help",
+                                  "M009_OnLine", "M009_About", "M008_Guide", "M008_Array"};
+        QList<QPair<QString, QString>> rows;
+        for (int i = 0; i < keys.size(); ++i) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T001_MENU (Menu_Key, Menu_Keys, Menu_Name, "
+                                     "Menu_id) VALUES (?, ?, ?, ?)"),
+                      {keys.at(i), QStringLiteral("9%1").arg(i), keys.at(i), 900 + i});
+            rows.append({keys.at(i), QStringLiteral("000000000")});
+        }
+        rows.append({QStringLiteral("M_Right"), QStringLiteral("000000000")});
+        addOperator(14, QStringLiteral("plain"), rows);
+        signIn(14, QStringLiteral("plain"));
+        MainWindow *main = openMain();
+        for (const QString &key : keys) {
+            for (QAction *item : main->findChildren<QAction *>(key)) {
+                QVERIFY2(item->isEnabled(), qPrintable(key));
+            }
+        }
+        QVERIFY(!menuAction(main, "M_Right")->isEnabled());
+        QVERIFY(guideButton("M_ChangePWS")->isEnabled());
+        QVERIFY(!guideButton("M_Right")->isEnabled());
+        sql::exec(db, QStringLiteral("DELETE FROM T001_MENU WHERE Menu_Keys LIKE '9%'"));
     }
 
     void superUserSeesEverything()
@@ -342,7 +373,8 @@ private slots:
         QTest::newRow("receivables panel 3") << "M005_ReceiveSList3" << true;
         QTest::newRow("browse flag off") << "M001_Area1" << false;
         QTest::newRow("no row") << "M002_PurchaseOrder" << false;
-        QTest::newRow("no menu entry") << "M_ChangePWS" << false;
+        QTest::newRow("no menu entry") << "M_Right" << false;
+        QTest::newRow("own password, always") << "M_ChangePWS" << true;
     }
 
     void guideButtonsFollowTheBrowseRight()

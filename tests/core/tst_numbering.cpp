@@ -144,14 +144,18 @@ private slots:
         QCOMPARE(nullToText(value, "-"), text);
     }
 
-    void companyDetailsComeFromTheFirstProfileRow()
+    void companyDetailsComeFromTheProfileRow()
     {
         session().companyCnName = "kept";
         loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString("kept"));
         sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name, Company_Tel) "
                       "VALUES ('1', ' 甲公司 ', '020-1')");
-        sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')");
+        // The profile is the book's one row: a second one is refused.
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(db,
+                      "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')"));
         loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString(" 甲公司 "));
         QCOMPARE(session().companyTel, QString("020-1"));

@@ -511,6 +511,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:确认要删除操作员op1吗?"));
         QCOMPARE(shown[0].icon, msg::Icon::Question);
+        QCOMPARE(shown[0].defaultButton, msg::No);
         QVERIFY(shown[1].text.contains("locked"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), rows);
         QVERIFY(node(r.utv, "op1"));

@@ -40,10 +40,10 @@ class TestServerEngine : public QObject
                 const QVariant v = q.value(i);
                 if (v.isNull()) {
                     cells.append("<null>");
-                } else if (v.typeId() == QMetaType::QDateTime ||
+                } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ||
                            (v.typeId() == QMetaType::QString && sql::dateTime(v).isValid())) {
                     // A date the embedded engine keeps as text ("2024-01-02") is a timestamp
-                    // on the server.
+                    // or a date on the server.
                     cells.append(sql::dateTime(v).toString("yyyy-MM-dd HH:mm:ss"));
                 } else if (v.typeId() == QMetaType::QByteArray) {
                     cells.append(v.toByteArray().toHex());

@@ -651,7 +651,7 @@ private slots:
     void templateOperatorSignsInAndIsRemembered()
     {
         type(" 001 ", "123");
-        QTest::keyClick(account(), Qt::Key_L, Qt::ShiftModifier);
+        QTest::keyClick(account(), Qt::Key_L, Qt::AltModifier);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(session().currentUserId, 2);
         QCOMPARE(session().currentUserNo, QStringLiteral("001"));
@@ -711,9 +711,31 @@ private slots:
         QVERIFY(!core::processEnding());
     }
 
+    // Capitals are typed with Shift as anywhere else: they are text, in both boxes; the keys
+    // of the window are Alt+L and Alt+Q.
+    void capitalsAreText()
+    {
+        const auto typeShifted = [](QLineEdit *box, const QString &text) {
+            box->clear();
+            for (const QChar c : text) {
+                const bool capital = c.isUpper();
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    capital ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+        };
+        typeShifted(account(), QStringLiteral("QuiLL"));
+        typeShifted(password(), QStringLiteral("LQx"));
+        QCOMPARE(account()->text(), QStringLiteral("QuiLL"));
+        QCOMPARE(password()->text(), QStringLiteral("LQx"));
+        QVERIFY(!core::processEnding());
+        QVERIFY(msg::seam::shown().isEmpty());
+        QVERIFY(session().currentUserNo.isEmpty());
+        QVERIFY(login->isVisible());
+    }
+
     void exitEndsTheProcess()
     {
-        QTest::keyClick(account(), Qt::Key_Q, Qt::ShiftModifier);
+        QTest::keyClick(password(), Qt::Key_Q, Qt::AltModifier);
         QVERIFY(core::processEnding());
     }
 };

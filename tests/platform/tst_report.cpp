@@ -44,21 +44,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("missing") << QByteArray() << false;
-        QTest::newRow("not JSON") << QByteArray("\x01\x02GRF binary") << true;
-        QTest::newRow("other JSON") << QByteArray(R"({"fields": [{"name": "A"}]})") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("文件不存在。");
+        QTest::newRow("empty") << QByteArray(" \n") << true << QStringLiteral("文件是空的。");
+        QTest::newRow("not JSON") << QByteArray("\x01\x02GRF binary") << true
+                                  << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("cut short") << reportfixture::templateJson().left(200) << true
+                                   << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("other JSON") << QByteArray(R"({"fields": [{"name": "A"}]})") << true
+                                    << QStringLiteral("文件不是本系统的报表模板。");
     }
 
     void unreadableTemplateLoadsAsEmptyReport()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
+        QFETCH(QString, reason);
         const QString path = exists ? writeFile(QStringLiteral("bad.grf"), content)
                                     : m_dir.filePath(QStringLiteral("none.grf"));
         Report r;
         QVERIFY(
             r.loadFromFile(writeFile(QStringLiteral("good.grf"), reportfixture::templateJson())));
-        QVERIFY(!r.loadFromFile(path));
+        QString why;
+        QVERIFY(!r.loadFromFile(path, &why));
+        QVERIFY2(why.startsWith(reason), qPrintable(why));
         QVERIFY(r.reportTemplate().isEmpty());
         // The windows go on as usual: fields they set are simply not there.
         connect(&r, &Report::FetchRecord, &r, [&r] {

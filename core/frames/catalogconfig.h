@@ -6,8 +6,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-namespace catalogs {
+#include <functional>
+
+class QWidget;
+
+namespace frames {
 
 // 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
 // neither asks the report-design right nor offers the designer.
@@ -43,6 +48,15 @@ struct ListColumn
     QString format;
 };
 
+// Rows of another table that name a row of this one in a column: while there is one the row
+// is not deleted (or changed, where a window says so), and the message says why.
+struct ReferenceGuard
+{
+    QString table;
+    QString column;
+    QString message;
+};
+
 struct ListWindowConfig
 {
     QString name;          // F001_Area, also the registry name
@@ -56,7 +70,8 @@ struct ListWindowConfig
     QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;
-    QString editWindow; // F001_Area_Auto: opened for 新增 and 修改
+    QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
+    QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
 
     QString rightsMenuKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
 };
@@ -68,6 +83,10 @@ struct EditField
         Text,      // one line, written as typed
         MultiLine, // a remark: Enter starts a new line
         Number,    // written as the number its text begins with (0 for none)
+        Choice,    // a drop-down list of the fixed items, written as the chosen text
+        Date,      // yyyy-MM-dd, written as a date (empty: none); another text is refused
+        Shown,     // filled from the found row and never written
+        Custom,    // made by makeBox; the window that asks for it writes it
     };
     QString column;     // the column it writes and reads
     QString label;      // the text of its label L_str(i)
@@ -82,6 +101,12 @@ struct EditField
     // Typed when the row is added and never changed: checked and written only when adding,
     // shown disabled when changing.
     bool fixedAfterAdd = false;
+    QStringList items;            // Choice: the items in order
+    QString unit;                 // a label after the box ("元，兑换一积分")
+    bool todayWhenAdding = false; // Date: an adding window proposes today
+    // Custom: makes the box inside the window, names it, and gives its text as the property
+    // "text" (its focus proxy takes the focus).
+    std::function<QWidget *(QWidget *window)> makeBox;
     QString format; // display format of a number read back ("###0.00"); empty: as stored
     // Place in the window: rows of two halves; a field of span 2 takes its whole row.
     int gridRow = -1;   // -1: the row after the previous field's
@@ -105,6 +130,13 @@ struct EditWindowConfig
     bool saveAndAdd = true; // offers 保存并新增 when adding
     // The box whose text a quick add hands back with the new row; empty: the first box.
     QString nameColumn;
+    bool enterMovesOn = true; // Enter moves to the next box as Tab does
 };
 
-} // namespace catalogs
+// The message for a date box whose text is no date.
+inline QString dateErrorMessage()
+{
+    return QStringLiteral("提示：日期错误!");
+}
+
+} // namespace frames

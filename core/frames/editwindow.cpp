@@ -1,16 +1,20 @@
-#include "catalogs/editwindow.h"
+#include "core/frames/editwindow.h"
 
 #include "core/displaytext.h"
 #include "core/numbering.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "platform/combo/multicolumncombo.h"
+#include "platform/dates.h"
 #include "platform/entertab.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/memobox.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +28,7 @@
 
 #include <memory>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 QHash<QString, EditWindowFactory> &editWindows()
@@ -41,16 +45,10 @@ QString boxValue(const QWidget *box)
     if (const auto *memo = qobject_cast<const MemoBox *>(box)) {
         return memo->toPlainText();
     }
-    return {};
-}
-
-QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false); // Enter moves on between the boxes instead
-    button->setMinimumWidth(110);
-    return button;
+    if (const auto *combo = qobject_cast<const QComboBox *>(box)) {
+        return combo->currentText();
+    }
+    return box ? box->property("text").toString() : QString();
 }
 
 } // namespace
@@ -66,13 +64,7 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     }
 
     auto *layout = new QVBoxLayout(this);
-    m_title = new QLabel(m_config.title, this);
-    m_title->setObjectName(QStringLiteral("L_Title"));
-    m_title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    m_title = makeTitleLabel(m_config.title, this);
     layout->addWidget(m_title);
 
     m_form = new QGridLayout;
@@ -80,11 +72,12 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     buildForm();
 
     auto *buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->addStretch();
-    m_saveAndAdd = makeButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
-    m_add = makeButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
-    m_edit = makeButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
-    m_cancel = makeButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    m_saveAndAdd = makeEditButton("CMD_SAVE_AND_ADD", QStringLiteral("保存并新增(&G)"), this);
+    m_add = makeEditButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
+    m_edit = makeEditButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
+    m_cancel = makeEditButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
     for (QPushButton *button : {m_saveAndAdd, m_add, m_edit, m_cancel}) {
         buttons->addWidget(button);
     }
@@ -94,10 +87,12 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::updateRecord);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    EnterAsTab *enter = EnterAsTab::install(this);
-    for (int i = 0; i < m_config.fields.size(); ++i) {
-        if (m_config.fields.at(i).kind == EditField::MultiLine) {
-            enter->exceptFor(m_boxes.at(i));
+    if (m_config.enterMovesOn) {
+        EnterAsTab *enter = EnterAsTab::install(this);
+        for (int i = 0; i < m_config.fields.size(); ++i) {
+            if (m_config.fields.at(i).kind == EditField::MultiLine) {
+                enter->exceptFor(m_boxes.at(i));
+            }
         }
     }
 }
@@ -119,19 +114,39 @@ void CatalogEditWindow::buildForm()
             memo->setMaxLength(field.maxLength);
             memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
             box = memo;
+        } else if (field.kind == EditField::Choice) {
+            auto *combo = new MultiColumnCombo(this);
+            combo->addItems(field.items);
+            combo->setCurrentIndex(-1);
+            box = combo;
+        } else if (field.kind == EditField::Custom && field.makeBox) {
+            box = field.makeBox(this); // names its own widgets
         } else {
             auto *line = new QLineEdit(this);
             if (field.maxLength > 0) {
                 line->setMaxLength(field.maxLength);
             }
+            line->setReadOnly(field.kind == EditField::Shown);
             box = line;
         }
-        box->setObjectName(field.box);
+        if (box->objectName().isEmpty()) {
+            box->setObjectName(field.box);
+        }
+        if (field.kind == EditField::Shown) {
+            box->setFocusPolicy(Qt::NoFocus);
+        }
         label->setBuddy(box);
         const int column = field.gridSpan >= 2 ? 0 : field.gridColumn * 2;
         const int span = field.gridSpan >= 2 ? 3 : 1;
         m_form->addWidget(label, row, column, Qt::AlignRight | Qt::AlignTop);
-        m_form->addWidget(box, row, column + 1, 1, span);
+        if (field.unit.isEmpty()) {
+            m_form->addWidget(box, row, column + 1, 1, span);
+        } else {
+            auto *withUnit = new QHBoxLayout;
+            withUnit->addWidget(box, 1);
+            withUnit->addWidget(new QLabel(field.unit, this));
+            m_form->addLayout(withUnit, row, column + 1, 1, span);
+        }
         if (previous) {
             setTabOrder(previous, box);
         }
@@ -165,6 +180,16 @@ void CatalogEditWindow::setBoxText(const QString &column, const QString &text)
         line->setText(text);
     } else if (auto *memo = qobject_cast<MemoBox *>(w)) {
         memo->setPlainText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        // A stored text that is none of the items is shown all the same, not lost.
+        int index = text.isEmpty() ? -1 : combo->findText(text);
+        if (index < 0 && !text.isEmpty()) {
+            combo->addItem(text);
+            index = combo->count() - 1;
+        }
+        combo->setCurrentIndex(index);
+    } else if (w) {
+        w->setProperty("text", text);
     }
 }
 
@@ -193,6 +218,12 @@ bool CatalogEditWindow::load()
         first->setFocus();
     }
     if (adding) {
+        const QString today = dateText(QDate::currentDate());
+        for (const EditField &field : std::as_const(m_config.fields)) {
+            if (field.kind == EditField::Date && field.todayWhenAdding) {
+                setBoxText(field.column, today);
+            }
+        }
         return true;
     }
     m_recordId = m_rsId;
@@ -200,7 +231,7 @@ bool CatalogEditWindow::load()
     try {
         record = RecordStore::find(sql::mainConnection(), m_config.findProcedure, m_recordId);
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, parentWidget());
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     if (!record) {
@@ -215,10 +246,15 @@ bool CatalogEditWindow::load()
 void CatalogEditWindow::fillFromRecord(const QSqlRecord &record)
 {
     for (const EditField &field : std::as_const(m_config.fields)) {
+        if (field.kind == EditField::Custom) {
+            continue;
+        }
         const QVariant value = record.value(field.column);
         QString text = nullToText(value, QString());
         if (field.kind == EditField::Number && !field.format.isEmpty() && !text.isEmpty()) {
             text = formatNumber(numericValue(text), field.format);
+        } else if (field.kind == EditField::Date) {
+            text = dateText(sql::dateTime(value).date());
         }
         setBoxText(field.column, text);
     }
@@ -264,6 +300,9 @@ bool CatalogEditWindow::check()
         QString refusal;
         if (!field.emptyMessage.isEmpty() && text.isEmpty()) {
             refusal = field.emptyMessage;
+        } else if (field.kind == EditField::Date && !text.isEmpty() &&
+                   !dateFromText(text).isValid()) {
+            refusal = dateErrorMessage();
         } else if (!field.duplicateMessage.isEmpty() && !text.isEmpty()) {
             try {
                 if (m_store.holds(sql::mainConnection(), field.column, text,
@@ -271,7 +310,7 @@ bool CatalogEditWindow::check()
                     refusal = field.duplicateMessage;
                 }
             } catch (const sql::Error &e) {
-                showDatabaseError(Failed::Read, e, this);
+                msg::showDatabaseFailure(e, msg::Doing::Reading, this);
                 return false;
             }
         }
@@ -303,6 +342,10 @@ QVariant CatalogEditWindow::valueOf(const EditField &field) const
     if (field.kind == EditField::Number) {
         return numericValue(text);
     }
+    if (field.kind == EditField::Date) {
+        const QDate date = dateFromText(text);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
     return field.duplicateMessage.isEmpty() ? text : text.trimmed();
 }
 
@@ -322,7 +365,8 @@ ColumnValues CatalogEditWindow::valuesToWrite(bool adding)
 {
     ColumnValues values;
     for (const EditField &field : std::as_const(m_config.fields)) {
-        if (!isChecked(field, adding)) {
+        if (!isChecked(field, adding) || field.kind == EditField::Shown ||
+            field.kind == EditField::Custom) {
             continue;
         }
         values.append({field.column, valueOf(field)});
@@ -386,7 +430,7 @@ bool CatalogEditWindow::save(bool adding)
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Save, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
         return false;
     }
     if (refused) {
@@ -422,6 +466,27 @@ void CatalogEditWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QLabel *makeTitleLabel(const QString &text, QWidget *window)
+{
+    auto *title = new QLabel(text, window);
+    title->setObjectName(QStringLiteral("L_Title"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+QPushButton *makeEditButton(const char *name, const QString &text, QWidget *window)
+{
+    auto *button = new QPushButton(text, window);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false); // Enter moves on between the boxes instead
+    button->setMinimumWidth(110);
+    return button;
 }
 
 void registerEditWindow(const QString &name, EditWindowFactory factory,
@@ -469,4 +534,4 @@ windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId,
     return result;
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -1,11 +1,10 @@
-#include "catalogs/recordstore.h"
+#include "core/frames/recordstore.h"
 
-#include "platform/messages.h"
 #include "platform/sql/sql.h"
 
 #include <QStringList>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 // Table and column names come from the windows' own values, never from what users type; they
@@ -90,26 +89,4 @@ bool RecordStore::holds(const QSqlDatabase &db, const QString &column, const QVa
     return sql::exec(db, statement + QStringLiteral(" LIMIT 1"), params).next();
 }
 
-void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent)
-{
-    const QString tail = QStringLiteral("如果问题一直存在,请把下面的信息告诉系统管理员:");
-    QString sentence;
-    switch (what) {
-    case Failed::Read:
-        sentence = QStringLiteral("提示:资料读取失败,请稍后再试;") + tail;
-        break;
-    case Failed::Save:
-        sentence = QStringLiteral("提示:保存失败,没有写入任何内容。可能有其他操作员正在保存,"
-                                  "请稍后再试;") +
-                   tail;
-        break;
-    case Failed::Delete:
-        sentence = QStringLiteral("提示:删除失败,记录没有删除。该记录可能正被其他资料使用,"
-                                  "或有其他操作员正在保存,请检查后再试;") +
-                   tail;
-        break;
-    }
-    msg::error(sentence + u'\n' + error.message(), QStringLiteral("提示"), parent);
-}
-
-} // namespace catalogs
+} // namespace frames

@@ -4,8 +4,8 @@
 // is; the member, partner and staff windows override its hooks where they differ.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
-#include "catalogs/recordstore.h"
+#include "core/frames/catalogconfig.h"
+#include "core/frames/recordstore.h"
 #include "core/shell/quickadd.h"
 
 #include <QDialog>
@@ -15,12 +15,13 @@
 #include <optional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSqlDatabase;
 class QSqlRecord;
 
-namespace catalogs {
+namespace frames {
 
 class CatalogEditWindow : public QDialog
 {
@@ -94,6 +95,8 @@ protected:
     QVariant valueOf(const EditField &field) const;
     QLabel *titleLabel() const { return m_title; }
     QGridLayout *formLayout() const { return m_form; }
+    // The row of buttons along the bottom, for the buttons a window adds.
+    QHBoxLayout *buttonLayout() const { return m_buttons; }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -115,12 +118,17 @@ private:
 
     QLabel *m_title = nullptr;
     QGridLayout *m_form = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     QList<QWidget *> m_boxes; // one per field, in the config's order
     QPushButton *m_saveAndAdd = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_cancel = nullptr;
 };
+
+// The title label L_Title and a button along the bottom, as every catalog dialog has them.
+QLabel *makeTitleLabel(const QString &text, QWidget *window);
+QPushButton *makeEditButton(const char *name, const QString &text, QWidget *window);
 
 // Edit windows by name, for their list windows and the quick adds of other windows.
 using EditWindowFactory = std::function<CatalogEditWindow *(QWidget *parent)>;
@@ -136,4 +144,4 @@ bool hasEditWindow(const QString &name);
 windows::QuickAddResult runEditWindow(const QString &name, const QVariant &rsId, const QString &cmd,
                                       QWidget *parent = nullptr);
 
-} // namespace catalogs
+} // namespace frames

@@ -11,13 +11,8 @@
 #include <optional>
 
 class QSqlDatabase;
-class QWidget;
 
-namespace sql {
-class Error;
-}
-
-namespace catalogs {
+namespace frames {
 
 // Column name and value, in the order they are written.
 using ColumnValues = QList<QPair<QString, QVariant>>;
@@ -47,9 +42,4 @@ private:
     QString m_idColumn;
 };
 
-// A failed statement as the catalog windows show it (title "提示"): what happened and what the
-// user can do, then the database's own text.
-enum class Failed { Read, Save, Delete };
-void showDatabaseError(Failed what, const sql::Error &error, QWidget *parent);
-
-} // namespace catalogs
+} // namespace frames

@@ -1,9 +1,10 @@
-#include "catalogs/listwindow.h"
+#include "core/frames/listwindow.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/recordstore.h"
+#include "core/frames/editwindow.h"
+#include "core/frames/recordstore.h"
 #include "core/rights.h"
-#include "pickers/reportdesigner.h"
+#include "core/shell/reportdesign.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -14,15 +15,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 struct ButtonSpec
@@ -42,12 +45,35 @@ constexpr ButtonSpec Buttons[] = {
     {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, true},
     {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, false},
     {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, false},
-    {"M_EXCEL", "导出", QStyle::SP_DriveHDIcon, false},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, false}, // drawn: exportIcon
     {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, true},
     {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, false},
 };
 
 const QString ChooseText = QStringLiteral("请选择");
+
+// 导出: a sheet with an arrow leaving it, drawn in the line style of the other pictures (the
+// style has no picture of its own for it).
+QIcon exportIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 3), QPointF(17, 3), QPointF(22, 8), QPointF(22, 29), QPointF(5, 29)}));
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.2));
+    for (int y : {12, 17, 22}) {
+        p.drawLine(QPointF(8, y), QPointF(19, y));
+    }
+    p.drawLine(QPointF(13, 9), QPointF(13, 26));
+    p.setPen(QPen(QColor(0x1f, 0x7a, 0x3a), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(17, 20), QPointF(29, 20));
+    p.drawPolyline(QPolygonF({QPointF(25, 16), QPointF(29.5, 20), QPointF(25, 24)}));
+    return QIcon(pixmap);
+}
 
 // An editable combo takes its first item as its text; the search bar keeps what it shows.
 void addItemKeepingText(QComboBox *combo, const QString &item)
@@ -108,7 +134,7 @@ void CatalogListWindow::load()
     layout->addWidget(m_tool);
 
     m_report = new report::Report(this);
-    m_report->loadFromFile(report::templateFile(m_config.templateFile));
+    loadTemplate();
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
 
@@ -122,6 +148,26 @@ void CatalogListWindow::load()
     refreshList();
     for (const SearchField &field : std::as_const(m_config.searchFields)) {
         addItemKeepingText(m_searchField, field.caption);
+    }
+}
+
+void CatalogListWindow::loadTemplate()
+{
+    const QString file = report::templateFile(m_config.templateFile);
+    QString why;
+    if (!m_report->loadFromFile(file, &why)) {
+        msg::warn(
+            QStringLiteral("提示：列表模板无法读取，列表不能显示。请检查程序文件夹中的报表模板，"
+                           "或用“设置”重新设计它。\n") +
+                QDir::toNativeSeparators(file) + QStringLiteral("：") + why,
+            QStringLiteral("提示"), this);
+    }
+    // The record set carries the id column whatever the template declares, so that 修改 and
+    // 删除 act on the id the list procedure returned for the row.
+    report::ReportTemplate t = m_report->reportTemplate();
+    if (t.fieldIndex(m_config.idColumn) < 0) {
+        t.fields.append({m_config.idColumn, report::FieldType::Integer});
+        m_report->setReportTemplate(t);
     }
 }
 
@@ -139,7 +185,7 @@ void CatalogListWindow::askRights()
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }
 
@@ -155,8 +201,10 @@ void CatalogListWindow::buildToolBar()
             continue;
         }
         const QString key = QLatin1String(spec.key);
-        QAction *action =
-            m_top->addAction(style()->standardIcon(spec.picture), QString::fromUtf8(spec.caption));
+        const QIcon picture = spec.picture == QStyle::SP_CustomBase
+                                  ? exportIcon()
+                                  : style()->standardIcon(spec.picture);
+        QAction *action = m_top->addAction(picture, QString::fromUtf8(spec.caption));
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { onButton(key); });
     }
@@ -191,6 +239,7 @@ void CatalogListWindow::buildSearchBar()
     m_searchField->setInsertPolicy(QComboBox::NoInsert);
     m_searchField->setMinimumWidth(140);
     m_searchField->setEditText(ChooseText);
+    m_searchField->setCompleter(nullptr); // what is typed stays as typed
     connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::searchFieldChosen);
     // Text typed over the chosen item leaves no field chosen.
     connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
@@ -201,6 +250,10 @@ void CatalogListWindow::buildSearchBar()
     m_searchText->setEditable(true);
     m_searchText->setInsertPolicy(QComboBox::NoInsert);
     m_searchText->setMinimumWidth(200);
+    // The search is for exactly what was typed: no completion from the collected texts.
+    m_searchText->setCompleter(nullptr);
+    connect(m_searchText->lineEdit(), &QLineEdit::returnPressed, this,
+            &CatalogListWindow::refreshList);
 
     m_search = new QToolButton(panel);
     m_search->setObjectName(QStringLiteral("CMD_Search"));
@@ -219,6 +272,7 @@ QWidget *CatalogListWindow::createBody()
 {
     m_viewer = new report::ReportViewer(this);
     m_viewer->setReport(m_report);
+    m_viewer->setKeyField(m_config.idColumn);
     connect(m_viewer, &report::ReportViewer::currentRecordChanged, this,
             &CatalogListWindow::onCurrentRecord);
     return m_viewer;
@@ -228,6 +282,7 @@ void CatalogListWindow::refreshList()
 {
     if (m_viewer) {
         m_viewer->refresh();
+        showViewerRecord();
     }
 }
 
@@ -239,27 +294,44 @@ QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchTex
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)
 {
-    m_currentId = hasRows ? firstId : 0;
+    showCurrentRecord(hasRows, firstId);
+}
+
+void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
+{
+    // Ids start at 1: a row without one (a list that lacks its id column) is no record.
+    hasRecord = hasRecord && id != 0;
+    m_hasCurrent = hasRecord;
+    m_currentId = hasRecord ? id : 0;
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
-    button(QStringLiteral("M_EDIT"))->setEnabled(hasRows && m_rights.edit);
-    button(QStringLiteral("M_DEL"))->setEnabled(hasRows && m_rights.del);
+    button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
+    button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+}
+
+void CatalogListWindow::showViewerRecord()
+{
+    if (m_viewer) {
+        onCurrentRecord(m_viewer->currentRecord());
+    }
 }
 
 void CatalogListWindow::onFetchRecord()
 {
-    // A preview, print or export fetches too, but leaves the row the user chose.
-    const bool forViewer = m_report->output() == report::Report::Output::Screen;
+    // With the viewer the current record is the one it shows current: the first row after a
+    // fetch for the screen, the record chosen before a preview, print or export (none when it
+    // is gone). A list of its own keeps it here.
+    const bool forOwnList = !m_viewer && m_report->output() == report::Report::Output::Screen;
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
         fillReportFromRecordset(m_report, rows);
     } catch (const sql::Error &e) {
-        if (forViewer) {
+        if (forOwnList) {
             showFetched(false, 0);
         }
-        showDatabaseError(Failed::Read, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
         return;
     }
-    if (forViewer) {
+    if (forOwnList) {
         const int idField = m_report->fieldIndex(m_config.idColumn);
         const bool hasRows = m_report->recordCount() > 0;
         showFetched(hasRows, hasRows && idField >= 0 ? m_report->value(0, idField).toInt() : 0);
@@ -295,13 +367,22 @@ void CatalogListWindow::searchFieldChosen(int index)
     refreshList();
 }
 
-void CatalogListWindow::onCurrentRecord(int)
+void CatalogListWindow::onCurrentRecord(int record)
 {
-    m_currentId = m_report->fieldAsInteger(m_config.idColumn);
+    const int idField = m_report->fieldIndex(m_config.idColumn);
+    const QVariant id = record >= 0 && idField >= 0 ? m_report->value(record, idField) : QVariant();
+    showCurrentRecord(!id.isNull() && id.toInt() != 0, id.toInt());
 }
 
 void CatalogListWindow::onButton(const QString &key)
 {
+    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
+    if (onRecord && m_viewer && !m_hasCurrent) {
+        // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says
+        // itself what it acts on.
+        msg::info(QStringLiteral("提示：请先在列表中选择一条记录。"), QStringLiteral("提示"), this);
+        return;
+    }
     if (key == QLatin1String("M_ADD")) {
         openEditWindow(QStringLiteral("ADD"));
     } else if (key == QLatin1String("M_EDIT")) {
@@ -310,13 +391,16 @@ void CatalogListWindow::onButton(const QString &key)
         deleteCurrent();
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
-        openReportDesigner(this, report::templateFile(m_config.templateFile));
+        windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
     } else if (key == QLatin1String("M_PREVIEW")) {
         m_report->printPreview(this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_PRINT")) {
         m_report->print(true, this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_EXCEL")) {
         m_report->exportExcel(QString(), true, true, this);
+        showViewerRecord();
     } else if (key == QLatin1String("M_EXIT")) {
         closeWindow();
     }
@@ -327,8 +411,20 @@ void CatalogListWindow::openEditWindow(const QString &command)
     runEditWindow(m_config.editWindow, m_currentId, command, this);
 }
 
-QString CatalogListWindow::deleteRefusal(const QSqlDatabase &, int)
+QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
 {
+    for (const ReferenceGuard &guard : std::as_const(m_config.deleteGuards)) {
+        // A writer of the referring table waits until the delete is done, so that no row
+        // can come to name this one between the look and the delete.
+        sql::lockForAllocation(db, guard.table);
+        if (!sql::scalar(db,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                             .arg(sql::quoteName(guard.table), sql::quoteName(guard.column)),
+                         {id})
+                 .isNull()) {
+            return guard.message;
+        }
+    }
     return {};
 }
 
@@ -340,7 +436,7 @@ void CatalogListWindow::deleteRecord(const QSqlDatabase &db, int id)
 void CatalogListWindow::deleteCurrent()
 {
     if (!msg::ask(QStringLiteral("确认要删除记录吗?"), QStringLiteral("提示"), msg::Icon::Question,
-                  this)) {
+                  this, msg::No)) {
         return;
     }
     const int id = m_currentId;
@@ -354,7 +450,7 @@ void CatalogListWindow::deleteCurrent()
             transaction.commit();
         }
     } catch (const sql::Error &e) {
-        showDatabaseError(Failed::Delete, e, this);
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this);
         return;
     }
     if (!refusal.isEmpty()) {
@@ -373,4 +469,4 @@ void CatalogListWindow::closeWindow()
     }
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -6,7 +6,7 @@
 // guarded delete).
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "core/frames/catalogconfig.h"
 #include "core/shell/windowregistry.h"
 
 #include <QSet>
@@ -24,7 +24,7 @@ class Report;
 class ReportViewer;
 } // namespace report
 
-namespace catalogs {
+namespace frames {
 
 // The rights of the operator under the window's rights key, asked once when it opens.
 struct ListRights
@@ -78,7 +78,8 @@ protected:
     // 新增 ("ADD") and 修改 ("EDIT"). Default: the edit window, modally, with the current id.
     virtual void openEditWindow(const QString &command);
     // Inside the delete's transaction, before the row goes: a non-empty text refuses the
-    // delete with that message. Default: nothing refuses.
+    // delete with that message. Default: the message of the first of the config's delete
+    // guards that finds a row naming this one.
     virtual QString deleteRefusal(const QSqlDatabase &db, int id);
     // Default: the row of the table with that id.
     virtual void deleteRecord(const QSqlDatabase &db, int id);
@@ -94,7 +95,13 @@ protected:
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).
     void showFetched(bool hasRows, int firstId);
-    void setCurrentRecordId(int id) { m_currentId = id; }
+    // The record 修改 and 删除 act on, or none: they are enabled only while there is one.
+    void showCurrentRecord(bool hasRecord, int id);
+    void setCurrentRecordId(int id)
+    {
+        m_currentId = id;
+        m_hasCurrent = id != 0;
+    }
     report::ReportViewer *viewer() const { return m_viewer; }
     QComboBox *searchFieldBox() const { return m_searchField; }
     QComboBox *searchTextBox() const { return m_searchText; }
@@ -103,6 +110,7 @@ protected:
     void closeWindow();
 
 private:
+    void loadTemplate();
     void askRights();
     void buildToolBar();
     void buildSearchBar();
@@ -110,11 +118,13 @@ private:
     void onFetchRecord();
     void onProcessRecord();
     void onCurrentRecord(int record);
+    void showViewerRecord();
 
     ListWindowConfig m_config;
     ListRights m_rights;
     bool m_loaded = false;
     int m_currentId = 0;
+    bool m_hasCurrent = false;
     int m_searchIndex = -1;
     QString m_searchColumn;
     QSet<QString> m_searchValues;
@@ -128,4 +138,4 @@ private:
     report::ReportViewer *m_viewer = nullptr;
 };
 
-} // namespace catalogs
+} // namespace frames
