@@ -47,6 +47,18 @@ private slots:
         QCOMPARE(int(QFileInfo(localstore::path()).permissions() & 0x0077), 0); // group, others
     }
 
+    // A user who cleared the data folder lost the key: the stored password reads as lost, and
+    // the start-up asks for it where a server needs one instead of failing.
+    void aPasswordWhoseKeyIsGoneReadsAsLost()
+    {
+        localstore::writeServerSettings("db.example", "NorloKestrin", "secret");
+        protect::setKeyFile(f->path("new/machine.key"));
+        const auto settings = localstore::connectionSettings();
+        QVERIFY(settings->passwordLost);
+        QCOMPARE(settings->password, QString());
+        QCOMPARE(settings->user, QString("NorloKestrin"));
+    }
+
     void writesGoToTheFirstRowOrAddOne()
     {
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");
