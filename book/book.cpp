@@ -130,6 +130,10 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
     }
     engine.backup(database, file);
     engine.drop(database);
+    // A file of the installation, read by every user of the computer; it holds no firm's data
+    // and its passwords only as hashes.
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
 }
 
 } // namespace

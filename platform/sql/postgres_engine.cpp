@@ -157,7 +157,12 @@ void startSession(const QSqlDatabase &db)
     const qint64 identity = session.next() ? session.value(2).toLongLong() : 0;
     {
         QMutexLocker lock(&identityMutex);
-        identities().insert(db.connectionName(), identity);
+        QHash<QString, qint64> &map = identities();
+        // The connections of tasks come and go: those gone are forgotten now and then.
+        if (map.size() > 64) {
+            map.removeIf([](const auto &entry) { return !QSqlDatabase::contains(entry.key()); });
+        }
+        map.insert(db.connectionName(), identity);
     }
     // Dates and times are this computer's local ones, as on the embedded engine: the session
     // reads and writes timestamps in its time zone.

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -140,6 +141,11 @@ private slots:
 
     void templatesCarryTheLatestSchemaAndTheirRows()
     {
+        // Files of the installation: every user of the computer starts from them.
+        for (const char *name :
+             {book::SystemTemplate, book::EmptyBookTemplate, book::SampleBookTemplate}) {
+            QVERIFY2(QFileInfo(programFile(name)).permissions() & QFile::ReadOther, name);
+        }
         restoreTemplate(programFile(book::SystemTemplate), book::SystemDatabase, {}, false);
         restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
         restoreTemplate(programFile(book::SampleBookTemplate), "D02", {}, false);
