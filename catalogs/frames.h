@@ -3,6 +3,7 @@
 // them under their own namespace.
 #pragma once
 
+#include "core/frames/catalogchooser.h"
 #include "core/frames/catalogconfig.h"
 #include "core/frames/editwindow.h"
 #include "core/frames/gridlistwindow.h"

@@ -1,7 +1,7 @@
 #include "catalogs/members/membercardeditwindow.h"
 
-#include "catalogs/members/catalogchooser.h"
 #include "core/displaytext.h"
+#include "core/frames/catalogchooser.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"

@@ -7,9 +7,11 @@
 
 class QPushButton;
 
-namespace catalogs {
-
+namespace frames {
 class CatalogChooser;
+} // namespace frames
+
+namespace catalogs {
 
 class MemberCardEditWindow : public CatalogEditWindow
 {

@@ -1,9 +1,9 @@
 #include "catalogs/members/memberwindows.h"
 
 #include "catalogs/frames.h"
-#include "catalogs/members/catalogchooser.h"
 #include "catalogs/members/membercardeditwindow.h"
 #include "catalogs/members/pointsrateeditwindow.h"
+#include "core/frames/catalogchooser.h"
 #include "core/shell/windowregistry.h"
 
 namespace catalogs {

@@ -201,11 +201,14 @@ QString CatalogEditWindow::recordGoneMessage()
 bool CatalogEditWindow::load()
 {
     const bool adding = isAdding();
-    m_title->setText(m_config.title + (adding ? QStringLiteral("录入") : QStringLiteral("修改")));
+    const bool viewing = isViewing();
+    m_title->setText(m_config.title + (adding    ? QStringLiteral("录入")
+                                       : viewing ? QStringLiteral("查看")
+                                                 : QStringLiteral("修改")));
     m_saveAndAdd->setVisible(adding && m_config.saveAndAdd);
     m_add->setVisible(adding);
-    m_edit->setVisible(!adding);
-    m_cancel->setVisible(true);
+    m_edit->setVisible(!adding && !viewing);
+    m_cancel->setVisible(!viewing);
     QWidget *first = nullptr;
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const bool open = adding || !m_config.fields.at(i).fixedAfterAdd;
@@ -405,7 +408,7 @@ bool CatalogEditWindow::updateRecord()
 
 bool CatalogEditWindow::save(bool adding)
 {
-    if (!check()) {
+    if (isViewing() || !check()) {
         return false;
     }
     const QSqlDatabase db = sql::mainConnection();

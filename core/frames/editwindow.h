@@ -33,13 +33,15 @@ public:
     explicit CatalogEditWindow(EditWindowConfig config, QWidget *parent = nullptr);
     ~CatalogEditWindow() override;
 
-    // Handed over by the opener before load(): the record id to change (ignored when adding)
-    // and "ADD" or "EDIT".
+    // Handed over by the opener before load(): the record id to change or show (ignored when
+    // adding) and "ADD", "EDIT" or, where the window offers it, "VIEW": the row shown with no
+    // button that stores anything.
     QVariant rsId() const { return m_rsId; }
     void setRsId(const QVariant &id) { m_rsId = id; }
     QString cmd() const { return m_cmd; }
     void setCmd(const QString &cmd) { m_cmd = cmd; }
-    bool isAdding() const { return m_cmd != QLatin1String("EDIT"); }
+    bool isViewing() const { return m_cmd == QLatin1String("VIEW"); }
+    bool isAdding() const { return m_cmd != QLatin1String("EDIT") && !isViewing(); }
 
     // The opening steps for the command word: title, buttons, and in "EDIT" the row from the
     // find procedure. False, after saying why, when the row to change is not there (another
@@ -47,7 +49,7 @@ public:
     virtual bool load();
 
     // Check and insert, check and update; true when the row was written, the success shown,
-    // the list refreshed and the window closed.
+    // the list refreshed and the window closed. A viewing window writes nothing.
     bool addRecord();
     bool updateRecord();
 

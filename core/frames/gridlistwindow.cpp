@@ -1,9 +1,9 @@
 #include "core/frames/gridlistwindow.h"
 
+#include "core/displaytext.h"
 #include "core/frames/recordstore.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
-#include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
 #include <QAction>
@@ -14,25 +14,6 @@ namespace frames {
 namespace {
 
 constexpr int RowTwips = 368;
-
-// A value of the list as its column shows it: dates by their pattern, numbers by theirs.
-QString cellText(const QVariant &value, const QString &format)
-{
-    if (value.isNull()) {
-        return {};
-    }
-    if (format.contains(QLatin1String("yyyy"))) {
-        const QDateTime at = sql::dateTime(value);
-        return at.isValid() ? at.toString(format) : value.toString();
-    }
-    if (!format.isEmpty()) {
-        return formatNumber(value.toDouble(), format);
-    }
-    if (value.typeId() == QMetaType::Double) {
-        return QString::number(value.toDouble(), 'g', 15);
-    }
-    return value.toString();
-}
 
 } // namespace
 
@@ -133,12 +114,18 @@ void CatalogGridListWindow::onCurrentCell(int row)
 
 void CatalogGridListWindow::onDoubleClick(int row)
 {
-    if (row < 1 || row >= m_grid->rows() || currentRecordId() == 0 ||
-        !button(QStringLiteral("M_EDIT"))->isEnabled()) {
+    if (row < 1 || row >= m_grid->rows() || currentRecordId() == 0) {
         return;
     }
     setCurrentRecordId(idOfRow(row));
-    openEditWindow(QStringLiteral("EDIT"));
+    openCurrentRow();
+}
+
+void CatalogGridListWindow::openCurrentRow()
+{
+    if (button(QStringLiteral("M_EDIT"))->isEnabled()) {
+        openEditWindow(QStringLiteral("EDIT"));
+    }
 }
 
 void CatalogGridListWindow::searchFieldChosen(int index)

@@ -28,6 +28,9 @@ protected:
     // The search text list offers every value of the chosen field's column over the whole
     // table, in ascending order.
     void searchFieldChosen(int index) override;
+    // A double-click on a data row, which is then the current one. Default: the row opened
+    // for a change, where the edit right allows.
+    virtual void openCurrentRow();
 
 private:
     void fill(QSqlQuery &rows);

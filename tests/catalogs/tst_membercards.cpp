@@ -3,9 +3,9 @@
 #include "catalogfixture.h"
 
 #include "catalogs/frames.h"
-#include "catalogs/members/catalogchooser.h"
 #include "catalogs/members/membercardeditwindow.h"
 #include "catalogs/members/memberwindows.h"
+#include "core/frames/catalogchooser.h"
 #include "platform/grid/grid.h"
 #include "platform/twips.h"
 

@@ -1,6 +1,5 @@
-#include "catalogs/members/catalogchooser.h"
+#include "core/frames/catalogchooser.h"
 
-#include "catalogs/frames.h"
 #include "core/displaytext.h"
 #include "core/shell/quickadd.h"
 #include "platform/failures.h"
@@ -17,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace catalogs {
+namespace frames {
 namespace {
 
 constexpr int TextColumnTwips = 2350;
@@ -257,8 +256,8 @@ void CatalogChooser::quickAdd()
 {
     hidePanel();
     const windows::QuickAddResult added =
-        windows::quickAdd(m_config.editWindow, windows::ListRefresh::Allowed, window());
-    if (added.added()) {
+        windows::quickAdd(m_config.editWindow, m_config.quickAddRefresh, window());
+    if (added.added() && m_config.pickAdded) {
         // The row just added is what the operator meant to choose.
         setPicked(added.id.toLongLong(), added.text);
         emit picked();
@@ -281,4 +280,4 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace catalogs
+} // namespace frames

@@ -1,9 +1,11 @@
-// The grade and points-rate choosers of the member card window: a box with a button beside it
-// and a drop-down panel (P_<name>) holding the catalog's rows in a grid (FG_<name>) with the
-// buttons 新  增 (a quick add into the catalog) and 置  空. A row is picked by a double-click or
-// Enter; the box then shows its text and the chooser holds its id. What is typed into the box
-// counts only when it names a row of the catalog (storedId).
+// A catalog chooser of an edit window (the member card's grade and points rate, a partner's
+// area): a box with a button beside it and a drop-down panel (P_<name>) holding the catalog's
+// rows in a grid (FG_<name>) with the buttons 新  增 (a quick add into the catalog) and 置  空.
+// A row is picked by a double-click or Enter; the box then shows its text and the chooser holds
+// its id. What is typed into the box counts only when it names a row of the catalog (storedId).
 #pragma once
+
+#include "core/shell/quickadd.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -16,7 +18,7 @@ class QPushButton;
 class QSqlDatabase;
 class QToolButton;
 
-namespace catalogs {
+namespace frames {
 
 struct ChooserConfig
 {
@@ -27,6 +29,10 @@ struct ChooserConfig
     QString textColumn; // MemberGrade_Name: what the box shows of a row
     QString caption;    // the grid's caption, 会员等级
     QString editWindow; // the catalog's edit window, opened by 新  增
+    // Whether the catalog's list window may fetch again after that quick add, and whether the
+    // row it adds becomes the pick (else the operator opens the list again to pick it).
+    windows::ListRefresh quickAddRefresh = windows::ListRefresh::Allowed;
+    bool pickAdded = true;
 };
 
 class CatalogChooser : public QWidget
@@ -84,4 +90,4 @@ private:
     Grid *m_grid = nullptr;
 };
 
-} // namespace catalogs
+} // namespace frames
