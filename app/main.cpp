@@ -2,6 +2,7 @@
 #include "core/admin/adminwindows.h"
 #include "core/startup/startuproad.h"
 #include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     core::registerAdminWindows();
     catalogs::registerWindows();
     partners::registerWindows();
+    staff::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -1,7 +1,10 @@
 #include "platform/picturebox.h"
 
+#include "platform/files.h"
+
 #include <QBuffer>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -101,4 +104,43 @@ QSize thumbSize(const QSize &natural, const QSize &box)
 QString fileExtension(const QString &path)
 {
     return QFileInfo(path).suffix();
+}
+
+QString pictureFormat(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    return reader.read().isNull() ? QString() : QString::fromLatin1(format);
+}
+
+PickedPicture pickPictureFile(QWidget *owner, const QString &what)
+{
+    // A picture, not an archive: larger files are refused before they reach the book.
+    constexpr qint64 Largest = 10 * 1024 * 1024;
+    PickedPicture picked;
+    picked.path = browseForOpenFile(owner, QStringLiteral("浏览相片"),
+                                    QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp "
+                                                   "*.ico *.wmf *.cur);;所有文件 (*)"))
+                      .trimmed();
+    if (picked.path.isEmpty()) {
+        return picked;
+    }
+    QFile file(picked.path);
+    if (file.size() > Largest) {
+        picked.refusal = QStringLiteral("提示:图片文件太大(超过10MB),请选择较小的图片.");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        picked.refusal =
+            QStringLiteral("提示:无法读取所选文件,请检查文件是否存在以及是否有读取权限.\n") +
+            file.errorString();
+    } else {
+        picked.bytes = file.readAll();
+        if (picked.bytes.isEmpty()) {
+            picked.refusal = QStringLiteral("提示:所选文件是空的,%1没有更换.").arg(what);
+        }
+    }
+    return picked;
 }

@@ -45,6 +45,21 @@ private:
 // shrunk, its sides in proportion, until it fits.
 QSize thumbSize(const QSize &natural, const QSize &box);
 
+// The format of a picture's bytes ("png", "jpeg" ...) when Qt can show them; empty otherwise.
+QString pictureFormat(const QByteArray &bytes);
+
+// A picture file the user picks to keep in the book (a logo, a photo): asked for with the file
+// dialog "浏览相片" and read at once, so that what is shown is what a save stores. No path when
+// the dialog was cancelled; else the bytes, or a refusal for a message box when the file is
+// larger than 10 MB, cannot be read or is empty (`what` names the picture: 公司标志, 相片).
+struct PickedPicture
+{
+    QString path;
+    QByteArray bytes;
+    QString refusal;
+};
+PickedPicture pickPictureFile(QWidget *owner, const QString &what);
+
 // The extension of a file's name: the text after the last "." of the name, without the dot
 // ("logo.company.png" gives "png"); empty for a name without one.
 QString fileExtension(const QString &path);

@@ -10,7 +10,6 @@
 #include "platform/picturebox.h"
 #include "platform/sql/sql.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +19,6 @@
 
 namespace catalogs {
 namespace {
-
-// A logo is a picture, not an archive: larger files are refused before they reach the book.
-constexpr qint64 LargestLogo = 10 * 1024 * 1024;
 
 const QString Title = QStringLiteral("提示");
 
@@ -147,30 +143,16 @@ void CompanyProfileWindow::showLogo(const QByteArray &bytes, const QString &ext)
 
 void CompanyProfileWindow::chooseLogo()
 {
-    const QString path = browseForOpenFile(
-        this, QStringLiteral("浏览相片"),
-        QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp *.ico *.wmf *.cur);;"
-                       "所有文件 (*)"));
-    if (path.trimmed().isEmpty()) {
+    const PickedPicture picked = pickPictureFile(this, QStringLiteral("公司标志"));
+    if (picked.path.isEmpty()) {
         return; // cancelled: what is shown, and will be saved, stays
     }
-    QFile file(path);
-    if (file.size() > LargestLogo) {
-        msg::warn(QStringLiteral("提示:图片文件太大(超过10MB),请选择较小的图片."), Title, this);
+    if (!picked.refusal.isEmpty()) {
+        msg::warn(picked.refusal, Title, this);
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        msg::warn(QStringLiteral("提示:无法读取所选文件,请检查文件是否存在以及是否有读取权限.\n") +
-                      file.errorString(),
-                  Title, this);
-        return;
-    }
-    // Read now, so that what is shown is what the save stores.
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
-        msg::warn(QStringLiteral("提示:所选文件是空的,公司标志没有更换."), Title, this);
-        return;
-    }
+    const QByteArray bytes = picked.bytes;
+    const QString path = picked.path;
     m_newLogo = bytes;
     m_newLogoExt = fileExtension(path);
     if (!m_logo->setPicture(bytes, storedUnshowableNotice(m_newLogoExt))) {

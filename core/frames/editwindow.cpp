@@ -378,6 +378,8 @@ ColumnValues CatalogEditWindow::valuesToWrite(bool adding)
     return values;
 }
 
+void CatalogEditWindow::writeDetails(const QSqlDatabase &, const QVariant &, bool) {}
+
 void CatalogEditWindow::refreshListWindow()
 {
     switch (m_config.refresh) {
@@ -426,6 +428,7 @@ bool CatalogEditWindow::save(bool adding)
             } else if (m_store.update(db, id, values) == 0) {
                 throw Refusal{recordGoneMessage(), nullptr};
             }
+            writeDetails(db, id, adding);
         } catch (const Refusal &refusal) {
             refused = refusal; // shown once the transaction has let go of the book
         }

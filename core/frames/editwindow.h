@@ -88,6 +88,10 @@ protected:
     virtual QVariant nextRecordId(const QSqlDatabase &db);
     // The columns written, without the id: each box, then the save stamp.
     virtual ColumnValues valuesToWrite(bool adding);
+    // After the row is written, inside the same transaction: the rows that belong to it (the
+    // lists of a staff file). Throw Refusal or let sql::Error pass to undo the whole save.
+    // Default: nothing.
+    virtual void writeDetails(const QSqlDatabase &db, const QVariant &id, bool adding);
     // After the success message: the list window fetches again by the window's rule.
     virtual void refreshListWindow();
     // "EDIT": the boxes from the found row.
