@@ -5,6 +5,7 @@
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
+#include "purchasing/purchasing.h"
 
 #include <QApplication>
 
@@ -19,5 +20,6 @@ int main(int argc, char **argv)
     partners::registerWindows();
     staff::registerWindows();
     pickers::registerWindows();
+    purchasing::registerWindows();
     return core::startApplication(app);
 }
