@@ -12,6 +12,7 @@
 #include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"
 #include "pickers/reporttutorial.h"
+#include "pickers/settlementpickerdialog.h"
 
 #include <QWidget>
 
@@ -42,6 +43,9 @@ void registerWindows()
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new GoodsPickerDialog(parent); }});
     registerLinePickers();
+    windows::registerWindow({QStringLiteral("F020_ReceivingNote_Count"), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new SettlementPickerDialog(parent); }});
     windows::registerWindow({QLatin1String(windows::PurchaseOrderChooserName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new PurchaseOrderChooser(parent); }});

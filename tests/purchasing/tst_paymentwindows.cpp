@@ -1,0 +1,230 @@
+#include "support/testmain.h"
+
+#include "purchasingfixture.h"
+
+#include "core/documents/documenteditwindow.h"
+#include "core/documents/settlementgrid.h"
+#include "platform/dates.h"
+#include "platform/grid/grid.h"
+#include "support/ui.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace purchasingtest;
+using documents::DocumentEditWindow;
+using documents::SettlementGrid;
+
+namespace {
+
+// Types text into a cell and releases Enter after the edit is committed, as the grid sees a
+// user's Enter.
+void enter(Grid *grid, int row, int col, const QString &text)
+{
+    grid->commitEditing();
+    grid->setCurrentCell(row, col);
+    grid->setTextMatrix(row, col, text);
+    QTest::keyRelease(grid, Qt::Key_Return);
+}
+
+// A supplier picked by typing part of its name and Enter in its box.
+void pickSupplier(QWidget *window, const QString &typed)
+{
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("T_Supplier_Name"));
+    QVERIFY(box);
+    box->setFocus();
+    box->clear();
+    testui::typeText(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QString boxText(QWidget *window, const char *name)
+{
+    auto *box = window->findChild<QLineEdit *>(QLatin1String(name));
+    return box ? box->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+// The payment's settlement grid and the other new edit windows, driven as a user does.
+class TestPaymentWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+    std::unique_ptr<DocumentEditWindow> open(const documents::DocumentKind &kind)
+    {
+        auto window = std::make_unique<DocumentEditWindow>(kind);
+        window->setCmd(QStringLiteral("ADD"));
+        if (!window->load()) {
+            return nullptr;
+        }
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            return nullptr;
+        }
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        msg::seam::enable();
+    }
+    void cleanup() { f.reset(); }
+
+    // Enter walks 本次结算, 折扣, 实际付款: the actual payment follows settled × discount, a
+    // typed actual payment sets the whole discount and the next row's editing brings the row
+    // above in line; the sums follow every step.
+    void settlementGridArithmetic()
+    {
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->rows(), 1000);
+        QCOMPARE(fg->cols(), 10);
+        for (int r : {1, 2}) {
+            fg->setTextMatrix(r, SettlementGrid::DocumentNo, QString("RN-%1").arg(r));
+            fg->setTextMatrix(r, SettlementGrid::Total, "1000.00");
+        }
+        enter(fg, 1, SettlementGrid::Settled, "200");
+        QCOMPARE(fg->col(), int(SettlementGrid::Discount));
+        enter(fg, 1, SettlementGrid::Discount, "95");
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("190.00"));
+        QCOMPARE(fg->col(), int(SettlementGrid::Actual));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APayS"), QString("200.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPay"), QString("190.00"));
+
+        enter(fg, 2, SettlementGrid::Settled, "1000");
+        enter(fg, 2, SettlementGrid::Discount, "100");
+        enter(fg, 2, SettlementGrid::Actual, "333");
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Discount), QString("33"));
+        QCOMPARE(fg->row(), 3);
+        QCOMPARE(fg->col(), int(SettlementGrid::Settled));
+        QVERIFY(fg->isEditing());
+        // The editing of the row below recomputed 1000 × 33 / 100.
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Actual), QString("330.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPayS"), QString("520.00"));
+
+        // A refused entry keeps the cell.
+        fg->commitEditing();
+        enter(fg, 3, SettlementGrid::Settled, "abc");
+        QCOMPARE(msg::seam::lastText(), QString("提示：本次结算必须输入数值型数据!"));
+        QCOMPARE(fg->col(), int(SettlementGrid::Settled));
+        fg->commitEditing();
+        fg->setTextMatrix(3, SettlementGrid::Settled, QString());
+
+        // 删行 leaves a row without an actual payment alone.
+        fg->setCurrentCell(4, SettlementGrid::Settled);
+        w->findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-1"));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        w->findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-2"));
+        QCOMPARE(fg->rows(), 1000);
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("1000.00"));
+    }
+
+    // The settlement picker copies the ticked documents with the window's discount; picking
+    // another supplier afterwards asks before the copied rows go; the save stores only rows
+    // with an actual payment and marks the return.
+    void pickSettleAndSave()
+    {
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W1", "S002", 1, {line("W01", 10, 20)},
+                                       dateText(QDate::currentDate())))
+                    .saved());
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(msg::seam::lastText(), QString("提示：请先选择供应商!"));
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        QCOMPARE(w->partnerNo(), QString("S002"));
+        msg::seam::onNextDialog([](QDialog *picker) {
+            QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_Count"));
+            auto *vsfg = picker->findChild<Grid *>("VSFG");
+            QCOMPARE(vsfg->rows(), 2);
+            QCOMPARE(vsfg->textMatrix(1, 2), QString("RN-W1"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W1"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Discount), QString("100"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("200.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("200.00"));
+
+        // Another supplier: No keeps both the rows and the supplier.
+        msg::seam::setNextAnswer(msg::No);
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        QCOMPARE(w->partnerNo(), QString("S002"));
+        QCOMPARE(boxText(w.get(), "T_Supplier_Name"), QString("杭州丝绸纺织"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W1"));
+
+        for (const auto &[name, typed] :
+             {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
+            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
+            box->setFocus();
+            testui::typeText(box, QString::fromUtf8(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        msg::seam::reset();
+        msg::seam::enable();
+        QVERIFY(w->save());
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB").toInt(), 1);
+        QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA").toDouble(), 200.0);
+        QCOMPARE(value("SELECT Account_ID FROM T002_PaymentA").toInt(), 2);
+        QCOMPARE(value("SELECT PayType_ID FROM T002_PaymentA").toInt(), 2);
+    }
+
+    // The cash purchase's blank discount box writes 100 when adding.
+    void cashPurchaseBlankDiscount()
+    {
+        auto w = open(purchasing::cashOrder());
+        QVERIFY(w);
+        QCOMPARE(boxText(w.get(), "T_CashOrderA_Discount"), QString("100"));
+        w->findChild<QLineEdit *>("T_CashOrderA_Discount")->clear();
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        QVERIFY(w->save());
+        QCOMPARE(value("SELECT CashOrderA_Discount FROM T002_CashOrderA").toDouble(), 100.0);
+        QVERIFY(value("SELECT CashOrderA_No FROM T002_CashOrderA").toString().startsWith("CO-"));
+    }
+
+    // The prepayment's amount shows two decimals once left; any other text is refused there
+    // and at the save; the window closes after its save.
+    void prepaymentAmountBox()
+    {
+        auto w = open(purchasing::priorPay());
+        QVERIFY(w);
+        QVERIFY(!w->findChild<QPushButton *>("CMD_PRINT")->isVisible());
+        auto *amount = w->findChild<QLineEdit *>("T_PriorPayA_Pay");
+        amount->setFocus();
+        QTest::keyClicks(amount, "1500");
+        w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QCOMPARE(amount->text(), QString("1500.00"));
+        amount->setText("15x");
+        amount->setFocus();
+        w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QTRY_COMPARE(msg::seam::lastText(), QString("出错提示！输入的预付金额必须要为数值型数据"));
+        QCOMPARE(msg::seam::shown().last().title, QString("操作提示"));
+        amount->setText("1500");
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        auto *payType = w->findChild<QLineEdit *>("T_PayType_Name");
+        payType->setFocus();
+        testui::typeText(payType, QStringLiteral("现金"));
+        QTest::keyClick(payType, Qt::Key_Return);
+        QVERIFY(w->save());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(value("SELECT PriorPayA_Pay FROM T002_PriorPayA").toDouble(), 1500.0);
+        QCOMPARE(value("SELECT Account_ID FROM T002_PriorPayA").toInt(), 0);
+    }
+};
+
+NORLO_TEST(TestPaymentWindows)
+#include "tst_paymentwindows.moc"
