@@ -185,14 +185,17 @@ void LinePickerDialog::uShowGrid()
     QList<QStringList> lines;
     try {
         const QSqlDatabase db = sql::mainConnection();
-        QSqlQuery rows = sql::callProcedure(db, m_config.headsProcedure, args);
-        while (rows.next()) {
-            heads.append({QString(), value(rows, h.at(0)), value(rows, h.at(1)),
-                          dateText(sql::dateTime(rows.value(h.at(2))).date()), value(rows, h.at(3)),
-                          value(rows, h.at(4)), value(rows, h.value(5))});
+        // Each list its own query: a query assigned over another reads only the first row
+        // of the new result on the server.
+        QSqlQuery orders = sql::callProcedure(db, m_config.headsProcedure, args);
+        while (orders.next()) {
+            heads.append({QString(), value(orders, h.at(0)), value(orders, h.at(1)),
+                          dateText(sql::dateTime(orders.value(h.at(2))).date()),
+                          value(orders, h.at(3)), value(orders, h.at(4)),
+                          value(orders, h.value(5))});
         }
         const bool discounts = session().isDiscount == 1;
-        rows = sql::callProcedure(db, m_config.linesProcedure, args);
+        QSqlQuery rows = sql::callProcedure(db, m_config.linesProcedure, args);
         while (rows.next()) {
             const double open = rows.value(l.at(3)).toDouble();
             const double net = rows.value(l.at(5)).toDouble();

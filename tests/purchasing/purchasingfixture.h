@@ -17,7 +17,20 @@
 #include "purchasing/purchasingkinds.h"
 #include "support/goodsrows.h"
 
+#include "core/documents/documenteditwindow.h"
+#include "core/documents/documentlistwindow.h"
+#include "platform/report/report.h"
+#include "platform/report/reportviewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QToolButton>
+
 namespace purchasingtest {
+
+using documents::DocumentEditWindow;
+using documents::DocumentListWindow;
 
 class Fixture : public goodstest::Fixture
 {
@@ -87,6 +100,108 @@ inline documents::DocumentDraft purchaseOrder(const QString &number, const QStri
                 {"PurchaseOrderA_Discount", 100}};
     d.lines = lines;
     return d;
+}
+
+// Enter as the keyboard delivers it: the press to the focused box or open editor, which
+// commits once events run, the release to what has the focus then.
+inline void pressEnter()
+{
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A click on a line grid's cell (which opens its editor), the text typed, then Enter.
+inline void typeInCell(Grid *grid, int row, int col, const QString &text)
+{
+    testui::clickCell(grid, row, col);
+    QVERIFY2(grid->isEditing(), qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(col)));
+    testui::typeText(QApplication::focusWidget(), text);
+    pressEnter();
+}
+
+// Types into the focused cell's open editor, then Enter.
+inline void typeHere(const QString &text)
+{
+    testui::typeText(QApplication::focusWidget(), text);
+    pressEnter();
+}
+
+// Picks from a header drop-down as a user does: part of the name typed, Enter for the first
+// row listed.
+inline void pick(QWidget *window, const QString &box, const QString &part)
+{
+    auto *line = testui::child<QLineEdit>(window, box);
+    line->setFocus();
+    line->clear();
+    testui::typeText(line, part);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+inline QString cell(DocumentEditWindow *w, int row, int col)
+{
+    return w->lineGrid()->textMatrix(row, col);
+}
+
+inline QString text(QWidget *window, const QString &box)
+{
+    return testui::child<QLineEdit>(window, box)->text();
+}
+
+// The list window of the menu key, showing the documents from `from` to today.
+inline DocumentListWindow *openList(const QString &menuKey, const QDate &from = QDate(2024, 1, 1))
+{
+    auto *list = qobject_cast<DocumentListWindow *>(windows::open(menuKey));
+    if (!list) {
+        qFatal("no list window");
+    }
+    list->startDate()->setDate(from);
+    QTest::mouseClick(testui::child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+    return list;
+}
+
+inline void press(DocumentListWindow *list, const char *key)
+{
+    list->button(QLatin1String(key))->trigger();
+}
+
+// A click on the viewer's row of the document with that number.
+inline void selectNumber(DocumentListWindow *list, const QString &number)
+{
+    auto *viewer = testui::child<report::ReportViewer>(list, "GR");
+    report::Report *r = list->report();
+    for (int i = 0; i < r->recordCount(); ++i) {
+        if (r->value(i, r->fieldIndex(list->kind().header.number)).toString() == number) {
+            QTableView *view = viewer->view();
+            const QModelIndex index = view->model()->index(viewer->rowOfRecord(i), 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(index).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable("not listed: " + number));
+}
+
+// The next edit window the list opens, handed to act once it is shown and active.
+inline void onEditWindow(const std::function<void(DocumentEditWindow *)> &act)
+{
+    msg::seam::onNextDialog([act](QDialog *d) {
+        auto *window = qobject_cast<DocumentEditWindow *>(d);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        act(window);
+    });
+}
+
+// The texts of the message boxes shown since the last call, title and text.
+inline QStringList messages()
+{
+    QStringList texts;
+    for (const msg::seam::Shown &shown : msg::seam::takeShown()) {
+        texts.append(shown.title + u'|' + shown.text);
+    }
+    return texts;
 }
 
 inline QVariant value(const QString &statement, const QVariantList &params = {})
