@@ -264,7 +264,7 @@ private slots:
                                   .toLongLong();
         sql::exec(db,
                   "INSERT INTO T002_PurchaseReturnB (PurchaseReturnB_ID, PurchaseReturnB_No, "
-                  "Goods_No, ReceivingNoteB_ID) VALUES (1, 'RP-X6', 'T1', ?)",
+                  "Goods_No, ReceivingNoteB_ID) VALUES (99, 'RP-X6', 'T1', ?)",
                   {lineId});
         QCOMPARE(s.remove(id)->message,
                  QString("提示:该单在采购退货单中已经被引用,如果你确认要删除该单,"
@@ -272,16 +272,16 @@ private slots:
         QCOMPARE(s.change(id, receivingNote("RN-X6", "S001", 1, {})).refusal->message,
                  QString("提示:该单在采购退货单中已经被引用,如果你确认要修改该单,"
                          "请先删除采购退货单中的引用."));
-        sql::exec(db, "DELETE FROM T002_PurchaseReturnB");
+        sql::exec(db, "DELETE FROM T002_PurchaseReturnB WHERE PurchaseReturnB_ID = 99");
         sql::exec(db, "INSERT INTO T002_PaymentB (PaymentB_ID, PaymentB_No, ReceivingNoteB_No) "
-                      "VALUES (1, 'PM-X6', 'rn-x6')");
+                      "VALUES (99, 'PM-X6', 'rn-x6')");
         QCOMPARE(s.remove(id)->message,
                  QString("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
                          "请先删除采购付款单中的引用."));
         QCOMPARE(s.change(id, receivingNote("RN-X6", "S001", 1, {})).refusal->message,
                  QString("提示:该单在采收款单中已经被引用,如果你确认要修改该单,"
                          "请先删除采购收款单中的引用."));
-        sql::exec(db, "DELETE FROM T002_PaymentB");
+        sql::exec(db, "DELETE FROM T002_PaymentB WHERE PaymentB_ID = 99");
         QCOMPARE(s.remove(id), std::nullopt);
     }
 

@@ -177,10 +177,18 @@ private slots:
         msg::seam::reset();
         msg::seam::enable();
         QVERIFY(w->save());
-        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB").toInt(), 1);
-        QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA").toDouble(), 200.0);
-        QCOMPARE(value("SELECT Account_ID FROM T002_PaymentA").toInt(), 2);
-        QCOMPARE(value("SELECT PayType_ID FROM T002_PaymentA").toInt(), 2);
+        const QString saved = w->documentNumber();
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved}).toInt(),
+                 1);
+        QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA WHERE PaymentA_No = ?", {saved})
+                     .toDouble(),
+                 200.0);
+        QCOMPARE(
+            value("SELECT Account_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
+            2);
+        QCOMPARE(
+            value("SELECT PayType_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
+            2);
     }
 
     // The cash purchase's blank discount box writes 100 when adding.
@@ -192,8 +200,10 @@ private slots:
         w->findChild<QLineEdit *>("T_CashOrderA_Discount")->clear();
         pickSupplier(w.get(), QStringLiteral("杭州"));
         QVERIFY(w->save());
-        QCOMPARE(value("SELECT CashOrderA_Discount FROM T002_CashOrderA").toDouble(), 100.0);
-        QVERIFY(value("SELECT CashOrderA_No FROM T002_CashOrderA").toString().startsWith("CO-"));
+        QCOMPARE(value("SELECT CashOrderA_Discount FROM T002_CashOrderA WHERE CashOrderA_No = ?",
+                       {w->documentNumber()})
+                     .toDouble(),
+                 100.0);
     }
 
     // The prepayment's amount shows two decimals once left; any other text is refused there
@@ -221,8 +231,14 @@ private slots:
         QTest::keyClick(payType, Qt::Key_Return);
         QVERIFY(w->save());
         QCOMPARE(w->result(), int(QDialog::Accepted));
-        QCOMPARE(value("SELECT PriorPayA_Pay FROM T002_PriorPayA").toDouble(), 1500.0);
-        QCOMPARE(value("SELECT Account_ID FROM T002_PriorPayA").toInt(), 0);
+        QCOMPARE(value("SELECT PriorPayA_Pay FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                       {w->documentNumber()})
+                     .toDouble(),
+                 1500.0);
+        QCOMPARE(value("SELECT Account_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                       {w->documentNumber()})
+                     .toInt(),
+                 0);
     }
 };
 

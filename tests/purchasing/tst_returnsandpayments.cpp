@@ -184,7 +184,10 @@ private slots:
         QVERIFY(!refused.saved());
         QCOMPARE(refused.refusal->message, message);
         QCOMPARE(cost("R1"), 10.0);
-        QCOMPARE(value("SELECT COUNT(*) FROM T002_PurchaseReturnA").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PurchaseReturnA WHERE PurchaseReturnA_No = "
+                       "'RP-T2'")
+                     .toInt(),
+                 0);
     }
 
     // A cash purchase brings goods in; a return line naming its number guards it.
@@ -195,7 +198,10 @@ private slots:
         QVERIFY(saved.saved());
         QCOMPARE(cost("C1"), 4.0); // (10 × 3 + 10 × 5) / 20
         QCOMPARE(stockOf("C1"), 20.0);
-        QCOMPARE(value("SELECT PurchaseOrderB_ID FROM T002_CashOrderB").toInt(), 0);
+        QCOMPARE(
+            value("SELECT PurchaseOrderB_ID FROM T002_CashOrderB WHERE CashOrderB_No = 'CO-T1'")
+                .toInt(),
+            0);
 
         const documents::SaveResult ret =
             store(rp).add(purchaseReturn("RP-T3", "S002", {line("C1", 1, 5, 100, 0, "CO-T1")}));
@@ -331,7 +337,8 @@ private slots:
         QVERIFY(!refused.saved());
         QCOMPARE(refused.refusal->message,
                  QString("提示:第3行没有收货单号,不能保存.请删除该行,或用\"选择收货单\"选择单据."));
-        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentA").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentA WHERE PaymentA_No = 'PM-T4'").toInt(),
+                 0);
 
         const documents::SaveResult note =
             store(purchasing::receivingNote())
