@@ -225,7 +225,9 @@ bool SettlementPickerDialog::copyTicked()
         }
     }
     caller->totalSum();
-    fg->autoSizeCols();
+    if (!ticked.isEmpty()) {
+        fg->autoSizeCols(); // sized to what was copied, never to an empty grid
+    }
     accept();
     return true;
 }

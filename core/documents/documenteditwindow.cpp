@@ -472,9 +472,6 @@ void DocumentEditWindow::totalSum()
         m_lines->totalSum();
     } else if (m_settlement) {
         m_settlement->totalSum();
-        if (Grid *grid = m_settlement->grid()) {
-            grid->autoSizeCols(); // what the settlement picker asks after its copy
-        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/grid/grid.h"
 #include "support/ui.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +190,55 @@ private slots:
         QCOMPARE(
             value("SELECT PayType_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
             2);
+    }
+
+    // A return copies returnable receiving-note lines: the returnable quantity, the source line
+    // and the note's number; its save takes the goods out of stock.
+    void returnCopiesReceivingNoteLines()
+    {
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W2", "S001", 1, {line("S02", 30, 3)},
+                                       dateText(QDate::currentDate())))
+                    .saved());
+        auto w = open(purchasing::purchaseReturn());
+        QVERIFY(w);
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(msg::seam::lastText(), QString("提示：请先选择供应商!"));
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        msg::seam::onNextDialog([](QDialog *picker) {
+            QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_List"));
+            QCOMPARE(picker->property("Get_FG_ROW").toString(), QString("1"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        Grid *fg = w->lineGrid();
+        QCOMPARE(fg->textMatrix(1, 2), QString("S02"));
+        QCOMPARE(fg->textMatrix(1, 6), QString("30"));
+        QCOMPARE(fg->textMatrix(1, 11), QString("RN-W2"));
+        const qint64 source = fg->textMatrix(1, 0).toLongLong();
+        QVERIFY(source > 0);
+        QCOMPARE(fg->textMatrix(2, 2), QString());
+
+        const double stock = stockOf("S02");
+        auto *type = w->findChild<QComboBox *>("C_PurchaseReturnA_Type");
+        QCOMPARE(type->count(), 2);
+        QVERIFY(!w->save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:仓库不能为空."));
+        auto *storeBox = w->findChild<QLineEdit *>("T_Store_Name");
+        storeBox->setFocus();
+        testui::typeText(storeBox, QStringLiteral("成品"));
+        QTest::keyClick(storeBox, Qt::Key_Return);
+        QVERIFY(!w->save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:退款类型不能为空!"));
+        type->setCurrentIndex(0);
+        QVERIFY(w->save());
+        QCOMPARE(stockOf("S02"), stock - 30);
+        QCOMPARE(value("SELECT ReceivingNoteB_ID FROM T002_PurchaseReturnB WHERE "
+                       "PurchaseReturnB_No = ?",
+                       {w->documentNumber()})
+                     .toLongLong(),
+                 source);
     }
 
     // The cash purchase's blank discount box writes 100 when adding.
