@@ -327,6 +327,8 @@ void DocumentEditWindow::build()
         buildLineGrid(layout);
     } else if (m_kind.gridType == GridType::Settlement) {
         buildSettlementGrid(layout);
+    } else {
+        layout->addStretch(1); // the boxes keep their height
     }
 
     auto *bottom = new QWidget(this);
@@ -377,7 +379,11 @@ void DocumentEditWindow::build()
             enter->exceptFor(m_boxes.value(f.box));
         }
     }
-    resize(980, 640);
+    if (m_kind.gridType == GridType::None) {
+        resize(720, 400);
+    } else {
+        resize(980, 640);
+    }
 }
 
 QWidget *DocumentEditWindow::boxOfColumn(const QString &column) const
