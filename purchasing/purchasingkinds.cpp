@@ -644,10 +644,6 @@ const DocumentKind &receivingNote()
     return kind;
 }
 
-} // namespace purchasing
-
-namespace purchasing {
-
 const DocumentKind &purchaseReturn()
 {
     static const DocumentKind kind = makePurchaseReturn();

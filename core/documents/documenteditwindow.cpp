@@ -55,23 +55,24 @@ bool isChooser(FieldKind kind)
 // The code tables a document picks by id beside its partner and store.
 void setCatalog(frames::ChooserConfig &c, const QString &catalog)
 {
-    if (catalog == QLatin1String("Account")) {
-        c.name = QStringLiteral("Account");
-        c.table = QStringLiteral("T001_Account");
-        c.idColumn = QStringLiteral("Account_ID");
-        c.textColumn = QStringLiteral("Account_Name");
-        c.caption = QStringLiteral("付款帐号");
-        c.editWindow = QStringLiteral("F001_Account_Auto");
-        c.addRightKey = QStringLiteral("M001_Account");
-    } else {
-        c.name = QStringLiteral("PayType");
-        c.table = QStringLiteral("T001_PayType");
-        c.idColumn = QStringLiteral("PayType_ID");
-        c.textColumn = QStringLiteral("PayType_Name");
-        c.caption = QStringLiteral("付款方式");
-        c.editWindow = QStringLiteral("F001_PayType_Auto");
-        c.addRightKey = QStringLiteral("M001_PayType");
-    }
+    struct Catalog
+    {
+        const char *name, *table, *id, *text, *caption, *editWindow, *rightKey;
+    };
+    static const Catalog catalogs[] = {
+        {"PayType", "T001_PayType", "PayType_ID", "PayType_Name", "付款方式", "F001_PayType_Auto",
+         "M001_PayType"},
+        {"Account", "T001_Account", "Account_ID", "Account_Name", "付款帐号", "F001_Account_Auto",
+         "M001_Account"},
+    };
+    const Catalog &t = catalog == QLatin1String("Account") ? catalogs[1] : catalogs[0];
+    c.name = QLatin1String(t.name);
+    c.table = QLatin1String(t.table);
+    c.idColumn = QLatin1String(t.id);
+    c.textColumn = QLatin1String(t.text);
+    c.caption = QString::fromUtf8(t.caption);
+    c.editWindow = QLatin1String(t.editWindow);
+    c.addRightKey = QLatin1String(t.rightKey);
 }
 
 } // namespace
