@@ -420,6 +420,52 @@ private slots:
         press(orders, "M_ADD");
     }
 
+    // The drop-downs offer their quick add only to an operator holding the catalog's add
+    // right; the whole-document discount, once left, reprices every line and the totals.
+    void quickAddsByRightAndTheDocumentDiscount()
+    {
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_Right SET right_str = '101111111' WHERE user_id = 21 "
+                  "AND Menu_id IN ('M001_Supplier', 'M001_Employee')");
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            // The button beside the box opens the drop-down; Esc closes it again.
+            const auto offered = [w](const QString &button, const QString &add) {
+                QTest::mouseClick(child<QAbstractButton>(w, button), Qt::LeftButton);
+                const bool enabled = child<QPushButton>(w, add)->isEnabled();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                return enabled;
+            };
+            QVERIFY(!offered("CMD_Supplier", "CMD_Supplier_ADD"));
+            QVERIFY(offered("CMD_Store", "CMD_Store_ADD"));
+            QVERIFY(!offered("CMD_ReceivingNoteA_Executive", "CMD_Employee_Add"));
+
+            pick(w, "T_Supplier_Name", "东莞");
+            pick(w, "T_Store_Name", "成品");
+            typeLine(w, 1, "E01", "2");
+            typeLine(w, 2, "S01", "10");
+            QCOMPARE(text(w, "T_ReceivingNoteA_Amount"), QString("401.00"));
+            auto *discount = child<QLineEdit>(w, "T_ReceivingNoteA_Discount");
+            discount->setFocus();
+            testui::replaceText(discount, "90");
+            QTest::keyClick(discount, Qt::Key_Tab);
+            QCOMPARE(cell(w, 1, LineGrid::Discount), QString("90"));
+            QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("151.20"));
+            QCOMPARE(cell(w, 2, LineGrid::Amount), QString("58.50"));
+            QCOMPARE(text(w, "T_ReceivingNoteA_Amount"), QString("360.90"));
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-" + today() + "0001"),
+                 QStringList({"E01|2|302.4", "S01|10|58.5"}));
+        QCOMPARE(value("SELECT ReceivingNoteA_Discount FROM T002_ReceivingNoteA WHERE "
+                       "ReceivingNoteA_No = ?",
+                       {"RN-" + today() + "0001"})
+                     .toDouble(),
+                 90.0);
+    }
+
     // The printed note carries its lines and the company's fields as the book holds them.
     void thePrintedFormCarriesTheCompany()
     {
