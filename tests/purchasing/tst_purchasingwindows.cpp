@@ -298,6 +298,39 @@ private slots:
         QCOMPARE(openQty(order, "S01"), 10.0);
     }
 
+    // Lines copied in after lines typed by hand go below them: a typed line has no source
+    // line yet, but it is kept.
+    void copiedLinesGoBelowTypedOnes()
+    {
+        const QString order = "PO-" + today() + "0001";
+        QVERIFY(store(purchasing::purchaseOrder())
+                    .add(purchaseOrder(order, "S001", {line("S01", 10, 6)},
+                                       QDate::currentDate().toString(Qt::ISODate)))
+                    .saved());
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "东莞");
+            pick(w, "T_Store_Name", "原料");
+            typeLine(w, 1, "S02", "3");
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                testui::clickCell(child<Grid>(picker, "VSFG"), 1, 0); // the whole order
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            QCOMPARE(cell(w, 1, LineGrid::GoodsNo), QString("S02"));
+            QCOMPARE(cell(w, 1, LineGrid::Qty), QString("3"));
+            QCOMPARE(cell(w, 2, LineGrid::GoodsNo), QString("S01"));
+            QCOMPARE(cell(w, 2, 11), order);
+            QCOMPARE(text(w, "T_ReceivingNoteA_SumQty"), QString("13"));
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-" + today() + "0001"),
+                 QStringList({"S02|3|9.6", "S01|10|60"}));
+        QCOMPARE(openQty(order, "S01"), 0.0);
+    }
+
     // Checks in their order, with their texts and the box that takes the focus; the window
     // keeps what was typed.
     void checksOfTheNoteWindow()
