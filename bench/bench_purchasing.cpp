@@ -20,6 +20,8 @@
 
 namespace {
 
+using benchbook::numbers;
+
 const char BenchBook[] = "Dbench_purchasing";
 constexpr int Goods = 1000;
 constexpr int Notes = 100000;
@@ -36,14 +38,6 @@ struct Book
 void run(const QSqlDatabase &db, const QString &statement)
 {
     sql::runScript(db, statement);
-}
-
-// n runs from 1 to count.
-QString numbers(int count)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                          "WHERE i < %1) ")
-        .arg(count);
 }
 
 // A whole number of one or two digits as two.

@@ -252,9 +252,12 @@ void LineGrid::removeCurrentLine()
 
 int LineGrid::firstFreeRow() const
 {
+    // A line typed here has no source line yet, but it is no free row: the copy would write
+    // over it.
     const int col = m_kind.grid.sourceLineColumn >= 0 ? m_kind.grid.sourceLineColumn : 0;
     for (int r = 1; r < m_grid->rows(); ++r) {
-        if (text(r, col).isEmpty()) {
+        if (text(r, col).isEmpty() && text(r, GoodsNo).trimmed().isEmpty() &&
+            text(r, Amount).trimmed().isEmpty()) {
             return r;
         }
     }

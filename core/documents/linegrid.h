@@ -68,7 +68,8 @@ public:
     void applyDocumentDiscount(double discount);
     // 删  行: the current row removed when it holds goods or an amount.
     void removeCurrentLine();
-    // The first row whose source line (the copy column) is empty; 0 when none is.
+    // The first row with no source line (the copy column), no goods and no amount; 0 when
+    // none is.
     int firstFreeRow() const;
     void sizeColumns();
 

@@ -298,6 +298,39 @@ private slots:
         QCOMPARE(openQty(order, "S01"), 10.0);
     }
 
+    // Lines copied in after lines typed by hand go below them: a typed line has no source
+    // line yet, but it is kept.
+    void copiedLinesGoBelowTypedOnes()
+    {
+        const QString order = "PO-" + today() + "0001";
+        QVERIFY(store(purchasing::purchaseOrder())
+                    .add(purchaseOrder(order, "S001", {line("S01", 10, 6)},
+                                       QDate::currentDate().toString(Qt::ISODate)))
+                    .saved());
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "东莞");
+            pick(w, "T_Store_Name", "原料");
+            typeLine(w, 1, "S02", "3");
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                testui::clickCell(child<Grid>(picker, "VSFG"), 1, 0); // the whole order
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            QCOMPARE(cell(w, 1, LineGrid::GoodsNo), QString("S02"));
+            QCOMPARE(cell(w, 1, LineGrid::Qty), QString("3"));
+            QCOMPARE(cell(w, 2, LineGrid::GoodsNo), QString("S01"));
+            QCOMPARE(cell(w, 2, 11), order);
+            QCOMPARE(text(w, "T_ReceivingNoteA_SumQty"), QString("13"));
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-" + today() + "0001"),
+                 QStringList({"S02|3|9.6", "S01|10|60"}));
+        QCOMPARE(openQty(order, "S01"), 0.0);
+    }
+
     // Checks in their order, with their texts and the box that takes the focus; the window
     // keeps what was typed.
     void checksOfTheNoteWindow()
@@ -418,6 +451,52 @@ private slots:
             QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("17.10"));
         });
         press(orders, "M_ADD");
+    }
+
+    // The drop-downs offer their quick add only to an operator holding the catalog's add
+    // right; the whole-document discount, once left, reprices every line and the totals.
+    void quickAddsByRightAndTheDocumentDiscount()
+    {
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_Right SET right_str = '101111111' WHERE user_id = 21 "
+                  "AND Menu_id IN ('M001_Supplier', 'M001_Employee')");
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            // The button beside the box opens the drop-down; Esc closes it again.
+            const auto offered = [w](const QString &button, const QString &add) {
+                QTest::mouseClick(child<QAbstractButton>(w, button), Qt::LeftButton);
+                const bool enabled = child<QPushButton>(w, add)->isEnabled();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                return enabled;
+            };
+            QVERIFY(!offered("CMD_Supplier", "CMD_Supplier_ADD"));
+            QVERIFY(offered("CMD_Store", "CMD_Store_ADD"));
+            QVERIFY(!offered("CMD_ReceivingNoteA_Executive", "CMD_Employee_Add"));
+
+            pick(w, "T_Supplier_Name", "东莞");
+            pick(w, "T_Store_Name", "成品");
+            typeLine(w, 1, "E01", "2");
+            typeLine(w, 2, "S01", "10");
+            QCOMPARE(text(w, "T_ReceivingNoteA_Amount"), QString("401.00"));
+            auto *discount = child<QLineEdit>(w, "T_ReceivingNoteA_Discount");
+            discount->setFocus();
+            testui::replaceText(discount, "90");
+            QTest::keyClick(discount, Qt::Key_Tab);
+            QCOMPARE(cell(w, 1, LineGrid::Discount), QString("90"));
+            QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("151.20"));
+            QCOMPARE(cell(w, 2, LineGrid::Amount), QString("58.50"));
+            QCOMPARE(text(w, "T_ReceivingNoteA_Amount"), QString("360.90"));
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-" + today() + "0001"),
+                 QStringList({"E01|2|302.4", "S01|10|58.5"}));
+        QCOMPARE(value("SELECT ReceivingNoteA_Discount FROM T002_ReceivingNoteA WHERE "
+                       "ReceivingNoteA_No = ?",
+                       {"RN-" + today() + "0001"})
+                     .toDouble(),
+                 90.0);
     }
 
     // The printed note carries its lines and the company's fields as the book holds them.
