@@ -579,6 +579,10 @@ bool DocumentEditWindow::load()
             return false;
         }
         fill(found.record());
+        if (m_settlement) {
+            // Documents picked while a payment is changed come at full value too.
+            setDiscountForNewLines(100);
+        }
         if (m_lines || m_settlement) {
             QSqlQuery lines = sql::callProcedure(db, m_kind.linesProcedure, {m_number});
             complete = m_lines ? m_lines->loadLines(lines) : m_settlement->loadLines(lines);

@@ -178,6 +178,24 @@ private slots:
         msg::seam::reset();
         msg::seam::enable();
         QVERIFY(w->save());
+        // Opened again to change it: the rows as stored, new picks at full value.
+        DocumentEditWindow again(purchasing::payment());
+        again.setCmd(QStringLiteral("EDIT"));
+        again.setRsId(value("SELECT PaymentA_ID FROM T002_PaymentA WHERE PaymentA_No = ?",
+                            {w->documentNumber()}));
+        QVERIFY(again.load());
+        QCOMPARE(again.property("F_Discount").toInt(), 100);
+        QCOMPARE(again.settlement()->grid()->textMatrix(1, SettlementGrid::Actual),
+                 QString("200.00"));
+        QCOMPARE(boxText(&again, "T_PaymentA_DPayS"), QString("200.00"));
+        QCOMPARE(boxText(&again, "T_PayType_Name"), QString("银行转账"));
+        // Another supplier, answered Yes: the rows go.
+        again.show();
+        msg::seam::setNextAnswer(msg::Yes);
+        pickSupplier(&again, QStringLiteral("东莞"));
+        QCOMPARE(again.partnerNo(), QString("S001"));
+        QCOMPARE(again.settlement()->grid()->textMatrix(1, SettlementGrid::DocumentNo), QString());
+        QCOMPARE(boxText(&again, "T_PaymentA_APay"), QString("0.00"));
         const QString saved = w->documentNumber();
         QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved}).toInt(),
                  1);
