@@ -259,6 +259,31 @@ private slots:
                  source);
     }
 
+    // The demonstration payment deleted from its list clears the mark of the return it
+    // settled; the prepayments' list shows every prepayment whatever its dates say.
+    void listWindows()
+    {
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-202403080001'")
+                     .toInt(),
+                 1);
+        DocumentListWindow *payments = openList("M002_PaymentA");
+        selectNumber(payments, "PM-202403150001");
+        msg::seam::setNextAnswer(msg::Yes);
+        press(payments, "M_DEL");
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentA WHERE PaymentA_No = 'PM-202403150001'")
+                     .toInt(),
+                 0);
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-202403080001'")
+                     .toInt(),
+                 0);
+
+        DocumentListWindow *prepayments = openList("M002_PriorPayA", QDate::currentDate());
+        QCOMPARE(prepayments->report()->recordCount(), 1);
+        selectNumber(prepayments, "PP-202403200001");
+    }
+
     // The cash purchase's blank discount box writes 100 when adding.
     void cashPurchaseBlankDiscount()
     {
