@@ -198,6 +198,9 @@ void DocumentListWindow::audit(bool audited)
 
 void DocumentListWindow::reprint(const QString &number)
 {
+    if (m_kind.formTemplate.isEmpty()) {
+        return; // a header-only document has no printed form
+    }
     PrintedForm form(m_kind, number, this);
     form.preview();
 }
