@@ -5,6 +5,9 @@
 #include "core/documents/documentstore.h"
 #include "support/testengine.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace purchasingtest;
 using documents::DocumentDraft;
 using documents::DocumentLine;
@@ -325,6 +328,46 @@ private slots:
         QCOMPARE(offFlag("RP-T7"), 1);
         QVERIFY(!s.remove(second));
         QCOMPARE(offFlag("RP-T7"), 0);
+    }
+
+    // One operator deletes a payment that settled a return while another saves a second
+    // payment settling it: whichever goes first, the mark stays, since a payment names it.
+    void deleteAndSaveRacingOverOneReturn()
+    {
+        QVERIFY(store(rp).add(purchaseReturn("RP-T10", "S001", {line("R1", 5, 10)})).saved());
+        for (int round = 0; round < 4; ++round) {
+            const QString first = QString("PM-R%1A").arg(round);
+            const QString second = QString("PM-R%1B").arg(round);
+            const qint64 id =
+                store(pm).add(payment(first, {settle("RP-T10", -50, -10, 100, -10)})).id;
+            std::atomic<int> failed{0};
+            const auto onItsOwnConnection = [&](const std::function<bool(DocumentStore &)> &act) {
+                try {
+                    sql::ScopedConnection conn(session().currentDatabase);
+                    DocumentStore s(pm, conn.db());
+                    if (!act(s)) {
+                        ++failed;
+                    }
+                } catch (const sql::Error &e) {
+                    qWarning() << e.message();
+                    ++failed;
+                }
+            };
+            std::thread deleting(onItsOwnConnection,
+                                 [id](DocumentStore &s) { return !s.remove(id).has_value(); });
+            std::thread saving(onItsOwnConnection, [&second](DocumentStore &s) {
+                return s.add(payment(second, {settle("RP-T10", -50, -10, 100, -10)})).saved();
+            });
+            deleting.join();
+            saving.join();
+            QCOMPARE(failed.load(), 0);
+            QCOMPARE(offFlag("RP-T10"), 1);
+            const qint64 other =
+                value("SELECT PaymentA_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {second})
+                    .toLongLong();
+            QVERIFY(!store(pm).remove(other));
+            QCOMPARE(offFlag("RP-T10"), 0);
+        }
     }
 
     // A payment line without the settled document's number is refused; a receiving note a
