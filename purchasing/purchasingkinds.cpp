@@ -300,6 +300,7 @@ DocumentKind makePurchaseReturn()
         box(FieldKind::Choice, QStringLiteral("PurchaseReturnA_Type"), QStringLiteral("退款类型"),
             QStringLiteral("C_PurchaseReturnA_Type"), 2, 1);
     type.items = {QStringLiteral("冲抵往来"), QStringLiteral("退还现款")};
+    type.itemsOnly = true;
     HeaderField ticket =
         box(FieldKind::Text, QStringLiteral("PurchaseReturnA_TicketNo"), QStringLiteral("票    号"),
             QStringLiteral("T_PurchaseReturnA_TicketNo"), 4, 0);

@@ -157,7 +157,7 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
     case FieldKind::Choice:
     case FieldKind::Whole: {
         auto *combo = new QComboBox(this);
-        combo->setEditable(true);
+        combo->setEditable(!field.itemsOnly);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(field.items);
         combo->setCurrentIndex(-1);
@@ -426,7 +426,11 @@ void DocumentEditWindow::setBoxText(const QString &name, const QString &text)
     } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
-        combo->setEditText(text);
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text.trimmed()));
+        }
     } else if (auto *date = qobject_cast<QDateEdit *>(box)) {
         const QDate d = dateFromText(text);
         date->setDate(d.isValid() ? d : QDate::currentDate());

@@ -257,6 +257,17 @@ private slots:
                        {w->documentNumber()})
                      .toLongLong(),
                  source);
+        // Opened to change it: the refund type chosen again from its list.
+        DocumentEditWindow again(purchasing::purchaseReturn());
+        again.setCmd(QStringLiteral("EDIT"));
+        again.setRsId(value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA WHERE "
+                            "PurchaseReturnA_No = ?",
+                            {w->documentNumber()}));
+        QVERIFY(again.load());
+        auto *stored = again.findChild<QComboBox *>("C_PurchaseReturnA_Type");
+        QVERIFY(!stored->isEditable());
+        QCOMPARE(stored->currentText(), QString("冲抵往来"));
+        QCOMPARE(again.lineGrid()->textMatrix(1, 0), QString::number(source));
     }
 
     // The demonstration payment deleted from its list clears the mark of the return it
