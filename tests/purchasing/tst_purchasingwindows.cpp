@@ -499,6 +499,27 @@ private slots:
                  90.0);
     }
 
+    // 重打 previews the selected row's form, and asks for a row when none is selected.
+    void reprintNeedsASelectedRow()
+    {
+        // No note today: nothing listed, nothing selected.
+        DocumentListWindow *list = openList("M002_ReceivingNoteA", QDate::currentDate());
+        press(list, "M_PRINTTWO");
+        QCOMPARE(messages(), QStringList({"操作提示|提示：请选择相应的订单再进行重打"}));
+        list->startDate()->setDate(QDate(2024, 1, 1));
+        QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+        selectNumber(list, "RN-202403050001");
+        int records = -1;
+        msg::seam::onNextDialog([&](QDialog *) {
+            auto *form = list->findChild<documents::PrintedForm *>();
+            QVERIFY(form);
+            records = form->report()->recordCount();
+        });
+        press(list, "M_PRINTTWO");
+        QCOMPARE(records, 2);
+        QVERIFY(messages().isEmpty());
+    }
+
     // The printed note carries its lines and the company's fields as the book holds them.
     void thePrintedFormCarriesTheCompany()
     {
