@@ -1,8 +1,9 @@
 // F001_Good_Split, the goods split and assembly window "货品拆分/组合管理": a modal dialog of four
-// pages on the tab control STab: split (货品拆分), assembly (货品组合), the packing rules (包装设置)
-// and the history of splits and assemblies (拆分/组合查询). Each page is made afresh when its tab
-// is chosen. The window is a caller of the goods picker: the split page's grid FG in line mode,
-// the header goods, the packing rules' goods and the assembly page's lines in split mode.
+// pages on the tab control STab: split (货品拆分), assembly (货品组合), the packing rules
+// (包装设置) and the history of splits and assemblies (拆分/组合查询). Each page is made afresh
+// when its tab is chosen. The window is a caller of the goods picker: the split page's grid FG in
+// line mode, the header goods, the packing rules' goods and the assembly page's lines in split
+// mode.
 #pragma once
 
 #include "core/goodspicker.h"
@@ -45,7 +46,7 @@ private:
     SplitComposePage *m_compose = nullptr;
     PackingRulesPage *m_packing = nullptr;
     SplitHistoryPage *m_history = nullptr;
-    int m_discount = 100;           // F_Discount
-    windows::PickedGoods m_picked;  // F_GoodsID, F_GoodsName ... F_GoodsQty
+    int m_discount = 100;          // F_Discount
+    windows::PickedGoods m_picked; // F_GoodsID, F_GoodsName ... F_GoodsQty
     bool m_hasPick = false;
 };

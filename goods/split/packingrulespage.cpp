@@ -80,13 +80,12 @@ PackingRulesPage::PackingRulesPage(GoodsSplitWindow *window) : QWidget(window), 
     }
     layout->addWidget(note);
 
-    m_rules = split::makeListGrid("VFG",
-                                  {QStringLiteral("编 号(大)"), QStringLiteral("名 称（大)"),
-                                   QStringLiteral("单 位(大）"), QStringLiteral("仓 库（大）"),
-                                   QStringLiteral("拆分比率"), QStringLiteral("编 号(小)"),
-                                   QStringLiteral("名 称（小)"), QStringLiteral("单 位(小）"),
-                                   QStringLiteral("仓 库（小）")},
-                                  this);
+    m_rules = split::makeListGrid(
+        "VFG",
+        {QStringLiteral("编 号(大)"), QStringLiteral("名 称（大)"), QStringLiteral("单 位(大）"),
+         QStringLiteral("仓 库（大）"), QStringLiteral("拆分比率"), QStringLiteral("编 号(小)"),
+         QStringLiteral("名 称（小)"), QStringLiteral("单 位(小）"), QStringLiteral("仓 库（小）")},
+        this);
     layout->addWidget(m_rules, 1);
     // The rule deleted is the line the operator is on, by the mouse or the keys.
     connect(m_rules, &Grid::cellClicked, this, [this](int row, int) { select(row); });
@@ -125,10 +124,10 @@ PackingRulesPage::PackingRulesPage(GoodsSplitWindow *window) : QWidget(window), 
     m_storeGrid->installEventFilter(this);
     panelLayout->addWidget(m_storeGrid, 1);
     auto *panelButtons = new QHBoxLayout;
-    QPushButton *clear = smallButton(QStringLiteral("MyButton5"), QStringLiteral("置  空"),
-                                     m_storePanel);
-    QPushButton *add = smallButton(QStringLiteral("MyButton6"), QStringLiteral("新  增"),
-                                   m_storePanel);
+    QPushButton *clear =
+        smallButton(QStringLiteral("MyButton5"), QStringLiteral("置  空"), m_storePanel);
+    QPushButton *add =
+        smallButton(QStringLiteral("MyButton6"), QStringLiteral("新  增"), m_storePanel);
     panelButtons->addWidget(clear);
     panelButtons->addWidget(add);
     panelLayout->addLayout(panelButtons);

@@ -487,8 +487,9 @@ bool SplitComposePage::save()
 bool SplitComposePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_qty && event->type() == QEvent::FocusIn) {
-        // The whole quantity selected, after the click that brought the focus has placed the
-        // cursor.
+        // The whole quantity selected, also after a click that brought the focus has placed
+        // the cursor.
+        m_qty->selectAll();
         QTimer::singleShot(0, m_qty, &QLineEdit::selectAll);
     } else if (watched == m_qty && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -31,13 +31,13 @@ SplitHistoryPage::SplitHistoryPage(GoodsSplitWindow *window) : QWidget(window), 
                             this);
     note->setObjectName(QStringLiteral("L_Note"));
     layout->addWidget(note);
-    m_list = split::makeListGrid(
-        "SCFG",
-        {QStringLiteral("拆分/组合单号"), QStringLiteral("仓 库"), QStringLiteral("货品编号（1）"),
-         QStringLiteral("货品名称（1）"), QStringLiteral("数量(1)"), QStringLiteral("货品编号(2)"),
-         QStringLiteral("货品名称(2)"), QStringLiteral("数量(2)"), QStringLiteral("备 注"),
-         QStringLiteral("单据类型")},
-        this);
+    m_list = split::makeListGrid("SCFG",
+                                 {QStringLiteral("拆分/组合单号"), QStringLiteral("仓 库"),
+                                  QStringLiteral("货品编号（1）"), QStringLiteral("货品名称（1）"),
+                                  QStringLiteral("数量(1)"), QStringLiteral("货品编号(2)"),
+                                  QStringLiteral("货品名称(2)"), QStringLiteral("数量(2)"),
+                                  QStringLiteral("备 注"), QStringLiteral("单据类型")},
+                                 this);
     layout->addWidget(m_list, 1);
     connect(m_list, &Grid::cellClicked, this, [this](int row, int) { select(row); });
     connect(m_list, &Grid::currentCellChanged, this, [this](int row, int) {
@@ -62,13 +62,12 @@ SplitHistoryPage::SplitHistoryPage(GoodsSplitWindow *window) : QWidget(window), 
 void SplitHistoryPage::showHistory()
 {
     select(0);
-    split::fillListGrid(m_list, QStringLiteral("P001_GoodsSCTableList"),
-                        {QStringLiteral("SC_ID"), QStringLiteral("SC_NO"),
-                         QStringLiteral("SC_Store_Name"), QStringLiteral("SC_GoodsID"),
-                         QStringLiteral("SC_RcGoods_Name"), QStringLiteral("SC_Qty"),
-                         QStringLiteral("SC_TigerGoodsID"), QStringLiteral("SC_Tig_Goods_Name"),
-                         QStringLiteral("SC_TigerQty"), QStringLiteral("SC_Remark"),
-                         QStringLiteral("SC_Type")});
+    split::fillListGrid(
+        m_list, QStringLiteral("P001_GoodsSCTableList"),
+        {QStringLiteral("SC_ID"), QStringLiteral("SC_NO"), QStringLiteral("SC_Store_Name"),
+         QStringLiteral("SC_GoodsID"), QStringLiteral("SC_RcGoods_Name"), QStringLiteral("SC_Qty"),
+         QStringLiteral("SC_TigerGoodsID"), QStringLiteral("SC_Tig_Goods_Name"),
+         QStringLiteral("SC_TigerQty"), QStringLiteral("SC_Remark"), QStringLiteral("SC_Type")});
 }
 
 void SplitHistoryPage::select(int row)
@@ -95,8 +94,8 @@ void SplitHistoryPage::deleteSelected()
         select(0);
         return;
     }
-    const split::Kind kind = m_selectedType == SplitType ? split::Kind::Split
-                                                         : split::Kind::Compose;
+    const split::Kind kind =
+        m_selectedType == SplitType ? split::Kind::Split : split::Kind::Compose;
     try {
         switch (split::remove(sql::mainConnection(), kind, m_selectedNo)) {
         case split::Removal::Audited:

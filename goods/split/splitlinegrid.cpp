@@ -14,8 +14,8 @@
 namespace {
 
 const char *const Captions[SplitLineGrid::Columns] = {
-    "编号",   "货品条码", "货品编号", "货 品 名 称", "规  格", "单 位", "数 量",
-    "折扣",   "折扣价",   "单  价",   "金  额",      "备 注",  ""};
+    "编号", "货品条码", "货品编号", "货 品 名 称", "规  格", "单 位", "数 量",
+    "折扣", "折扣价",   "单  价",   "金  额",      "备 注",  ""};
 
 bool blank(const QString &text)
 {

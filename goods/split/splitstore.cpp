@@ -65,7 +65,7 @@ struct Document
 {
     const char *noun; // StoreEOut, StoreOEntry
     QList<Line> lines;
-    bool executive;   // the header has its executive column written (empty)
+    bool executive; // the header has its executive column written (empty)
 };
 
 void writeDocument(const QSqlDatabase &db, const Document &doc, const Record &record,
@@ -118,8 +118,8 @@ void writeDocument(const QSqlDatabase &db, const Document &doc, const Record &re
     const QString insertLine =
         QStringLiteral("INSERT INTO %1 (%2, %3, Goods_No, %4, %5, %6, %7, %8, %9) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(sql::quoteName(lines), sql::quoteName(noun + QStringLiteral("B_ID")),
-                 numberColumn, sql::quoteName(noun + QStringLiteral("B_Qty")),
+            .arg(sql::quoteName(lines), sql::quoteName(noun + QStringLiteral("B_ID")), numberColumn,
+                 sql::quoteName(noun + QStringLiteral("B_Qty")),
                  sql::quoteName(noun + QStringLiteral("B_Discount")),
                  sql::quoteName(noun + QStringLiteral("B_DPrice")),
                  sql::quoteName(noun + QStringLiteral("B_Price")),
@@ -127,9 +127,8 @@ void writeDocument(const QSqlDatabase &db, const Document &doc, const Record &re
                  sql::quoteName(noun + QStringLiteral("B_Remark")));
     for (const Line &line : doc.lines) {
         sql::exec(db, insertLine,
-                  {nextId(db, lines, noun + QStringLiteral("B_ID")), number, line.goodsNo,
-                   line.qty, line.discount, line.discountedPrice, line.price, line.amount,
-                   line.remark});
+                  {nextId(db, lines, noun + QStringLiteral("B_ID")), number, line.goodsNo, line.qty,
+                   line.discount, line.discountedPrice, line.price, line.amount, line.remark});
     }
     stock::postDocument(db, noun, number);
 }
@@ -182,9 +181,9 @@ QString save(const QSqlDatabase &db, const Record &record)
     }
     sql::Transaction transaction(db);
     lockTables(db, record.kind);
-    const QVariant storeName = sql::scalar(
-        db, QStringLiteral("SELECT Store_Name FROM T001_Store WHERE Store_ID = ?"),
-        {record.storeId});
+    const QVariant storeName =
+        sql::scalar(db, QStringLiteral("SELECT Store_Name FROM T001_Store WHERE Store_ID = ?"),
+                    {record.storeId});
     if (storeName.isNull()) {
         throw Refused(QStringLiteral("提示：仓库资料不能为空"));
     }
@@ -196,8 +195,8 @@ QString save(const QSqlDatabase &db, const Record &record)
             : nextNumber(db, record.kind, record.date);
 
     const QString table = recordTable(record.kind);
-    const QString noun = record.kind == Kind::Split ? QStringLiteral("GoodsSplit")
-                                                    : QStringLiteral("GoodsCompose");
+    const QString noun =
+        record.kind == Kind::Split ? QStringLiteral("GoodsSplit") : QStringLiteral("GoodsCompose");
     const QString insertRecord =
         QStringLiteral("INSERT INTO %1 (%2_ID, %2_NO, %2_Stock, %2_GoodsID, %2_Qty, "
                        "%2_TigerGoods, %2_TigerQty, %2_Remark, Upd_User, Upd_Date) "
@@ -211,8 +210,8 @@ QString save(const QSqlDatabase &db, const Record &record)
         const Line &two = split ? line : header;
         sql::exec(db, insertRecord,
                   {nextId(db, table, noun + QStringLiteral("_ID")), number, record.storeId,
-                   one.goodsNo, one.qty, two.goodsNo, two.qty, record.remark,
-                   record.operatorName, record.date});
+                   one.goodsNo, one.qty, two.goodsNo, two.qty, record.remark, record.operatorName,
+                   record.date});
     }
 
     QList<Line> components;
@@ -226,10 +225,8 @@ QString save(const QSqlDatabase &db, const Record &record)
         writeDocument(db, {"StoreOEntry", record.lines, false}, record, number,
                       storeName.toString());
     } else {
-        writeDocument(db, {"StoreEOut", components, true}, record, number,
-                      storeName.toString());
-        writeDocument(db, {"StoreOEntry", {header}, false}, record, number,
-                      storeName.toString());
+        writeDocument(db, {"StoreEOut", components, true}, record, number, storeName.toString());
+        writeDocument(db, {"StoreOEntry", {header}, false}, record, number, storeName.toString());
     }
     transaction.commit();
     return number;
@@ -244,12 +241,12 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
     for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
         const QString header = QStringLiteral("T004_%1A").arg(QLatin1String(noun));
         const QString check = sql::quoteName(QStringLiteral("%1A_CHECK").arg(QLatin1String(noun)));
-        QSqlQuery flags = sql::exec(
-            db,
-            QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ? RETURNING %2")
-                .arg(sql::quoteName(header), check,
-                     sql::quoteName(QStringLiteral("%1A_No").arg(QLatin1String(noun)))),
-            {number});
+        QSqlQuery flags =
+            sql::exec(db,
+                      QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ? RETURNING %2")
+                          .arg(sql::quoteName(header), check,
+                               sql::quoteName(QStringLiteral("%1A_No").arg(QLatin1String(noun)))),
+                      {number});
         while (flags.next()) {
             found = true;
             audited = audited || flags.value(0).toInt() != 0;
@@ -269,8 +266,8 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
         stock::postDocument(db, QLatin1String(noun), number);
     }
     const QString table = recordTable(kind);
-    const QString noun = kind == Kind::Split ? QStringLiteral("GoodsSplit")
-                                             : QStringLiteral("GoodsCompose");
+    const QString noun =
+        kind == Kind::Split ? QStringLiteral("GoodsSplit") : QStringLiteral("GoodsCompose");
     const int records =
         sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2_NO = ?").arg(table, noun), {number})
             .numRowsAffected();
@@ -278,8 +275,7 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
     return found || records > 0 ? Removal::Removed : Removal::Gone;
 }
 
-qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule,
-                      const QString &operatorName)
+qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule, const QString &operatorName)
 {
     if (!(rule.ratio > 0)) {
         throw Refused(QStringLiteral("提示：拆分比率必须大于0"));
@@ -292,8 +288,7 @@ qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule,
                              "GoodsBox_SumQty, Upd_User, Upd_Date) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {id, rule.bigStore, rule.bigGoods.trimmed(), rule.smallStore,
-               rule.smallGoods.trimmed(), rule.ratio, operatorName,
-               QDateTime::currentDateTime()});
+               rule.smallGoods.trimmed(), rule.ratio, operatorName, QDateTime::currentDateTime()});
     transaction.commit();
     return id;
 }

@@ -51,10 +51,10 @@ struct Record
     QString proposedNo; // shown on the page; kept when it is still free at the save
     QDate date;
     qint64 storeId = 0;
-    QString goodsNo;   // the header goods: the goods split, or the new goods
-    double qty = 0;    // its quantity
-    double price = 0;  // its sales price as the goods picker handed it
-    QString remark;    // the page's remark
+    QString goodsNo;  // the header goods: the goods split, or the new goods
+    double qty = 0;   // its quantity
+    double price = 0; // its sales price as the goods picker handed it
+    QString remark;   // the page's remark
     QString operatorName;
     QList<Line> lines;
 };
@@ -94,8 +94,7 @@ struct PackingRule
 };
 
 // Adds the rule (goods numbers trimmed) and returns its id. Refused for a ratio of 0 or less.
-qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule,
-                      const QString &operatorName);
+qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule, const QString &operatorName);
 // Deletes the rule; false when it is gone already.
 bool removePackingRule(const QSqlDatabase &db, qint64 id);
 
