@@ -89,6 +89,7 @@ windows::PickedGoods GoodsSplitWindow::pickInSplitMode(bool *picked)
     request.callerName = objectName();
     request.split = true;
     windows::pickGoods(request, this);
+    activateWindow(); // back from the picker, where the typing goes on
     if (picked) {
         *picked = m_hasPick;
     }

@@ -47,6 +47,14 @@ QPushButton *smallButton(const QString &name, const QString &text, QWidget *pare
     return button;
 }
 
+// The "…" beside a box: as wide as it is high.
+QPushButton *boxButton(const QString &name, QWidget *parent)
+{
+    QPushButton *button = smallButton(name, QStringLiteral("…"), parent);
+    button->setFixedWidth(button->sizeHint().height() + 4);
+    return button;
+}
+
 } // namespace
 
 PackingRulesPage::PackingRulesPage(GoodsSplitWindow *window) : QWidget(window), m_window(window)
@@ -164,14 +172,12 @@ QWidget *PackingRulesPage::buildSide(Side side, const QString &title)
     s.store = new QLineEdit(box);
     s.store->setObjectName(QLatin1String(big ? "T_Big_Store" : "T_Smaill_Stroe"));
     s.store->setReadOnly(true); // a store is picked from the drop-down, never typed
-    auto *storeButton = smallButton(QLatin1String(big ? "CMD_Big_Store" : "CMD_Smaill_Stroe"),
-                                    QStringLiteral("…"), box);
+    auto *storeButton = boxButton(QLatin1String(big ? "CMD_Big_Store" : "CMD_Smaill_Stroe"), box);
     connect(storeButton, &QPushButton::clicked, this, [this, side] { toggleStorePanel(side); });
     s.goods = new QLineEdit(box);
     s.goods->setObjectName(QLatin1String(big ? "T_Big_GoodsID" : "T_Smail_GoodsID"));
     s.goods->setReadOnly(true); // the goods come from the goods picker
-    auto *goodsButton =
-        smallButton(QLatin1String(big ? "CMD_BGoodsID" : "CMD_SGoodsID"), QStringLiteral("…"), box);
+    auto *goodsButton = boxButton(QLatin1String(big ? "CMD_BGoodsID" : "CMD_SGoodsID"), box);
     connect(goodsButton, &QPushButton::clicked, this, [this, side] { pickGoods(side); });
     const QString prefix = QLatin1String(big ? "BL_" : "SL_");
     s.name = new QLabel(box);

@@ -397,6 +397,7 @@ void SplitComposePage::pickLineGoods(int row)
         request.callerName = m_window->objectName();
         request.row = row;
         windows::pickGoods(request, m_window);
+        m_window->activateWindow();
         m_grid->recompute();
         return;
     }

@@ -93,8 +93,19 @@ void SplitLineGrid::reset()
     setColHidden(DiscountedPrice, !discount);
     setTextMatrix(0, Price, discount ? QStringLiteral("单  价") : QStringLiteral("单 价"));
     stripeGridRows(this);
-    autoSizeCols();
+    fitColumns();
     emit totalsChanged();
+}
+
+void SplitLineGrid::fitColumns()
+{
+    autoSizeCols();
+    // Room to type a name, a specification or a remark before the column grows to its text.
+    for (const auto &[column, twips] : {std::pair{GoodsName, 2400}, {Spec, 1500}, {Remark, 2400}}) {
+        if (colWidthTwips(column) < twips) {
+            setColWidthTwips(column, twips);
+        }
+    }
 }
 
 bool SplitLineGrid::isNumber(const QString &text)
@@ -128,7 +139,7 @@ void SplitLineGrid::recompute()
         }
     }
     emit totalsChanged();
-    autoSizeCols();
+    fitColumns();
 }
 
 QString SplitLineGrid::quantityTotal() const

@@ -425,6 +425,18 @@ private slots:
         pickIntoLine(vsfg, 1, QString());
         QCOMPARE(vsfg->textMatrix(1, 2), QString("ZR2"));
         QCOMPARE(vsfg->textMatrix(1, 10), QString("9.00"));
+
+        // The header goods' picker closed without a pick empties what the header showed.
+        pickNext("ZBOX");
+        click(w.get(), "Cmd_Compose_GoodsID");
+        settle(w.get());
+        QCOMPARE(label("CGoods_Amount"), QString("30.00元"));
+        pickNext(QString());
+        click(w.get(), "Cmd_Compose_GoodsID");
+        settle(w.get());
+        QCOMPARE(text("T_Compose_GoodsID"), QString());
+        QCOMPARE(label("CGoods_Qty"), QString("0"));
+        QCOMPARE(label("CGoods_Amount"), QString("0.00元"));
     }
 
     void checks_data()
