@@ -1,6 +1,7 @@
 #include "goods/split/splitstore.h"
 
 #include "core/numbering.h"
+#include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
 #include "platform/decimalsum.h"
 #include "platform/sql/sql.h"
@@ -60,77 +61,29 @@ bool numberFree(const QSqlDatabase &db, Kind kind, const QString &number)
     return true;
 }
 
-// One document, header and lines, as a split or an assembly writes it; posted to the ledger.
-struct Document
+// One of the pair of documents: its lines, the header's totals theirs.
+void writeDocument(const QSqlDatabase &db, const char *kind, const QList<Line> &lines,
+                   const Record &record, const QString &number, const QString &storeName)
 {
-    const char *noun; // StoreEOut, StoreOEntry
-    QList<Line> lines;
-    bool executive; // the issue's header has its executive column written (empty)
-};
-
-void writeDocument(const QSqlDatabase &db, const Document &doc, const Record &record,
-                   const QString &number, const QString &storeName)
-{
-    const QString noun = QLatin1String(doc.noun);
-    const QString header = QStringLiteral("T004_") + noun + u'A';
-    const QString lines = QStringLiteral("T004_") + noun + u'B';
+    stock::OtherDocument document;
+    document.kind = QLatin1String(kind);
+    document.number = number;
+    document.date = record.date;
+    document.storeId = record.storeId;
+    document.storeName = storeName;
+    document.remark = record.remark;
+    document.user = record.operatorName;
+    document.stamp = QDateTime::currentDateTime();
     DecimalSum qty;
     DecimalSum total;
-    for (const Line &line : doc.lines) {
+    for (const Line &line : lines) {
         qty.add(line.qty);
         total.add(line.amount);
     }
-    QStringList columns = {noun + QStringLiteral("A_ID"),     noun + QStringLiteral("A_Date"),
-                           noun + QStringLiteral("A_No"),     noun + QStringLiteral("A_CHECK"),
-                           QStringLiteral("Store_ID"),        QStringLiteral("Store_Name"),
-                           noun + QStringLiteral("A_SumQty"), noun + QStringLiteral("A_Total"),
-                           noun + QStringLiteral("A_Remark"), QStringLiteral("Upd_User"),
-                           QStringLiteral("Upd_Date")};
-    QVariantList values = {nextId(db, header, noun + QStringLiteral("A_ID")),
-                           record.date,
-                           number,
-                           0,
-                           record.storeId,
-                           storeName,
-                           qty.value(),
-                           total.value(),
-                           record.remark,
-                           record.operatorName,
-                           QDateTime::currentDateTime()};
-    if (doc.executive) {
-        columns.append(noun + QStringLiteral("A_Executive"));
-        values.append(QString());
-    }
-    QStringList marks;
-    for (QString &column : columns) {
-        column = sql::quoteName(column);
-        marks.append(QStringLiteral("?"));
-    }
-    sql::exec(db,
-              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(sql::quoteName(header), columns.join(u','), marks.join(u',')),
-              values);
-    // Lines left under the number without a header are no document's: not this one's either.
-    const QString numberColumn = sql::quoteName(noun + QStringLiteral("B_No"));
-    sql::exec(
-        db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::quoteName(lines), numberColumn),
-        {number});
-    const QString insertLine =
-        QStringLiteral("INSERT INTO %1 (%2, %3, Goods_No, %4, %5, %6, %7, %8, %9) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(sql::quoteName(lines), sql::quoteName(noun + QStringLiteral("B_ID")), numberColumn,
-                 sql::quoteName(noun + QStringLiteral("B_Qty")),
-                 sql::quoteName(noun + QStringLiteral("B_Discount")),
-                 sql::quoteName(noun + QStringLiteral("B_DPrice")),
-                 sql::quoteName(noun + QStringLiteral("B_Price")),
-                 sql::quoteName(noun + QStringLiteral("B_Amount")),
-                 sql::quoteName(noun + QStringLiteral("B_Remark")));
-    for (const Line &line : doc.lines) {
-        sql::exec(db, insertLine,
-                  {nextId(db, lines, noun + QStringLiteral("B_ID")), number, line.goodsNo, line.qty,
-                   line.discount, line.discountedPrice, line.price, line.amount, line.remark});
-    }
-    stock::postDocument(db, noun, number);
+    document.lines = lines;
+    document.sumQty = qty.value();
+    document.total = total.value();
+    stock::writeOtherDocument(db, document);
 }
 
 // The header goods as a document line: its quantity at its price, no discount.
@@ -214,20 +167,19 @@ QString save(const QSqlDatabase &db, const Record &record)
                    record.date});
     }
 
+    // The issue takes out the goods split or the components, the entry brings in the results
+    // or the new goods; the issued lines carry no discount.
     QList<Line> components;
     for (Line line : record.lines) {
         line.discount = 0;
         line.discountedPrice = 0;
         components.append(line);
     }
-    if (record.kind == Kind::Split) {
-        writeDocument(db, {"StoreEOut", {header}, true}, record, number, storeName.toString());
-        writeDocument(db, {"StoreOEntry", record.lines, false}, record, number,
-                      storeName.toString());
-    } else {
-        writeDocument(db, {"StoreEOut", components, true}, record, number, storeName.toString());
-        writeDocument(db, {"StoreOEntry", {header}, false}, record, number, storeName.toString());
-    }
+    const bool split = record.kind == Kind::Split;
+    writeDocument(db, stock::OtherIssue, split ? QList<Line>{header} : components, record, number,
+                  storeName.toString());
+    writeDocument(db, stock::OtherEntry, split ? record.lines : QList<Line>{header}, record, number,
+                  storeName.toString());
     transaction.commit();
     return number;
 }

@@ -5,6 +5,8 @@
 // transaction: a split is stored whole or not at all.
 #pragma once
 
+#include "core/stock/otherdocuments.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,17 +35,8 @@ private:
 };
 
 // A saved line of a page's grid (goods number and amount both given): the goods a split gives,
-// or a component an assembly takes.
-struct Line
-{
-    QString goodsNo;
-    double qty = 0;
-    double discount = 0;
-    double discountedPrice = 0;
-    double price = 0;
-    double amount = 0;
-    QString remark;
-};
+// or a component an assembly takes; written as a line of its documents.
+using Line = stock::OtherDocumentLine;
 
 struct Record
 {
