@@ -192,7 +192,7 @@ std::optional<qint64> CatalogChooser::storedId(const QSqlDatabase &db) const
     return found.toLongLong();
 }
 
-void CatalogChooser::fill(const QString &filter)
+void CatalogChooser::fill(const QString &holding)
 {
     m_rows.clear();
     QList<QStringList> cells;
@@ -203,9 +203,8 @@ void CatalogChooser::fill(const QString &filter)
                           .arg(sql::quoteName(m_config.table), sql::quoteName(m_config.idColumn)));
         while (rows.next()) {
             const QSqlRecord record = rows.record();
-            if (!filter.isEmpty() && !record.value(m_config.textColumn)
-                                          .toString()
-                                          .contains(filter, Qt::CaseInsensitive)) {
+            if (!holding.isEmpty() && !nullToText(record.value(m_config.textColumn), QString())
+                                           .contains(holding, Qt::CaseInsensitive)) {
                 continue;
             }
             m_rows.append(record);
@@ -339,7 +338,12 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == m_box && event->type() == QEvent::KeyRelease) {
+    if (watched == m_box && event->type() == QEvent::KeyRelease && m_config.typeAhead) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat()) {
+            typedAhead(key->key());
+        }
+    } else if (watched == m_box && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() && !opensNothing(key->key())) {
             if (!m_panel->isVisible()) {
@@ -350,6 +354,30 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CatalogChooser::typedAhead(int key)
+{
+    if (key == Qt::Key_Escape) {
+        hidePanel();
+        return;
+    }
+    if (!isEnter(key) && opensNothing(key)) {
+        return;
+    }
+    fill(m_box->text().trimmed());
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
+    if (m_rows.isEmpty()) {
+        return;
+    }
+    if (isEnter(key)) {
+        pickRow(1, PickRoute::BoxEnter);
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        m_grid->setCurrentCell(m_rows.size() >= 2 ? 2 : 1, 1);
+        m_grid->setFocus();
+    }
 }
 
 } // namespace frames

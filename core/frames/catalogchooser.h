@@ -54,6 +54,11 @@ struct ChooserConfig
     // Set: the add button is offered only to an operator holding the add right under this
     // menu key (the catalog's own).
     QString addRightKey;
+    // Typing in the box lists the rows whose text holds the box's text, the focus staying in
+    // the box; Enter there picks the first row listed, Up and Down go to the list. (Otherwise
+    // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
+    // box to the chooser.
+    bool typeAhead = false;
 };
 
 class CatalogChooser : public QWidget
@@ -69,6 +74,7 @@ public:
     void setText(const QString &text);
     // The row picked (0: none) and the text it showed.
     qint64 pickedId() const { return m_id; }
+    QString pickedText() const { return m_pickedText; }
     void setPicked(qint64 id, const QString &text);
     // The picked row's columns when it was picked from the list (empty otherwise).
     QSqlRecord pickedRecord() const { return m_record; }
@@ -97,7 +103,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fill(const QString &filter = QString());
+    // The catalog's rows, or those whose text holds `holding` (without case).
+    void fill(const QString &holding = {});
+    void typedAhead(int key);
     void placePanel();
     void pickRow(int row, PickRoute route);
     void clearPick();

@@ -18,6 +18,7 @@ using namespace purchasingtest;
 using documents::LineGrid;
 using testui::child;
 using testui::click;
+using testui::typeText;
 
 namespace {
 
@@ -298,6 +299,48 @@ private slots:
         QCOMPARE(openQty(order, "S01"), 10.0);
     }
 
+    // Goods come by the goods picker (the name cell's button) and by bar code in the bar-code
+    // entry mode, priced for the supplier; the walk resumes at the quantity.
+    void goodsByPickerAndByBarCode()
+    {
+        DocumentListWindow *list = openList("M002_PurchaseOrder");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "东莞");
+            Grid *fg = w->lineGrid();
+            testui::clickCell(fg, 1, LineGrid::GoodsName);
+            QVERIFY(fg->isEditing());
+            msg::seam::onNextDialog([](QDialog *picker) {
+                typeText(child<QLineEdit>(picker, "T_Goods_No"), "s01");
+                QTest::keyClick(child<QLineEdit>(picker, "T_Goods_No"), Qt::Key_Return);
+            });
+            click(QApplication::focusWidget(), "cellButton");
+            QCoreApplication::processEvents(); // the picker opens once the editor is gone
+            w->activateWindow();               // as the picker closing leaves it
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(cell(w, 1, LineGrid::GoodsNo), QString("S01"));
+            QCOMPARE(cell(w, 1, LineGrid::Price), QString("6.50")); // remembered for S001
+            QCOMPARE(fg->col(), int(LineGrid::Qty));
+            typeHere("4");
+            pressEnter();
+            pressEnter();
+            pressEnter();
+            QCOMPARE(cell(w, 1, LineGrid::Amount), QString("26.00"));
+
+            click(w, "CMD_InType(2)");
+            typeInCell(fg, 2, LineGrid::BarCode, "6901234500110");
+            QCOMPARE(cell(w, 2, LineGrid::GoodsNo), QString("N01"));
+            QCOMPARE(cell(w, 2, LineGrid::Price), QString("85.00"));
+            typeHere("1");
+            pressEnter();
+            pressEnter();
+            // A row opens only below a line with an amount.
+            typeInCell(fg, 3, LineGrid::BarCode, "000");
+            QCOMPARE(messages(), QStringList({"提示|提示:查无此货品，请确认货品条码"}));
+            QVERIFY(cell(w, 3, LineGrid::BarCode).isEmpty());
+        });
+        press(list, "M_ADD");
+    }
+
     // Lines copied in after lines typed by hand go below them: a typed line has no source
     // line yet, but it is kept.
     void copiedLinesGoBelowTypedOnes()
@@ -497,6 +540,27 @@ private slots:
                        {"RN-" + today() + "0001"})
                      .toDouble(),
                  90.0);
+    }
+
+    // 重打 previews the selected row's form, and asks for a row when none is selected.
+    void reprintNeedsASelectedRow()
+    {
+        // No note today: nothing listed, nothing selected.
+        DocumentListWindow *list = openList("M002_ReceivingNoteA", QDate::currentDate());
+        press(list, "M_PRINTTWO");
+        QCOMPARE(messages(), QStringList({"操作提示|提示：请选择相应的订单再进行重打"}));
+        list->startDate()->setDate(QDate(2024, 1, 1));
+        QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+        selectNumber(list, "RN-202403050001");
+        int records = -1;
+        msg::seam::onNextDialog([&](QDialog *) {
+            auto *form = list->findChild<documents::PrintedForm *>();
+            QVERIFY(form);
+            records = form->report()->recordCount();
+        });
+        press(list, "M_PRINTTWO");
+        QCOMPARE(records, 2);
+        QVERIFY(messages().isEmpty());
     }
 
     // The printed note carries its lines and the company's fields as the book holds them.
