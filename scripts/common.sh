@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql
-    libsodium-dev libxlsxwriter-dev libbenchmark-dev libsqlite3-dev libpq-dev
+    libsodium-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libsqlite3-dev libpq-dev
     fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils unzip
     postgresql postgresql-client
 )
@@ -20,12 +20,18 @@ install_packages() {
             || missing+=("$p")
     done
     if ((${#missing[@]})); then
-        local sudo=""
-        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        # sudo drops the environment: the setting travels on its command line instead.
+        local as_root=(env DEBIAN_FRONTEND=noninteractive)
+        if [ "$(id -u)" -ne 0 ]; then
+            command -v sudo >/dev/null || {
+                echo "Missing packages (${missing[*]}): run this as root, or install sudo." >&2
+                return 1
+            }
+            as_root=(sudo "${as_root[@]}")
+        fi
         echo "Installing: ${missing[*]}"
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >/dev/null
+        "${as_root[@]}" apt-get update -qq
+        "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
 }
 
