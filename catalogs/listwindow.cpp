@@ -3,7 +3,6 @@
 #include "catalogs/editwindow.h"
 #include "catalogs/recordstore.h"
 #include "core/rights.h"
-#include "pickers/reportdesigner.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -310,7 +309,8 @@ void CatalogListWindow::onButton(const QString &key)
         deleteCurrent();
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
-        openReportDesigner(this, report::templateFile(m_config.templateFile));
+        windows::open(QStringLiteral("F020_ReportSeting"),
+                      {{QStringLiteral("RePath"), report::templateFile(m_config.templateFile)}});
     } else if (key == QLatin1String("M_PREVIEW")) {
         m_report->printPreview(this);
     } else if (key == QLatin1String("M_PRINT")) {

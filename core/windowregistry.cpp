@@ -83,6 +83,11 @@ QWidget *findOpen(const QString &name)
 
 QWidget *open(const QString &menuKeyOrName)
 {
+    return open(menuKeyOrName, {});
+}
+
+QWidget *open(const QString &menuKeyOrName, const QVariantMap &properties)
+{
     const Entry *entry = findByMenuKey(menuKeyOrName);
     if (!entry) {
         entry = findByName(menuKeyOrName);
@@ -92,8 +97,15 @@ QWidget *open(const QString &menuKeyOrName)
     }
     Host *h = host();
     QWidget *parent = h ? h->hostWidget() : nullptr;
-    if (entry->kind == Kind::Dialog) {
+    const auto create = [entry, parent, &properties] {
         QWidget *w = entry->create(parent);
+        for (auto it = properties.cbegin(); w && it != properties.cend(); ++it) {
+            w->setProperty(it.key().toUtf8().constData(), it.value());
+        }
+        return w;
+    };
+    if (entry->kind == Kind::Dialog) {
+        QWidget *w = create();
         if (auto *dialog = qobject_cast<QDialog *>(w)) {
             msg::exec(dialog);
             dialog->deleteLater();
@@ -104,7 +116,7 @@ QWidget *open(const QString &menuKeyOrName)
     if (entry->kind == Kind::Window) {
         QPointer<QWidget> &own = registry().ownWindows[entry->name.toLower()];
         if (!own) {
-            own = entry->create(parent);
+            own = create();
             if (!own) {
                 return nullptr;
             }
@@ -124,7 +136,7 @@ QWidget *open(const QString &menuKeyOrName)
         h->activateChild(existing);
         return existing;
     }
-    QWidget *w = entry->create(parent);
+    QWidget *w = create();
     if (w && w->objectName().isEmpty()) {
         w->setObjectName(entry->name);
     }

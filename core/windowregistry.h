@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -62,6 +63,10 @@ void setBrowseCheck(std::function<bool(const QString &menuKey)> check);
 // front when open already; a dialog modally. Returns the window (nullptr for a finished dialog
 // or an unregistered key, which does nothing).
 QWidget *open(const QString &menuKeyOrName);
+// The same, with these properties set on a window it makes before it shows (an open child
+// window is brought to the front as it is): the report designer's template, for example,
+//     windows::open(QStringLiteral("F020_ReportSeting"), {{QStringLiteral("RePath"), file}});
+QWidget *open(const QString &menuKeyOrName, const QVariantMap &properties);
 
 // The open child window of that name, or nullptr.
 QWidget *findOpen(const QString &name);

@@ -1,8 +1,6 @@
 #include "pickers/pickers.h"
 
 #include "core/windowregistry.h"
-#include "pickers/reportdesigner.h"
-#include "pickers/reporttutorial.h"
 
 #include <QWidget>
 
@@ -18,11 +16,8 @@ QWidget *mainWindowOf(QWidget *parent)
 
 void registerWindows()
 {
-    windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(), windows::Kind::Dialog,
-                             [](QWidget *parent) { return new F020_ReportSeting(parent); }});
-    windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
-                             windows::Kind::Dialog,
-                             [](QWidget *parent) { return new F020_ReportSeting_Show(parent); }});
+    // The report designer and its tutorial page belong to the report layer: core registers
+    // them. The query builder's windows register here.
 }
 
 } // namespace pickers

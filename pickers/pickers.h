@@ -1,4 +1,4 @@
-// Subsystem 4: the pickers, the query builder and the report designer.
+// Subsystem 4: the pickers and the query builder.
 #pragma once
 
 class QWidget;
@@ -9,8 +9,7 @@ namespace pickers {
 // else the window the dialog was opened from.
 QWidget *mainWindowOf(QWidget *parent);
 
-// Registers the subsystem's windows with the window registry, by name: F020_ReportSeting and
-// F020_ReportSeting_Show.
+// Registers the subsystem's windows with the window registry, by name.
 void registerWindows();
 
 } // namespace pickers

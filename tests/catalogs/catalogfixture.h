@@ -7,6 +7,7 @@
 
 #include "catalogs/catalogs.h"
 #include "core/quickadd.h"
+#include "core/reportwindows.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/windowregistry.h"
@@ -82,6 +83,7 @@ public:
         windows::clearRegistry();
         windows::clearQuickAdds();
         catalogs::registerWindows();
+        core::registerReportWindows();
         windows::setHost(&host);
         windows::setBrowseCheck(
             [](const QString &key) { return CanBrowse(session().currentUserId, key); });

@@ -24,7 +24,7 @@ class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 
-namespace pickers {
+namespace report::design {
 
 template <typename T> struct Prop
 {
@@ -207,4 +207,4 @@ QToolButton *toolButton(const QString &text, const QString &tip, const QString &
 // The index of `text` in `labels`, 0 when absent.
 int labelIndex(const QStringList &labels, const QString &text);
 
-} // namespace pickers
+} // namespace report::design

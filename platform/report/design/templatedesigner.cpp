@@ -1,8 +1,8 @@
-#include "pickers/design/templatedesigner.h"
+#include "platform/report/design/templatedesigner.h"
 
-#include "pickers/design/designpreview.h"
-#include "pickers/design/propertyeditors.h"
 #include "platform/messages.h"
+#include "platform/report/design/designpreview.h"
+#include "platform/report/design/propertyeditors.h"
 #include "platform/report/report.h"
 #include "platform/report/values.h"
 
@@ -29,7 +29,7 @@
 using report::BoxKind;
 using report::FieldType;
 
-namespace pickers {
+namespace report::design {
 namespace {
 
 const QStringList BoxKindLabels{"文本", "字段", "参数", "系统变量",
@@ -1193,4 +1193,4 @@ void TemplateDesigner::ensureField(const QString &name)
     }
 }
 
-} // namespace pickers
+} // namespace report::design

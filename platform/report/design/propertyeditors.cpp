@@ -1,4 +1,4 @@
-#include "pickers/design/propertyeditors.h"
+#include "platform/report/design/propertyeditors.h"
 
 #include "platform/messages.h"
 
@@ -18,7 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-namespace pickers {
+namespace report::design {
 namespace {
 
 QIcon swatch(const QColor &color)
@@ -663,4 +663,4 @@ void TableEditor::itemDoubleClicked(QTableWidgetItem *item)
     m_changed();
 }
 
-} // namespace pickers
+} // namespace report::design

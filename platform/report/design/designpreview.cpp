@@ -1,4 +1,4 @@
-#include "pickers/design/designpreview.h"
+#include "platform/report/design/designpreview.h"
 
 #include "platform/report/renderer.h"
 #include "platform/report/report.h"
@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace pickers {
+namespace report::design {
 
 DesignPreview::DesignPreview(QWidget *parent)
     : QWidget(parent), m_report(new report::Report(this)),
@@ -140,4 +140,4 @@ void DesignPreview::fetch()
     }
 }
 
-} // namespace pickers
+} // namespace report::design

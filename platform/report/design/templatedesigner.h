@@ -19,7 +19,7 @@ namespace report {
 class Report;
 }
 
-namespace pickers {
+namespace report::design {
 
 class DesignPreview;
 class PropertyForm;
@@ -117,4 +117,4 @@ private:
     QTimer *m_previewTimer;
 };
 
-} // namespace pickers
+} // namespace report::design

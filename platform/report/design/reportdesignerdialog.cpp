@@ -1,12 +1,10 @@
-#include "pickers/reportdesigner.h"
+#include "platform/report/design/reportdesignerdialog.h"
 
-#include "pickers/design/propertyeditors.h"
-#include "pickers/design/templatedesigner.h"
-#include "pickers/pickers.h"
-#include "pickers/reporttutorial.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/report/design/propertyeditors.h"
+#include "platform/report/design/templatedesigner.h"
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"
 
@@ -22,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace report {
 namespace {
 
 const QString NoticeTitle = QStringLiteral("操作提示");
@@ -37,29 +36,11 @@ QString templateFolder(const QString &rePath)
                             : QFileInfo(rePath).absolutePath();
 }
 
-// One new express-waybill style: the saved template's bytes and extension, when it has any.
-void addWaybillStyle(const QByteArray &file, const QString &ext)
-{
-    const QSqlDatabase db = sql::mainConnection();
-    if (!db.isOpen()) {
-        throw sql::Error(QStringLiteral("没有打开帐套。"));
-    }
-    if (file.isEmpty()) {
-        sql::exec(db, QStringLiteral("INSERT INTO T021_QuickPrintB (QP_Report_Lei) VALUES (?)"),
-                  {QStringLiteral("aa")});
-        return;
-    }
-    sql::exec(db,
-              QStringLiteral("INSERT INTO T021_QuickPrintB (QP_Report_Lei, QP_Report_File, "
-                             "QP_Report_Ext) VALUES (?, ?, ?)"),
-              {QStringLiteral("aa"), file, ext});
-}
-
 } // namespace
 
-F020_ReportSeting::F020_ReportSeting(QWidget *parent)
-    : QDialog(parent), m_report(new report::Report(this)),
-      GRDesigner1(new pickers::TemplateDesigner(this)), m_fileLabel(new QLabel(this))
+ReportDesignerDialog::ReportDesignerDialog(QWidget *parent)
+    : QDialog(parent), m_report(new Report(this)), GRDesigner1(new design::TemplateDesigner(this)),
+      m_fileLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("F020_ReportSeting"));
     setWindowTitle(QStringLiteral("系统报表设置"));
@@ -101,30 +82,30 @@ F020_ReportSeting::F020_ReportSeting(QWidget *parent)
                              : QRect(0, 0, 1400, 900);
     resize(std::min(1400, screen.width() * 19 / 20), std::min(880, screen.height() * 19 / 20));
 
-    connect(open, &QToolButton::clicked, this, &F020_ReportSeting::openOther);
-    connect(save, &QToolButton::clicked, this, &F020_ReportSeting::save);
+    connect(open, &QToolButton::clicked, this, &ReportDesignerDialog::openOther);
+    connect(save, &QToolButton::clicked, this, &ReportDesignerDialog::save);
 }
 
-F020_ReportSeting::~F020_ReportSeting() = default;
+ReportDesignerDialog::~ReportDesignerDialog() = default;
 
-QString F020_ReportSeting::GetFileExt(const QString &fileName)
+QString ReportDesignerDialog::fileExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.mid(dot + 1);
 }
 
-void F020_ReportSeting::showEvent(QShowEvent *event)
+void ReportDesignerDialog::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        SetChildIcon(this, pickers::mainWindowOf(parentWidget()));
+        SetChildIcon(this, parentWidget() ? parentWidget()->window() : nullptr);
         load();
     }
     QDialog::showEvent(event);
 }
 
 // Esc would drop the design without a word: it closes only a design left as it was.
-void F020_ReportSeting::keyPressEvent(QKeyEvent *event)
+void ReportDesignerDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && GRDesigner1->isModified()) {
         event->accept();
@@ -133,7 +114,7 @@ void F020_ReportSeting::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void F020_ReportSeting::load()
+void ReportDesignerDialog::load()
 {
     // A missing or unreadable file leaves the report empty; saving creates the file.
     if (!RePath.isEmpty()) {
@@ -147,16 +128,16 @@ void F020_ReportSeting::load()
 
 // Takes over the layout of another template file; RePath stays, so that 保存 gives the
 // window's own template that layout.
-void F020_ReportSeting::openOther()
+void ReportDesignerDialog::openOther()
 {
     const QString path =
-        pickers::askFileName(this, false, QStringLiteral("打开"), QStringLiteral("ComPath"),
-                             TemplateFilters, 1, QString(), templateFolder(RePath));
+        design::askFileName(this, false, QStringLiteral("打开"), QStringLiteral("ComPath"),
+                            TemplateFilters, 1, QString(), templateFolder(RePath));
     if (path.isEmpty()) {
         return;
     }
     bool ok = false;
-    const report::ReportTemplate t = report::ReportTemplate::load(path, &ok);
+    const ReportTemplate t = ReportTemplate::load(path, &ok);
     if (!ok) {
         return; // no template: the designer keeps what it showed
     }
@@ -164,7 +145,7 @@ void F020_ReportSeting::openOther()
     GRDesigner1->reload();
 }
 
-void F020_ReportSeting::save()
+void ReportDesignerDialog::save()
 {
     if (IsJobID == 2) {
         saveAsWaybillStyle();
@@ -189,11 +170,11 @@ void F020_ReportSeting::save()
 }
 
 // Any failure here is shown and leaves the designer open; a file already saved stays.
-void F020_ReportSeting::saveAsWaybillStyle()
+void ReportDesignerDialog::saveAsWaybillStyle()
 {
     const QString path =
-        pickers::askFileName(this, true, QStringLiteral("保存"), QStringLiteral("ComPath"),
-                             TemplateFilters, 1, QStringLiteral("grf"), templateFolder(RePath));
+        design::askFileName(this, true, QStringLiteral("保存"), QStringLiteral("ComPath"),
+                            TemplateFilters, 1, QStringLiteral("grf"), templateFolder(RePath));
     if (path.isEmpty()) {
         msg::error(QStringLiteral("没有选择保存的文件，快递单格式没有添加。"), QString(), this);
         return;
@@ -210,8 +191,11 @@ void F020_ReportSeting::saveAsWaybillStyle()
         return;
     }
     try {
+        if (!m_waybillStore) { // no account book to keep it in
+            throw sql::Error(QStringLiteral("没有打开帐套。"));
+        }
         // The extension of the file's name: a dot in a folder's name is no extension.
-        addWaybillStyle(file.readAll(), GetFileExt(QFileInfo(path).fileName()));
+        m_waybillStore(file.readAll(), fileExtension(QFileInfo(path).fileName()));
     } catch (const sql::Error &e) {
         msg::error(QStringLiteral("快递单格式添加失败：") + e.message(), QString(), this);
         return;
@@ -222,14 +206,10 @@ void F020_ReportSeting::saveAsWaybillStyle()
 
 void openReportDesigner(QWidget *parent, const QString &rePath, int jobId)
 {
-    F020_ReportSeting designer(parent);
+    ReportDesignerDialog designer(parent);
     designer.RePath = rePath;
     designer.IsJobID = jobId;
     msg::exec(&designer);
 }
 
-void openReportTutorial(QWidget *parent)
-{
-    F020_ReportSeting_Show page(parent);
-    msg::exec(&page);
-}
+} // namespace report

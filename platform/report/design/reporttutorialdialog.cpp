@@ -1,7 +1,7 @@
-#include "pickers/reporttutorial.h"
+#include "platform/report/design/reporttutorialdialog.h"
 
-#include "pickers/pickers.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -9,7 +9,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-F020_ReportSeting_Show::F020_ReportSeting_Show(QWidget *parent)
+namespace report {
+
+ReportTutorialDialog::ReportTutorialDialog(QWidget *parent)
     : QDialog(parent), WebBrowser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("F020_ReportSeting_Show"));
@@ -21,8 +23,8 @@ F020_ReportSeting_Show::F020_ReportSeting_Show(QWidget *parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(WebBrowser);
     resize(960, 720);
-    SetChildIcon(this, pickers::mainWindowOf(parent));
-    connect(WebBrowser, &QTextBrowser::anchorClicked, this, &F020_ReportSeting_Show::followLink);
+    SetChildIcon(this, parent ? parent->window() : nullptr);
+    connect(WebBrowser, &QTextBrowser::anchorClicked, this, &ReportTutorialDialog::followLink);
 
     const QString page = pagePath();
     if (QFileInfo(page).isFile()) {
@@ -33,13 +35,13 @@ F020_ReportSeting_Show::F020_ReportSeting_Show(QWidget *parent)
     }
 }
 
-QString F020_ReportSeting_Show::pagePath()
+QString ReportTutorialDialog::pagePath()
 {
     return paths::resolveNoCase(paths::programFile(QStringLiteral("flash")),
                                 QStringLiteral("ReportHead.htm"));
 }
 
-void F020_ReportSeting_Show::followLink(const QUrl &url)
+void ReportTutorialDialog::followLink(const QUrl &url)
 {
     const QUrl target = WebBrowser->source().resolved(url);
     if (target.isLocalFile() || target.scheme().isEmpty()) {
@@ -48,3 +50,11 @@ void F020_ReportSeting_Show::followLink(const QUrl &url)
         openWithDesktop(target.toString());
     }
 }
+
+void openReportTutorial(QWidget *parent)
+{
+    ReportTutorialDialog page(parent);
+    msg::exec(&page);
+}
+
+} // namespace report

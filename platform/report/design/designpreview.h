@@ -16,7 +16,7 @@ class Report;
 struct ReportTemplate;
 } // namespace report
 
-namespace pickers {
+namespace report::design {
 
 class DesignPreview : public QWidget
 {
@@ -43,4 +43,4 @@ private:
     QLabel *m_pageLabel;
 };
 
-} // namespace pickers
+} // namespace report::design

@@ -8,12 +8,14 @@
 class QTextBrowser;
 class QUrl;
 
-class F020_ReportSeting_Show : public QDialog
+namespace report {
+
+class ReportTutorialDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit F020_ReportSeting_Show(QWidget *parent = nullptr);
+    explicit ReportTutorialDialog(QWidget *parent = nullptr);
 
     static QString pagePath();
     QTextBrowser *browser() const { return WebBrowser; }
@@ -23,3 +25,8 @@ private:
 
     QTextBrowser *WebBrowser;
 };
+
+// Shows the tutorial page modally.
+void openReportTutorial(QWidget *parent);
+
+} // namespace report

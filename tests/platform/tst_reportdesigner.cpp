@@ -2,15 +2,12 @@
 
 #include "platform/reportfixture.h"
 
-#include "book/book.h"
-#include "core/windowregistry.h"
-#include "pickers/design/designpreview.h"
-#include "pickers/design/templatedesigner.h"
-#include "pickers/pickers.h"
-#include "pickers/reportdesigner.h"
-#include "pickers/reporttutorial.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/report/design/designpreview.h"
+#include "platform/report/design/reportdesignerdialog.h"
+#include "platform/report/design/reporttutorialdialog.h"
+#include "platform/report/design/templatedesigner.h"
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"
 
@@ -22,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,8 +28,9 @@
 #include <memory>
 
 using report::FieldType;
+using report::ReportDesignerDialog;
 using report::ReportTemplate;
-using Node = pickers::TemplateDesigner::Node;
+using Node = report::design::TemplateDesigner::Node;
 
 namespace {
 
@@ -68,26 +65,6 @@ void answerFileDialog(const QString &path)
     });
 }
 
-// The account book of a test: a fresh SQLite file brought to the newest schema, opened as the
-// main connection, closed again when the test ends.
-class TestBook
-{
-public:
-    explicit TestBook(const QString &file)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QLatin1String(sql::MainConnection));
-        db.setDatabaseName(file);
-        db.open();
-        book::migrate(db, book::Schema::Book);
-    }
-    ~TestBook()
-    {
-        sql::mainConnection().close();
-        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
-    }
-};
-
 } // namespace
 
 class TestReportDesigner : public QObject
@@ -106,9 +83,9 @@ private:
         return file;
     }
 
-    std::unique_ptr<F020_ReportSeting> openDesigner(const QString &rePath, int job = 0)
+    std::unique_ptr<ReportDesignerDialog> openDesigner(const QString &rePath, int job = 0)
     {
-        auto d = std::make_unique<F020_ReportSeting>();
+        auto d = std::make_unique<ReportDesignerDialog>();
         d->RePath = rePath;
         d->IsJobID = job;
         d->show();
@@ -298,7 +275,7 @@ private slots:
         QCOMPARE(columns[1].caption, QStringLiteral("单价"));
         QCOMPARE(columns[1].width, 150.0);
         QCOMPARE(columns[2].field, QStringLiteral("Goods_Name"));
-        QCOMPARE(preview->recordCount(), pickers::DesignPreview::SampleRecords);
+        QCOMPARE(preview->recordCount(), report::design::DesignPreview::SampleRecords);
 
         // On the page: the titles in their new order.
         const QString pdf = path(QStringLiteral("preview.pdf"));
@@ -321,7 +298,7 @@ private slots:
         const QString own = writeTemplate(QStringLiteral("R_Boxes.grf"), goodsList());
         auto d = openDesigner(own);
 
-        d->designer()->select(Node{Node::Section, pickers::TemplateDesigner::ReportHeader});
+        d->designer()->select(Node{Node::Section, report::design::TemplateDesigner::ReportHeader});
         auto *add = d->findChild<QAction *>(QStringLiteral("Act_AddBox_Text"));
         QVERIFY(add);
         add->trigger();
@@ -387,59 +364,62 @@ private slots:
         QCOMPARE(sum.alignment, Qt::Alignment()); // follows its column
     }
 
-    void waybillStyleRoadAddsItsRow()
+    // Job 2 hands the saved file to the store the window was given (the open book's) and
+    // leaves RePath alone; a failure of the store shows and leaves the designer open.
+    void waybillStyleRoadHandsTheFileToItsStore()
     {
         QTemporaryDir folder;
         const QString own = writeTemplate(QStringLiteral("R_Style.grf"), goodsList());
         const QByteArray ownBefore = fileBytes(own);
         const QString style = folder.filePath(QStringLiteral("快递单.grf"));
         {
-            // Without an open account book the error shows, the designer stays open and the
-            // file already saved stays.
+            // Without a store (no account book) the error shows, the designer stays open and
+            // the file already saved stays.
             auto d = openDesigner(own, 2);
             answerFileDialog(style);
             click(d.get(), "Cmd_Save");
-            QVERIFY2(msg::seam::lastText().contains(QStringLiteral("没有打开帐套")),
-                     qPrintable(msg::seam::lastText()));
+            QCOMPARE(msg::seam::lastText(), QStringLiteral("快递单格式添加失败：没有打开帐套。"));
             QCOMPARE(msg::seam::shown().constLast().title, QString());
             QVERIFY(d->isVisible());
             QVERIFY(QFile::exists(style));
             QFile::remove(style);
         }
-        TestBook book(folder.filePath(QStringLiteral("book.db")));
-        const auto rows = [] {
-            return sql::scalar(sql::mainConnection(),
-                               QStringLiteral("SELECT COUNT(*) FROM T021_QuickPrintB"))
-                .toInt();
-        };
+        QList<QPair<QByteArray, QString>> stored;
+        bool refuse = true;
         auto d = openDesigner(own, 2);
+        d->setWaybillStyleStore([&](const QByteArray &file, const QString &ext) {
+            if (refuse) {
+                throw sql::Error(QStringLiteral("database is locked"));
+            }
+            stored.append({file, ext});
+        });
         msg::seam::takeShown();
         msg::seam::onNextDialog([](QDialog *dialog) { dialog->reject(); });
         click(d.get(), "Cmd_Save");
         QCOMPARE(msg::seam::lastText(), QStringLiteral("没有选择保存的文件，快递单格式没有添加。"));
         QVERIFY(d->isVisible());
-        QCOMPARE(rows(), 0);
 
+        answerFileDialog(style);
+        click(d.get(), "Cmd_Save");
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("快递单格式添加失败：database is locked"));
+        QVERIFY(d->isVisible());
+        QVERIFY(stored.isEmpty());
+        QVERIFY(QFile::remove(style)); // the file dialog would ask before replacing it
+
+        refuse = false;
         answerFileDialog(style);
         click(d.get(), "Cmd_Save");
         QCOMPARE(msg::seam::lastText(), QStringLiteral("恭喜你！该报表已经成功添加"));
         QCOMPARE(msg::seam::shown().constLast().title, QStringLiteral("操作提示"));
         QVERIFY(!d->isVisible());
-        QCOMPARE(rows(), 1);
-        QSqlQuery q =
-            sql::exec(sql::mainConnection(),
-                      QStringLiteral("SELECT QP_Report_Lei, QP_Report_File, QP_Report_Ext, "
-                                     "QP_Report_FilesPath FROM T021_QuickPrintB"));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("aa"));
-        QCOMPARE(q.value(1).toByteArray(), fileBytes(style));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].first, fileBytes(style));
         QCOMPARE(ReportTemplate::load(style), goodsList());
-        QCOMPARE(q.value(2).toString(), QStringLiteral("grf"));
-        QVERIFY(q.value(3).isNull());
+        QCOMPARE(stored[0].second, QStringLiteral("grf"));
         QCOMPARE(fileBytes(own), ownBefore); // this road leaves RePath alone
     }
 
-    void getFileExt_data()
+    void fileExtension_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("ext");
@@ -455,11 +435,11 @@ private slots:
                                << "";
     }
 
-    void getFileExt()
+    void fileExtension()
     {
         QFETCH(QString, name);
         QFETCH(QString, ext);
-        QCOMPARE(F020_ReportSeting::GetFileExt(name), ext);
+        QCOMPARE(ReportDesignerDialog::fileExtension(name), ext);
     }
 
     void windowsOpenTheDesignerOnTheirTemplate()
@@ -468,7 +448,7 @@ private slots:
         msg::seam::onNextDialog([&own](QDialog *dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("F020_ReportSeting"));
             QCOMPARE(dialog->windowTitle(), QStringLiteral("系统报表设置"));
-            auto *d = qobject_cast<F020_ReportSeting *>(dialog);
+            auto *d = qobject_cast<ReportDesignerDialog *>(dialog);
             QVERIFY(d);
             QCOMPARE(d->RePath, own);
             QCOMPARE(d->IsJobID, 1);
@@ -478,19 +458,8 @@ private slots:
             QCOMPARE(d->findChild<QToolButton *>(QStringLiteral("Cmd_Save"))->toolTip(),
                      QStringLiteral("保存"));
         });
-        openReportDesigner(nullptr, own, 1);
+        report::openReportDesigner(nullptr, own, 1);
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
-
-        // By name through the registry, its members set by name.
-        windows::clearRegistry();
-        pickers::registerWindows();
-        const windows::Entry *entry = windows::findByName(QStringLiteral("F020_ReportSeting"));
-        QVERIFY(entry);
-        std::unique_ptr<QWidget> w(entry->create(nullptr));
-        QVERIFY(w->setProperty("RePath", own));
-        QCOMPARE(static_cast<F020_ReportSeting *>(w.get())->RePath, own);
-        QVERIFY(windows::findByName(QStringLiteral("F020_ReportSeting_Show")));
-        windows::clearRegistry();
     }
 
     void tutorialShowsTheShippedPage()
@@ -510,10 +479,10 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("报表设置教程")));
             QVERIFY(text.contains(QStringLiteral("恭喜你！该报表已经成功设置")));
         });
-        openReportTutorial(nullptr);
+        report::openReportTutorial(nullptr);
 
         QFile::remove(folder.filePath(QStringLiteral("flash/ReportHead.htm")));
-        F020_ReportSeting_Show missing;
+        report::ReportTutorialDialog missing;
         QVERIFY(missing.browser()->toPlainText().contains(QStringLiteral("找不到报表设置教程")));
         paths::setProgramFolder(m_dir.path());
     }

@@ -2,28 +2,31 @@
 // the user redesign it or take over the layout of another template file, and saves it back so
 // that the window using the template shows the new layout the next time it loads it.
 //
-// List and report windows open it from their 设置 button, document windows from their design
-// button:
-//     openReportDesigner(this, report::templateFile("R002_ReceivingNoteA.grf"));
-//     openReportDesigner(this, report::templateFile("R003_SalesBillB.grf"), 1);
-// and their tutorial button shows the tutorial page: openReportTutorial(this).
+// Windows of the subsystems open it through the window registry by its name, with the
+// template's path as the property RePath (and IsJobID where the job is not 0):
+//     windows::open("F020_ReportSeting", {{"RePath", report::templateFile("R001_Area.grf")}});
+// and the tutorial page by the name F020_ReportSeting_Show.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QShowEvent;
 
 namespace report {
+
 class Report;
-}
-namespace pickers {
+
+namespace design {
 class TemplateDesigner;
 }
 
-class F020_ReportSeting : public QDialog
+class ReportDesignerDialog : public QDialog
 {
     Q_OBJECT
     // Also settable by name, for callers that reach the window through the window registry.
@@ -31,8 +34,12 @@ class F020_ReportSeting : public QDialog
     Q_PROPERTY(int IsJobID MEMBER IsJobID)
 
 public:
-    explicit F020_ReportSeting(QWidget *parent = nullptr);
-    ~F020_ReportSeting() override;
+    // Keeps a saved template as a new express-waybill style: the file's bytes and extension
+    // (empty bytes: a style without a file). Throws sql::Error when it cannot.
+    using WaybillStyleStore = std::function<void(const QByteArray &file, const QString &ext)>;
+
+    explicit ReportDesignerDialog(QWidget *parent = nullptr);
+    ~ReportDesignerDialog() override;
 
     // Set by the caller before the window is shown: the full path of the template to open and
     // save back, and the job: 2 saves the design as a new express-waybill style instead, any
@@ -40,11 +47,14 @@ public:
     QString RePath;
     int IsJobID = 0;
 
-    // The characters after the name's last "."; the whole name when it holds none.
-    static QString GetFileExt(const QString &fileName);
+    // Where job 2 keeps its styles: the account book, which this layer does not know.
+    void setWaybillStyleStore(WaybillStyleStore store) { m_waybillStore = std::move(store); }
 
-    pickers::TemplateDesigner *designer() const { return GRDesigner1; }
-    report::Report *report() const { return m_report; }
+    // The characters after the name's last "."; the whole name when it holds none.
+    static QString fileExtension(const QString &fileName);
+
+    design::TemplateDesigner *designer() const { return GRDesigner1; }
+    Report *report() const { return m_report; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,9 +66,10 @@ private:
     void save();
     void saveAsWaybillStyle();
 
-    report::Report *m_report;
-    pickers::TemplateDesigner *GRDesigner1;
+    Report *m_report;
+    design::TemplateDesigner *GRDesigner1;
     QLabel *m_fileLabel;
+    WaybillStyleStore m_waybillStore;
     bool m_loaded = false;
 };
 
@@ -67,5 +78,4 @@ private:
 // it loads the template.
 void openReportDesigner(QWidget *parent, const QString &rePath, int jobId = 0);
 
-// Shows the report-design tutorial page (F020_ReportSeting_Show) modally.
-void openReportTutorial(QWidget *parent);
+} // namespace report
