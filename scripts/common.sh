@@ -13,26 +13,30 @@ PACKAGES=(
     postgresql postgresql-client
 )
 
-install_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+# Installs those of the named packages that are missing: as root, else through sudo.
+install_missing() {
+    local p missing=()
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$p")
     done
-    if ((${#missing[@]})); then
-        # sudo drops the environment: the setting travels on its command line instead.
-        local as_root=(env DEBIAN_FRONTEND=noninteractive)
-        if [ "$(id -u)" -ne 0 ]; then
-            command -v sudo >/dev/null || {
-                echo "Missing packages (${missing[*]}): run this as root, or install sudo." >&2
-                return 1
-            }
-            as_root=(sudo "${as_root[@]}")
-        fi
-        echo "Installing: ${missing[*]}"
-        "${as_root[@]}" apt-get update -qq
-        "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    ((${#missing[@]})) || return 0
+    # sudo drops the environment: the setting travels on its command line instead.
+    local as_root=(env DEBIAN_FRONTEND=noninteractive)
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || {
+            echo "Missing packages (${missing[*]}): run this as root, or install sudo." >&2
+            return 1
+        }
+        as_root=(sudo "${as_root[@]}")
     fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+install_packages() {
+    install_missing "${PACKAGES[@]}"
 }
 
 build() {
