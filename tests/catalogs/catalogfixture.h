@@ -62,14 +62,14 @@ private:
 };
 
 // A fresh book restored from the build's templates (the demonstration book's when sample is
-// set), the shipped list templates in the program folder, the code-table windows registered
+// set), the list templates of the build's program folder, the code-table windows registered
 // and hosted by a main window.
 class Fixture : public BookFixture
 {
 public:
     explicit Fixture(bool sample = false)
     {
-        const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
+        const QDir source(QStringLiteral(NORLO_PROGRAM_DIR "/Report"));
         const QDir target(programFolder() + QStringLiteral("/Report"));
         target.mkpath(QStringLiteral("."));
         for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
