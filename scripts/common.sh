@@ -39,7 +39,9 @@ install_packages() {
     install_missing "${PACKAGES[@]}"
 }
 
+# NORLO_WERROR=ON (CI) makes every compiler warning an error.
 build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DNORLO_WERROR="${NORLO_WERROR:-OFF}" >/dev/null
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -9,6 +9,6 @@ using Factory = QObject *(*)();
 int add(const char *name, Factory factory);
 } // namespace testreg
 
-#define NORLO_TEST(Class)                                                                       \
-    static const int Class##_registered =                                                       \
+#define NORLO_TEST(Class)                                                                          \
+    static const int Class##_registered =                                                          \
         testreg::add(#Class, []() -> QObject * { return new Class; });

@@ -1,7 +1,8 @@
 // norlo-grf: lays out a report template from a column list, for the templates under Report/.
 //
-//   norlo-grf Report/R001_Area.grf --title 地区资料 \
+//   norlo-grf Report/R001_Area.grf --title 地区资料
 //       Area_ID:编号:60:int::hidden Area_No:地区编号:100 Area_Name:地区名称:200
+// (one command line).
 //
 // A column is field:caption[:width[:type[:format[:flags]]]]; type is text, int, float, bool or
 // date (or 1, 2, 3, 5, 6); flags, comma-separated, are sum and hidden.

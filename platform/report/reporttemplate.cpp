@@ -23,7 +23,8 @@ const char *const FunctionNames[] = {"sum", "count", "avg", "min", "max"};
 
 template <typename Enum, size_t N> QString enumName(Enum value, const char *const (&names)[N])
 {
-    return QString::fromLatin1(names[size_t(value)]);
+    const auto index = size_t(value);
+    return index < N ? QString::fromLatin1(names[index]) : QString();
 }
 
 template <typename Enum, size_t N>

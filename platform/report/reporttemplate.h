@@ -230,7 +230,7 @@ struct ReportTemplate
         QString caption;
         double width = 80;
         FieldType type = FieldType::Text;
-        QString format;
+        QString format = {}; // initialized, so that {field, caption, width} is complete
         bool sum = false;
         bool visible = true;
 
