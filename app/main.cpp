@@ -1,7 +1,9 @@
 #include "catalogs/catalogs.h"
-#include "core/adminwindows.h"
-#include "core/reportwindows.h"
-#include "core/startup.h"
+#include "core/admin/adminwindows.h"
+#include "core/shell/reportdesign.h"
+#include "core/startup/startuproad.h"
+#include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 
 #include <QApplication>
@@ -12,8 +14,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // Each subsystem registers the windows it provides; the main window opens them by key.
     core::registerAdminWindows();
-    core::registerReportWindows();
+    windows::registerReportWindows();
     catalogs::registerWindows();
+    partners::registerWindows();
+    staff::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -4,17 +4,13 @@
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_engines
 // The server's book is dropped again at the end. Without a server only the embedded engine runs.
 #include "benchbook.h"
-#include "book/book.h"
 #include "core/numbering.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "platform/sql/embedded_engine.h"
-#include "platform/sql/postgres_engine.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +36,7 @@ void registerFor(const Book &book)
             std::mt19937 random(1);
             for (auto _ : state) {
                 sql::Transaction save(book.db); // as a save takes it: locked on the server
-                const QString no = NextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
+                const QString no = nextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
                                                   QStringLiteral("BenchA_No"),
                                                   Data.dayPrefix(int(random() % Data.days)), 4);
                 benchmark::DoNotOptimize(no);
@@ -51,7 +47,7 @@ void registerFor(const Book &book)
                                  [book](benchmark::State &state) {
                                      std::mt19937 random(1);
                                      for (auto _ : state) {
-                                         const QString no = NextDocumentNo(
+                                         const QString no = nextDocumentNo(
                                              book.db, QStringLiteral("T002_BenchA"),
                                              QStringLiteral("BenchA_No"),
                                              Data.dayPrefix(int(random() % Data.days)), 4);
@@ -66,7 +62,7 @@ void registerFor(const Book &book)
                                          session().currentUserId =
                                              int(random() % Data.operators) + 1;
                                          const bool granted =
-                                             HasRight(book.db, QStringLiteral("F_EDIT"),
+                                             hasRight(book.db, QStringLiteral("F_EDIT"),
                                                       book.keys.at(int(random() % Data.menuKeys)));
                                          benchmark::DoNotOptimize(granted);
                                      }
@@ -90,54 +86,16 @@ void registerFor(const Book &book)
         ->Unit(benchmark::kMicrosecond);
 }
 
-Book makeBook(sql::Engine &engine, const QString &templates, const QString &name)
-{
-    if (engine.exists(QLatin1String(BenchBook))) {
-        engine.drop(QLatin1String(BenchBook));
-    }
-    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate),
-                        QLatin1String(BenchBook), {}, false);
-    Book b{name, engine.open(QLatin1String(BenchBook), QStringLiteral("bench_") + name), {}};
-    book::migrate(b.db, book::Schema::Book);
-    b.keys = benchbook::fill(b.db, Data);
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-    book::buildTemplates(embedded, folder.path());
     session().currentUserNo = QStringLiteral("bench"); // an operator, not the super user
-
-    QList<Book> books{makeBook(embedded, folder.path(), QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
-    std::unique_ptr<sql::Engine> pg;
-    if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
-        books.append(makeBook(*pg, folder.path(), QStringLiteral("server")));
-    }
-    for (const Book &b : books) {
-        registerFor(b);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
-    for (Book &b : books) {
-        const QString name = b.db.connectionName();
-        b.db.close();
-        b.db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    if (pg) {
-        pg->drop(QLatin1String(BenchBook));
-    }
-    return 0;
+    return benchbook::runOnBothEngines<Book>(
+        argc, argv, QLatin1String(BenchBook),
+        [](const QString &name, const QSqlDatabase &db) {
+            return Book{name, db, benchbook::fill(db, Data)};
+        },
+        registerFor);
 }

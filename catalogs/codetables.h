@@ -3,7 +3,7 @@
 // from its row of the table of members, book/codetables/members.tsv.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "catalogs/frames.h"
 
 namespace catalogs {
 

@@ -1,6 +1,10 @@
 #include "pickers/pickers.h"
 
-#include "core/windowregistry.h"
+#include "core/goodstypepicker.h"
+#include "core/shell/querytarget.h"
+#include "core/shell/windowregistry.h"
+#include "pickers/goodstypepickerdialog.h"
+#include "pickers/querybuilderdialog.h"
 
 #include <QWidget>
 
@@ -16,8 +20,12 @@ QWidget *mainWindowOf(QWidget *parent)
 
 void registerWindows()
 {
-    // The report designer and its tutorial page belong to the report layer: core registers
-    // them. The query builder's windows register here.
+    windows::registerWindow({QLatin1String(windows::QueryBuilderName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new QueryBuilderDialog(parent); }});
+    windows::registerWindow({QLatin1String(windows::GoodsTypePickerName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new GoodsTypePickerDialog(parent); }});
 }
 
 } // namespace pickers

@@ -1,4 +1,5 @@
-// Subsystem 4: the pickers and the query builder.
+// Subsystem 4: the pickers and the query builder. (The report designer belongs to the report
+// layer, platform/report/design, and core registers it.)
 #pragma once
 
 class QWidget;
@@ -9,7 +10,8 @@ namespace pickers {
 // else the window the dialog was opened from.
 QWidget *mainWindowOf(QWidget *parent);
 
-// Registers the subsystem's windows with the window registry, by name.
+// Registers the subsystem's windows with the window registry, by name: the query-condition
+// builder F020_ChooseWhere and the goods-type picker F020_GoodsType_List.
 void registerWindows();
 
 } // namespace pickers

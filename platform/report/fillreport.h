@@ -12,4 +12,4 @@ class Report;
 // without one stay empty, as do null values. One record is appended and posted per row. An
 // empty result leaves the report untouched and the rows where they were; otherwise the rows
 // are left at their end.
-void FillReportFromRecordset(report::Report *report, QSqlQuery &rows);
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows);

@@ -105,8 +105,9 @@ public:
     explicit Report(QObject *parent = nullptr);
     ~Report() override;
 
-    // Template. A missing or unreadable file leaves an empty template (and returns false).
-    bool loadFromFile(const QString &path);
+    // Template. A missing or unreadable file leaves an empty template and returns false, with
+    // the reason in *error.
+    bool loadFromFile(const QString &path, QString *error = nullptr);
     bool saveToFile(const QString &path, QString *error = nullptr) const;
     QString fileName() const { return m_fileName; }
     const ReportTemplate &reportTemplate() const { return m_template; }

@@ -235,10 +235,6 @@ QString errorMessage(const QSqlError &error)
     return text;
 }
 
-Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 QSqlDatabase mainConnection()
 {
     return QSqlDatabase::database(QLatin1String(MainConnection), false);
@@ -252,18 +248,18 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
         // The server prepares only queries and data changes: a statement without values (SET,
         // LOCK, BEGIN, CREATE ...) is sent as it is.
         if (!query.exec(statement)) {
-            throw Error(errorMessage(query.lastError()));
+            throw Error(query.lastError());
         }
         return query;
     }
     if (!query.prepare(statement)) {
-        throw Error(errorMessage(query.lastError()));
+        throw Error(query.lastError());
     }
     for (const QVariant &value : params) {
         query.addBindValue(bindable(db, value));
     }
     if (!query.exec()) {
-        throw Error(errorMessage(query.lastError()));
+        throw Error(query.lastError());
     }
     return query;
 }
@@ -417,7 +413,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
     QSqlQuery insert(to);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(target, names.join(u','), marks.join(u',')))) {
-        throw Error(errorMessage(insert.lastError()));
+        throw Error(insert.lastError());
     }
     while (rows.next()) {
         for (int i = 0; i < source.count(); ++i) {
@@ -431,7 +427,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
             insert.bindValue(i, value);
         }
         if (!insert.exec()) {
-            throw Error(errorMessage(insert.lastError()));
+            throw Error(insert.lastError());
         }
     }
     if (isServer(to)) {
@@ -557,7 +553,7 @@ ScopedConnection::ScopedConnection(const SqliteFile &file) : m_name(taskConnecti
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     if (!m_db.open()) {
-        const QString error = errorMessage(m_db.lastError());
+        const QSqlError error = m_db.lastError();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw Error(error);

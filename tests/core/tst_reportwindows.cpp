@@ -1,12 +1,12 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
-#include "core/reportwindows.h"
-#include "core/windowregistry.h"
+#include "core/shell/reportdesign.h"
+#include "core/shell/windowregistry.h"
 #include "platform/messages.h"
 #include "platform/report/design/reportdesignerdialog.h"
 #include "platform/report/design/reporttutorialdialog.h"
 #include "platform/report/report.h"
+#include "support/bookfixture.h"
 
 #include <QFileDialog>
 #include <QTest>
@@ -15,7 +15,7 @@
 #include <memory>
 
 // The report layer's windows reached through the window registry, as the subsystems reach
-// them: by name, their members set by name; the designer's waybill styles land in the book.
+// them: by name, the designer's members set by name; its waybill styles land in the book.
 class TestReportWindows : public QObject
 {
     Q_OBJECT
@@ -41,7 +41,7 @@ private slots:
         msg::seam::reset();
         f = std::make_unique<BookFixture>();
         windows::clearRegistry();
-        core::registerReportWindows();
+        windows::registerReportWindows();
     }
     void cleanup()
     {
@@ -65,9 +65,7 @@ private slots:
             QCOMPARE(designer->report()->reportTemplate(), layout);
             shown = true;
         });
-        QCOMPARE(windows::open(QStringLiteral("F020_ReportSeting"),
-                               {{QStringLiteral("RePath"), own}, {QStringLiteral("IsJobID"), 1}}),
-                 nullptr);
+        windows::openReportDesigner(nullptr, own, 1);
         QVERIFY(shown);
 
         msg::seam::onNextDialog([&](QDialog *d) {
@@ -83,16 +81,15 @@ private slots:
     void waybillStyleLandsInTheBook()
     {
         const QString style = f->path(QStringLiteral("快递单.grf"));
-        const QVariantMap job{{QStringLiteral("RePath"), f->path(QStringLiteral("R_Own.grf"))},
-                              {QStringLiteral("IsJobID"), 2}};
+        const QString own = f->path(QStringLiteral("R_Own.grf"));
         msg::seam::onNextDialog([&](QDialog *d) { saveAsStyle(d, style); });
-        windows::open(QStringLiteral("F020_ReportSeting"), job);
+        windows::openReportDesigner(nullptr, own, 2);
         QCOMPARE(msg::seam::lastText(), QStringLiteral("快递单格式添加失败：没有打开帐套。"));
         QVERIFY(QFile::remove(style)); // saved before the store refused; asked for again below
 
         const QSqlDatabase db = f->openEmpty();
         msg::seam::onNextDialog([&](QDialog *d) { saveAsStyle(d, style); });
-        windows::open(QStringLiteral("F020_ReportSeting"), job);
+        windows::openReportDesigner(nullptr, own, 2);
         QCOMPARE(msg::seam::lastText(), QStringLiteral("恭喜你！该报表已经成功添加"));
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT QP_Report_Lei, QP_Report_File, "
                                                    "QP_Report_Ext, QP_Report_FilesPath "

@@ -2,9 +2,10 @@
 // the user redesign it or take over the layout of another template file, and saves it back so
 // that the window using the template shows the new layout the next time it loads it.
 //
-// Windows of the subsystems open it through the window registry by its name, with the
-// template's path as the property RePath (and IsJobID where the job is not 0):
-//     windows::open("F020_ReportSeting", {{"RePath", report::templateFile("R001_Area.grf")}});
+// The windows of the subsystems reach it through core's window registry, which knows it by its
+// name (core/shell/reportdesign.h):
+//     windows::openReportDesigner(this, report::templateFile("R002_ReceivingNoteA.grf"));
+//     windows::openReportDesigner(this, report::templateFile("R003_SalesBillB.grf"), 1);
 // and the tutorial page by the name F020_ReportSeting_Show.
 #pragma once
 
@@ -14,7 +15,6 @@
 
 #include <functional>
 
-class QKeyEvent;
 class QLabel;
 class QShowEvent;
 
@@ -56,14 +56,17 @@ public:
     design::TemplateDesigner *designer() const { return GRDesigner1; }
     Report *report() const { return m_report; }
 
+    // Closing (关闭, Esc, the close box) asks first when the design has changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();
     void openOther();
     void save();
+    bool mayReplaceUnreadable(const QString &target);
     void saveAsWaybillStyle();
 
     Report *m_report;
@@ -71,6 +74,9 @@ private:
     QLabel *m_fileLabel;
     WaybillStyleStore m_waybillStore;
     bool m_loaded = false;
+    // Why the file at RePath could not be read when it was opened; empty when it was read
+    // (or did not exist). Saving over such a file asks first.
+    QString m_unreadable;
 };
 
 // Shows the designer modally on the template file `rePath`; the sales and warehouse document

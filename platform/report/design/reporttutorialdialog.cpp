@@ -23,7 +23,7 @@ ReportTutorialDialog::ReportTutorialDialog(QWidget *parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(WebBrowser);
     resize(960, 720);
-    SetChildIcon(this, parent ? parent->window() : nullptr);
+    setChildIcon(this, parent ? parent->window() : nullptr);
     connect(WebBrowser, &QTextBrowser::anchorClicked, this, &ReportTutorialDialog::followLink);
 
     const QString page = pagePath();
