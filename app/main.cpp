@@ -2,6 +2,7 @@
 #include "core/admin/adminwindows.h"
 #include "core/shell/reportdesign.h"
 #include "core/startup/startuproad.h"
+#include "goods/goods.h"
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     core::registerAdminWindows();
     windows::registerReportWindows();
     catalogs::registerWindows();
+    goods::registerWindows();
     partners::registerWindows();
     staff::registerWindows();
     pickers::registerWindows();
