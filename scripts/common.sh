@@ -7,7 +7,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
-    libqt6sql6-sqlite libqt6sql6-psql
+    libqt6sql6-sqlite libqt6sql6-psql clang-format
     libsodium-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libsqlite3-dev libpq-dev
     fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils unzip
     postgresql postgresql-client
@@ -39,9 +39,22 @@ install_packages() {
     install_missing "${PACKAGES[@]}"
 }
 
-# NORLO_WERROR=ON (CI) makes every compiler warning an error.
+# Every compiler warning is an error (-Wall -Wextra -Werror), as in CI; NORLO_WERROR=OFF builds
+# without -Werror for a moment's experiment, never for a commit.
 build() {
+    local werror=${NORLO_WERROR:-ON}
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DNORLO_WERROR="${NORLO_WERROR:-OFF}" >/dev/null
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+        -DNORLO_WERROR="$werror" >/dev/null
+    if ! cmake --build "$BUILD_DIR" --parallel "${NORLO_JOBS:-$(nproc)}"; then
+        if [ "$werror" = ON ]; then
+            cat >&2 <<EOF
+
+The build failed. Every compiler warning is an error here (-Wall -Wextra -Werror, as in CI):
+mend each "error:" above at the file and line the compiler names (a warning's name is in
+brackets, e.g. [-Werror=unused-parameter]: an unused parameter loses its name or gets
+[[maybe_unused]]; a signed/unsigned comparison gets the right type or a cast), then run again.
+EOF
+        fi
+        return 1
+    fi
 }
