@@ -131,6 +131,13 @@ int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook ma
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
         pg = sql::makeEngine(server);
+        // Book work runs as the program's kind of login, never as the server's admin role: a
+        // bench login of its own, as the tests have one.
+        const QString login = QStringLiteral("norlo_bench");
+        if (!pg->loginExists(login)) {
+            pg->createLogin(login, login);
+        }
+        pg->setLogin(login, login);
         books.append(make(*pg, QStringLiteral("server")));
     }
     for (const Book &b : books) {
