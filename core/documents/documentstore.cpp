@@ -36,6 +36,13 @@ QVariant dateValue(const QVariant &value)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
+SaveResult refused(Refusal refusal)
+{
+    SaveResult result;
+    result.refusal = std::move(refusal);
+    return result;
+}
+
 bool isBlank(const QVariant &value)
 {
     if (value.isNull()) {
@@ -388,18 +395,18 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
-                return {Refusal{recordGoneMessage(), {}, true}};
+                return refused(Refusal{recordGoneMessage(), {}, true});
             }
             if (stored->audited) {
-                return {Refusal{m_kind.auditedNoEdit, {}, true}};
+                return refused(Refusal{m_kind.auditedNoEdit, {}, true});
             }
             number = stored->number;
             const QList<StoredLine> lines = storedLines(number);
             if (const auto guard = guardRefusal(number, lines, false, false)) {
-                return {Refusal{*guard, {}, true}};
+                return refused(Refusal{*guard, {}, true});
             }
             if (const auto refusal = check(draft, false, *id)) {
-                return {*refusal};
+                return refused(*refusal);
             }
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
@@ -411,7 +418,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             }
         } else {
             if (const auto refusal = check(draft, true)) {
-                return {*refusal};
+                return refused(*refusal);
             }
             number = draft.value(h.number).toString().trimmed();
             id = nextId(m_db, m_kind.headerTable, h.id);
@@ -444,7 +451,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (adding && e.kind() == sql::Error::Kind::Duplicate) {
             for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
                 if (c.rule == HeaderCheck::UniqueNumber) {
-                    return {Refusal{c.message, c.column, false}};
+                    return refused(Refusal{c.message, c.column, false});
                 }
             }
         }
