@@ -139,6 +139,14 @@ private slots:
                     .add(receivingNote("RN-W1", "S002", 1, {line("W01", 10, 20)},
                                        dateText(QDate::currentDate())))
                     .saved());
+        documents::DocumentDraft returned;
+        returned.header = {{"PurchaseReturnA_No", "RP-W1"},
+                           {"PurchaseReturnA_Date", dateText(QDate::currentDate())},
+                           {"Supplier_NO", "S002"},
+                           {"Store_ID", 1},
+                           {"PurchaseReturnA_Type", QStringLiteral("冲抵往来")}};
+        returned.lines = {line("W01", 2, 20)};
+        QVERIFY(store(purchasing::purchaseReturn()).add(returned).saved());
         auto w = open(purchasing::payment());
         QVERIFY(w);
         w->findChild<QPushButton *>("CMD_Select")->click();
@@ -148,8 +156,10 @@ private slots:
         msg::seam::onNextDialog([](QDialog *picker) {
             QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_Count"));
             auto *vsfg = picker->findChild<Grid *>("VSFG");
-            QCOMPARE(vsfg->rows(), 2);
+            QCOMPARE(vsfg->rows(), 3);
             QCOMPARE(vsfg->textMatrix(1, 2), QString("RN-W1"));
+            QCOMPARE(vsfg->textMatrix(2, 2), QString("RP-W1"));
+            QCOMPARE(vsfg->textMatrix(2, 5), QString("-40.00"));
             picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
             picker->findChild<QPushButton *>("CMD_OK")->click();
         });
@@ -159,7 +169,11 @@ private slots:
         QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
         QCOMPARE(fg->textMatrix(1, SettlementGrid::Discount), QString("100"));
         QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("200.00"));
-        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("200.00"));
+        // The return comes with negative amounts and offsets the note.
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Total), QString("-40.00"));
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Settled), QString("-40.00"));
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Actual), QString("-40.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("160.00"));
 
         // Another supplier: No keeps both the rows and the supplier.
         msg::seam::setNextAnswer(msg::No);
@@ -187,7 +201,7 @@ private slots:
         QCOMPARE(again.property("F_Discount").toInt(), 100);
         QCOMPARE(again.settlement()->grid()->textMatrix(1, SettlementGrid::Actual),
                  QString("200.00"));
-        QCOMPARE(boxText(&again, "T_PaymentA_DPayS"), QString("200.00"));
+        QCOMPARE(boxText(&again, "T_PaymentA_DPayS"), QString("160.00"));
         QCOMPARE(boxText(&again, "T_PayType_Name"), QString("银行转账"));
         // Another supplier, answered Yes: the rows go.
         again.show();
@@ -198,10 +212,14 @@ private slots:
         QCOMPARE(boxText(&again, "T_PaymentA_APay"), QString("0.00"));
         const QString saved = w->documentNumber();
         QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved}).toInt(),
+                 2);
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-W1'")
+                     .toInt(),
                  1);
         QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA WHERE PaymentA_No = ?", {saved})
                      .toDouble(),
-                 200.0);
+                 160.0);
         QCOMPARE(
             value("SELECT Account_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
             2);
