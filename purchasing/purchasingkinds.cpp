@@ -571,6 +571,7 @@ DocumentKind makePriorPay()
     k.formTemplate.clear();
     k.listHasDates = false;
     k.numberRewritten = true;
+    k.saveButton = QStringLiteral("CMD_SAVES");
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单    号"),

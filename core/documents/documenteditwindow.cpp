@@ -340,7 +340,7 @@ void DocumentEditWindow::build()
     layout->addWidget(bottom);
 
     auto *buttons = new QHBoxLayout;
-    m_save = button(QStringLiteral("CMD_SAVE"), QStringLiteral("保  存(&S)"), this);
+    m_save = button(m_kind.saveButton, QStringLiteral("保  存(&S)"), this);
     m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
     m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
     m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);

@@ -270,6 +270,7 @@ struct DocumentKind
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
+    QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;

@@ -335,6 +335,7 @@ private slots:
         auto w = open(purchasing::priorPay());
         QVERIFY(w);
         QVERIFY(!w->findChild<QPushButton *>("CMD_PRINT")->isVisible());
+        QVERIFY(w->findChild<QPushButton *>("CMD_SAVES"));
         auto *amount = w->findChild<QLineEdit *>("T_PriorPayA_Pay");
         amount->setFocus();
         QTest::keyClicks(amount, "1500");
