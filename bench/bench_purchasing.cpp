@@ -1,8 +1,8 @@
 // Purchasing on a book of 1,000 goods, 100,000 receiving notes and 1,000 purchase orders of 10
 // open lines each, made alike in a book of the embedded engine and in one of the PostgreSQL
 // server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 \
-//       build/bench/bench_purchasing
+//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
+//       build/bench/bench_purchasing   (one command line)
 // Targets: a 100-line receiving note saved (header, cost rule per line, lines, price memory,
 // stock movements, one transaction) under 50 ms embedded and 150 ms on the server; the
 // receiving-note list over every note, its first screen, under 300 ms; the order-line picker's

@@ -323,6 +323,17 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     }
 }
 
+namespace {
+
+SaveResult refused(Refusal refusal)
+{
+    SaveResult result;
+    result.refusal = std::move(refusal);
+    return result;
+}
+
+} // namespace
+
 SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &draft)
 {
     const bool adding = !id;
@@ -334,25 +345,25 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
-                return {Refusal{recordGoneMessage(), {}, true}};
+                return refused(Refusal{recordGoneMessage(), {}, true});
             }
             if (stored->audited) {
-                return {Refusal{m_kind.auditedNoEdit, {}, true}};
+                return refused(Refusal{m_kind.auditedNoEdit, {}, true});
             }
             number = stored->number;
             const QList<StoredLine> lines = storedLines(number);
             if (const auto guard = guardRefusal(number, lines, false, false)) {
-                return {Refusal{*guard, {}, true}};
+                return refused(Refusal{*guard, {}, true});
             }
             if (const auto refusal = check(draft, false)) {
-                return {*refusal};
+                return refused(*refusal);
             }
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
             undoEffects(lines);
         } else {
             if (const auto refusal = check(draft, true)) {
-                return {*refusal};
+                return refused(*refusal);
             }
             number = draft.value(h.number).toString().trimmed();
             id = nextId(m_db, m_kind.headerTable, h.id);
@@ -372,7 +383,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (adding && e.kind() == sql::Error::Kind::Duplicate) {
             for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
                 if (c.rule == HeaderCheck::UniqueNumber) {
-                    return {Refusal{c.message, c.column, false}};
+                    return refused(Refusal{c.message, c.column, false});
                 }
             }
         }
