@@ -226,25 +226,16 @@ EditWindowConfig memberCardEdit()
     const auto text = [](const char *column, const char *label, const char *box) {
         return field(QLatin1String(column), QString::fromUtf8(label), QLatin1String(box), 0);
     };
-    const auto config = [](const char *name, const char *box, const char *table,
-                           const char *idColumn, const char *textColumn, const char *caption,
-                           const char *editWindow) {
-        ChooserConfig c;
-        c.name = QLatin1String(name);
-        c.box = QLatin1String(box);
-        c.table = QLatin1String(table);
-        c.idColumn = QLatin1String(idColumn);
-        c.textColumn = QLatin1String(textColumn);
-        c.caption = QString::fromUtf8(caption);
-        c.editWindow = QLatin1String(editWindow);
-        return c;
-    };
-    const ChooserConfig grade =
-        config("MemberGrade", "T_MemberGrade_Name", "T001_MemberGrade", "MemberGrade_ID",
-               "MemberGrade_Name", "会员等级", "F001_MemberGrade_Auto");
-    const ChooserConfig rate =
-        config("MemberScore", "T_MemberScore", "T001_MemberScore", "MemberScore_ID", "Score_Change",
-               "积分换算率", "F001_MemberScore_Auto");
+    const ChooserConfig grade{
+        QStringLiteral("MemberGrade"),          QStringLiteral("T_MemberGrade_Name"),
+        QStringLiteral("T001_MemberGrade"),     QStringLiteral("MemberGrade_ID"),
+        QStringLiteral("MemberGrade_Name"),     QStringLiteral("会员等级"),
+        QStringLiteral("F001_MemberGrade_Auto")};
+    const ChooserConfig rate{
+        QStringLiteral("MemberScore"),          QStringLiteral("T_MemberScore"),
+        QStringLiteral("T001_MemberScore"),     QStringLiteral("MemberScore_ID"),
+        QStringLiteral("Score_Change"),         QStringLiteral("积分换算率"),
+        QStringLiteral("F001_MemberScore_Auto")};
 
     // In the order Enter walks them; two to a row.
     e.fields = {

@@ -36,13 +36,6 @@ QVariant dateValue(const QVariant &value)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-SaveResult refused(Refusal refusal)
-{
-    SaveResult result;
-    result.refusal = std::move(refusal);
-    return result;
-}
-
 bool isBlank(const QVariant &value)
 {
     if (value.isNull()) {
@@ -381,6 +374,17 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         }
     }
 }
+
+namespace {
+
+SaveResult refused(Refusal refusal)
+{
+    SaveResult result;
+    result.refusal = std::move(refusal);
+    return result;
+}
+
+} // namespace
 
 SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &draft)
 {

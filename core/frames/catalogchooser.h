@@ -42,18 +42,18 @@ struct ChooserConfig
     windows::ListRefresh quickAddRefresh = windows::ListRefresh::Allowed;
     bool pickAdded = true;
     // The grid's columns after the id; none: the text column under the caption.
-    QList<ChooserColumn> columns;
+    QList<ChooserColumn> columns{};
     // Names of the button beside the box and of the panel's add button, where a window names
     // them otherwise than CMD_<name> and CMD_<name>_ADD.
-    QString button;
-    QString addButton;
+    QString button{};
+    QString addButton{};
     // Typing lists the rows whose text holds what the box holds, Enter in the box picks the
     // first of them and Up or Down goes into the list (a document's drop-downs). Off: any key
     // opens the whole list.
     bool filterWhileTyping = false;
     // Set: the add button is offered only to an operator holding the add right under this
     // menu key (the catalog's own).
-    QString addRightKey;
+    QString addRightKey{};
     // Typing in the box lists the rows whose text holds the box's text, the focus staying in
     // the box; Enter there picks the first row listed, Up and Down go to the list. (Otherwise
     // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
