@@ -242,15 +242,7 @@ void DocumentEditWindow::buildLineGrid(QVBoxLayout *layout)
         modes->addButton(mode, i);
         gridBar->addWidget(mode);
     }
-    gridBar->addStretch();
-    for (const CopyIn &copy : std::as_const(m_kind.copyIns)) {
-        QPushButton *b = button(copy.button, copy.caption, this);
-        connect(b, &QPushButton::clicked, this, [this, copy] { copyIn(copy); });
-        gridBar->addWidget(b);
-    }
-    QPushButton *removeRow =
-        button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
-    gridBar->addWidget(removeRow);
+    QPushButton *removeRow = addCopyButtons(gridBar);
     layout->addLayout(gridBar);
 
     m_lines = new LineGrid(m_kind, this);
@@ -282,9 +274,8 @@ void DocumentEditWindow::buildLineGrid(QVBoxLayout *layout)
     }
 }
 
-void DocumentEditWindow::buildSettlementGrid(QVBoxLayout *layout)
+QPushButton *DocumentEditWindow::addCopyButtons(QHBoxLayout *gridBar)
 {
-    auto *gridBar = new QHBoxLayout;
     gridBar->addStretch();
     for (const CopyIn &copy : std::as_const(m_kind.copyIns)) {
         QPushButton *b = button(copy.button, copy.caption, this);
@@ -294,6 +285,13 @@ void DocumentEditWindow::buildSettlementGrid(QVBoxLayout *layout)
     QPushButton *removeRow =
         button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
     gridBar->addWidget(removeRow);
+    return removeRow;
+}
+
+void DocumentEditWindow::buildSettlementGrid(QVBoxLayout *layout)
+{
+    auto *gridBar = new QHBoxLayout;
+    QPushButton *removeRow = addCopyButtons(gridBar);
     layout->addLayout(gridBar);
     m_settlement = new SettlementGrid(this);
     layout->addWidget(m_settlement->grid(), 1);

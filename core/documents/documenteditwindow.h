@@ -17,6 +17,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace frames {
@@ -79,6 +80,8 @@ private:
     void build();
     void buildLineGrid(QVBoxLayout *layout);
     void buildSettlementGrid(QVBoxLayout *layout);
+    // Above the grid, at its right: the copy buttons and 删行, which is handed back.
+    QPushButton *addCopyButtons(QHBoxLayout *gridBar);
     QWidget *makeBox(const HeaderField &field);
     void placeFields(Area area, QGridLayout *form);
     void onPicked(const HeaderField &field, frames::CatalogChooser *chooser);
