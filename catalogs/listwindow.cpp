@@ -196,10 +196,8 @@ void CatalogListWindow::buildSearchBar()
     connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
             [this] { m_searchIndex = -1; });
 
-    m_searchText = new QComboBox(panel);
+    m_searchText = new DistinctTextCombo(panel);
     m_searchText->setObjectName(QStringLiteral("C_Search_Text"));
-    m_searchText->setEditable(true);
-    m_searchText->setInsertPolicy(QComboBox::NoInsert);
     m_searchText->setMinimumWidth(200);
 
     m_search = new QToolButton(panel);
@@ -276,18 +274,13 @@ void CatalogListWindow::onProcessRecord()
 
 void CatalogListWindow::addSearchText(const QString &text)
 {
-    if (m_searchValues.contains(text)) {
-        return;
-    }
-    m_searchValues.insert(text);
-    addItemKeepingText(m_searchText, text);
+    m_searchText->addText(text);
 }
 
 void CatalogListWindow::searchFieldChosen(int index)
 {
-    m_searchText->clear();
+    m_searchText->clearTexts();
     m_searchText->clearEditText();
-    m_searchValues.clear();
     m_searchIndex = index;
     const bool known = index >= 0 && index < m_config.searchFields.size() &&
                        m_searchField->currentText() == m_config.searchFields.at(index).caption;

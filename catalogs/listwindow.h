@@ -8,8 +8,8 @@
 
 #include "catalogs/catalogconfig.h"
 #include "core/windowregistry.h"
+#include "platform/combo/distincttextcombo.h"
 
-#include <QSet>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -114,12 +114,11 @@ private:
     int m_currentId = 0;
     int m_searchIndex = -1;
     QString m_searchColumn;
-    QSet<QString> m_searchValues;
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;
     QComboBox *m_searchField = nullptr;
-    QComboBox *m_searchText = nullptr;
+    DistinctTextCombo *m_searchText = nullptr;
     QToolButton *m_search = nullptr;
     report::Report *m_report = nullptr;
     report::ReportViewer *m_viewer = nullptr;
