@@ -10,7 +10,9 @@
 //  - search drop-down: C_Search_Text's list shown with one name per area; the floor is the
 //    list of a combo of one item.
 //  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
-// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx` narrow the run.
+// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx` narrow the run;
+// `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand under a
+// profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`.
 // The books are dropped at the end.
 #include "benchfigures.h"
 #include "book/book.h"
@@ -412,6 +414,17 @@ int main(int argc, char **argv)
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
     };
     try {
+        if (!option("--prepare").isEmpty()) {
+            // Books kept in that folder, for profiling one case by hand with --case.
+            for (const QString &engineName :
+                 {QStringLiteral("embedded"), QStringLiteral("server")}) {
+                if (engineName == QLatin1String("embedded") || !serverSetting().isEmpty()) {
+                    makeBook(*makeEngine(engineName, option("--prepare")),
+                             option("--rows").toInt());
+                }
+            }
+            return 0;
+        }
         if (!option("--case").isEmpty()) {
             return runOne(option("--case"), option("--engine"), option("--folder"),
                           option("--rows").toInt());

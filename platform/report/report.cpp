@@ -140,6 +140,11 @@ void Report::rebuildIndexes()
             m_fieldIndex.insert(key, int(i));
         }
     }
+    QList<FieldType> types;
+    for (const FieldDef &f : std::as_const(m_template.fields)) {
+        types.append(f.type);
+    }
+    m_records.setFieldTypes(types);
     m_columnField.clear();
     for (const Column &c : std::as_const(m_template.grid.columns)) {
         m_columnField.append(fieldIndex(c.field));
@@ -165,7 +170,7 @@ int Report::fieldIndex(const QString &name) const
 
 void Report::setCurrentRecord(int record)
 {
-    if (record >= -1 && record < m_recordCount) {
+    if (record >= -1 && record < recordCount()) {
         m_current = record;
     }
 }
@@ -175,9 +180,8 @@ void Report::append()
     if (m_editing) {
         post();
     }
-    m_values.resize(m_values.size() + fieldCount());
-    ++m_recordCount;
-    m_current = m_recordCount - 1;
+    m_records.append();
+    m_current = recordCount() - 1;
     m_editing = true;
 }
 
@@ -207,8 +211,7 @@ void Report::clearRecords()
 
 void Report::dropRecords()
 {
-    m_values.clear();
-    m_recordCount = 0;
+    m_records.clear();
     m_current = -1;
     m_editing = false;
     m_bands.clear();
@@ -221,16 +224,15 @@ void Report::setFieldValue(int field, const QVariant &value)
     if (m_current < 0 || field < 0 || field >= fieldCount()) {
         return;
     }
-    QVariant &slot = m_values[qsizetype(m_current) * fieldCount() + field];
     // A value already of the field's own type (the usual case in a fetch) goes in as it is.
     static constexpr int Natural[] = {0, QMetaType::QString, QMetaType::Int,      QMetaType::Double,
                                       0, QMetaType::Bool,    QMetaType::QDateTime};
     const int type = value.typeId();
     if (type == Natural[int(fieldType(field))] && type != QMetaType::QDateTime) {
-        slot = value;
+        m_records.set(m_current, field, value);
         return;
     }
-    slot = coerce(fieldType(field), value);
+    m_records.set(m_current, field, coerce(fieldType(field), value));
 }
 
 QVariant Report::fieldValue(int field) const
@@ -240,10 +242,10 @@ QVariant Report::fieldValue(int field) const
 
 QVariant Report::value(int record, int field) const
 {
-    if (record < 0 || record >= m_recordCount || field < 0 || field >= fieldCount()) {
+    if (record < 0 || record >= recordCount() || field < 0 || field >= fieldCount()) {
         return {};
     }
-    return m_values.at(qsizetype(record) * fieldCount() + field);
+    return m_records.value(record, field);
 }
 
 QVariant Report::field(const QString &name) const
@@ -357,7 +359,7 @@ void Report::run(Output output)
         }
     }
     guarded([this] { prepare(); });
-    m_current = m_recordCount > 0 ? 0 : -1;
+    m_current = recordCount() > 0 ? 0 : -1;
     m_running = false;
     emit recordsReset();
 }
@@ -366,7 +368,7 @@ void Report::prepare()
 {
     m_bands.clear();
     m_rows.clear();
-    const int n = m_recordCount;
+    const int n = recordCount();
     if (n == 0) {
         return;
     }
@@ -381,7 +383,7 @@ void Report::prepare()
     breakAt[0] = 0;
     for (int i = 1; i < n && groupCount > 0; ++i) {
         for (int g = 0; g < groupCount; ++g) {
-            if (byField.at(g) >= 0 && value(i, byField.at(g)) != value(i - 1, byField.at(g))) {
+            if (byField.at(g) >= 0 && !m_records.same(i, i - 1, byField.at(g))) {
                 breakAt[size_t(i)] = g;
                 break;
             }
@@ -483,15 +485,20 @@ QVariant Report::summary(int field, SummaryFunction function, int from, int to) 
     double low = 0;
     double high = 0;
     int count = 0;
-    for (int i = std::max(0, from); i < std::min(to, m_recordCount); ++i) {
-        QVariant v = value(i, field);
-        if (text) {
-            v = coerce(FieldType::Float, v);
-        }
-        if (v.isNull()) {
+    for (int i = std::max(0, from); i < std::min(to, recordCount()); ++i) {
+        if (m_records.isNull(i, field)) {
             continue;
         }
-        const double d = v.toDouble();
+        double d = 0;
+        if (fieldType(field) == FieldType::Float || fieldType(field) == FieldType::Integer) {
+            d = m_records.number(i, field);
+        } else {
+            const QVariant v = text ? coerce(FieldType::Float, value(i, field)) : value(i, field);
+            if (v.isNull()) {
+                continue;
+            }
+            d = v.toDouble();
+        }
         low = count == 0 ? d : std::min(low, d);
         high = count == 0 ? d : std::max(high, d);
         sum += d;
@@ -544,7 +551,7 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     }
     if (is("RecordCount")) {
-        return m_recordCount;
+        return recordCount();
     }
     if (is("Title")) {
         return m_template.title;
@@ -568,7 +575,7 @@ QVariant Report::boxValue(const Box &box, int record, int page, int pageCount) c
         if (it != m_summaries.constEnd()) {
             return *it;
         }
-        const QVariant v = summary(field, box.function, 0, m_recordCount);
+        const QVariant v = summary(field, box.function, 0, recordCount());
         m_summaries.insert(key, v);
         return v;
     }

@@ -4,6 +4,7 @@
 // afresh (Initialize, FetchRecord, then groups and sums).
 #pragma once
 
+#include "platform/report/recordtable.h"
 #include "platform/report/reporttemplate.h"
 
 #include <QColor>
@@ -118,7 +119,7 @@ public:
     int fieldIndex(const QString &name) const;
     QString fieldName(int field) const { return m_template.fields.at(field).name; }
     FieldType fieldType(int field) const { return m_template.fields.at(field).type; }
-    int recordCount() const { return m_recordCount; }
+    int recordCount() const { return m_records.count(); }
     int currentRecord() const { return m_current; }
     void setCurrentRecord(int record);
     // A new empty record becomes the current one; post() raises BeforePostRecord for it, keeps
@@ -130,6 +131,8 @@ public:
     void setFieldValue(int field, const QVariant &value);
     QVariant fieldValue(int field) const;
     QVariant value(int record, int field) const;
+    // The records themselves, for outputs that read many of them.
+    const RecordTable &records() const { return m_records; }
 
     QVariant field(const QString &name) const;
     QString fieldAsText(const QString &name) const;
@@ -211,8 +214,7 @@ private:
     QHash<QString, int> m_fieldIndex;        // lower-case name -> field
     mutable QHash<QString, int> m_spellings; // name as the handlers spell it -> field
     QList<int> m_columnField;                // field of each column, -1 when none
-    QList<QVariant> m_values;                // recordCount x fieldCount, row by row
-    int m_recordCount = 0;
+    RecordTable m_records;
     int m_current = -1;
     bool m_editing = false;
 
