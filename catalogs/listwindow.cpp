@@ -111,6 +111,11 @@ void CatalogListWindow::load()
     m_report->loadFromFile(report::templateFile(m_config.templateFile));
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
+    // The texts of the rows read go into the list together, after each turn of reading.
+    for (auto read : {&report::Report::recordsReset, &report::Report::readingFinished}) {
+        connect(m_report, read, this, &CatalogListWindow::addCollectedTexts);
+    }
+    connect(m_report, &report::Report::bandsAppended, this, &CatalogListWindow::addCollectedTexts);
 
     auto *body = new QVBoxLayout;
     const int margin = twipsToPixels(50);
@@ -269,7 +274,13 @@ void CatalogListWindow::onProcessRecord()
     if (m_searchColumn.isEmpty()) {
         return;
     }
-    addSearchText(m_report->fieldAsText(m_searchColumn));
+    m_collectedTexts.append(m_report->fieldAsText(m_searchColumn));
+}
+
+void CatalogListWindow::addCollectedTexts()
+{
+    m_searchText->addTexts(m_collectedTexts);
+    m_collectedTexts.clear();
 }
 
 void CatalogListWindow::addSearchText(const QString &text)
@@ -281,6 +292,7 @@ void CatalogListWindow::searchFieldChosen(int index)
 {
     m_searchText->clearTexts();
     m_searchText->clearEditText();
+    m_collectedTexts.clear();
     m_searchIndex = index;
     const bool known = index >= 0 && index < m_config.searchFields.size() &&
                        m_searchField->currentText() == m_config.searchFields.at(index).caption;

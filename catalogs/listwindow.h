@@ -105,6 +105,7 @@ private:
     void onButton(const QString &key);
     void onFetchRecord();
     void onProcessRecord();
+    void addCollectedTexts();
     void onCurrentRecord(int record);
     void deleteCurrent();
 
@@ -114,6 +115,7 @@ private:
     int m_currentId = 0;
     int m_searchIndex = -1;
     QString m_searchColumn;
+    QStringList m_collectedTexts; // by ProcessRecord, since the last turn of reading
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;

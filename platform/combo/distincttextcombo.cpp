@@ -16,7 +16,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_starts.size()) - 1;
+        return parent.isValid() ? 0 : m_shown;
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -38,26 +38,32 @@ public:
         return true;
     }
 
-    bool add(const QString &value)
+    // Adds the texts it does not hold yet, in one insertion; the number added.
+    int add(const QStringList &values)
     {
-        if (m_slots.empty() || (rowCount() + 1) * 2 > qsizetype(m_slots.size())) {
-            rehash(std::max<size_t>(64, m_slots.size() * 2));
-        }
-        const QStringView view(value);
-        size_t slot = qHash(view) & (m_slots.size() - 1);
-        while (m_slots[slot] >= 0) {
-            if (text(m_slots[slot]) == view) {
-                return false;
+        // Kept first and announced after: views see the rows only once they are inserted.
+        for (const QString &value : values) {
+            if ((stored() + 1) * 2 > qsizetype(m_slots.size())) {
+                rehash(std::max<size_t>(64, m_slots.size() * 2));
             }
-            slot = (slot + 1) & (m_slots.size() - 1);
+            const QStringView view(value);
+            size_t slot = qHash(view) & (m_slots.size() - 1);
+            while (m_slots[slot] >= 0 && text(m_slots[slot]) != view) {
+                slot = (slot + 1) & (m_slots.size() - 1);
+            }
+            if (m_slots[slot] < 0) {
+                m_slots[slot] = stored();
+                m_chars.insert(m_chars.end(), value.utf16(), value.utf16() + value.size());
+                m_starts.push_back(m_chars.size());
+            }
         }
-        const int row = rowCount();
-        beginInsertRows({}, row, row);
-        m_chars.insert(m_chars.end(), value.utf16(), value.utf16() + value.size());
-        m_starts.push_back(m_chars.size());
-        m_slots[slot] = row;
-        endInsertRows();
-        return true;
+        const int added = stored() - m_shown;
+        if (added > 0) {
+            beginInsertRows({}, m_shown, stored() - 1);
+            m_shown = stored();
+            endInsertRows();
+        }
+        return added;
     }
 
     void clear()
@@ -66,6 +72,7 @@ public:
         m_chars = {};
         m_starts = {0};
         m_slots = {};
+        m_shown = 0;
         endResetModel();
     }
 
@@ -76,10 +83,12 @@ private:
         return QStringView(m_chars.data() + start, m_starts[size_t(row) + 1] - start);
     }
 
+    int stored() const { return int(m_starts.size()) - 1; }
+
     void rehash(size_t size)
     {
         m_slots.assign(size, -1);
-        for (int row = 0; row < rowCount(); ++row) {
+        for (int row = 0; row < stored(); ++row) {
             size_t slot = qHash(text(row)) & (size - 1);
             while (m_slots[slot] >= 0) {
                 slot = (slot + 1) & (size - 1);
@@ -91,6 +100,7 @@ private:
     std::vector<char16_t> m_chars;
     std::vector<qsizetype> m_starts{0}; // where each text begins, and where the last one ends
     std::vector<int> m_slots;           // row of each text by its hash; -1 for none
+    int m_shown = 0;                    // rows the views have been told of
 };
 
 DistinctTextCombo::DistinctTextCombo(QWidget *parent)
@@ -117,18 +127,21 @@ DistinctTextCombo::DistinctTextCombo(QWidget *parent)
 
 bool DistinctTextCombo::addText(const QString &text)
 {
+    return addTexts({text}) > 0;
+}
+
+int DistinctTextCombo::addTexts(const QStringList &texts)
+{
     // The first item of an empty combo would become its text.
     const QString shown = currentText();
     const int index = currentIndex();
     const QSignalBlocker block(this);
-    if (!m_texts->add(text)) {
-        return false;
-    }
-    if (currentIndex() != index || currentText() != shown) {
+    const int added = m_texts->add(texts);
+    if (added > 0 && (currentIndex() != index || currentText() != shown)) {
         setCurrentIndex(index);
         setEditText(shown);
     }
-    return true;
+    return added;
 }
 
 void DistinctTextCombo::clearTexts()

@@ -17,6 +17,8 @@ public:
     // Adds the text at the end unless the list holds it already (compared exactly); the text
     // the box shows stays as it is. True when it was added.
     bool addText(const QString &text);
+    // The same for many texts at once (one insertion into the list); the number added.
+    int addTexts(const QStringList &texts);
     // Empties the list; the text the box shows stays.
     void clearTexts();
 

@@ -213,6 +213,29 @@ Procedure loadProcedure(const QSqlDatabase &db, const QString &name)
     return procedure;
 }
 
+// The read pending on each connection of this thread, by the connection's driver (a query
+// knows its driver, not its connection's name).
+struct Pending
+{
+    const PendingRead *owner;
+    std::function<void()> finish;
+};
+
+QHash<const void *, Pending> &pendingReads()
+{
+    thread_local QHash<const void *, Pending> reads;
+    return reads;
+}
+
+void finishPendingRead(const void *connection)
+{
+    // Taken out first: the reader's own statements must not wait for it.
+    const Pending read = pendingReads().take(connection);
+    if (read.finish) {
+        read.finish();
+    }
+}
+
 QString beginStatement(const QSqlDatabase &db)
 {
     // IMMEDIATE takes the write lock at once, so ids and numbers read inside the transaction
@@ -244,8 +267,30 @@ QSqlDatabase mainConnection()
     return QSqlDatabase::database(QLatin1String(MainConnection), false);
 }
 
+PendingRead::PendingRead(const QSqlQuery &rows, std::function<void()> finish)
+    : m_connection(rows.driver())
+{
+    finishPendingRead(m_connection); // one at a time: an older one reads to its end first
+    pendingReads().insert(m_connection, {this, std::move(finish)});
+}
+
+PendingRead::~PendingRead()
+{
+    auto &reads = pendingReads();
+    const auto it = reads.constFind(m_connection);
+    if (it != reads.constEnd() && it->owner == this) {
+        reads.erase(it);
+    }
+}
+
+void finishPendingRead(const QSqlDatabase &db)
+{
+    finishPendingRead(static_cast<const void *>(db.driver()));
+}
+
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
+    finishPendingRead(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (params.isEmpty() && isServer(db)) {
@@ -397,6 +442,8 @@ QVariantList prefixBounds(const QString &prefix)
 
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table)
 {
+    finishPendingRead(from);
+    finishPendingRead(to);
     const QString target = quoteName(table);
     const QSqlRecord columns = to.record(isServer(to) ? table.toLower() : table);
     exec(to, QStringLiteral("DELETE FROM %1").arg(target));
