@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -82,6 +83,15 @@ void FormattedSection::setText(const QString &name, const QString &text)
     if (i >= 0) {
         m_texts[i] = text;
     }
+}
+
+void FormattedSection::reserve(qsizetype count)
+{
+    m_names.reserve(count);
+    m_aliases.reserve(count);
+    m_values.reserve(count);
+    m_texts.reserve(count);
+    m_colors.reserve(count);
 }
 
 void FormattedSection::add(const QString &name, const QString &alias, const QVariant &value,
@@ -713,6 +723,10 @@ QVariant Report::boxValue(const Box &box, int record, int page, int pageCount) c
 
 void Report::formatting(FormattedSection &section, int record)
 {
+    static const QMetaMethod sectionFormat = QMetaMethod::fromSignal(&Report::SectionFormat);
+    if (!isSignalConnected(sectionFormat)) {
+        return; // nothing to raise it for, on every row of every page
+    }
     const int saved = m_current;
     m_current = record;
     ++m_formatting;
@@ -730,6 +744,7 @@ FormattedSection Report::formatBand(int index)
     const Grid &grid = m_template.grid;
     if (band.kind == Band::Detail) {
         fs.m_kind = FormattedSection::Detail;
+        fs.reserve(grid.columns.size());
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
             const Column &column = grid.columns.at(c);
             const QVariant v = value(band.record, m_columnField.at(c));
@@ -746,6 +761,7 @@ FormattedSection Report::formatBand(int index)
             row = &grid.groups.at(band.group).footer;
         }
         const PreparedRow &prepared = m_rows.at(band.row);
+        fs.reserve(row->cells.size());
         for (qsizetype i = 0; i < row->cells.size(); ++i) {
             const Cell &cell = row->cells.at(i);
             fs.add(cell.name.isEmpty() ? cell.column : cell.name, cell.column,

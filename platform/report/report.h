@@ -77,6 +77,7 @@ private:
     friend class Report;
     void add(const QString &name, const QString &alias, const QVariant &value, const QString &text,
              const QColor &color);
+    void reserve(qsizetype count);
 
     Kind m_kind = Detail;
     int m_group = -1;
