@@ -62,16 +62,36 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
                                       "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
                                       "BenchA_No {ci_text} NOT NULL UNIQUE, "
                                       "BenchA_Date {date})"));
-    insertMany(db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?, ?)"),
-               shape.days * shape.documentsPerDay, [&](QSqlQuery &q, int i) {
-                   const int day = i / shape.documentsPerDay;
-                   q.bindValue(0, i + 1);
-                   q.bindValue(
-                       1,
-                       shape.dayPrefix(day) +
-                           QString::number(i % shape.documentsPerDay + 1).rightJustified(4, u'0'));
-                   q.bindValue(2, shape.firstDay.addDays(day).toString(Qt::ISODate));
-               });
+    // One statement for all the documents: the day of document i is i / documentsPerDay,
+    // its serial the rest plus one.
+    const bool server = sql::isServer(db);
+    const QString day = QStringLiteral("(i / %1)").arg(shape.documentsPerDay);
+    const QString date = server ? QStringLiteral("CAST(? AS DATE) + CAST(%1 AS INTEGER)").arg(day)
+                                : QStringLiteral("date(?, '+' || %1 || ' days')").arg(day);
+    const QString dayText = server ? QStringLiteral("to_char(%1, 'YYYYMMDD')").arg(date)
+                                   : QStringLiteral("strftime('%Y%m%d', %1)").arg(date);
+    const QString serial =
+        server ? QStringLiteral("lpad(CAST(i % %1 + 1 AS TEXT), 4, '0')").arg(shape.documentsPerDay)
+               : QStringLiteral("substr('0000' || (i % %1 + 1), -4)").arg(shape.documentsPerDay);
+    const QString numbers =
+        server ? QStringLiteral("generate_series(0, ? - 1) AS n(i)") : QStringLiteral("n");
+    const QString with = server ? QString()
+                                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+                                                 "SELECT i + 1 FROM n WHERE i + 1 < ?) ");
+    const QString first = shape.firstDay.toString(Qt::ISODate);
+    QVariantList args{first, first, shape.days * shape.documentsPerDay};
+    if (!server) {
+        args.prepend(args.takeLast());
+    }
+    {
+        sql::Transaction transaction(db);
+        sql::exec(db,
+                  with + QStringLiteral("INSERT INTO T002_BenchA SELECT i + 1, 'RN-' || %1 || "
+                                        "%2, %3 FROM %4")
+                             .arg(dayText, serial, date, numbers),
+                  args);
+        transaction.commit();
+    }
     insertMany(db,
                QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
                               "VALUES (?, ?, ?)"),
