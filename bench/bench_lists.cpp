@@ -1,6 +1,6 @@
 // Lists as the books grow: the area list window (F001_Area) over 100,000 and 1,000,000 areas,
-// and the Excel export of a ten-column list of as many rows, on the embedded engine and on the
-// PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
+// and the Excel export and the PDF of a ten-column list of as many rows, on the embedded engine
+// and on the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_lists
 // Each case runs in a process of its own and prints its figures beside the goal and the floor
 // measured in the same process:
@@ -10,10 +10,12 @@
 //  - search drop-down: C_Search_Text's list shown with one name per area; the floor is the
 //    list of a combo of one item.
 //  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
-// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx` narrow the run;
-// `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand under a
-// profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`.
-// The books are dropped at the end.
+//  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
+//    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
+// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx,pdf` narrow
+// the run; `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand
+// under a profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`. The books are
+// dropped at the end.
 #include "benchfigures.h"
 #include "book/book.h"
 #include "catalogs/catalogs.h"
@@ -36,8 +38,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <memory>
@@ -311,7 +316,110 @@ void xlsx(Host &)
     put("file_mib", QFile(file).size() / 1048576.0);
 }
 
-int runOne(const QString &name, const QString &engineName, const QString &folder, int rows)
+// The ten-column list grouped by goods, as a report window prints it: the date range before
+// each record is posted, the audited cell red.
+report::ReportTemplate groupedTenColumns()
+{
+    report::ReportTemplate t = tenColumns();
+    t.addDateRange();
+    t.addGroup(QStringLiteral("T_Goods_No"), QStringLiteral("货品"));
+    return t;
+}
+
+// The PDF of the first `limit` rows. The floor is the writer's own work on the same cells:
+// the rows fetched and laid out in bands, each page's texts formatted and shaped beforehand
+// (not timed), then those texts and the cells' lines drawn, 40 rows a page.
+void pdf(Host &, int limit)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    report::Report r;
+    r.setReportTemplate(groupedTenColumns());
+    QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
+        QSqlQuery rows = sql::exec(
+            db, QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID LIMIT ?"), {limit});
+        FillReportFromRecordset(&r, rows);
+    });
+    QObject::connect(&r, &report::Report::BeforePostRecord, &r, [&r] {
+        r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));
+        r.setFieldDate(QStringLiteral("LastDate"), QDate(2024, 3, 31));
+    });
+    QObject::connect(&r, &report::Report::SectionFormat, &r, [&r](report::FormattedSection *s) {
+        if (s->isDetail()) {
+            const bool red = r.state() == 1 && r.fieldAsText(QStringLiteral("T_CHECK")) == u"已审";
+            s->setTextColor(QStringLiteral("T_CHECK"), red ? QColor(Qt::red) : QColor(Qt::black));
+        }
+    });
+    QTemporaryDir dir;
+    // The fonts are loaded once a program runs: a small PDF first, as the warm-up.
+    const int wanted = limit;
+    limit = 50;
+    r.exportPdf(dir.filePath(QStringLiteral("warm-up.pdf")));
+    limit = wanted;
+    QElapsedTimer clock;
+    clock.start();
+    if (!r.exportPdf(dir.filePath(QStringLiteral("report.pdf")))) {
+        std::fprintf(stderr, "PDF failed\n");
+        std::exit(1);
+    }
+    put("pdf_ms", clock.nsecsElapsed() / 1e6);
+    put("pdf_mib", peakMiB());
+
+    QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
+    writer.setResolution(600);
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")});
+    font.setPointSizeF(9 * 96.0 / 600);
+    QPainter p(&writer);
+    p.scale(600 / 96.0, 600 / 96.0);
+    p.setFont(font);
+    constexpr int RowsAPage = 40;
+    double drawing = 0;
+    std::vector<std::unique_ptr<QTextLayout>> page;
+    QList<QRectF> lines;
+    for (int first = 0; first < r.bands().size(); first += RowsAPage) {
+        page.clear();
+        const int last = std::min(int(r.bands().size()), first + RowsAPage);
+        for (int b = first; b < last; ++b) {
+            const report::FormattedSection s = r.formatBand(b);
+            for (int i = 0; i < s.count(); ++i) {
+                auto layout = std::make_unique<QTextLayout>(s.text(i), font, &writer);
+                layout->setCacheEnabled(true);
+                layout->beginLayout();
+                layout->createLine().setLineWidth(1e6);
+                layout->endLayout();
+                page.push_back(std::move(layout));
+            }
+            page.push_back(nullptr); // the end of a row
+        }
+        clock.restart();
+        if (first > 0) {
+            writer.newPage();
+        }
+        int row = 0;
+        int column = 0;
+        for (const auto &cell : page) {
+            if (!cell) {
+                p.setPen(QPen(Qt::black, 0.75));
+                p.drawRects(lines.constData(), int(lines.size()));
+                lines.clear();
+                ++row;
+                column = 0;
+                continue;
+            }
+            const QRectF rect(50 + column++ * 70, 80 + row * 22, 70, 22);
+            p.setPen(Qt::black);
+            cell->draw(&p, rect.topLeft() + QPointF(3, 4));
+            lines.append(rect);
+        }
+        drawing += clock.nsecsElapsed() / 1e6;
+    }
+    clock.restart();
+    p.end();
+    put("floor_ms", drawing + clock.nsecsElapsed() / 1e6);
+}
+
+int runOne(const QString &name, const QString &engineName, const QString &folder, int rows,
+           int limit)
 {
     QTemporaryDir program;
     programFolder(program.path());
@@ -329,6 +437,8 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
         dropDown(host);
     } else if (name == QLatin1String("xlsx")) {
         xlsx(host);
+    } else if (name == QLatin1String("pdf")) {
+        pdf(host, limit > 0 ? limit : rows);
     }
     return 0;
 }
@@ -340,7 +450,7 @@ struct Options
     QList<int> rows{100000, 1000000};
     QStringList engines{QStringLiteral("embedded"), QStringLiteral("server")};
     QStringList cases{QStringLiteral("first-screen"), QStringLiteral("drop-down"),
-                      QStringLiteral("xlsx")};
+                      QStringLiteral("xlsx"), QStringLiteral("pdf")};
 };
 
 int drive(const Options &options)
@@ -355,10 +465,11 @@ int drive(const Options &options)
         auto engine = makeEngine(engineName, folder.path());
         for (const int rows : options.rows) {
             makeBook(*engine, rows);
-            const auto run = [&](const char *name) {
+            const auto run = [&](const char *name, int limit = 0) {
                 return runCase({QStringLiteral("--case"), QLatin1String(name),
                                 QStringLiteral("--engine"), engineName, QStringLiteral("--folder"),
-                                folder.path(), QStringLiteral("--rows"), QString::number(rows)});
+                                folder.path(), QStringLiteral("--rows"), QString::number(rows),
+                                QStringLiteral("--limit"), QString::number(limit)});
             };
             const QString count = QLocale::c().toString(rows);
             if (options.cases.contains(QLatin1String("first-screen"))) {
@@ -395,6 +506,23 @@ int drive(const Options &options)
                               engineName, number(book.value("xlsx_mib"), "MiB"),
                               QStringLiteral("< 250 MB"), number(book.value("floor_mib"), "MiB")});
             }
+            if (options.cases.contains(QLatin1String("pdf"))) {
+                // The goal is set for 10,000 grouped rows; the first book prints them too.
+                QList<int> counts{rows};
+                if (rows == options.rows.first()) {
+                    counts.prepend(10000);
+                }
+                for (const int limit : counts) {
+                    const QHash<QString, double> printed = run("pdf", limit);
+                    table.append(
+                        {QStringLiteral("5 PDF of 10 columns, grouped"),
+                         QLocale::c().toString(limit), engineName,
+                         number(printed.value("pdf_ms"), "ms") + QStringLiteral(", ") +
+                             number(printed.value("pdf_mib"), "MiB"),
+                         limit == 10000 ? QStringLiteral("< 600 ms") : QStringLiteral("linear"),
+                         number(printed.value("floor_ms"), "ms")});
+                }
+            }
             engine->drop(bookName(rows));
         }
     }
@@ -429,7 +557,7 @@ int main(int argc, char **argv)
         }
         if (!option("--case").isEmpty()) {
             return runOne(option("--case"), option("--engine"), option("--folder"),
-                          option("--rows").toInt());
+                          option("--rows").toInt(), option("--limit").toInt());
         }
         Options options;
         if (!option("--rows").isEmpty()) {

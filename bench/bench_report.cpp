@@ -224,63 +224,6 @@ void BM_Pdf10k(benchmark::State &state)
     state.counters["file_MB"] = QFile(file).size() / 1048576.0;
 }
 
-// The floor of the PDF: the writer's own work on the same cells. The rows are fetched, laid out
-// in bands and every cell's text formatted and shaped beforehand; what is timed draws those
-// texts and the cells' lines, 40 rows a page, as the renderer does.
-void BM_Pdf10kFloor(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("floor.pdf"));
-    Report r;
-    r.setReportTemplate(listTemplate(true));
-    wire(r, 10000);
-    r.run(Report::Output::Export);
-    QPdfWriter device(dir.filePath(QStringLiteral("device.pdf")));
-    device.setResolution(600);
-    QFont font = QFont(
-        QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")}.first());
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")});
-    font.setPointSizeF(9 * 96.0 / 600);
-    std::vector<std::unique_ptr<QTextLayout>> cells;
-    for (int b = 0; b < r.bands().size(); ++b) {
-        const FormattedSection s = r.formatBand(b);
-        for (int i = 0; i < s.count(); ++i) {
-            auto layout = std::make_unique<QTextLayout>(s.text(i), font, &device);
-            layout->setCacheEnabled(true);
-            layout->beginLayout();
-            layout->createLine().setLineWidth(1e6);
-            layout->endLayout();
-            cells.push_back(std::move(layout));
-        }
-    }
-    const int perRow = 10;
-    for (auto _ : state) {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        QPainter p(&writer);
-        p.scale(600 / 96.0, 600 / 96.0);
-        p.setFont(font);
-        QList<QRectF> rects;
-        for (size_t c = 0; c < cells.size(); ++c) {
-            const int row = int(c / perRow) % 40;
-            const int column = int(c % perRow);
-            if (c > 0 && c % (40 * perRow) == 0) {
-                writer.newPage();
-            }
-            const QRectF rect(50 + column * 70, 80 + row * 22, 70, 22);
-            p.setPen(Qt::black);
-            cells[c]->draw(&p, rect.topLeft() + QPointF(3, 4));
-            rects.append(rect);
-            if (column == perRow - 1) {
-                p.setPen(QPen(Qt::black, 0.75));
-                p.drawRects(rects.constData(), int(rects.size()));
-                rects.clear();
-            }
-        }
-    }
-    state.counters["file_MB"] = QFile(file).size() / 1048576.0;
-}
-
 } // namespace
 
 BENCHMARK(BM_XlsxExport100kBy10)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -288,7 +231,6 @@ BENCHMARK(BM_ViewerFirstScreen100k)->Unit(benchmark::kMillisecond)->Iterations(5
 BENCHMARK(BM_ViewerFirstScreen100kFromMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ViewerFirstScreenGrouped100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Pdf10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Pdf10kFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
