@@ -1,6 +1,8 @@
 #include "catalogs/catalogs.h"
-#include "core/adminwindows.h"
-#include "core/startup.h"
+#include "core/admin/adminwindows.h"
+#include "core/startup/startuproad.h"
+#include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@ int main(int argc, char **argv)
     // Each subsystem registers the windows it provides; the main window opens them by key.
     core::registerAdminWindows();
     catalogs::registerWindows();
+    partners::registerWindows();
+    staff::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }

@@ -46,7 +46,7 @@ void NextDocumentNo_busyDay(benchmark::State &state)
     std::mt19937 random(1);
     for (auto _ : state) {
         const QString no =
-            NextDocumentNo(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
+            nextDocumentNo(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
                            dayPrefix(int(random() % Data.days)), 4);
         benchmark::DoNotOptimize(no);
     }
@@ -56,7 +56,7 @@ BENCHMARK(NextDocumentNo_busyDay)->Unit(benchmark::kMicrosecond);
 void NextDocumentNo_newDay(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QString no = NextDocumentNo(QStringLiteral("T002_BenchA"),
+        const QString no = nextDocumentNo(QStringLiteral("T002_BenchA"),
                                           QStringLiteral("BenchA_No"), dayPrefix(Data.days + 1), 4);
         benchmark::DoNotOptimize(no);
     }
@@ -67,7 +67,7 @@ void NextId_million(benchmark::State &state)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            NextId(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_ID")));
+            nextId(QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_ID")));
     }
 }
 BENCHMARK(NextId_million)->Unit(benchmark::kMicrosecond);
@@ -78,7 +78,7 @@ void HasRight_operators(benchmark::State &state)
     for (auto _ : state) {
         session().currentUserId = int(random() % Data.operators) + 1;
         const bool granted =
-            HasRight(QStringLiteral("F_EDIT"), menuKeys().at(int(random() % Data.menuKeys)));
+            hasRight(QStringLiteral("F_EDIT"), menuKeys().at(int(random() % Data.menuKeys)));
         benchmark::DoNotOptimize(granted);
     }
 }
@@ -88,7 +88,7 @@ void CanBrowse_operators(benchmark::State &state)
 {
     std::mt19937 random(3);
     for (auto _ : state) {
-        const bool granted = CanBrowse(int(random() % Data.operators) + 1,
+        const bool granted = canBrowse(int(random() % Data.operators) + 1,
                                        menuKeys().at(int(random() % Data.menuKeys)));
         benchmark::DoNotOptimize(granted);
     }

@@ -47,11 +47,11 @@ struct Calls
     std::mt19937 random{1};
 
     void trivialQuery() { benchmark::DoNotOptimize(sql::scalar(book.db, "SELECT 1")); }
-    void hasRight()
+    void rightsCheck()
     {
         session().currentUserId = int(random() % book.shape.operators) + 1;
-        benchmark::DoNotOptimize(HasRight(book.db, QStringLiteral("F_EDIT"),
-                                          book.keys.at(int(random() % book.shape.menuKeys))));
+        benchmark::DoNotOptimize(::hasRight(book.db, QStringLiteral("F_EDIT"),
+                                            book.keys.at(int(random() % book.shape.menuKeys))));
     }
     void areaFound()
     {
@@ -78,16 +78,16 @@ struct Calls
             benchmark::DoNotOptimize(rows.value(4));
         }
     }
-    void nextDocumentNo()
+    void documentNo()
     {
         benchmark::DoNotOptimize(
-            NextDocumentNo(book.db, QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
-                           book.shape.dayPrefix(int(random() % book.shape.days)), 4));
+            ::nextDocumentNo(book.db, QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
+                             book.shape.dayPrefix(int(random() % book.shape.days)), 4));
     }
-    void nextDocumentNoInSave()
+    void documentNoInSave()
     {
         sql::Transaction save(book.db); // as a save takes it: locked on the server
-        nextDocumentNo();
+        documentNo();
     }
 };
 
@@ -97,12 +97,12 @@ void registerFor(const Book &book)
 {
     const std::pair<const char *, Call> calls[] = {
         {"SELECT_1", &Calls::trivialQuery},
-        {"HasRight", &Calls::hasRight},
+        {"HasRight", &Calls::rightsCheck},
         {"P001_AreaList_found", &Calls::areaFound},
         {"P001_AreaList", &Calls::areaList},
         {"P001_UserRights_list", &Calls::listProcedure},
-        {"NextDocumentNo_proposal", &Calls::nextDocumentNo},
-        {"NextDocumentNo_inSave", &Calls::nextDocumentNoInSave},
+        {"NextDocumentNo_proposal", &Calls::documentNo},
+        {"NextDocumentNo_inSave", &Calls::documentNoInSave},
     };
     for (const auto &[name, call] : calls) {
         benchmark::RegisterBenchmark(
@@ -212,13 +212,13 @@ int main(int argc, char **argv)
                           benchfigures::number(median(*b, call), "us"), rowGoal,
                           benchfigures::number(floor, "us")});
         };
-        add("2 HasRight", &Calls::hasRight, goal);
+        add("2 HasRight", &Calls::rightsCheck, goal);
         add("2 list procedure (P001_AreaList, 1 row found)", &Calls::areaFound, goal);
         add("2 list procedure (P001_AreaList, all 20 rows)", &Calls::areaList, QStringLiteral("-"));
         add("2 list procedure (P001_UserRights, 120 rows)", &Calls::listProcedure,
             QStringLiteral("-"));
-        add("2 NextDocumentNo, proposal", &Calls::nextDocumentNo, QStringLiteral("-"));
-        add("2 NextDocumentNo, in a save", &Calls::nextDocumentNoInSave, QStringLiteral("-"));
+        add("2 NextDocumentNo, proposal", &Calls::documentNo, QStringLiteral("-"));
+        add("2 NextDocumentNo, in a save", &Calls::documentNoInSave, QStringLiteral("-"));
     }
     benchfigures::printTable(table);
 

@@ -110,7 +110,7 @@ void Grid_FillAndStripe(benchmark::State &state)
         auto grid = shownGrid();
         state.ResumeTiming();
         grid->setData(rows);
-        StripeGridRows(grid.get());
+        stripeGridRows(grid.get());
         grid->repaint();
         state.PauseTiming();
         grid.reset();
@@ -134,7 +134,7 @@ void Grid_TextMatrixAndStripe(benchmark::State &state)
                 grid->setTextMatrix(r + 1, c, rows[r][c]);
             }
         }
-        StripeGridRows(grid.get());
+        stripeGridRows(grid.get());
         grid->repaint();
         state.PauseTiming();
         grid.reset();
@@ -192,7 +192,7 @@ void Memory_Grid(benchmark::State &state)
     reportMemory(state, [] {
         auto grid = shownGrid();
         grid->setData(sampleRows(ListRows));
-        StripeGridRows(grid.get());
+        stripeGridRows(grid.get());
         grid->repaint();
         return grid;
     });

@@ -20,7 +20,7 @@
 #include "book/book.h"
 #include "catalogs/catalogs.h"
 #include "core/session.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "platform/paths.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -303,7 +303,7 @@ void xlsx(Host &)
     r.setReportTemplate(tenColumns());
     QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
         QSqlQuery rows = sql::exec(db, statement);
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
     });
     clock.restart();
     const QString file = dir.filePath(QStringLiteral("export.xlsx"));
@@ -337,7 +337,7 @@ void pdf(Host &, int limit)
     QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
         QSqlQuery rows = sql::exec(
             db, QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID LIMIT ?"), {limit});
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
     });
     QObject::connect(&r, &report::Report::BeforePostRecord, &r, [&r] {
         r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));

@@ -1,6 +1,6 @@
 // The report engine at the sizes the windows meet: the viewer's first screen of 100,000 rows,
 // a PDF of 10,000 rows, an .xlsx of 100,000 rows by 10 columns. Each run fetches afresh from
-// an SQLite table through FillReportFromRecordset, as the windows do.
+// an SQLite table through fillReportFromRecordset, as the windows do.
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
@@ -89,7 +89,7 @@ void wire(Report &r, int rows)
         QSqlQuery q(database());
         q.setForwardOnly(true);
         q.exec(QStringLiteral("SELECT * FROM v LIMIT %1").arg(rows));
-        FillReportFromRecordset(&r, q);
+        fillReportFromRecordset(&r, q);
     });
     QObject::connect(&r, &Report::BeforePostRecord, &r, [&r] {
         r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));

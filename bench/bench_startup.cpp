@@ -2,9 +2,9 @@
 // as the chooser has painted its list, printing the time taken inside the process. The program
 // folder is the first argument (default: the build's program folder). scripts/startup-time
 // runs it on a prepared data folder and also measures the whole process from outside.
-#include "core/f000_allsql.h"
 #include "core/process.h"
-#include "core/startup.h"
+#include "core/startup/bookchooserwindow.h"
+#include "core/startup/startuproad.h"
 #include "platform/grid/grid.h"
 #include "platform/paths.h"
 
@@ -53,9 +53,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the start-up ended the process (code %d)\n", core::processExitCode());
         return 1;
     }
-    F000_AllSql *chooser = nullptr;
+    BookChooserWindow *chooser = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *c = qobject_cast<F000_AllSql *>(w)) {
+        if (auto *c = qobject_cast<BookChooserWindow *>(w)) {
             chooser = c;
         }
     }

@@ -3,10 +3,18 @@
 // entries, then made-up ones). The same rows on either engine.
 #pragma once
 
+#include "book/book.h"
+#include "platform/sql/embedded_engine.h"
+#include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace benchbook {
 
@@ -112,6 +120,56 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
         sql::exec(db, QStringLiteral("ANALYZE"));
     }
     return keys;
+}
+
+// Runs the benchmarks that registerFor registers for each book makeBook makes: one on the
+// embedded engine and, when NORLO_BENCH_PG (or NORLO_TEST_PG) names a server, one there, both
+// from the templates built into a temporary folder. The books are closed, and the server's
+// dropped, at the end. Book has name and db members.
+template <typename Book, typename MakeBook, typename RegisterFor>
+int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook makeBook,
+                     RegisterFor registerFor)
+{
+    QTemporaryDir folder;
+    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
+    book::buildTemplates(embedded, folder.path());
+    const auto make = [&](sql::Engine &engine, const QString &name) {
+        if (engine.exists(database)) {
+            engine.drop(database);
+        }
+        book::restoreBackup(engine, folder.path() + u'/' + QLatin1String(book::EmptyBookTemplate),
+                            database, {}, false);
+        const QSqlDatabase db = engine.open(database, QStringLiteral("bench_") + name);
+        book::migrate(db, book::Schema::Book);
+        return makeBook(name, db);
+    };
+    QList<Book> books{make(embedded, QStringLiteral("embedded"))};
+    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
+    if (server.isEmpty()) {
+        server = qEnvironmentVariable("NORLO_TEST_PG");
+    }
+    std::unique_ptr<sql::Engine> pg;
+    if (!server.isEmpty()) {
+        pg = sql::makeEngine(server);
+        books.append(make(*pg, QStringLiteral("server")));
+    }
+    for (const Book &b : books) {
+        registerFor(b);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
+    for (Book &b : books) {
+        const QString name = b.db.connectionName();
+        b.db.close();
+        b.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (pg) {
+        pg->drop(database);
+    }
+    return 0;
 }
 
 } // namespace benchbook

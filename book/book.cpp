@@ -1,10 +1,12 @@
 #include "book/book.h"
 
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 namespace book {
 namespace {
@@ -176,6 +178,53 @@ QSqlDatabase openBook(const QString &database, const QString &connectionName)
 SystemConnection::SystemConnection() : sql::ScopedConnection(QLatin1String(SystemDatabase))
 {
     migrate(db(), Schema::System);
+    // A lost catalog of the embedded engine was made again from its data folder: the books the
+    // list keeps in folders of their own are found where the list says they are.
+    auto *embedded = dynamic_cast<sql::EmbeddedEngine *>(&sql::engine());
+    if (embedded && embedded->takeCatalogRebuilt()) {
+        QSqlQuery books = sql::exec(db(), QStringLiteral("SELECT T1, t3 FROM T0009"));
+        while (books.next()) {
+            const QString name = books.value(0).toString();
+            const QString folder = books.value(1).toString().trimmed();
+            if (!folder.isEmpty() && !embedded->exists(name)) {
+                embedded->adopt(name, QDir(folder).filePath(name + QStringLiteral(".db")));
+            }
+        }
+    }
+}
+
+QString bookIdentity(const QSqlDatabase &db)
+{
+    if (!hasTable(db, QStringLiteral("TBook_Identity"))) {
+        return {};
+    }
+    return sql::scalar(db, QStringLiteral("SELECT Book_Key FROM TBook_Identity ORDER BY Book_Key"))
+        .toString();
+}
+
+QString ensureBookIdentity(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    sql::lockForAllocation(db, QStringLiteral("TBook_Identity"));
+    QString key = bookIdentity(db);
+    if (key.isEmpty()) {
+        key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        sql::exec(db, QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"), {key});
+    }
+    transaction.commit();
+    return key;
+}
+
+void backupDatabase(sql::Engine &engine, const QString &database, const QString &file, bool replace)
+{
+    if (database.compare(QLatin1String(SystemDatabase), Qt::CaseInsensitive) != 0 &&
+        engine.exists(database)) {
+        sql::ScopedConnection book(database, engine);
+        if (hasTable(book.db(), QStringLiteral("TBook_Identity"))) {
+            ensureBookIdentity(book.db());
+        }
+    }
+    engine.backup(database, file, replace);
 }
 
 void buildTemplates(sql::Engine &engine, const QString &folder)

@@ -51,13 +51,27 @@ public:
     SystemConnection();
 };
 
-// Puts the backup in file into database of engine, as Engine::restore does. A backup of the
-// embedded engine (the template backups among them) goes onto another engine as a new
-// database: the schema of the backup's version is built, then its rows are copied table by
-// table, all in one transaction; nothing is left of the database when that fails. Throws
-// Error, with a clear message for a file that is no backup of this system.
+// Puts the backup in file into database of engine, as Engine::restore does, and checks it
+// before it takes the name: a backup of the system database goes only into the system
+// database, a book's only into a book, and over an existing book only a backup of that same
+// book (by its identity); the restored database is brought up to date, and a new book is given
+// an identity of its own. A backup of the embedded engine (the template backups among them)
+// goes onto another engine as a new database: the schema of the backup's version is built,
+// then its rows are copied table by table, all in one transaction; nothing is left of the
+// database when that fails. Throws Error, with a clear message for a file that is no backup of
+// this system or of this book.
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
                    const QString &folder, bool replace);
+
+// Backs a database up into file (over an existing file only with replace); a book is given
+// its identity first, so that its backups carry it.
+void backupDatabase(sql::Engine &engine, const QString &database, const QString &file,
+                    bool replace);
+
+// The book's identity; empty for a book that has none yet (made by an older build).
+QString bookIdentity(const QSqlDatabase &db);
+// The book's identity, given one first when it has none.
+QString ensureBookIdentity(const QSqlDatabase &db);
 
 // Builds cordel.bak, norlobak.bak and norlobaks.bak into folder, working in temporary
 // databases of engine.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace book {
 namespace {
@@ -16,11 +17,15 @@ struct BackupSchema
     int version = 0;
 };
 
-// The kind and version of the schema a backup of the embedded engine carries.
+QString native(const QString &file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+// The kind and version of the schema a backup carries.
 BackupSchema schemaOf(const QSqlDatabase &source, const QString &file)
 {
-    const QString notOurs =
-        QStringLiteral("文件%1不是本系统的备份文件.").arg(QDir::toNativeSeparators(file));
+    const QString notOurs = QStringLiteral("文件%1不是本系统的备份文件.").arg(native(file));
     if (!source.tables().contains(QLatin1String(VersionTable), Qt::CaseInsensitive)) {
         throw sql::Error(notOurs);
     }
@@ -36,6 +41,69 @@ BackupSchema schemaOf(const QSqlDatabase &source, const QString &file)
     return {kind == QLatin1String("book") ? Schema::Book : Schema::System, last.value(0).toInt()};
 }
 
+Schema schemaFor(const QString &database)
+{
+    return database.compare(QLatin1String(SystemDatabase), Qt::CaseInsensitive) == 0
+               ? Schema::System
+               : Schema::Book;
+}
+
+void setIdentity(const QSqlDatabase &db, const QString &key)
+{
+    sql::Transaction transaction(db);
+    sql::exec(db, QStringLiteral("DELETE FROM TBook_Identity"));
+    sql::exec(db, QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"), {key});
+    transaction.commit();
+}
+
+// What a restored database must be before it takes the name: of the expected kind and of no
+// newer build, and, over a book, a backup of that same book. It leaves the database up to date
+// and with its identity.
+sql::Prepare backupCheck(sql::Engine &engine, const QString &file, const QString &database,
+                         bool replace)
+{
+    const Schema expected = schemaFor(database);
+    QString liveIdentity;
+    if (replace && expected == Schema::Book && engine.exists(database)) {
+        sql::ScopedConnection live(database, engine);
+        liveIdentity = bookIdentity(live.db());
+    }
+    return [=](const QSqlDatabase &restored) {
+        const BackupSchema backup = schemaOf(restored, file);
+        if (backup.schema != expected) {
+            throw sql::Error(
+                expected == Schema::Book
+                    ? QStringLiteral("文件%1是系统数据库的备份, 不是套帐的备份.").arg(native(file))
+                    : QStringLiteral("文件%1是套帐的备份, 不是系统数据库的备份.")
+                          .arg(native(file)));
+        }
+        if (backup.version > latestVersion(expected)) {
+            throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
+        }
+        migrate(restored, expected);
+        if (expected != Schema::Book) {
+            return;
+        }
+        if (!replace) {
+            // A new book: its backups are its own, whatever book the file was taken from.
+            setIdentity(restored, QUuid::createUuid().toString(QUuid::WithoutBraces));
+            return;
+        }
+        const QString theirs = bookIdentity(restored);
+        if (theirs.isEmpty()) {
+            // A backup of an older build carries no identity: it stays the book's.
+            if (!liveIdentity.isEmpty()) {
+                setIdentity(restored, liveIdentity);
+            }
+            return;
+        }
+        if (theirs != liveIdentity) {
+            throw sql::Error(
+                QStringLiteral("文件%1是另一个套帐的备份, 不能还原到这个套帐.").arg(native(file)));
+        }
+    };
+}
+
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,
                           const QString &folder)
 {
@@ -44,6 +112,12 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
     if (backup.version > latestVersion(backup.schema)) {
         throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
     }
+    QSqlQuery integrity = sql::exec(source.db(), QStringLiteral("PRAGMA integrity_check"));
+    if (!integrity.next() || integrity.value(0).toString() != QLatin1String("ok")) {
+        throw sql::Error(QStringLiteral("备份文件%1已损坏, 不能还原.").arg(native(file)) + u'\n' +
+                         integrity.value(0).toString());
+    }
+    integrity.finish();
     QStringList tables;
     for (const QString &table : source.db().tables()) {
         if (table.compare(QLatin1String(VersionTable), Qt::CaseInsensitive) != 0 &&
@@ -51,23 +125,22 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
             tables.append(table);
         }
     }
-    engine.create(database, folder);
-    try {
-        sql::ScopedConnection target(database, engine);
-        sql::Transaction transaction(target.db());
-        migrate(target.db(), backup.schema, backup.version);
-        const QStringList made = target.db().tables();
-        for (const QString &table : tables) {
-            if (!made.contains(table, Qt::CaseInsensitive)) {
-                throw sql::Error(QStringLiteral("备份文件中的表 %1 不属于本系统").arg(table));
+    const sql::Prepare check = backupCheck(engine, file, database, false);
+    engine.createWith(database, folder, [&](const QSqlDatabase &target) {
+        {
+            sql::Transaction transaction(target);
+            migrate(target, backup.schema, backup.version);
+            const QStringList made = target.tables();
+            for (const QString &table : std::as_const(tables)) {
+                if (!made.contains(table, Qt::CaseInsensitive)) {
+                    throw sql::Error(QStringLiteral("备份文件中的表 %1 不属于本系统").arg(table));
+                }
+                sql::copyRows(source.db(), target, table);
             }
-            sql::copyRows(source.db(), target.db(), table);
+            transaction.commit();
         }
-        transaction.commit();
-    } catch (...) {
-        engine.drop(database);
-        throw;
-    }
+        check(target);
+    });
 }
 
 } // namespace
@@ -77,7 +150,8 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
 {
     const sql::BackupFormat format = sql::backupFormat(file);
     if (format == engine.ownBackupFormat()) {
-        engine.restore(file, database, folder, replace);
+        engine.restore(file, database, folder, replace,
+                       backupCheck(engine, file, database, replace));
         return;
     }
     if (format != sql::BackupFormat::Embedded || (replace && engine.exists(database))) {
@@ -87,7 +161,8 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
         throw sql::Error(QStringLiteral("数据库名称不正确: %1").arg(database));
     }
     if (engine.exists(database)) {
-        throw sql::Error(QStringLiteral("数据库已经存在: %1").arg(database));
+        throw sql::Error(QStringLiteral("数据库已经存在: %1").arg(database),
+                         sql::Error::Kind::Exists);
     }
     importEmbeddedBackup(engine, file, database, folder);
 }

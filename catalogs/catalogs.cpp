@@ -1,9 +1,13 @@
 #include "catalogs/catalogs.h"
 
+#include "catalogs/catalogtreeeditwindow.h"
+#include "catalogs/catalogtrees.h"
+#include "catalogs/catalogtreewindow.h"
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
-#include "core/windowregistry.h"
+#include "catalogs/company/companyprofilewindow.h"
+#include "catalogs/frames.h"
+#include "catalogs/members/memberwindows.h"
+#include "core/shell/windowregistry.h"
 
 namespace catalogs {
 
@@ -24,6 +28,32 @@ void registerWindows()
                  return window;
              }});
     }
+    for (const CatalogTree &t : catalogTrees()) {
+        const CatalogTree tree = t;
+        registerEditWindow(
+            tree.edit.name,
+            [tree](QWidget *parent) {
+                return new CatalogTreeEditWindow(tree.edit, tree.tree, parent);
+            },
+            tree.tree.quickAddParent);
+        windows::registerWindow({tree.list.name, tree.list.menuKey, windows::Kind::Child,
+                                 [tree](QWidget *parent) -> QWidget * {
+                                     auto *window =
+                                         new CatalogTreeWindow(tree.list, tree.tree, parent);
+                                     window->load();
+                                     return window;
+                                 }});
+    }
+    registerMemberWindows();
+    windows::registerWindow({QStringLiteral("F001_Company"), QStringLiteral("M001_Company"),
+                             windows::Kind::Dialog, [](QWidget *parent) -> QWidget * {
+                                 auto *window = new CompanyProfileWindow(parent);
+                                 if (!window->load()) {
+                                     delete window;
+                                     return nullptr;
+                                 }
+                                 return window;
+                             }});
 }
 
 } // namespace catalogs

@@ -1,5 +1,6 @@
-// The reference catalogs: the code-table list and edit windows, registered with the window
-// registry under their names and menu keys, and their edit windows offered for quick adds.
+// The reference catalogs: the code-table list and edit windows and the department and
+// goods-type trees, registered with the window registry under their names and menu keys, and
+// their edit windows offered for quick adds.
 #pragma once
 
 namespace catalogs {

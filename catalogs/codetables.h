@@ -3,7 +3,7 @@
 // from its row of values.
 #pragma once
 
-#include "catalogs/catalogconfig.h"
+#include "catalogs/frames.h"
 
 namespace catalogs {
 

@@ -27,29 +27,42 @@ function(norlo_autogen_follows_sources target sources)
 endfunction()
 
 # norlo_add_test(NAME [BOTH_ENGINES] LIBS ...): one test executable per subsystem, made of every
-# tst_*.cpp in the calling folder; each file registers its test classes with NORLO_TEST
-# (tests/testmain.h). BOTH_ENGINES, for tests that touch the account book, registers it a second
-# time as NAME_pg, on the PostgreSQL server that NORLO_TEST_PG names (tests/testengine.h); those
-# runs take turns on the one server and are skipped when no server is named.
+# tst_*.cpp in the calling folder and linked with tests/support. Each file registers its test
+# classes with NORLO_TEST(Class) (support/testmain.h); each class is a CTest test of its own,
+# "<subsystem>.<Class>" (ctest -R TestOperators), running `NAME Class`. BOTH_ENGINES, for tests
+# that touch the account book, registers each class a second time as "<subsystem>.<Class>_pg",
+# on the PostgreSQL server that NORLO_TEST_PG names (support/testengine.h); those runs take turns
+# on the one server and are skipped when no server is named.
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/testmain.cpp)
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} norlo_testsupport)
     target_compile_definitions(${name} PRIVATE
         NORLO_PROGRAM_DIR="${NORLO_PROGRAM_DIR}" NORLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     norlo_autogen_follows_sources(${name} "${sources}")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1"
-        TIMEOUT 1200)
-    if(ARG_BOTH_ENGINES)
-        add_test(NAME ${name}_pg COMMAND ${name})
-        set_tests_properties(${name}_pg PROPERTIES
-            ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1;NORLO_TEST_ENGINE=pg"
-            RESOURCE_LOCK norlo_pg_server SKIP_RETURN_CODE 77 TIMEOUT 1200)
-    endif()
+
+    string(REGEX REPLACE "_tests$" "" subsystem ${name})
+    set(environment "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1")
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "tst_[^/]*\\.cpp$")
+            continue()
+        endif()
+        # A class added to a file registers at the next build.
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+        file(STRINGS ${source} registrations REGEX "^NORLO_TEST\\(")
+        foreach(line IN LISTS registrations)
+            string(REGEX REPLACE "^NORLO_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${line}")
+            add_test(NAME ${subsystem}.${class} COMMAND ${name} ${class})
+            set_tests_properties(${subsystem}.${class} PROPERTIES
+                ENVIRONMENT "${environment}" LABELS ${subsystem} TIMEOUT 1200)
+            if(ARG_BOTH_ENGINES)
+                add_test(NAME ${subsystem}.${class}_pg COMMAND ${name} ${class})
+                set_tests_properties(${subsystem}.${class}_pg PROPERTIES
+                    ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg" LABELS "${subsystem};pg"
+                    RESOURCE_LOCK norlo_pg_server SKIP_RETURN_CODE 77 TIMEOUT 1200)
+            endif()
+        endforeach()
+    endforeach()
 endfunction()

@@ -13,7 +13,7 @@ namespace {
 
 QString setting(const QString &section, const QString &key, const QString &shipped)
 {
-    const QString value = ReadIniValue(section, key, iniPath());
+    const QString value = readIniValue(section, key, iniPath());
     return value.isEmpty() ? shipped : value;
 }
 
@@ -51,7 +51,7 @@ QString programFileSetting(const QString &key, const QString &shipped)
 bool startOutsideProgram(const QString &path, const QString &what)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!FileExists(path)) {
+    if (!fileExists(path)) {
         msg::warn(what + QStringLiteral("不存在：") + shown);
         return false;
     }
@@ -65,7 +65,7 @@ bool startOutsideProgram(const QString &path, const QString &what)
 bool openOutsideFile(const QString &path, const QString &what)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (!FileExists(path)) {
+    if (!fileExists(path)) {
         msg::warn(what + QStringLiteral("不存在：") + shown);
         return false;
     }

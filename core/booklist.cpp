@@ -20,7 +20,12 @@ QList<Book> read()
 void add(const Book &b)
 {
     book::SystemConnection cordel;
-    sql::exec(cordel.db(), QStringLiteral("INSERT INTO T0009 (T1, T2, t3, t4) VALUES (?, ?, ?, ?)"),
+    // The database was made a moment ago under its name's lock: a row of that name is one an
+    // interrupted deletion left behind, and now lists the new book.
+    sql::exec(cordel.db(),
+              QStringLiteral("INSERT INTO T0009 (T1, T2, t3, t4) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (T1) DO UPDATE SET T2 = excluded.T2, t3 = excluded.t3, "
+                             "t4 = excluded.t4"),
               {b.t1, b.t2, b.t3, b.t4});
 }
 

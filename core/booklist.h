@@ -19,7 +19,8 @@ struct Book
 // Every book in the order the database returns them. Throws sql::Error.
 QList<Book> read();
 
-// Adds a book's row; its id is numbered by the database. Throws sql::Error.
+// Lists a book just made: adds its row (its id numbered by the database), or takes over a row of
+// that name left behind. Throws sql::Error.
 void add(const Book &book);
 
 } // namespace booklist

@@ -1,6 +1,7 @@
 #include "core/localstore.h"
 
 #include "platform/paths.h"
+#include "platform/privatefiles.h"
 #include "platform/protect.h"
 #include "platform/sql/sql.h"
 
@@ -86,6 +87,8 @@ void open()
         throw sql::Error(store.lastError().text());
     }
     sql::exec(store, QStringLiteral("PRAGMA busy_timeout = 5000"));
+    // It keeps the protected password: this user's alone, as the key is.
+    privatefiles::closeToOthers(path());
 }
 
 bool isOpen()

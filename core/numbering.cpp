@@ -1,6 +1,5 @@
 #include "core/numbering.h"
 
-#include "core/session.h"
 #include "platform/sql/sql.h"
 
 #include <QVariant>
@@ -43,12 +42,12 @@ bool isNumber(const QVariant &value)
 
 } // namespace
 
-qint64 NextId(const QString &table, const QString &idColumn)
+qint64 nextId(const QString &table, const QString &idColumn)
 {
-    return NextId(sql::mainConnection(), table, idColumn);
+    return nextId(sql::mainConnection(), table, idColumn);
 }
 
-qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
+qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
 {
     sql::lockForAllocation(db, table);
     const QVariant largest =
@@ -60,66 +59,97 @@ qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idCol
     return (isNumber(largest) ? largest.toLongLong() : leadingNumber(largest.toString())) + 1;
 }
 
-QString NextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
+QString nextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
                        int digits)
 {
-    return NextDocumentNo(sql::mainConnection(), table, numberColumn, prefix, digits);
+    return nextDocumentNo(sql::mainConnection(), table, numberColumn, prefix, digits);
 }
 
-QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
+namespace {
+
+// The numerically largest serial of the prefix, from every number that has it: as text, serial
+// 10000 sorts below 9999.
+qint64 largestSerial(const QSqlDatabase &db, const QString &table, const QString &column,
+                     const QString &prefix)
+{
+    qint64 largest = 0;
+    QSqlQuery numbers = sql::exec(db,
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                      .arg(column, sql::quoteName(table), sql::beginsWith(column)),
+                                  sql::prefixBounds(prefix));
+    while (numbers.next()) {
+        largest = std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));
+    }
+    return largest;
+}
+
+} // namespace
+
+QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
                        const QString &prefix, int digits)
 {
     const QString column = sql::quoteName(numberColumn);
+    const auto format = [&](qint64 serial) {
+        return prefix + QString::number(serial).rightJustified(std::max(digits, 0), u'0');
+    };
     sql::lockForAllocation(db, table);
-    qint64 largest = 0;
-    const QVariant top =
-        prefix.isEmpty()
-            ? sql::scalar(
-                  db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, sql::quoteName(table)))
-            : QVariant();
-    if (isNumber(top)) {
-        largest = top.toLongLong();
-    } else if (!prefix.isEmpty() || !top.isNull()) {
-        // The numeric maximum of the serials: as text, serial 10000 sorts below 9999.
-        QSqlQuery numbers =
-            sql::exec(db,
-                      QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(column, sql::quoteName(table), sql::beginsWith(column)),
-                      sql::prefixBounds(prefix));
-        while (numbers.next()) {
-            largest =
-                std::max(largest, leadingNumber(numbers.value(0).toString().mid(prefix.size())));
+    if (prefix.isEmpty()) {
+        const QVariant top = sql::scalar(
+            db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, sql::quoteName(table)));
+        if (top.isNull() || isNumber(top)) {
+            return format(top.isNull() ? 1 : top.toLongLong() + 1);
+        }
+        return format(largestSerial(db, table, column, prefix) + 1);
+    }
+    // The serial the saves last took past the digits for this prefix, and the largest number as
+    // text, each read from an index: the day's numbers are not read one by one.
+    QVariantList params{table, prefix};
+    params += sql::prefixBounds(prefix);
+    QSqlQuery found = sql::exec(
+        db,
+        QStringLiteral("SELECT (SELECT Num_Last FROM TNumber_Serial WHERE Num_Table = ? AND "
+                       "Num_Prefix = ?), (SELECT %1 FROM %2 WHERE %3 ORDER BY %1 DESC LIMIT 1)")
+            .arg(column, sql::quoteName(table), sql::beginsWith(column)),
+        params);
+    found.next();
+    const qint64 taken = found.value(0).toLongLong();
+    const QString top = found.value(1).toString();
+    found.finish();
+    const qint64 textTop = top.isEmpty() ? 0 : leadingNumber(top.mid(prefix.size()));
+    qint64 largest = std::max(taken, textTop);
+    // The largest number as text is the largest serial while every serial has as many digits
+    // as it: the next one sorts above it and is free. Otherwise (numbers past 9999, typed or
+    // brought in) it is checked against the numbers themselves that the serial taken last is
+    // there still (its document may be gone) and the next is free; failing that every number of
+    // the prefix is read.
+    const bool plain = taken <= textTop &&
+                       (top.isEmpty() || top.compare(format(textTop), Qt::CaseInsensitive) == 0) &&
+                       format(largest + 1).size() == format(largest).size();
+    if (!plain) {
+        QSqlQuery check = sql::exec(db,
+                                    QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (?, ?)")
+                                        .arg(column, sql::quoteName(table)),
+                                    {format(largest), format(largest + 1)});
+        bool largestThere = largest == 0;
+        bool nextTaken = false;
+        while (check.next()) {
+            const QString no = check.value(0).toString();
+            largestThere = largestThere || no.compare(format(largest), Qt::CaseInsensitive) == 0;
+            nextTaken = nextTaken || no.compare(format(largest + 1), Qt::CaseInsensitive) == 0;
+        }
+        check.finish();
+        if (!largestThere || nextTaken) {
+            largest = largestSerial(db, table, column, prefix);
         }
     }
-    return prefix + QString::number(largest + 1).rightJustified(std::max(digits, 0), u'0');
-}
-
-QString NullToText(const QVariant &value, const QString &defaultText)
-{
-    if (value.isNull() || !value.canConvert<QString>()) {
-        return defaultText;
+    if (sql::inTransaction(db) && format(largest + 1).size() > prefix.size() + digits) {
+        // Past the digits, where text order no longer tells the largest serial: the serial is
+        // kept for the next save, or undone with this one.
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO TNumber_Serial (Num_Table, Num_Prefix, Num_Last) "
+                                 "VALUES (?, ?, ?) ON CONFLICT (Num_Table, Num_Prefix) "
+                                 "DO UPDATE SET Num_Last = excluded.Num_Last"),
+                  {table, prefix, largest + 1});
     }
-    const QString text = value.toString();
-    return text.trimmed().isEmpty() ? defaultText : text;
-}
-
-void LoadCompanyInfo()
-{
-    LoadCompanyInfo(sql::mainConnection());
-}
-
-void LoadCompanyInfo(const QSqlDatabase &db)
-{
-    QSqlQuery row = sql::exec(db, QStringLiteral("SELECT Company_CN_Name, Company_EN_Name, "
-                                                 "Company_CallUser, Company_Tel, Company_Fax, "
-                                                 "Company_Address FROM T001_Company"));
-    if (!row.next()) {
-        return;
-    }
-    Session &s = session();
-    QString *fields[] = {&s.companyCnName, &s.companyEnName, &s.companyCallUser,
-                         &s.companyTel,    &s.companyFax,    &s.companyAddress};
-    for (int i = 0; i < 6; ++i) {
-        *fields[i] = row.value(i).isNull() ? QString() : row.value(i).toString();
-    }
+    return format(largest + 1);
 }

@@ -1,29 +1,20 @@
-// Record ids, document numbers, null handling and the company details: the shared functions
-// every list and edit window calls. Ids and numbers that are written are taken inside the
-// caller's write transaction (sql::Transaction), where no other writer can take them too.
+// Record ids and document numbers, as every edit and document window takes them. Ids and
+// numbers that are written are taken inside the caller's write transaction (sql::Transaction),
+// where no other writer can take them too.
 #pragma once
 
 #include <QString>
 
 class QSqlDatabase;
-class QVariant;
 
 // The table's largest id plus one, 1 for an empty table.
-qint64 NextId(const QString &table, const QString &idColumn);
-qint64 NextId(const QSqlDatabase &db, const QString &table, const QString &idColumn);
+qint64 nextId(const QString &table, const QString &idColumn);
+qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn);
 
 // prefix + the serial after the numerically largest serial of that prefix, at least digits
 // wide ("P0013" after "P0012"; "P10001" after "P10000"). With an empty prefix the column is an
 // id column and the result its largest value plus one, zero-filled.
-QString NextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
+QString nextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,
                        int digits);
-QString NextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
+QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
                        const QString &prefix, int digits);
-
-// The default for a null value or a text of blanks; otherwise the value as text, untrimmed.
-QString NullToText(const QVariant &value, const QString &defaultText);
-
-// Company details of the printed forms from the first row of T001_Company into the session;
-// without a row they keep their values.
-void LoadCompanyInfo();
-void LoadCompanyInfo(const QSqlDatabase &db);

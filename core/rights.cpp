@@ -13,7 +13,7 @@ bool granted(const QString &rights, int position)
 
 } // namespace
 
-int RightPosition(const QString &keyword)
+int rightPosition(const QString &keyword)
 {
     static const QStringList keywords = {
         QStringLiteral("F_BROWSE"), QStringLiteral("F_ADD"),     QStringLiteral("F_EDIT"),
@@ -26,7 +26,7 @@ int RightPosition(const QString &keyword)
     return int(keywords.indexOf(keyword)) + 1;
 }
 
-bool IsBuiltInSuperUser()
+bool isBuiltInSuperUser()
 {
     const Session &s = session();
     if (s.currentUserId != 0 || s.currentUserNo.isEmpty()) {
@@ -35,14 +35,14 @@ bool IsBuiltInSuperUser()
     return s.currentUserNo == superUserAccount();
 }
 
-bool HasRight(const QString &keyword, const QString &menuKey)
+bool hasRight(const QString &keyword, const QString &menuKey)
 {
-    return HasRight(sql::mainConnection(), keyword, menuKey);
+    return hasRight(sql::mainConnection(), keyword, menuKey);
 }
 
-bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey)
+bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey)
 {
-    if (IsBuiltInSuperUser()) {
+    if (isBuiltInSuperUser()) {
         return true;
     }
     const int userId = session().currentUserId;
@@ -50,7 +50,7 @@ bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &men
         db, QStringLiteral("SELECT right_str FROM T001_Right WHERE user_id = ? AND Menu_id = ?"),
         {userId, menuKey});
     if (row.next()) {
-        return granted(row.value(0).toString(), RightPosition(keyword));
+        return granted(row.value(0).toString(), rightPosition(keyword));
     }
     row.finish();
     // A second operator asking at the same moment may have added the row: the unique key
@@ -62,18 +62,28 @@ bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &men
     return false;
 }
 
-bool CanBrowse(int userId, const QString &menuKey)
+bool canBrowse(int userId, const QString &menuKey)
 {
-    return CanBrowse(sql::mainConnection(), userId, menuKey);
+    return canBrowse(sql::mainConnection(), userId, menuKey);
 }
 
-bool CanBrowse(const QSqlDatabase &db, int userId, const QString &menuKey)
+bool canBrowse(const QSqlDatabase &db, int userId, const QString &menuKey)
 {
-    if (userId == 0 && IsBuiltInSuperUser()) {
+    if (userId == 0 && isBuiltInSuperUser()) {
         return true;
     }
     const QVariant rights = sql::scalar(
         db, QStringLiteral("SELECT right_str FROM T001_Right WHERE user_id = ? AND Menu_id = ?"),
         {userId, menuKey});
     return granted(rights.toString(), 1);
+}
+
+bool alwaysUsable(const QString &menuKey)
+{
+    static const QStringList keys = {
+        QStringLiteral("M_ChangePWS"), QStringLiteral("M_Logout"),    QStringLiteral("M_EXIT"),
+        QStringLiteral("M009_Help"),   QStringLiteral("M009_OnLine"), QStringLiteral("M009_About"),
+        QStringLiteral("M008_Guide"),  QStringLiteral("M008_Array"),
+    };
+    return keys.contains(menuKey, Qt::CaseInsensitive);
 }

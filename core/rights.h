@@ -7,17 +7,21 @@
 
 class QSqlDatabase;
 
-// Position 1 to 9 of a HasRight keyword (F_BROWSE ... F_SETREPORT), 0 for any other text.
-int RightPosition(const QString &keyword);
+// Position 1 to 9 of a hasRight keyword (F_BROWSE ... F_SETREPORT), 0 for any other text.
+int rightPosition(const QString &keyword);
 
 // The signed-in operator is the installation's built-in super user.
-bool IsBuiltInSuperUser();
+bool isBuiltInSuperUser();
 
 // Whether the signed-in operator holds the right under the menu key. A missing rights row is
 // created as "000000000" (also for an unknown keyword, which answers false).
-bool HasRight(const QString &keyword, const QString &menuKey);
-bool HasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey);
+bool hasRight(const QString &keyword, const QString &menuKey);
+bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey);
 
 // Whether the operator holds the browse right under the menu key; never creates a row.
-bool CanBrowse(int userId, const QString &menuKey);
-bool CanBrowse(const QSqlDatabase &db, int userId, const QString &menuKey);
+bool canBrowse(int userId, const QString &menuKey);
+bool canBrowse(const QSqlDatabase &db, int userId, const QString &menuKey);
+
+// Items every signed-in operator may always use, whatever rights rows say: the own password,
+// log-out, exit, help and the Window menu. The main menu and the guide page enable them always.
+bool alwaysUsable(const QString &menuKey);

@@ -7,12 +7,12 @@
 #include "platform/protect.h"
 #include "platform/sql/engine.h"
 
-bool IsSqlServiceRunning()
+bool isSqlServiceRunning()
 {
     return sql::engine().isServiceRunning();
 }
 
-void EnsureProgramLogin()
+void ensureProgramLogin()
 {
     QString password;
     try {
@@ -26,17 +26,17 @@ void EnsureProgramLogin()
     }
 }
 
-QString BackupDatabase(const QString &file, const QString &database, bool)
+QString backupDatabase(const QString &file, const QString &database, bool)
 {
     try {
-        sql::engine().backup(database, file);
+        book::backupDatabase(sql::engine(), database, file, true);
     } catch (const sql::Error &e) {
         return e.message();
     }
     return {};
 }
 
-QString RestoreDatabase(const QString &file, const QString &database, const QString &folder,
+QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace)
 {
     try {
@@ -47,7 +47,15 @@ QString RestoreDatabase(const QString &file, const QString &database, const QStr
         if (!replace && engine.exists(database)) {
             return QStringLiteral("数据库已经存在!");
         }
-        book::restoreBackup(engine, file, database, folder, replace);
+        try {
+            book::restoreBackup(engine, file, database, folder, replace);
+        } catch (const sql::Error &e) {
+            // Made meanwhile by another administrator.
+            if (e.kind() == sql::Error::Kind::Exists && !replace && engine.exists(database)) {
+                return QStringLiteral("数据库已经存在!");
+            }
+            throw;
+        }
         // The engine reopened the connections to the restored database; the chosen book may
         // come from an older build.
         const QSqlDatabase main = sql::mainConnection();

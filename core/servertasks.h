@@ -5,19 +5,19 @@
 #include <QString>
 
 // The server can be used (on the embedded engine: its data folder is usable).
-bool IsSqlServiceRunning();
+bool isSqlServiceRunning();
 
 // Makes sure the program's login (installation settings) exists and stores the login and its
 // password, protected, in the local store's table 0000. Throws sql::Error.
-void EnsureProgramLogin();
+void ensureProgramLogin();
 
 // Writes a backup of the database into file (the file then holds this backup alone, whatever
 // append says). Returns an empty text, or the error's description.
-QString BackupDatabase(const QString &file, const QString &database, bool append);
+QString backupDatabase(const QString &file, const QString &database, bool append);
 
 // Restores the backup in file as database, into folder (empty: the server's default place).
 // Returns an empty text, "数据库已经存在!" when the database exists and replace is false, or
 // the error's description. A restore over the chosen book reopens MainConnection and brings
 // the restored book up to date.
-QString RestoreDatabase(const QString &file, const QString &database, const QString &folder,
+QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace);

@@ -32,7 +32,7 @@ struct Session
     // Cleared for the time of a quick add, so catalog edit windows do not refresh their lists.
     bool listRefreshOnSave = false;
 
-    // Company details for the printed forms (LoadCompanyInfo).
+    // Company details for the printed forms (loadCompanyInfo).
     QString companyCnName;
     QString companyEnName;
     QString companyCallUser;

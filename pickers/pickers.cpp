@@ -1,6 +1,10 @@
 #include "pickers/pickers.h"
 
-#include "core/windowregistry.h"
+#include "core/goodstypepicker.h"
+#include "core/shell/querytarget.h"
+#include "core/shell/windowregistry.h"
+#include "pickers/goodstypepickerdialog.h"
+#include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"
 #include "pickers/reporttutorial.h"
 
@@ -23,6 +27,12 @@ void registerWindows()
     windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new F020_ReportSeting_Show(parent); }});
+    windows::registerWindow({QLatin1String(windows::QueryBuilderName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new QueryBuilderDialog(parent); }});
+    windows::registerWindow({QLatin1String(windows::GoodsTypePickerName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new GoodsTypePickerDialog(parent); }});
 }
 
 } // namespace pickers

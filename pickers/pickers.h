@@ -9,8 +9,9 @@ namespace pickers {
 // else the window the dialog was opened from.
 QWidget *mainWindowOf(QWidget *parent);
 
-// Registers the subsystem's windows with the window registry, by name: F020_ReportSeting and
-// F020_ReportSeting_Show.
+// Registers the subsystem's windows with the window registry, by name: F020_ReportSeting,
+// F020_ReportSeting_Show, the query-condition builder F020_ChooseWhere and the goods-type
+// picker F020_GoodsType_List.
 void registerWindows();
 
 } // namespace pickers

@@ -4,18 +4,20 @@
 #include "pickers/design/templatedesigner.h"
 #include "pickers/pickers.h"
 #include "pickers/reporttutorial.h"
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -88,6 +90,9 @@ F020_ReportSeting::F020_ReportSeting(QWidget *parent)
                                QStyle::SP_DialogOpenButton, QKeySequence::Open);
     QToolButton *save = button(QStringLiteral("Cmd_Save"), QStringLiteral("保存"),
                                QStyle::SP_DialogSaveButton, QKeySequence::Save);
+    QToolButton *close = button(QStringLiteral("Cmd_Close"), QStringLiteral("关闭"),
+                                QStyle::SP_DialogCloseButton, QKeySequence());
+    close->setToolTip(QStringLiteral("关闭，不保存"));
     m_fileLabel->setObjectName(QStringLiteral("L_RePath"));
     buttons->addWidget(m_fileLabel);
     GRDesigner1->setLeadingWidget(panel);
@@ -103,6 +108,7 @@ F020_ReportSeting::F020_ReportSeting(QWidget *parent)
 
     connect(open, &QToolButton::clicked, this, &F020_ReportSeting::openOther);
     connect(save, &QToolButton::clicked, this, &F020_ReportSeting::save);
+    connect(close, &QToolButton::clicked, this, &F020_ReportSeting::reject);
 }
 
 F020_ReportSeting::~F020_ReportSeting() = default;
@@ -117,27 +123,40 @@ void F020_ReportSeting::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        SetChildIcon(this, pickers::mainWindowOf(parentWidget()));
+        setChildIcon(this, pickers::mainWindowOf(parentWidget()));
         load();
     }
     QDialog::showEvent(event);
 }
 
-// Esc would drop the design without a word: it closes only a design left as it was.
-void F020_ReportSeting::keyPressEvent(QKeyEvent *event)
+void F020_ReportSeting::reject()
 {
-    if (event->key() == Qt::Key_Escape && GRDesigner1->isModified()) {
-        event->accept();
+    if (GRDesigner1->isModified() &&
+        !msg::ask(QStringLiteral("提示：报表的修改还没有保存，确定要关闭并放弃这些修改吗?"),
+                  QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
         return;
     }
-    QDialog::keyPressEvent(event);
+    QDialog::reject();
 }
 
 void F020_ReportSeting::load()
 {
-    // A missing or unreadable file leaves the report empty; saving creates the file.
+    // A missing file opens as an empty design that saving creates. A file that is there but
+    // cannot be read is said so, and kept until the user agrees to replace it.
+    m_unreadable.clear();
+    const QFileInfo file(RePath);
+    const bool exists =
+        !RePath.isEmpty() &&
+        QFileInfo::exists(paths::resolveNoCase(file.absolutePath(), file.fileName()));
     if (!RePath.isEmpty()) {
-        m_report->loadFromFile(RePath);
+        QString why;
+        if (!m_report->loadFromFile(RePath, &why) && exists) {
+            m_unreadable = why;
+            msg::warn(QStringLiteral("提示：报表文件“%1”无法读取：%2\n设计器打开了一张空白报表；"
+                                     "原文件保持不变，保存时会先问您是否替换它。")
+                          .arg(QDir::toNativeSeparators(RePath), why),
+                      QStringLiteral("提示"), this);
+        }
     }
     GRDesigner1->reload();
     m_fileLabel->setText(
@@ -156,9 +175,14 @@ void F020_ReportSeting::openOther()
         return;
     }
     bool ok = false;
-    const report::ReportTemplate t = report::ReportTemplate::load(path, &ok);
+    QString why;
+    const report::ReportTemplate t = report::ReportTemplate::load(path, &ok, &why);
     if (!ok) {
-        return; // no template: the designer keeps what it showed
+        // No template: the designer keeps what it showed.
+        msg::warn(QStringLiteral("提示：文件“%1”无法作为报表打开：%2")
+                      .arg(QDir::toNativeSeparators(path), why),
+                  QStringLiteral("提示"), this);
+        return;
     }
     m_report->setReportTemplate(t);
     GRDesigner1->reload();
@@ -179,13 +203,45 @@ void F020_ReportSeting::save()
     // The file the window loads, whatever the case of the name it was given.
     const QFileInfo info(RePath);
     const QString target = paths::resolveNoCase(info.absolutePath(), info.fileName());
-    QString error;
-    if (!m_report->saveToFile(target, &error)) {
-        msg::error(QStringLiteral("报表保存失败：") + error, QStringLiteral("提示"), this);
+    if (!mayReplaceUnreadable(target)) {
         return;
     }
+    QString error;
+    if (!m_report->saveToFile(target, &error)) {
+        msg::error(msg::fileFailure(QStringLiteral("提示：报表保存失败，文件没有写好。"), error),
+                   QStringLiteral("提示"), this);
+        return;
+    }
+    m_unreadable.clear();
     msg::info(QStringLiteral("恭喜你！该报表已经成功设置"), NoticeTitle, this);
     accept();
+}
+
+// A file that could not be read is replaced only when the user says so, and its old content
+// is kept beside it.
+bool F020_ReportSeting::mayReplaceUnreadable(const QString &target)
+{
+    if (m_unreadable.isEmpty() || !QFileInfo::exists(target)) {
+        return true;
+    }
+    const QString copy = target + QStringLiteral(".") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                         QStringLiteral(".bak");
+    if (!msg::ask(
+            QStringLiteral("提示：报表文件“%1”打开时无法读取（%2）。\n保存会用现在的设计替换它，"
+                           "原来的内容另存为“%3”。确定要替换吗?")
+                .arg(QDir::toNativeSeparators(target), m_unreadable, QFileInfo(copy).fileName()),
+            QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
+        return false;
+    }
+    QFile old(target);
+    if (!old.copy(copy)) {
+        msg::error(msg::fileFailure(QStringLiteral("提示：原来的报表文件没能另存，报表没有保存。"),
+                                    old.errorString()),
+                   QStringLiteral("提示"), this);
+        return false;
+    }
+    return true;
 }
 
 // Any failure here is shown and leaves the designer open; a file already saved stays.
@@ -201,7 +257,8 @@ void F020_ReportSeting::saveAsWaybillStyle()
     GRDesigner1->post();
     QString error;
     if (!m_report->saveToFile(path, &error)) {
-        msg::error(QStringLiteral("报表保存失败：") + error, QString(), this);
+        msg::error(msg::fileFailure(QStringLiteral("提示：报表保存失败，文件没有写好。"), error),
+                   QString(), this);
         return;
     }
     QFile file(path);

@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QString>
 
-class QKeyEvent;
 class QLabel;
 class QShowEvent;
 
@@ -46,20 +45,26 @@ public:
     pickers::TemplateDesigner *designer() const { return GRDesigner1; }
     report::Report *report() const { return m_report; }
 
+    // Closing (关闭, Esc, the close box) asks first when the design has changes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void load();
     void openOther();
     void save();
+    bool mayReplaceUnreadable(const QString &target);
     void saveAsWaybillStyle();
 
     report::Report *m_report;
     pickers::TemplateDesigner *GRDesigner1;
     QLabel *m_fileLabel;
     bool m_loaded = false;
+    // Why the file at RePath could not be read when it was opened; empty when it was read
+    // (or did not exist). Saving over such a file asks first.
+    QString m_unreadable;
 };
 
 // Shows the designer modally on the template file `rePath`; the sales and warehouse document

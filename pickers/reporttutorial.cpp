@@ -21,7 +21,7 @@ F020_ReportSeting_Show::F020_ReportSeting_Show(QWidget *parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(WebBrowser);
     resize(960, 720);
-    SetChildIcon(this, pickers::mainWindowOf(parent));
+    setChildIcon(this, pickers::mainWindowOf(parent));
     connect(WebBrowser, &QTextBrowser::anchorClicked, this, &F020_ReportSeting_Show::followLink);
 
     const QString page = pagePath();

@@ -52,19 +52,19 @@ QWidget *innerArea(QWidget *mainWindow)
 
 } // namespace
 
-QString WithTrailingBackslash(QString &folder)
+QString withTrailingSeparator(const QString &folder)
 {
-    folder = folder.trimmed();
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString trimmed = folder.trimmed();
+    return trimmed.endsWith(QLatin1Char('/')) ? trimmed : trimmed + QLatin1Char('/');
 }
 
-bool FileExists(const QString &path)
+bool fileExists(const QString &path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && info.isFile() && !info.isHidden();
 }
 
-QString BrowseForFolder(QWidget *owner, const QString &title)
+QString browseForFolder(QWidget *owner, const QString &title)
 {
     if (seams().picker) {
         return seams().picker(owner, title);
@@ -75,7 +75,7 @@ QString BrowseForFolder(QWidget *owner, const QString &title)
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
-QString BrowseForOpenFile(QWidget *owner, const QString &title, const QString &filter)
+QString browseForOpenFile(QWidget *owner, const QString &title, const QString &filter)
 {
     if (seams().filePicker) {
         return seams().filePicker(owner, title, filter);
@@ -86,7 +86,7 @@ QString BrowseForOpenFile(QWidget *owner, const QString &title, const QString &f
     return QFileDialog::getOpenFileName(owner, title, QString(), filter);
 }
 
-void SetChildIcon(QWidget *window, QWidget *mainWindow)
+void setChildIcon(QWidget *window, QWidget *mainWindow)
 {
     if (!window || !mainWindow) {
         return;
@@ -97,7 +97,7 @@ void SetChildIcon(QWidget *window, QWidget *mainWindow)
     }
 }
 
-void CenterOnScreen(QWidget *window)
+void centerOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
@@ -108,7 +108,7 @@ void CenterOnScreen(QWidget *window)
                  area.y() + (area.height() - window->height()) / 2);
 }
 
-void CenterInMainWindow(QWidget *window, QWidget *mainWindow)
+void centerInMainWindow(QWidget *window, QWidget *mainWindow)
 {
     if (!window || !mainWindow) {
         return;
@@ -119,7 +119,7 @@ void CenterInMainWindow(QWidget *window, QWidget *mainWindow)
                     qMax(0, (inner->height() - frame->height()) / 2));
     const QPoint global = inner->mapToGlobal(at);
     frame->move(frame->isWindow() ? global : frame->parentWidget()->mapFromGlobal(global));
-    SetChildIcon(window, mainWindow);
+    setChildIcon(window, mainWindow);
 }
 
 bool openWithDesktop(const QString &pathOrUrl)

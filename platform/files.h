@@ -9,25 +9,24 @@
 
 class QWidget;
 
-// Trims the caller's variable in place and returns it with the path separator '/' appended,
-// unless it already ends in one.
-QString WithTrailingBackslash(QString &folder);
+// The folder, trimmed, ending in the path separator '/' (added unless it ends in one already).
+QString withTrailingSeparator(const QString &folder);
 
 // True for an ordinary file that is not hidden; false for a folder or a missing path.
-bool FileExists(const QString &path);
+bool fileExists(const QString &path);
 
 // The folder the user picks, or an empty text when the picker is cancelled.
-QString BrowseForFolder(QWidget *owner, const QString &title);
+QString browseForFolder(QWidget *owner, const QString &title);
 // An existing file the user picks with the file-open dialog (filter as "备份文件 (*.bak)"), or
 // an empty text when the dialog is cancelled.
-QString BrowseForOpenFile(QWidget *owner, const QString &title, const QString &filter);
+QString browseForOpenFile(QWidget *owner, const QString &title, const QString &filter);
 
 // The window takes the main window's icon.
-void SetChildIcon(QWidget *window, QWidget *mainWindow);
-void CenterOnScreen(QWidget *window);
+void setChildIcon(QWidget *window, QWidget *mainWindow);
+void centerOnScreen(QWidget *window);
 // Centres the window in the main window's inner area (the MDI area when there is one), at 0
 // where the window is the larger; the window then takes the main window's icon.
-void CenterInMainWindow(QWidget *window, QWidget *mainWindow);
+void centerInMainWindow(QWidget *window, QWidget *mainWindow);
 
 // Opens a file or an address (http:, mailto:) with the desktop's associated program.
 bool openWithDesktop(const QString &pathOrUrl);

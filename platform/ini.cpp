@@ -114,7 +114,7 @@ QString oneLine(const QString &text)
 
 } // namespace
 
-QString ReadIniValue(const QString &section, const QString &key, const QString &file)
+QString readIniValue(const QString &section, const QString &key, const QString &file)
 {
     const QStringList lines = load(resolvedFile(file)).lines;
     const qsizetype header = findSection(lines, section);
@@ -136,7 +136,7 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
     return value;
 }
 
-bool WriteIniValue(const QString &section, const QString &key, const QString &value,
+bool writeIniValue(const QString &section, const QString &key, const QString &value,
                    const QString &file)
 {
     const QString path = resolvedFile(file);
@@ -189,6 +189,6 @@ QString iniPath()
 int iniInt(const QString &section, const QString &key, const QString &file)
 {
     bool ok = false;
-    const int n = ReadIniValue(section, key, file).toInt(&ok);
+    const int n = readIniValue(section, key, file).toInt(&ok);
     return ok ? n : 0;
 }

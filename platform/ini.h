@@ -7,12 +7,12 @@
 
 // The value of key in section, trimmed and cut at 254 characters; empty when the file, the
 // section or the key is missing.
-QString ReadIniValue(const QString &section, const QString &key, const QString &file);
+QString readIniValue(const QString &section, const QString &key, const QString &file);
 
 // Sets key in section, creating the file, the section and the key as needed and keeping every
 // other line as it stands. Line breaks in the texts become blanks, so a value can never add
 // lines of its own. Returns false when the file cannot be written (callers may ignore it).
-bool WriteIniValue(const QString &section, const QString &key, const QString &value,
+bool writeIniValue(const QString &section, const QString &key, const QString &value,
                    const QString &file);
 
 // system.ini in the program folder.

@@ -9,7 +9,7 @@
 namespace {
 QString setting(const char *key)
 {
-    return ReadIniValue(QStringLiteral("Install"), QLatin1String(key), installIniPath());
+    return readIniValue(QStringLiteral("Install"), QLatin1String(key), installIniPath());
 }
 } // namespace
 

@@ -66,7 +66,7 @@ int show(const QString &text, const QString &title, Icon icon, int buttons, int 
             answer = s.answers.front();
             s.answers.pop_front();
         }
-        s.shown.append({text, title, icon, buttons, answer});
+        s.shown.append({text, title, icon, buttons, defaultButton, answer});
         return answer;
     }
     QMessageBox box(toQt(icon), title, text,
@@ -85,9 +85,9 @@ int show(const QString &text, const QString &title, Icon icon, int buttons, int 
     return box.exec();
 }
 
-bool ask(const QString &text, const QString &title, Icon icon, QWidget *parent)
+bool ask(const QString &text, const QString &title, Icon icon, QWidget *parent, int defaultButton)
 {
-    return show(text, title, icon, Yes | No, NoButton, parent) == Yes;
+    return show(text, title, icon, Yes | No, defaultButton, parent) == Yes;
 }
 
 int exec(QDialog *dialog)

@@ -48,9 +48,10 @@ inline void error(const QString &text, const QString &title = QStringLiteral("�
     show(text, title, Icon::Critical, Ok, NoButton, parent);
 }
 
-// A Yes/No question; true when the user answers Yes.
+// A Yes/No question; true when the user answers Yes. A question whose Yes destroys something
+// (a delete, a restore, a replaced file) takes No as its default button, so that Enter keeps.
 bool ask(const QString &text, const QString &title = QStringLiteral("提示"),
-         Icon icon = Icon::Question, QWidget *parent = nullptr);
+         Icon icon = Icon::Question, QWidget *parent = nullptr, int defaultButton = NoButton);
 
 // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
 int exec(QDialog *dialog);
@@ -63,6 +64,7 @@ struct Shown
     QString title;
     Icon icon = Icon::None;
     int buttons = 0;
+    int defaultButton = 0; // NoButton: the box's own choice
     int answer = 0;
 };
 

@@ -43,6 +43,8 @@ const FieldType FieldTypes[] = {FieldType::Text, FieldType::Integer, FieldType::
                                 FieldType::Boolean, FieldType::DateTime};
 const QStringList SystemVariables{"PageNumber", "PageCount",   "Date", "DateTime",
                                   "Time",       "RecordCount", "Title"};
+const QStringList SystemVariableLabels{"页码", "总页数", "日期", "日期时间",
+                                       "时间", "记录数", "标题"};
 const QStringList PaperNames{"A3", "A4", "A5", "B5", "Letter", "Legal", "Custom"};
 const QSizeF PaperSizes[] = {{297, 420},     {210, 297},     {148, 210}, {176, 250},
                              {215.9, 279.4}, {215.9, 355.6}, {210, 297}}; // millimetres
@@ -247,7 +249,12 @@ namespace {
 
 QString boxLabel(const report::Box &b)
 {
-    const QString name = b.name.isEmpty() ? QStringLiteral("（未命名）") : b.name;
+    // A text box goes by what it prints; the others by their name.
+    QString name = b.name.isEmpty() ? QStringLiteral("（未命名）") : b.name;
+    if (b.kind == BoxKind::Text && !b.text.trimmed().isEmpty()) {
+        const QString text = b.text.simplified();
+        name = text.size() > 16 ? text.left(15) + QStringLiteral("…") : text;
+    }
     return name + QStringLiteral("（") + BoxKindLabels.value(int(b.kind)) + QStringLiteral("）");
 }
 
@@ -571,18 +578,23 @@ void TemplateDesigner::boxPage(PropertyForm *form)
         insert->setText(QStringLiteral("插入字段…"));
         insert->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(insert);
-        const auto addNames = [menu, text](const QString &title, const QStringList &names) {
+        const auto addNames = [menu, text](const QString &title, const QStringList &names,
+                                           const QStringList &labels = {}) {
             QMenu *sub = menu->addMenu(title);
             sub->setEnabled(!names.isEmpty());
-            for (const QString &name : names) {
-                sub->addAction(name, text, [text, name] {
+            for (int i = 0; i < names.size(); ++i) {
+                const QString name = names.at(i);
+                const QString shown = i < labels.size() ? labels.at(i) + QStringLiteral("（") +
+                                                              name + QStringLiteral("）")
+                                                        : name;
+                sub->addAction(shown, text, [text, name] {
                     text->insert(QStringLiteral("[#") + name + QStringLiteral("#]"));
                 });
             }
         };
         addNames(QStringLiteral("字段"), fieldNames());
         addNames(QStringLiteral("参数"), sourceNames(BoxKind::Parameter));
-        addNames(QStringLiteral("系统变量"), SystemVariables);
+        addNames(QStringLiteral("系统变量"), SystemVariables, SystemVariableLabels);
         insert->setMenu(menu);
         form->addRow(QString(), insert);
         form->note(

@@ -12,13 +12,13 @@ void fillFixedList(MultiColumnCombo *combo, const QStringList &items)
 }
 } // namespace
 
-void FillInvoiceTypeList(MultiColumnCombo *combo)
+void fillInvoiceTypeList(MultiColumnCombo *combo)
 {
     fillFixedList(combo,
                   {QStringLiteral("收据"), QStringLiteral("普通发票"), QStringLiteral("增值发票")});
 }
 
-void FillFreightPayerList(MultiColumnCombo *combo)
+void fillFreightPayerList(MultiColumnCombo *combo)
 {
     fillFixedList(combo,
                   {QStringLiteral("寄方付"), QStringLiteral("收方付"), QStringLiteral("第三方付")});

@@ -4,6 +4,6 @@
 class MultiColumnCombo;
 
 // "收据", "普通发票", "增值发票"; nothing chosen.
-void FillInvoiceTypeList(MultiColumnCombo *combo);
+void fillInvoiceTypeList(MultiColumnCombo *combo);
 // "寄方付", "收方付", "第三方付"; nothing chosen.
-void FillFreightPayerList(MultiColumnCombo *combo);
+void fillFreightPayerList(MultiColumnCombo *combo);

@@ -141,4 +141,4 @@ private:
 // Paints the grid as every data grid of the system: caption row 368 twips high, data rows 300,
 // even data rows 0xFDF4EE and odd rows white; the current cell goes to the last row's last
 // column. A grid with only its caption row gets the caption height alone.
-void StripeGridRows(Grid *grid);
+void stripeGridRows(Grid *grid);

@@ -1,6 +1,6 @@
 #include "platform/grid/grid.h"
 
-void StripeGridRows(Grid *grid)
+void stripeGridRows(Grid *grid)
 {
     grid->setRowHeightTwips(0, 368);
     if (grid->rows() <= 1) {

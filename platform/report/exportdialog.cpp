@@ -11,9 +11,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace report {
+
+QString proposedExportFile(const QString &title)
+{
+    QString name = title.trimmed();
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unfit, QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(u'.')) {
+        name = QStringLiteral("报表");
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(name + QStringLiteral(".xlsx"));
+}
 
 ExportDialog::ExportDialog(const ExportOptions &options, QWidget *parent) : QDialog(parent)
 {
@@ -23,11 +39,8 @@ ExportDialog::ExportDialog(const ExportOptions &options, QWidget *parent) : QDia
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("T_FileName"));
     m_fileName->setMinimumWidth(360);
-    QString name = options.fileName;
-    if (name.isEmpty()) {
-        name = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                   .filePath(QStringLiteral("报表.xlsx"));
-    }
+    const QString name =
+        options.fileName.isEmpty() ? proposedExportFile(options.title) : options.fileName;
     m_fileName->setText(QDir::toNativeSeparators(name));
     auto *browseButton = new QPushButton(QStringLiteral("浏览..."), this);
     browseButton->setObjectName(QStringLiteral("CMD_Browse"));
@@ -107,7 +120,7 @@ void ExportDialog::accept()
         return;
     }
     if (info.exists() && !msg::ask(QStringLiteral("提示：文件已存在，要替换它吗?"),
-                                   QStringLiteral("提示"), msg::Icon::Question, this)) {
+                                   QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
         return;
     }
     m_fileName->setText(QDir::toNativeSeparators(info.absoluteFilePath()));

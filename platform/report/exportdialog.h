@@ -11,6 +11,10 @@ class QLineEdit;
 
 namespace report {
 
+// The file an export proposes: the title as its name (报表 without one) in the user's
+// documents folder, or the home folder when there is no documents folder.
+QString proposedExportFile(const QString &title);
+
 class ExportDialog : public QDialog
 {
     Q_OBJECT

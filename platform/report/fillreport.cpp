@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-void FillReportFromRecordset(report::Report *report, QSqlQuery &rows)
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
 {
     if (!report || !rows.isActive() || !rows.isSelect() || rows.size() == 0) {
         return;

@@ -14,4 +14,4 @@ class Report;
 // reads the first rows now and the rest afterwards (Report::readOn): the report keeps the
 // result, and the caller drops its own copy without finishing it. Otherwise the rows are read
 // now and left at their end.
-void FillReportFromRecordset(report::Report *report, QSqlQuery &rows);
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows);

@@ -295,7 +295,7 @@ private:
 class PageLayout
 {
 public:
-    PageLayout(Report &report, const QSizeF &pageSize);
+    PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm);
     int pageCount() const { return int(m_pages.size()); }
     void paint(QPainter &painter, double dpi, int page);
 
@@ -332,9 +332,18 @@ private:
     // The painter takes the font of a spec, resolved once per spec; its number for the text
     // cache.
     int useFont(QPainter &p, const FontSpec &spec, const Report &report);
-    void paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x, double y,
-                      double width, double height, double top, double from, double to, int record,
-                      int page);
+    // A section, or the part of it that falls on one page: where it goes and what it shows.
+    struct SectionPlace
+    {
+        FormattedSection::Kind kind;
+        QRectF area;              // on the page
+        double top = 0;           // the section's y that lands at the area's top
+        double from = -Unbounded; // the boxes whose top lies in [from, to)
+        double to = Unbounded;
+        // The record the section is formatted with.
+        int record = -1;
+    };
+    void paintSection(QPainter &p, Report &report, const SectionPlace &place, int page);
     void paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
                   const QString &text, const QColor &color);
     void paintTitles(QPainter &p, GridPlace &g, double y);
@@ -372,10 +381,11 @@ private:
     QList<CellText> m_cellTexts;
 };
 
-PageLayout::PageLayout(Report &report, const QSizeF &pageSize) : m_report(report)
+PageLayout::PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm)
+    : m_report(report)
 {
     const ReportTemplate &t = report.reportTemplate();
-    const QMarginsF m = t.page.margins * MmToPx;
+    const QMarginsF m = marginsMm * MmToPx;
     m_left = m.left();
     m_width = std::max(40.0, pageSize.width() - m.left() - m.right());
     const double header = t.pageHeader.visible ? t.pageHeader.height : 0;
@@ -579,8 +589,11 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
     const ReportTemplate &t = m_report.reportTemplate();
     const int number = pageIndex + 1;
     if (t.pageHeader.visible && t.pageHeader.height > 0) {
-        paintSection(p, m_report, FormattedSection::PageHeader, m_left, m_headerTop, m_width,
-                     t.pageHeader.height, 0, -Unbounded, Unbounded, page.firstRecord, number);
+        paintSection(p, m_report,
+                     {FormattedSection::PageHeader,
+                      QRectF(m_left, m_headerTop, m_width, t.pageHeader.height), 0, -Unbounded,
+                      Unbounded, page.firstRecord},
+                     number);
     }
     for (const Placed &placed : page.placed) {
         const Item &item = m_items.at(placed.item);
@@ -590,8 +603,10 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
             const int count = g.report->recordCount();
             const int record =
                 item.section == FormattedSection::ReportHeader ? (count > 0 ? 0 : -1) : count - 1;
-            paintSection(p, *g.report, item.section, g.x, placed.y, g.width, item.height, item.top,
-                         item.from, item.to, record, number);
+            paintSection(p, *g.report,
+                         {item.section, QRectF(g.x, placed.y, g.width, item.height), item.top,
+                          item.from, item.to, record},
+                         number);
             break;
         }
         case ItemKind::Titles:
@@ -604,31 +619,34 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
     }
     paintCellTexts(p);
     if (t.pageFooter.visible && t.pageFooter.height > 0) {
-        paintSection(p, m_report, FormattedSection::PageFooter, m_left, m_footerTop, m_width,
-                     t.pageFooter.height, 0, -Unbounded, Unbounded, page.lastRecord, number);
+        paintSection(p, m_report,
+                     {FormattedSection::PageFooter,
+                      QRectF(m_left, m_footerTop, m_width, t.pageFooter.height), 0, -Unbounded,
+                      Unbounded, page.lastRecord},
+                     number);
     }
 }
 
-void PageLayout::paintSection(QPainter &p, Report &report, FormattedSection::Kind kind, double x,
-                              double y, double width, double height, double top, double from,
-                              double to, int record, int page)
+void PageLayout::paintSection(QPainter &p, Report &report, const SectionPlace &place, int page)
 {
+    const FormattedSection::Kind kind = place.kind;
     const ReportTemplate &t = report.reportTemplate();
     const Section &s = kind == FormattedSection::ReportHeader   ? t.reportHeader
                        : kind == FormattedSection::ReportFooter ? t.reportFooter
                        : kind == FormattedSection::PageHeader   ? t.pageHeader
                                                                 : t.pageFooter;
-    const FormattedSection fs = report.formatSection(kind, record, page, pageCount());
+    const FormattedSection fs = report.formatSection(kind, place.record, page, pageCount());
     if (s.backColor.isValid()) {
-        p.fillRect(QRectF(x, y, width, height), s.backColor);
+        p.fillRect(place.area, s.backColor);
     }
     for (int i = 0; i < int(s.boxes.size()); ++i) {
         const Box &box = s.boxes.at(i);
-        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < from ||
-            box.rect.y() >= to) {
+        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < place.from ||
+            box.rect.y() >= place.to) {
             continue;
         }
-        paintBox(p, report, box, box.rect.translated(x, y - top), fs.text(i), fs.textColor(i));
+        paintBox(p, report, box, box.rect.translated(place.area.x(), place.area.y() - place.top),
+                 fs.text(i), fs.textColor(i));
     }
 }
 
@@ -837,23 +855,32 @@ Renderer::~Renderer() = default;
 
 void Renderer::setUp(const PageSetup &page, QPagedPaintDevice &device)
 {
-    device.setPageLayout(QPageLayout(
-        pageSizeOf(page), page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    const auto orientation = page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
-        printer->setFullPage(true);
+        // A printer paints over the whole paper and carries the template's margins in its
+        // layout, where the page setup of the preview and the print dialog can change them.
+        printer->setPageLayout(
+            QPageLayout(pageSizeOf(page), orientation, page.margins, QPageLayout::Millimeter));
+        printer->setFullPage(true); // after the layout, which would set its own mode
+        return;
     }
+    device.setPageLayout(
+        QPageLayout(pageSizeOf(page), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 int Renderer::pageCount(const QSizeF &pageSize)
 {
-    return PageLayout(m_report, pageSize).pageCount();
+    return PageLayout(m_report, pageSize, m_report.reportTemplate().page.margins).pageCount();
 }
 
 bool Renderer::render(QPagedPaintDevice *device, int from, int to)
 {
     const QSizeF pageSize = device->pageLayout().fullRectPoints().size() * PointToPx;
-    PageLayout layout(m_report, pageSize);
+    const auto *printer = dynamic_cast<const QPrinter *>(device);
+    const QMarginsF margins = printer && printer->fullPage()
+                                  ? device->pageLayout().margins(QPageLayout::Millimeter)
+                                  : m_report.reportTemplate().page.margins;
+    PageLayout layout(m_report, pageSize, margins);
     QPainter painter;
     if (!painter.begin(device)) {
         return false;

@@ -18,10 +18,14 @@ public:
     explicit Renderer(Report &report);
     ~Renderer();
 
-    // The template's paper, orientation and no device margins (the renderer keeps its own).
+    // The template's paper and orientation; a printer (the preview's too) paints over the
+    // whole paper and takes the template's margins into its layout, other devices get none
+    // (the renderer keeps the template's).
     static void setUp(const PageSetup &page, QPagedPaintDevice &device);
 
-    // Paints pages `from` to `to` (1-based, 0: from the first / to the last) on the device.
+    // Paints pages `from` to `to` (1-based, 0: from the first / to the last) on the device,
+    // within the margins of a full-page printer's layout (as a page setup left them), else the
+    // template's.
     bool render(QPagedPaintDevice *device, int from = 0, int to = 0);
     // The number of pages for a page of this size (pixels at 96 dpi).
     int pageCount(const QSizeF &pageSize);

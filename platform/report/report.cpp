@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -9,6 +10,7 @@
 #include "platform/report/xlsxexport.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -110,12 +112,12 @@ Report::Report(QObject *parent) : QObject(parent) {}
 
 Report::~Report() = default;
 
-bool Report::loadFromFile(const QString &path)
+bool Report::loadFromFile(const QString &path, QString *error)
 {
     const QFileInfo info(path);
     bool ok = false;
-    const ReportTemplate t =
-        ReportTemplate::load(paths::resolveNoCase(info.absolutePath(), info.fileName()), &ok);
+    const ReportTemplate t = ReportTemplate::load(
+        paths::resolveNoCase(info.absolutePath(), info.fileName()), &ok, error);
     setReportTemplate(t);
     m_fileName = path;
     return ok;
@@ -864,6 +866,8 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
 {
     ExportOptions options;
     options.fileName = fileName;
+    options.title =
+        parent && !parent->windowTitle().isEmpty() ? parent->windowTitle() : m_template.title;
     options.openWhenDone = openWhenDone;
     if (showOptions) {
         ExportDialog dialog(options, parent);
@@ -872,7 +876,8 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
         }
         options = dialog.options();
     } else if (fileName.isEmpty()) {
-        QFileDialog dialog(parent, QStringLiteral("导出到 Excel"), QString(),
+        QFileDialog dialog(parent, QStringLiteral("导出到 Excel"),
+                           proposedExportFile(options.title),
                            QStringLiteral("Excel 工作簿 (*.xlsx)"));
         dialog.setObjectName(QStringLiteral("F_ReportExportFile"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -886,11 +891,15 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
     run(Output::Export);
     QString error;
     if (!writeXlsx(*this, options, &error)) {
-        msg::error(QStringLiteral("提示：导出失败，") + error);
+        msg::error(msg::fileFailure(QStringLiteral("提示：导出失败，文件没有写好。"), error),
+                   QStringLiteral("提示"), parent);
         return false;
     }
-    if (options.openWhenDone) {
-        ::openWithDesktop(options.fileName);
+    if (options.openWhenDone && !::openWithDesktop(options.fileName)) {
+        msg::warn(QStringLiteral("提示：文件已经导出，但没能打开它。这台电脑上可能没有能打开 Excel "
+                                 "文件的程序，请在文件夹中找到它再打开。\n") +
+                      QDir::toNativeSeparators(options.fileName),
+                  QStringLiteral("提示"), parent);
     }
     return true;
 }

@@ -100,7 +100,7 @@ struct PreparedRow
 class Report;
 
 // Where a report reads its records from after its fetch has handed it the first of them: the
-// rest of a result set (FillReportFromRecordset).
+// rest of a result set (fillReportFromRecordset).
 class RecordSource
 {
 public:
@@ -123,8 +123,9 @@ public:
     explicit Report(QObject *parent = nullptr);
     ~Report() override;
 
-    // Template. A missing or unreadable file leaves an empty template (and returns false).
-    bool loadFromFile(const QString &path);
+    // Template. A missing or unreadable file leaves an empty template and returns false, with
+    // the reason in *error.
+    bool loadFromFile(const QString &path, QString *error = nullptr);
     bool saveToFile(const QString &path, QString *error = nullptr) const;
     QString fileName() const { return m_fileName; }
     const ReportTemplate &reportTemplate() const { return m_template; }

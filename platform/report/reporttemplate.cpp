@@ -542,16 +542,30 @@ void writeJson(QByteArray &out, const QJsonValue &v, int indent, bool top = fals
 
 } // namespace
 
-ReportTemplate ReportTemplate::fromJson(const QByteArray &json, bool *ok)
+ReportTemplate ReportTemplate::fromJson(const QByteArray &json, bool *ok, QString *why)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    const QJsonObject o = doc.object();
-    if (error.error != QJsonParseError::NoError || o.value("format").toString() != FormatName) {
+    const auto fail = [&](const QString &reason) {
         if (ok) {
             *ok = false;
         }
-        return {};
+        if (why) {
+            *why = reason;
+        }
+        return ReportTemplate();
+    };
+    if (json.trimmed().isEmpty()) {
+        return fail(QStringLiteral("文件是空的。"));
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return fail(QStringLiteral("文件内容已损坏或不是报表模板（第 %1 个字节处：%2）。")
+                        .arg(error.offset + 1)
+                        .arg(error.errorString()));
+    }
+    const QJsonObject o = doc.object();
+    if (o.value("format").toString() != FormatName) {
+        return fail(QStringLiteral("文件不是本系统的报表模板。"));
     }
     ReportTemplate t;
     t.title = o.value("title").toString();
@@ -609,16 +623,20 @@ QByteArray ReportTemplate::toJson() const
     return out;
 }
 
-ReportTemplate ReportTemplate::load(const QString &path, bool *ok)
+ReportTemplate ReportTemplate::load(const QString &path, bool *ok, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (ok) {
             *ok = false;
         }
+        if (error) {
+            *error = file.exists() ? QStringLiteral("文件无法打开：") + file.errorString()
+                                   : QStringLiteral("文件不存在。");
+        }
         return {};
     }
-    return fromJson(file.readAll(), ok);
+    return fromJson(file.readAll(), ok, error);
 }
 
 bool ReportTemplate::save(const QString &path, QString *error) const

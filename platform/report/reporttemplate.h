@@ -207,11 +207,13 @@ struct ReportTemplate
 
     bool operator==(const ReportTemplate &) const = default;
 
-    // A missing, unreadable or malformed file gives an empty template and *ok false.
-    static ReportTemplate load(const QString &path, bool *ok = nullptr);
+    // A missing, unreadable, empty or malformed file, or one that holds no template of ours,
+    // gives an empty template, *ok false and in *error why, in words a user reads.
+    static ReportTemplate load(const QString &path, bool *ok = nullptr, QString *error = nullptr);
     // Writes the whole file or nothing.
     bool save(const QString &path, QString *error = nullptr) const;
-    static ReportTemplate fromJson(const QByteArray &json, bool *ok = nullptr);
+    static ReportTemplate fromJson(const QByteArray &json, bool *ok = nullptr,
+                                   QString *error = nullptr);
     QByteArray toJson() const;
 
     bool isEmpty() const { return *this == ReportTemplate(); }

@@ -267,6 +267,10 @@ void ReportViewer::start()
 void ReportViewer::aboutToReset()
 {
     m_keptRow = m_view->currentIndex().row();
+    const int record = recordOfRow(m_keptRow);
+    const int keyField = m_report ? m_report->fieldIndex(m_keyField) : -1;
+    m_keptKey = record >= 0 && keyField >= 0 ? m_report->value(record, keyField) : QVariant();
+    m_hadRecord = m_lastRecord >= 0;
     m_model->beginReset();
 }
 
@@ -274,20 +278,41 @@ void ReportViewer::reset()
 {
     m_model->endReset();
     applyLayout();
-    if (!m_report || m_model->rowCount() == 0) {
-        m_lastRecord = -1;
-        return;
+    if (m_report && m_model->rowCount() > 0) {
+        if (m_report->output() == Report::Output::Screen) {
+            // A fetch for the screen starts again at the first record, and says so.
+            m_lastRecord = -1;
+            setCurrentRow(std::max(0, rowOfRecord(0)));
+        } else {
+            // A fetch for a preview, print or export keeps the record the user chose.
+            const int row = m_keyField.isEmpty() ? std::clamp(m_keptRow, 0, m_model->rowCount() - 1)
+                                                 : rowOfRecord(recordOfKey(m_keptKey));
+            m_silent = true;
+            setCurrentRow(row);
+            m_silent = false;
+        }
     }
-    if (m_report->output() == Report::Output::Screen) {
-        // A fetch for the screen starts again at the first record, and says so.
+    if (currentRecord() < 0) {
+        m_view->selectionModel()->clear();
         m_lastRecord = -1;
-        setCurrentRow(std::max(0, rowOfRecord(0)));
-        return;
+        if (m_hadRecord) {
+            emit currentRecordChanged(-1);
+        }
     }
-    // A fetch for a preview, print or export keeps the row the user chose.
-    m_silent = true;
-    setCurrentRow(std::clamp(m_keptRow, 0, m_model->rowCount() - 1));
-    m_silent = false;
+}
+
+int ReportViewer::recordOfKey(const QVariant &key) const
+{
+    const int field = m_report ? m_report->fieldIndex(m_keyField) : -1;
+    if (field < 0 || !key.isValid() || key.isNull()) {
+        return -1;
+    }
+    for (int record = 0; record < m_report->recordCount(); ++record) {
+        if (m_report->value(record, field) == key) {
+            return record;
+        }
+    }
+    return -1;
 }
 
 void ReportViewer::appended(int first, int count)

@@ -24,6 +24,11 @@ public:
 
     void setReport(Report *report);
     Report *report() const;
+    // The field that names a record across runs (a list's id column). A run that is not for
+    // the screen (a preview, print or export fetches afresh) keeps the current record by its
+    // value, or leaves no record current when it is gone; without a key field the row keeps
+    // its place.
+    void setKeyField(const QString &name) { m_keyField = name; }
 
     // Runs the report for the screen (its FetchRecord follows) and makes the first row
     // current; refresh does the same again, after a search, save, delete or audit.
@@ -39,7 +44,8 @@ public:
     QTableView *view() const { return m_view; }
 
 signals:
-    // The report's current record is already the one named when these are raised.
+    // The report's current record is already the one named when these are raised; -1: no
+    // record is current any more (the rows came back empty, the kept record is gone).
     void currentRecordChanged(int record);
     void recordDoubleClicked(int record);
 
@@ -50,11 +56,15 @@ private:
     void rowChanged(int row);
     void applyLayout();
     void applySpans(int from, int to);
+    int recordOfKey(const QVariant &key) const;
 
     QPointer<Report> m_report;
     QTableView *m_view;
     ReportTableModel *m_model;
     int m_keptRow = -1;
+    QString m_keyField;
+    QVariant m_keptKey; // the key of the current record before a run
+    bool m_hadRecord = false;
     int m_lastRecord = -1;
     bool m_silent = false;
     QByteArray m_appliedColumns; // the column layout last given to the view

@@ -105,6 +105,17 @@ bool writeXlsx(Report &report, const ExportOptions &options, QString *error)
     const QString partial = target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
                                                           QStringLiteral(".part"));
     QFile::remove(partial);
+    {
+        // The workbook is created only when it closes: whether the folder takes a file is
+        // asked first, for the system's own reason.
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            *error = probe.errorString();
+            return false;
+        }
+        probe.close();
+        probe.remove();
+    }
 
     lxw_workbook_options workbookOptions{};
     workbookOptions.constant_memory = LXW_TRUE;

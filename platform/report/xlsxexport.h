@@ -10,7 +10,8 @@ class Report;
 
 struct ExportOptions
 {
-    QString fileName;
+    QString fileName;         // empty: the export proposes one, named after the title
+    QString title;            // what is exported (a list's caption)
     bool columnTitles = true; // a first row of column titles
     bool groupRows = false;   // group headers and footers and the total row as well
     bool openWhenDone = true;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QMutex>
 
+#include <atomic>
+
 namespace sql {
 namespace {
 QMutex engineMutex;
@@ -62,6 +64,60 @@ QString unreadableBackupMessage(const QString &file)
     }
     return QFile::exists(file) ? QStringLiteral("文件%1不是本系统的备份文件.").arg(name)
                                : QStringLiteral("备份文件不存在: %1").arg(name);
+}
+
+QString workName(const QString &database, const QString &work)
+{
+    return database + u'$' + work;
+}
+
+bool isWorkName(const QString &name, QString *base)
+{
+    const qsizetype mark = name.lastIndexOf(u'$');
+    if (mark <= 0 || !isValidDatabaseName(name.left(mark))) {
+        return false;
+    }
+    if (base) {
+        *base = name.left(mark);
+    }
+    return true;
+}
+
+namespace {
+std::atomic<int> busyTimeout{10000};
+
+StepHook &stepHook()
+{
+    static StepHook hook;
+    return hook;
+}
+} // namespace
+
+int busyTimeoutMs()
+{
+    return busyTimeout.load();
+}
+
+void setBusyTimeoutMs(int ms)
+{
+    busyTimeout.store(ms);
+}
+
+void setStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
+void reachedStep(const QString &step)
+{
+    if (stepHook()) {
+        stepHook()(step);
+    }
+}
+
+void Engine::create(const QString &database, const QString &folder)
+{
+    createWith(database, folder, {});
 }
 
 std::unique_ptr<Engine> makeEngine(const QString &server)

@@ -1,11 +1,17 @@
 // The database "server" behind the SQL layer: what it holds by name and the tasks that work on
 // whole databases. The embedded engine keeps SQLite files in a data folder; the server engine
 // (PostgreSQL) implements the same interface.
+//
+// Creating, restoring and deleting survive interruption: a database is built under a work name
+// that no user can give (the name, '$' and the work) and takes its name only at the end, once it
+// has been checked; the next task on that name, and the first task of the next start
+// (Engine::recover), finish or undo what an interrupted process left half-done.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -19,12 +25,40 @@ BackupFormat backupFormat(const QString &file);
 // The message for a backup file that an engine cannot read.
 QString unreadableBackupMessage(const QString &file);
 
+// The name of an engine's own work database for a name: the name, '$' and the work ("new": a
+// database being built, "old": the one a restore has set aside). A name a user gives is letters,
+// digits and underscore, so it never is one.
+QString workName(const QString &database, const QString &work);
+// True for such a name; *base is the name it works for.
+bool isWorkName(const QString &name, QString *base = nullptr);
+
+// How long a statement or a task waits for a lock that another connection or program holds (an
+// operator saving, an administrator restoring) before it fails as Error::Kind::Busy.
+int busyTimeoutMs();
+void setBusyTimeoutMs(int ms); // tests
+
+// Tests: the administration tasks call the hook between their steps with the step's name. A hook
+// that throws Interrupted stops the task there as a killed process stops: nothing of the task is
+// cleaned up afterwards.
+struct Interrupted
+{
+    QString step;
+};
+using StepHook = std::function<void(const QString &step)>;
+void setStepHook(StepHook hook);
+// Called by the engines between the steps of a task.
+void reachedStep(const QString &step);
+
+// Fills or checks a database a task is making: it throws Error to refuse it, and nothing of the
+// database is left then.
+using Prepare = std::function<void(const QSqlDatabase &db)>;
+
 class Engine
 {
 public:
     virtual ~Engine() = default;
 
-    // The server can be used (the service runs, the data folder is writable).
+    // The server can be used (the server answers; the embedded engine always runs).
     virtual bool isServiceRunning() const = 0;
     // Starts the server of this computer when it is the one configured and does not run; the
     // caller waits for it. Nothing to do where there is no such server.
@@ -42,24 +76,36 @@ public:
     // password are the ones to store in the local settings.
     virtual bool ensureProgramLogin(const QString &login, const QString &password) = 0;
 
-    // Names compare without case, as a server resolves them.
+    // Names compare without case, as a server resolves them. Work databases are not listed.
     virtual bool exists(const QString &database) const = 0;
     virtual QStringList databases() const = 0;
     // An empty database; folder empty means the server's default place. Throws when it exists.
-    virtual void create(const QString &database, const QString &folder = {}) = 0;
-    // Closes this process's connections to it and removes it with its files.
+    void create(const QString &database, const QString &folder = {});
+    // A new database filled by build under a work name, taking its name only when build has
+    // succeeded. Throws Error (Kind::Exists when the name is taken).
+    virtual void createWith(const QString &database, const QString &folder,
+                            const Prepare &build) = 0;
+    // Removes a database with its files, after closing this process's connections to it. Refused
+    // (Error::Kind::InUse) while another program or session uses it.
     virtual void drop(const QString &database) = 0;
 
     // Opens (or reopens) the named connection to a database of this server. Throws Error.
     virtual QSqlDatabase open(const QString &database, const QString &connectionName) = 0;
 
-    // Writes a consistent copy of a live database into file (replacing the file).
-    virtual void backup(const QString &database, const QString &file) = 0;
+    // Writes a consistent copy of a live database into file: over an existing file only with
+    // replace (else Error::Kind::Exists). The file is readable by its owner only.
+    virtual void backup(const QString &database, const QString &file, bool replace = true) = 0;
     // Puts the backup in file into the database: a new database in folder (empty: the default
-    // place) or, with replace, over the existing one while it stays live; this process's
-    // connections to it are reopened afterwards. Throws Error.
+    // place) or, with replace, over the existing one while it stays live. The backup is first
+    // made into a work database and checked there (its integrity, then check); only then does
+    // it take the name. This process's connections to it are reopened afterwards. Throws Error
+    // (Kind::Exists when the name is taken and replace is false).
     virtual void restore(const QString &file, const QString &database, const QString &folder,
-                         bool replace) = 0;
+                         bool replace, const Prepare &check = {}) = 0;
+
+    // Finishes or undoes every task an interrupted process left half-done (none is in progress
+    // elsewhere). Each engine runs it by itself before its first task; tests call it.
+    virtual void recover() = 0;
 };
 
 // The engine of this process; the embedded engine on its default folder until one is set.

@@ -1,7 +1,9 @@
 #include "platform/sql/postgres_engine.h"
 
+#include "platform/privatefiles.h"
 #include "platform/sql/sql.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,36 +11,39 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 
 #include <libpq-fe.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace sql {
 namespace {
 
 // The database every server has, where the server-wide questions are asked.
 const char MaintenanceDatabase[] = "postgres";
-// How long a statement waits for a lock another session holds (a save taking numbers, a
-// restore) before it fails, as the embedded engine's busy timeout.
-const char LockTimeout[] = "10s";
 constexpr int ConnectTimeoutSeconds = 5;
 constexpr int ToolTimeoutMs = 30 * 60 * 1000;
 
+// A name a user gives: with the work suffix ("$new", "$old") it stays within the server's 63
+// bytes for a name.
 void checkName(const QString &database)
 {
-    if (!isValidDatabaseName(database) || database.size() > 60) {
+    if (!isValidDatabaseName(database) || database.size() > 59) {
         throw Error(QStringLiteral("数据库名称不正确: %1").arg(database));
     }
 }
 
-// A database name quoted as it is spelt: database names keep their case on the server.
+// A database name quoted as it is spelt: database names keep their case on the server. The
+// engine's work names are quoted too; no other name is.
 QString quoteDatabase(const QString &name)
 {
-    checkName(name);
+    QString base;
+    if (!(isWorkName(name, &base) && name.size() <= 63)) {
+        checkName(name);
+    }
     return u'"' + name + u'"';
 }
 
@@ -48,7 +53,8 @@ QString uniqueName(const char *what)
     return QStringLiteral("norlo_pg_%1_%2").arg(QLatin1String(what)).arg(++counter);
 }
 
-// A connection for one server task, removed when it goes out of scope.
+// A connection for one server task, removed when it goes out of scope (its session's locks go
+// with it, as a killed program's do).
 class TaskConnection
 {
 public:
@@ -67,6 +73,64 @@ private:
     QSqlDatabase m_db;
     QString m_name;
 };
+
+// The key of the server-wide lock under which the tasks on one name take turns, the same in
+// every program: FNV-1a of the name in lower case.
+qint64 lockKey(const QString &database)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : (QStringLiteral("norlo/") + database.toLower()).toUtf8()) {
+        hash = (hash ^ quint8(c)) * 1099511628211ULL;
+    }
+    return qint64(hash);
+}
+
+Error busyWith(const QString &database)
+{
+    return Error::of(Error::Kind::Busy,
+                     QStringLiteral("另一个程序正在处理数据库 %1").arg(database));
+}
+
+// Waits (within the lock timeout) until no other program works on the name; held until the
+// task's connection closes.
+void lockName(const QSqlDatabase &server, const QString &database)
+{
+    try {
+        exec(server, QStringLiteral("SELECT pg_advisory_lock(?)"), {lockKey(database)});
+    } catch (const Error &e) {
+        if (e.kind() == Error::Kind::Busy) {
+            throw busyWith(database);
+        }
+        throw;
+    }
+}
+
+bool tryLockName(const QSqlDatabase &server, const QString &database)
+{
+    return scalar(server, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {lockKey(database)})
+        .toBool();
+}
+
+void unlockName(const QSqlDatabase &server, const QString &database)
+{
+    exec(server, QStringLiteral("SELECT pg_advisory_unlock(?)"), {lockKey(database)});
+}
+
+void rename(const QSqlDatabase &server, const QString &from, const QString &to)
+{
+    exec(server, QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                     .arg(quoteDatabase(from), quoteDatabase(to)));
+}
+
+// Drops a work database of the engine's own; a failure leaves it to the next recovery.
+void dropWork(const QSqlDatabase &server, const QString &name)
+{
+    try {
+        exec(server,
+             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteDatabase(name)));
+    } catch (const Error &) {
+    }
+}
 
 bool isMissingDatabase(const QString &error)
 {
@@ -155,10 +219,12 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=norlo").arg(ConnectTimeoutSeconds));
     if (!db.open()) {
-        throw Error(errorMessage(db.lastError()));
+        throw Error(db.lastError());
     }
     exec(db, QStringLiteral("SET client_min_messages = warning"));
-    exec(db, QStringLiteral("SET lock_timeout = '%1'").arg(QLatin1String(LockTimeout)));
+    // How long a statement waits for a lock another session holds (a save taking numbers, a
+    // restore) before it fails, as the embedded engine's busy time.
+    exec(db, QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs()));
     // Dates and times are this computer's local ones, as on the embedded engine: the session
     // reads and writes timestamps in its time zone.
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
@@ -243,6 +309,7 @@ bool PostgresEngine::ensureProgramLogin(const QString &loginName, const QString 
 
 QString PostgresEngine::actualName(const QString &database) const
 {
+    recoverOnce();
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
     return scalar(server.db(),
                   QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = "
@@ -258,11 +325,12 @@ bool PostgresEngine::exists(const QString &database) const
 
 QStringList PostgresEngine::databases() const
 {
+    recoverOnce();
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
     QSqlQuery list = exec(server.db(),
                           QStringLiteral("SELECT datname FROM pg_database WHERE NOT "
-                                         "datistemplate AND datname <> ? "
-                                         "ORDER BY datname"),
+                                         "datistemplate AND datname <> ? AND "
+                                         "strpos(datname, '$') = 0 ORDER BY datname"),
                           {QLatin1String(MaintenanceDatabase)});
     QStringList names;
     while (list.next()) {
@@ -271,33 +339,134 @@ QStringList PostgresEngine::databases() const
     return names;
 }
 
-void PostgresEngine::create(const QString &database, const QString &)
+void PostgresEngine::recoverOnce() const
+{
+    if (m_recovered.exchange(true)) {
+        return;
+    }
+    try {
+        const_cast<PostgresEngine *>(this)->recover();
+    } catch (const Error &) {
+        m_recovered = false; // the server cannot be reached: the next task tries again
+        throw;
+    }
+}
+
+void PostgresEngine::recover()
+{
+    m_recovered = true;
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    QSqlQuery work = exec(server.db(), QStringLiteral("SELECT datname FROM pg_database "
+                                                      "WHERE strpos(datname, '$') > 0"));
+    QStringList names;
+    while (work.next()) {
+        QString base;
+        if (isWorkName(work.value(0).toString(), &base) &&
+            !names.contains(base, Qt::CaseInsensitive)) {
+            names.append(base);
+        }
+    }
+    for (const QString &name : std::as_const(names)) {
+        // A task still at work on another computer holds the name's lock: left to it.
+        if (!tryLockName(server.db(), name)) {
+            continue;
+        }
+        try {
+            recoverName(server.db(), name);
+        } catch (const Error &) {
+            // Not this login's to finish (a database of another owner): left as it is.
+        }
+        unlockName(server.db(), name);
+    }
+}
+
+void PostgresEngine::recoverName(const QSqlDatabase &server, const QString &database) const
+{
+    const QString newWork = workName(database, QStringLiteral("new"));
+    const QString oldWork = workName(database, QStringLiteral("old"));
+    QSqlQuery found = exec(server,
+                           QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) "
+                                          "IN (lower(?), lower(?), lower(?))"),
+                           {database, newWork, oldWork});
+    QString base;
+    QString built;
+    QString aside;
+    while (found.next()) {
+        const QString name = found.value(0).toString();
+        if (name.compare(database, Qt::CaseInsensitive) == 0) {
+            base = name;
+        } else if (name.compare(newWork, Qt::CaseInsensitive) == 0) {
+            built = name;
+        } else {
+            aside = name;
+        }
+    }
+    if (!aside.isEmpty()) {
+        // A restore stopped in its swap: the book was set aside and its checked copy built.
+        QString spelled;
+        isWorkName(aside, &spelled);
+        if (base.isEmpty() && !built.isEmpty()) {
+            rename(server, built, spelled); // finished
+        } else if (base.isEmpty()) {
+            rename(server, aside, spelled); // undone
+            return;
+        }
+        dropWork(server, aside);
+        return;
+    }
+    if (!built.isEmpty()) {
+        // Stopped while a database was built or checked: nothing took its name yet.
+        dropWork(server, built);
+    }
+}
+
+void PostgresEngine::createDatabase(const QSqlDatabase &server, const QString &name) const
+{
+    // UTF-8 text, and the C rules for order and case: names sort by code point and compare
+    // without case in ASCII letters only, as on the embedded engine.
+    exec(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                "LC_COLLATE 'C' LC_CTYPE 'C'")
+                     .arg(quoteDatabase(name)));
+}
+
+void PostgresEngine::createWith(const QString &database, const QString &, const Prepare &build)
 {
     // The server keeps its databases where it keeps them: a folder does not apply.
     checkName(database);
-    {
-        TaskConnection server(
-            connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
-        if (!scalar(server.db(),
-                    QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"),
-                    {database})
-                 .isNull()) {
-            throw Error(QStringLiteral("数据库已经存在: %1").arg(database));
-        }
-        // UTF-8 text, and the C rules for order and case: names sort by code point and
-        // compare without case in ASCII letters only, as on the embedded engine.
-        exec(server.db(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
-                                         "LC_COLLATE 'C' LC_CTYPE 'C'")
-                              .arg(quoteDatabase(database)));
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    lockName(server.db(), database);
+    recoverName(server.db(), database);
+    createLocked(server.db(), database, build);
+}
+
+void PostgresEngine::createLocked(const QSqlDatabase &server, const QString &database,
+                                  const Prepare &build)
+{
+    if (!scalar(server, QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"),
+                {database})
+             .isNull()) {
+        throw Error(QStringLiteral("数据库已经存在: %1").arg(database), Error::Kind::Exists);
     }
+    const QString work = workName(database, QStringLiteral("new"));
+    createDatabase(server, work);
     try {
-        // Keys that compare without case are citext columns ({ci_text}).
-        TaskConnection book(connect(database, uniqueName("task"), login()));
-        exec(book.db(), QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        {
+            // Keys that compare without case are citext columns ({ci_text}).
+            TaskConnection made(connect(work, uniqueName("task"), login()));
+            exec(made.db(), QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+            if (build) {
+                build(made.db());
+            }
+        }
+        reachedStep(QStringLiteral("built"));
+        rename(server, work, database);
+    } catch (const Interrupted &) {
+        throw;
     } catch (...) {
-        drop(database);
+        dropWork(server, work);
         throw;
     }
+    reachedStep(QStringLiteral("renamed"));
 }
 
 QStringList PostgresEngine::ownConnections(const QString &actual) const
@@ -314,16 +483,42 @@ QStringList PostgresEngine::ownConnections(const QString &actual) const
     return names;
 }
 
-void PostgresEngine::endSessions(const QString &actual)
+void PostgresEngine::closeOwnConnections(const QString &actual) const
 {
     for (const QString &name : ownConnections(actual)) {
         QSqlDatabase::database(name, false).close();
     }
-    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
-    exec(server.db(),
+}
+
+void PostgresEngine::endOwnLoginSessions(const QSqlDatabase &server, const QString &actual) const
+{
+    exec(server,
          QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                        "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                        "WHERE datname = ? AND pid <> pg_backend_pid() AND usename = current_user"),
          {actual});
+}
+
+bool PostgresEngine::renameWhenAlone(const QSqlDatabase &server, const QString &from,
+                                     const QString &to) const
+{
+    // The server itself waits a few seconds for sessions to leave and ends its own
+    // maintenance on the database; sessions of other logins are waited for, not ended.
+    const QDeadlineTimer deadline(m_sessionWaitMs);
+    for (;;) {
+        endOwnLoginSessions(server, from);
+        try {
+            rename(server, from, to);
+            return true;
+        } catch (const Error &e) {
+            if (e.kind() != Error::Kind::InUse) {
+                throw;
+            }
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(200);
+    }
 }
 
 void PostgresEngine::drop(const QString &database)
@@ -332,14 +527,27 @@ void PostgresEngine::drop(const QString &database)
     if (actual.isEmpty()) {
         throw Error(QStringLiteral("数据库不存在: %1").arg(database));
     }
-    endSessions(actual);
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
-    exec(server.db(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoteDatabase(actual)));
+    lockName(server.db(), actual);
+    closeOwnConnections(actual);
+    // Never while another session uses it: its operator would go on working on nothing.
+    const int others =
+        scalar(server.db(),
+               QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                              "pid <> pg_backend_pid() AND backend_type = 'client backend'"),
+               {actual})
+            .toInt();
+    if (others > 0) {
+        throw Error::of(Error::Kind::InUse,
+                        QStringLiteral("数据库 %1 正被 %2 个其他会话使用").arg(actual).arg(others));
+    }
+    exec(server.db(), QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
 }
 
 QSqlDatabase PostgresEngine::open(const QString &database, const QString &connectionName)
 {
     checkName(database);
+    recoverOnce();
     try {
         return connect(database, connectionName, login());
     } catch (const Error &e) {
@@ -348,8 +556,16 @@ QSqlDatabase PostgresEngine::open(const QString &database, const QString &connec
         }
     }
     // The name spelt in another case: the server's spelling.
-    const QString actual = actualName(database);
-    if (actual.isEmpty() || actual == database) {
+    QString actual = actualName(database);
+    if (actual.isEmpty()) {
+        // A restore of this book stopped half-way by another program: finished or undone now.
+        TaskConnection server(
+            connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+        lockName(server.db(), database);
+        recoverName(server.db(), database);
+        actual = actualName(database);
+    }
+    if (actual.isEmpty()) {
         throw Error(QStringLiteral("数据库不存在: %1").arg(database));
     }
     return connect(actual, connectionName, login());
@@ -392,7 +608,7 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     }
 }
 
-void PostgresEngine::backup(const QString &database, const QString &file)
+void PostgresEngine::backup(const QString &database, const QString &file, bool replace)
 {
     const QString actual = actualName(database);
     if (actual.isEmpty()) {
@@ -402,10 +618,19 @@ void PostgresEngine::backup(const QString &database, const QString &file)
         throw Error(QStringLiteral("目录不存在: %1")
                         .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
     }
-    // Written beside the target and renamed over it, so a failed backup leaves no torn file.
+    if (!replace && QFileInfo::exists(file)) {
+        throw Error(QStringLiteral("文件已经存在: %1").arg(QDir::toNativeSeparators(file)),
+                    Error::Kind::Exists);
+    }
+    // Written beside the target and renamed over it, so a failed backup leaves no torn file;
+    // made closed to others before the dump writes into it.
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
     try {
+        QString reason;
+        if (!privatefiles::createFile(part, &reason)) {
+            throw Error(reason + QStringLiteral(": ") + QDir::toNativeSeparators(part));
+        }
         runTool(QStringLiteral("pg_dump"),
                 {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part,
                  QStringLiteral("--dbname=") + actual});
@@ -413,68 +638,104 @@ void PostgresEngine::backup(const QString &database, const QString &file)
         QFile::remove(part);
         throw;
     }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(part).toStdString(),
-                            QFile::encodeName(file).toStdString(), ec);
-    if (ec) {
+    QString reason;
+    const bool moved = privatefiles::rename(part, file, replace, &reason);
+    if (!moved) {
         QFile::remove(part);
-        throw Error(QString::fromStdString(ec.message()) + QStringLiteral(": ") +
-                    QDir::toNativeSeparators(file));
+        throw Error(reason + QStringLiteral(": ") + QDir::toNativeSeparators(file),
+                    !replace && QFileInfo::exists(file) ? Error::Kind::Exists : Error::Kind::Other);
     }
 }
 
-void PostgresEngine::createFromDump(const QString &file, const QString &database)
+void PostgresEngine::restoreDump(const QString &file, const QString &database) const
 {
-    create(database);
-    try {
-        // One transaction: a dump that fails half-way leaves nothing of itself.
-        runTool(QStringLiteral("pg_restore"),
-                {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                 QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                 QStringLiteral("--dbname=") + database, file});
-    } catch (...) {
-        drop(database);
-        throw;
-    }
+    // One transaction: a dump that fails half-way leaves nothing of itself.
+    runTool(QStringLiteral("pg_restore"),
+            {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+             QStringLiteral("--dbname=") + database, file});
 }
 
 void PostgresEngine::restore(const QString &file, const QString &database, const QString &,
-                             bool replace)
+                             bool replace, const Prepare &check)
 {
     checkName(database);
     if (backupFormat(file) != BackupFormat::Server) {
         throw Error(unreadableBackupMessage(file));
     }
-    const QString existing = actualName(database);
-    if (!existing.isEmpty() && !replace) {
-        throw Error(QStringLiteral("数据库已经存在: %1").arg(database));
-    }
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    lockName(server.db(), database);
+    recoverName(server.db(), database);
+    const auto fill = [&](const QSqlDatabase &db) {
+        restoreDump(file, db.databaseName());
+        reachedStep(QStringLiteral("copied"));
+        if (check) {
+            check(db);
+        }
+    };
+    const QString existing =
+        scalar(server.db(),
+               QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = lower(?)"),
+               {database})
+            .toString();
     if (existing.isEmpty()) {
-        createFromDump(file, database);
+        createLocked(server.db(), database, fill);
         return;
     }
-    // Over a live book: the backup goes into a database of its own first, so a backup that
-    // cannot be restored leaves the book as it was; then the book's sessions end and the
-    // restored database takes its name.
-    const QString incoming = existing + QStringLiteral("_restoring");
-    if (exists(incoming)) {
-        drop(incoming);
+    if (!replace) {
+        throw Error(QStringLiteral("数据库已经存在: %1").arg(database), Error::Kind::Exists);
     }
-    createFromDump(file, incoming);
+    // Over a live book: the backup goes into a work database and is checked there, so a backup
+    // that cannot be restored leaves the book as it was. Then the book is set aside, the copy
+    // takes its name and the book set aside goes last: whatever stops the swap, one of the two
+    // keeps the book's data and the next task on the name puts it in place.
+    const QString incoming = workName(existing, QStringLiteral("new"));
+    const QString aside = workName(existing, QStringLiteral("old"));
+    createDatabase(server.db(), incoming);
+    try {
+        {
+            TaskConnection made(connect(incoming, uniqueName("task"), login()));
+            exec(made.db(), QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+            fill(made.db());
+        }
+        reachedStep(QStringLiteral("checked"));
+    } catch (const Interrupted &) {
+        throw;
+    } catch (...) {
+        dropWork(server.db(), incoming);
+        throw;
+    }
     const QStringList reopen = ownConnections(existing);
-    endSessions(existing);
-    {
-        TaskConnection server(
-            connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
-        exec(server.db(),
-             QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoteDatabase(existing)));
-        exec(server.db(), QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
-                              .arg(quoteDatabase(incoming), quoteDatabase(existing)));
-    }
+    QList<Identity> reopenAs;
     for (const QString &name : reopen) {
         const QSqlDatabase db = QSqlDatabase::database(name, false);
-        connect(existing, name, {db.userName(), db.password()});
+        reopenAs.append({db.userName(), db.password()});
     }
+    const auto reopenOwn = [&] {
+        for (qsizetype i = 0; i < reopen.size(); ++i) {
+            connect(existing, reopen.at(i), reopenAs.at(i));
+        }
+    };
+    closeOwnConnections(existing);
+    if (!renameWhenAlone(server.db(), existing, aside)) {
+        dropWork(server.db(), incoming);
+        reopenOwn();
+        throw Error::of(
+            Error::Kind::InUse,
+            QStringLiteral("数据库 %1 仍被其他登录的会话使用, 还原没有进行").arg(existing));
+    }
+    reachedStep(QStringLiteral("aside"));
+    try {
+        rename(server.db(), incoming, existing);
+    } catch (const Error &) {
+        rename(server.db(), aside, existing);
+        dropWork(server.db(), incoming);
+        reopenOwn();
+        throw;
+    }
+    reachedStep(QStringLiteral("swapped"));
+    dropWork(server.db(), aside);
+    reopenOwn();
 }
 
 } // namespace sql

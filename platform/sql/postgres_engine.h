@@ -6,6 +6,7 @@
 
 #include "platform/sql/engine.h"
 
+#include <atomic>
 #include <optional>
 
 namespace sql {
@@ -36,16 +37,21 @@ public:
     bool ensureProgramLogin(const QString &login, const QString &password) override;
     bool exists(const QString &database) const override;
     QStringList databases() const override;
-    void create(const QString &database, const QString &folder = {}) override;
+    void createWith(const QString &database, const QString &folder, const Prepare &build) override;
     void drop(const QString &database) override;
     QSqlDatabase open(const QString &database, const QString &connectionName) override;
-    void backup(const QString &database, const QString &file) override;
-    void restore(const QString &file, const QString &database, const QString &folder,
-                 bool replace) override;
+    void backup(const QString &database, const QString &file, bool replace = true) override;
+    void restore(const QString &file, const QString &database, const QString &folder, bool replace,
+                 const Prepare &check = {}) override;
+    void recover() override;
 
     // The database's name as the server spells it (names compare without case, as on the
     // embedded engine); empty when there is none.
     QString actualName(const QString &database) const;
+
+    // How long a restore waits for the sessions of other logins (the server's own maintenance,
+    // an administrator) to leave the book before it gives up and leaves the book as it was.
+    void setSessionWaitMs(int ms) { m_sessionWaitMs = ms; }
 
     // Tests: connects to a database as the setting's admin role.
     QSqlDatabase openAsAdmin(const QString &database, const QString &connectionName) const;
@@ -56,20 +62,32 @@ private:
         QString user;
         QString password;
     };
+
     Identity login() const;
     Identity admin() const;
     QSqlDatabase connect(const QString &database, const QString &connectionName,
                          const Identity &who) const;
     // The names of this thread's connections to that database of this server.
     QStringList ownConnections(const QString &actual) const;
-    void endSessions(const QString &actual);
+    void closeOwnConnections(const QString &actual) const;
+    // Ends the sessions of this program's login on the database (every computer's operators);
+    // those of other logins are not this program's to end.
+    void endOwnLoginSessions(const QSqlDatabase &server, const QString &actual) const;
     void runTool(const QString &program, const QStringList &arguments) const;
-    // A new database holding the dump in file; nothing of it is left when that fails.
-    void createFromDump(const QString &file, const QString &database);
+    void recoverOnce() const;
+    void recoverName(const QSqlDatabase &server, const QString &database) const;
+    void createLocked(const QSqlDatabase &server, const QString &database, const Prepare &build);
+    // An empty database of this system's kind (UTF-8, C rules, citext).
+    void createDatabase(const QSqlDatabase &server, const QString &name) const;
+    void restoreDump(const QString &file, const QString &database) const;
+    // Renames, waiting while other sessions leave the database; false when they stay.
+    bool renameWhenAlone(const QSqlDatabase &server, const QString &from, const QString &to) const;
 
     PostgresServer m_server;
     QString m_user;
     QString m_password;
+    int m_sessionWaitMs = 30000;
+    mutable std::atomic<bool> m_recovered{false};
 };
 
 } // namespace sql

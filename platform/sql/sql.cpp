@@ -322,7 +322,7 @@ QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statement)) {
-        throw Error(errorMessage(query.lastError()));
+        throw Error(query.lastError());
     }
     return query;
 }
@@ -371,14 +371,14 @@ QSqlQuery execOnServer(const QSqlDatabase &db, const QString &statement, const Q
         }
         const QSqlError error = query.lastError();
         if (!isStalePrepared(error)) {
-            throw Error(errorMessage(error));
+            throw Error(error);
         }
         // Every statement is prepared afresh (under new names: the old ones go with the
         // session); this one once more at once unless a transaction is open, which the error
         // has ended already (the caller's rollback and a new attempt find it prepared).
         prepared.names.clear();
         if (attempt > 0 || inTransaction(db)) {
-            throw Error(errorMessage(error));
+            throw Error(error);
         }
     }
 }
@@ -403,10 +403,6 @@ QString errorMessage(const QSqlError &error)
         text = text.remove(severity).section(u'\n', 0, 0).trimmed();
     }
     return text;
-}
-
-Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
-{
 }
 
 QSqlDatabase mainConnection()
@@ -447,13 +443,13 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        throw Error(errorMessage(query.lastError()));
+        throw Error(query.lastError());
     }
     for (const QVariant &value : params) {
         query.addBindValue(bindable(db, value));
     }
     if (!query.exec()) {
-        throw Error(errorMessage(query.lastError()));
+        throw Error(query.lastError());
     }
     return query;
 }
@@ -609,7 +605,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
     QSqlQuery insert(to);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(target, names.join(u','), marks.join(u',')))) {
-        throw Error(errorMessage(insert.lastError()));
+        throw Error(insert.lastError());
     }
     while (rows.next()) {
         for (int i = 0; i < source.count(); ++i) {
@@ -623,7 +619,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
             insert.bindValue(i, value);
         }
         if (!insert.exec()) {
-            throw Error(errorMessage(insert.lastError()));
+            throw Error(insert.lastError());
         }
     }
     if (isServer(to)) {
@@ -754,7 +750,7 @@ ScopedConnection::ScopedConnection(const SqliteFile &file) : m_name(taskConnecti
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     if (!m_db.open()) {
-        const QString error = errorMessage(m_db.lastError());
+        const QSqlError error = m_db.lastError();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw Error(error);

@@ -17,19 +17,49 @@
 
 namespace sql {
 
-// A failed statement or connection. what() is UTF-8; message() the database's own text.
+// A failed statement, connection or server task. what() is UTF-8; message() is what a window
+// shows: for a failure the user can act on, a Chinese sentence saying what happened and what to
+// do, with the database's own text on the line after it (platform/sql/errors.cpp).
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message);
+    // What went wrong, for callers that word it themselves (a unique key: the window's duplicate
+    // message) or act on it (retry when busy).
+    enum class Kind {
+        Other,
+        Busy,           // another connection holds the lock (an operator saving) beyond the wait
+        Duplicate,      // a unique key refused the row
+        InUse,          // another session uses the database (a deletion or restore waits on it)
+        ReadOnly,       // the data folder or database cannot be written
+        DiskFull,       // no room left to write
+        ConnectionLost, // the server ended the session or cannot be reached any more
+        Exists,         // a database or file of that name is there already
+    };
+
+    explicit Error(const QString &message, Kind kind = Kind::Other);
+    // The failure of a statement or connection, its kind read from the engine's error code.
+    explicit Error(const QSqlError &error);
+    // A failure of that kind with its own text: the kind's sentence first, the text after it.
+    static Error of(Kind kind, const QString &original);
     QString message() const { return m_message; }
+    Kind kind() const { return m_kind; }
+    // The engine's or system's own text, without the sentence put before it.
+    QString original() const { return m_original; }
 
 private:
     QString m_message;
+    QString m_original;
+    Kind m_kind = Kind::Other;
 };
 
 // The database's own text of an error, without the server's severity word and context lines.
 QString errorMessage(const QSqlError &error);
+
+// The kind of an engine failure, from its code (SQLite result code, server SQLSTATE) or text.
+Error::Kind errorKind(const QSqlError &error);
+// The sentence a window shows for a failure of that kind with the original text after it; the
+// original alone for Other.
+QString describe(Error::Kind kind, const QString &original);
 
 // Connection names used across the system.
 inline constexpr const char *MainConnection = "MainConnection";

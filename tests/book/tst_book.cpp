@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "book/book.h"
 #include "platform/sql/engine.h"
-#include "testengine.h"
+#include "support/testengine.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -88,8 +88,10 @@ private slots:
         m_engine->create("D01");
         {
             sql::ScopedConnection old("D01");
+            // Scripts are numbered in ranges, so the one before the newest may be any lower.
             book::migrate(old.db(), book::Schema::Book, latest - 1);
-            QCOMPARE(book::schemaVersion(old.db(), book::Schema::Book), latest - 1);
+            const int previous = book::schemaVersion(old.db(), book::Schema::Book);
+            QVERIFY(previous > 0 && previous < latest);
             sql::exec(old.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
                                 "VALUES (1, 'a', 'A')");
         }
@@ -100,7 +102,10 @@ private slots:
             const QSqlDatabase db = book::openBook(name);
             QCOMPARE(book::schemaVersion(db, book::Schema::Book), latest);
             QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);
-            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"), latest);
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
+                     QDir(QStringLiteral(NORLO_SOURCE_DIR "/book/schema"))
+                         .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                         .size());
         }
     }
 

@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
-#include "testengine.h"
+#include "support/testengine.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

@@ -1,10 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "platform/memobox.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
@@ -23,9 +22,11 @@
 
 using catalogs::CatalogEditWindow;
 using catalogs::CatalogListWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::value;
+using catalogtest::visibleButtons;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::replaceText;
 
 namespace {
 
@@ -52,27 +53,6 @@ const catalogs::CodeTable &areaTable()
         }
     }
     qFatal("no area table");
-}
-
-void type(QWidget *box, const QString &text)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box)) {
-        line->clear();
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(box)) {
-        memo->clear();
-    }
-    catalogtest::typeText(box, text);
-}
-
-QStringList visibleButtons(QWidget *dialog)
-{
-    QStringList names;
-    for (const char *name : {"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_EDIT", "CMD_CANCEL"}) {
-        if (child<QPushButton>(dialog, name)->isVisible()) {
-            names.append(QLatin1String(name));
-        }
-    }
-    return names;
 }
 
 int areaCount()
@@ -188,8 +168,8 @@ private slots:
             QCOMPARE(visibleButtons(d), QStringList({"CMD_SAVE_AND_ADD", "Cmd_Add", "CMD_CANCEL"}));
             auto *name = child<QLineEdit>(d, "T_AREA_NAME");
             auto *remark = child<MemoBox>(d, "T_Area_Remark");
-            type(name, QStringLiteral("   "));
-            type(remark, QStringLiteral("两广"));
+            replaceText(name, QStringLiteral("   "));
+            replaceText(remark, QStringLiteral("两广"));
             click(d, "Cmd_Add");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:地区名称不能为空."));
             QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
@@ -198,7 +178,7 @@ private slots:
             QVERIFY(d->isVisible());
             QCOMPARE(areaCount(), 0);
 
-            type(name, QStringLiteral(" 华南 "));
+            replaceText(name, QStringLiteral(" 华南 "));
             remark->setPlainText(QStringLiteral("两广\n海南"));
             click(d, "Cmd_Add");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录添加成功!"));
@@ -227,18 +207,18 @@ private slots:
 
         // 保存并新增 twice: two rows with consecutive ids and a third, empty window.
         msg::seam::onNextDialog([](QDialog *d) {
-            type(child(d, "T_AREA_NAME"), QStringLiteral("华东"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("华东"));
             click(d, "CMD_SAVE_AND_ADD");
         });
         msg::seam::onNextDialog([](QDialog *d) {
             QCOMPARE(child<QLabel>(d, "L_Title")->text(), QStringLiteral("地区资料录入"));
             QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
-            type(child(d, "T_AREA_NAME"), QStringLiteral("华北"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("华北"));
             click(d, "CMD_SAVE_AND_ADD");
         });
         msg::seam::onNextDialog([](QDialog *d) {
             QVERIFY(child<QLineEdit>(d, "T_AREA_NAME")->text().isEmpty());
-            type(child(d, "T_AREA_NAME"), QStringLiteral("不要的"));
+            replaceText(child(d, "T_AREA_NAME"), QStringLiteral("不要的"));
             click(d, "CMD_CANCEL");
         });
         press("M_ADD");
@@ -257,7 +237,7 @@ private slots:
             auto *name = child<QLineEdit>(d, "T_AREA_NAME");
             QCOMPARE(name->text(), QStringLiteral("华东"));
             QVERIFY(child<MemoBox>(d, "T_Area_Remark")->toPlainText().isEmpty());
-            type(name, QStringLiteral("华东区"));
+            replaceText(name, QStringLiteral("华东区"));
             click(d, "CMD_EDIT");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录修改成功!"));
             QVERIFY(!d->isVisible());
@@ -294,7 +274,7 @@ private slots:
         QCOMPARE(shownNames().size(), 4);
 
         // Text typed over the chosen field leaves no field chosen; the column stays.
-        catalogtest::typeText(field->lineEdit(), QStringLiteral("x"));
+        testui::typeText(field->lineEdit(), QStringLiteral("x"));
         text->setEditText(QStringLiteral("华"));
         QTest::mouseClick(child<QToolButton>(m_list, "CMD_Search"), Qt::LeftButton);
         QCOMPARE(m_list->calls.last(), QStringList({"-1", "华"}));
@@ -309,6 +289,7 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QStringLiteral("确认要删除记录吗?"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
         QCOMPARE(msg::seam::shown().last().buttons, msg::Yes | msg::No);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QCOMPARE(areaCount(), 4);
         msg::seam::setNextAnswer(msg::Yes);
         press("M_DEL");
@@ -326,6 +307,39 @@ private slots:
         QVERIFY(!enabled("M_EDIT"));
         QVERIFY(!enabled("M_DEL"));
         QVERIFY(enabled("M_ADD"));
+    }
+
+    // The search box searches for what was typed, never for a collected text that begins
+    // with it; Enter in the box runs the search.
+    void typedTextIsSearchedAsTyped()
+    {
+        for (const char *name : {"华南", "华东", "华北", "西南", "Abc"}) {
+            sql::exec(sql::mainConnection(),
+                      QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name) "
+                                     "SELECT COALESCE(MAX(Area_ID), 0) + 1, ? FROM T001_Area"),
+                      {QString::fromUtf8(name)});
+        }
+        QVERIFY(QTest::qWaitForWindowActive(m_list->window()));
+        auto *field = child<QComboBox>(m_list, "C_Search_Field");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Down);
+        auto *text = child<QComboBox>(m_list, "C_Search_Text");
+        QCOMPARE(items(text).size(), 5);
+
+        const QList<QPair<QString, QStringList>> cases = {
+            {QStringLiteral("华"), {"华南", "华东", "华北"}},
+            {QStringLiteral("a"), {"Abc"}},
+            {QStringLiteral("南"), {"华南", "西南"}},
+        };
+        for (const auto &[typed, found] : cases) {
+            text->lineEdit()->setFocus();
+            text->lineEdit()->clear();
+            testui::typeText(text->lineEdit(), typed);
+            QCOMPARE(text->currentText(), typed);
+            QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+            QCOMPARE(m_list->calls.last(), QStringList({"0", typed}));
+            QCOMPARE(shownNames(), found);
+        }
     }
 
     // A list of several batches (a million areas take the same road): the first screen at

@@ -1,15 +1,15 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "platform/memobox.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,10 +17,10 @@
 #include <QToolButton>
 
 using catalogs::CatalogListWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::typeText;
-using catalogtest::value;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::typeText;
 
 namespace {
 
@@ -59,11 +59,11 @@ private:
         }
     }
 
-    static void selectRecord(CatalogListWindow *list, int record)
+    static void selectRecord(CatalogListWindow *list, int record, int column = 1)
     {
         auto *viewer = list->findChild<report::ReportViewer *>(QStringLiteral("GR"));
         QTableView *view = viewer->view();
-        const QModelIndex index = view->model()->index(viewer->rowOfRecord(record), 1);
+        const QModelIndex index = view->model()->index(viewer->rowOfRecord(record), column);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
 
@@ -82,8 +82,8 @@ private slots:
         msg::seam::reset();
     }
 
-    // A delete, a save or a list the book refuses shows the book's own message, and no
-    // success.
+    // A delete, a save or a list the book refuses shows the book's own message under a
+    // sentence saying what happened, and no success.
     void bookRefusalsAreShown()
     {
         addAreas({"华南", "华东"});
@@ -92,7 +92,8 @@ private slots:
         CatalogListWindow *list = open("M001_Area");
         msg::seam::setNextAnswer(msg::Yes);
         list->button(QStringLiteral("M_DEL"))->trigger();
-        QCOMPARE(msg::seam::lastText(), QStringLiteral("该地区已被客户引用"));
+        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("提示:删除失败,记录没有删除。")));
+        QVERIFY(msg::seam::lastText().endsWith(QStringLiteral("\n该地区已被客户引用")));
         QCOMPARE(msg::seam::shown().last().title, QStringLiteral("提示"));
         QCOMPARE(count("T001_Area"), 2);
 
@@ -100,7 +101,9 @@ private slots:
         msg::seam::onNextDialog([](QDialog *d) {
             typeText(child(d, "T_AREA_NAME"), QStringLiteral("西南"));
             click(d, "CMD_SAVE_AND_ADD");
-            QCOMPARE(msg::seam::lastText(), QStringLiteral("地区已满"));
+            QVERIFY(msg::seam::lastText().startsWith(
+                QStringLiteral("提示:保存失败,没有写入任何内容。")));
+            QVERIFY(msg::seam::lastText().endsWith(QStringLiteral("\n地区已满")));
             QVERIFY(d->isVisible());
             QCOMPARE(child<QLineEdit>(d, "T_AREA_NAME")->text(), QStringLiteral("西南"));
             click(d, "CMD_CANCEL");
@@ -114,8 +117,10 @@ private slots:
         // A list procedure that fails: its message, and nothing to change or delete.
         exec(QStringLiteral("ALTER TABLE T001_Area RENAME TO T001_Area_Old"));
         QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
-        QVERIFY2(msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive),
-                 qPrintable(msg::seam::lastText()));
+        QVERIFY2(
+            msg::seam::lastText().startsWith(QStringLiteral("提示:资料读取失败")) &&
+                msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive),
+            qPrintable(msg::seam::lastText()));
         QCOMPARE(list->currentRecordId(), 0);
         QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
         QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());
@@ -207,6 +212,96 @@ private slots:
         list->button(QStringLiteral("M_DEL"))->trigger();
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM T001_Area WHERE Area_ID = 2")), 0);
         QCOMPARE(count("T001_Area"), 2);
+    }
+
+    // Rows another operator deleted meanwhile: a preview fetches afresh and keeps the record
+    // chosen by its id (not the row at its place), or leaves none chosen when it is gone.
+    void previewKeepsTheRecordNotItsPlace()
+    {
+        addAreas({"华南", "华东", "华北"});
+        CatalogListWindow *list = open("M001_Area");
+        auto *viewer = list->findChild<report::ReportViewer *>(QStringLiteral("GR"));
+        const auto highlighted = [&] {
+            const int record = viewer->currentRecord();
+            return record < 0 ? QString()
+                              : list->report()
+                                    ->value(record, list->report()->fieldIndex("Area_Name"))
+                                    .toString();
+        };
+        const auto preview = [&] {
+            msg::seam::onNextDialog([](QDialog *) {});
+            list->button(QStringLiteral("M_PREVIEW"))->trigger();
+        };
+        const sql::ScopedConnection other(session().currentDatabase);
+        selectRecord(list, 1);
+        sql::exec(other.db(), QStringLiteral("DELETE FROM T001_Area WHERE Area_ID = 1"));
+        preview();
+        QCOMPARE(list->report()->recordCount(), 2);
+        QCOMPARE(highlighted(), QStringLiteral("华东"));
+        QCOMPARE(list->currentRecordId(), 2);
+        msg::seam::setNextAnswer(msg::Yes);
+        list->button(QStringLiteral("M_DEL"))->trigger();
+        QCOMPARE(value(QStringLiteral("SELECT Area_Name FROM T001_Area")).toString(),
+                 QStringLiteral("华北"));
+
+        // The chosen record itself gone: nothing is chosen, nothing can be changed or deleted.
+        addAreas({"西南"});
+        list->refreshList();
+        selectRecord(list, 1);
+        QCOMPARE(highlighted(), QStringLiteral("西南"));
+        sql::exec(other.db(), QStringLiteral("DELETE FROM T001_Area WHERE Area_Name = '西南'"));
+        preview();
+        QCOMPARE(viewer->currentRecord(), -1);
+        QCOMPARE(list->currentRecordId(), 0);
+        QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
+        QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());
+        selectRecord(list, 0);
+        QCOMPARE(list->currentRecordId(), 3);
+        QVERIFY(list->button(QStringLiteral("M_DEL"))->isEnabled());
+    }
+
+    // With no record to act on 修改 and 删除 are off: a template that cannot be read (said
+    // so), a preview whose fetch failed; a template without the id column still acts on the
+    // id the list procedure returned.
+    void noRecordNoEditOrDelete()
+    {
+        addAreas({"华南", "华东"});
+        const QString file = paths::programFolder() + QStringLiteral("/Report/R001_Area.grf");
+        QFile::remove(file);
+        CatalogListWindow *list = open("M001_Area");
+        QVERIFY2(msg::seam::lastText().startsWith(QStringLiteral("提示：列表模板无法读取")) &&
+                     msg::seam::lastText().endsWith(QStringLiteral("文件不存在。")),
+                 qPrintable(msg::seam::lastText()));
+        QCOMPARE(list->currentRecordId(), 0);
+        QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
+        QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());
+        QVERIFY(list->button(QStringLiteral("M_ADD"))->isEnabled());
+        list->button(QStringLiteral("M_EXIT"))->trigger();
+
+        // A design without the id column.
+        QFile designed(file);
+        QVERIFY(designed.open(QIODevice::WriteOnly));
+        designed.write(R"({"format": "norlo-report", "fields": [{"name": "Area_Name", "type": 1}],
+            "grid": {"columns": [{"field": "Area_Name", "caption": "地区名称"}]}})");
+        designed.close();
+        list = open("M001_Area");
+        selectRecord(list, 1, 0);
+        QCOMPARE(list->currentRecordId(), 2);
+        msg::seam::setNextAnswer(msg::Yes);
+        list->button(QStringLiteral("M_DEL"))->trigger();
+        QCOMPARE(value(QStringLiteral("SELECT Area_Name FROM T001_Area")).toString(),
+                 QStringLiteral("华南"));
+
+        // A preview whose fetch fails shows no rows and leaves nothing to act on.
+        QCOMPARE(list->currentRecordId(), 1);
+        exec(QStringLiteral("ALTER TABLE T001_Area RENAME TO T001_Area_Old"));
+        msg::seam::onNextDialog([](QDialog *) {});
+        list->button(QStringLiteral("M_PREVIEW"))->trigger();
+        QVERIFY(msg::seam::lastText().contains(QStringLiteral("T001_Area"), Qt::CaseInsensitive));
+        QCOMPARE(list->currentRecordId(), 0);
+        QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
+        QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());
+        exec(QStringLiteral("ALTER TABLE T001_Area_Old RENAME TO T001_Area"));
     }
 
     // 设置 opens the designer on the window's template.

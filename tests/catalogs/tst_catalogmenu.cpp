@@ -1,20 +1,24 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
-#include "catalogs/listwindow.h"
-#include "core/mainwindow.h"
+#include "catalogs/frames.h"
 #include "core/process.h"
+#include "core/shell/mainwindow.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/report/report.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTreeWidget>
 
 using catalogs::CatalogListWindow;
 
-// The main window's menu items open the code-table list windows under their menu keys, each
-// once, with its template and the demonstration book's rows.
+// The main window's menu items open the code-table list windows and the trees under their menu
+// keys, each once, with its template and the demonstration book's rows.
 class TestCatalogMenu : public QObject
 {
     Q_OBJECT
@@ -28,7 +32,7 @@ private slots:
         m_fixture = std::make_unique<catalogtest::Fixture>(true);
         QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/system.ini"), iniPath());
         QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
-        WriteIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
+        writeIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
                       m_fixture->path(QStringLiteral("backups")), iniPath());
         core::processseam::intercept(true);
         m_fixture->signInWithAllRights();
@@ -50,10 +54,11 @@ private slots:
         QTest::addColumn<QString>("itemCaption");
         QTest::addColumn<QString>("noun");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("firstNode"); // a tree: its root and first node
         const auto row = [](const char *key, const char *item, const char *noun,
-                            const char *caption) {
+                            const char *caption, const char *firstNode = "") {
             QTest::newRow(key) << QString(key) << QString::fromUtf8(item) << QString(noun)
-                               << QString::fromUtf8(caption);
+                               << QString::fromUtf8(caption) << QString::fromUtf8(firstNode);
         };
         row("M001_Area", "地区资料", "Area", "地区资料");
         row("M001_Store", "仓库名称", "Store", "仓库资料");
@@ -67,6 +72,10 @@ private slots:
         row("M001_Nation", "民族资料", "Nation", "民族资料");
         row("M001_NativePlace", "籍贯资料", "NativePlace", "籍贯资料");
         row("M001_Dimission", "离职资料", "Dimission", "离职类别");
+        row("M001_GoodsType", "货品类别", "GoodsType", "货品类型", "商品类型/五金工具");
+        row("M001_Dep", "部门资料", "Department", "部门资料", "诺洛演示贸易有限公司/总经理室");
+        row("M002_MemberGrade", "等级设置", "MemberGrade", "级别设置");
+        row("M001_MemberScore", "积分设置", "MemberScore", "积分换算");
     }
 
     void menuItemOpensTheList()
@@ -75,6 +84,7 @@ private slots:
         QFETCH(QString, itemCaption);
         QFETCH(QString, noun);
         QFETCH(QString, caption);
+        QFETCH(QString, firstNode);
         QAction *item = core::mainWindow()->findChild<QAction *>(menuKey);
         QVERIFY(item);
         QCOMPARE(item->text(), itemCaption);
@@ -86,9 +96,35 @@ private slots:
         QCOMPARE(list->windowTitle(), caption);
         QCOMPARE(QFileInfo(list->report()->fileName()).fileName(),
                  QStringLiteral("R001_") + noun + QStringLiteral(".grf"));
-        QVERIFY(list->report()->recordCount() > 0);
+        if (firstNode.isEmpty()) {
+            QVERIFY(list->report()->recordCount() > 0);
+        } else {
+            QTreeWidgetItem *root =
+                list->findChild<QTreeWidget *>(QStringLiteral("Dtv"))->topLevelItem(0);
+            QCOMPARE(root->text(0) + u'/' + root->child(0)->text(0), firstNode);
+        }
         item->trigger();
         QCOMPARE(windows::findOpen(QStringLiteral("F001_") + noun), list);
+    }
+
+    // The member cards open in a grid of their own; the company profile opens modally.
+    void memberCardsAndCompany()
+    {
+        QAction *cards =
+            core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_MemberInfo"));
+        QVERIFY(cards);
+        cards->trigger();
+        QWidget *list = windows::findOpen(QStringLiteral("F001_MemberInfo"));
+        QVERIFY(list);
+        QCOMPARE(list->findChild<Grid *>(QStringLiteral("FG"))->rows(), 5);
+
+        QString name;
+        msg::seam::onNextDialog([&name](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("F001_Company"));
+            name = d->findChild<QLineEdit *>(QStringLiteral("TxtCnName"))->text();
+        });
+        core::mainWindow()->findChild<QAction *>(QStringLiteral("M001_Company"))->trigger();
+        QCOMPARE(name, QStringLiteral("诺洛演示贸易有限公司"));
     }
 };
 

@@ -1,10 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "catalogfixture.h"
 
 #include "catalogs/codetables.h"
-#include "catalogs/editwindow.h"
-#include "catalogs/listwindow.h"
+#include "catalogs/frames.h"
 #include "platform/memobox.h"
 #include "platform/report/report.h"
 
@@ -19,10 +18,10 @@
 #include <QToolBar>
 
 using catalogs::CatalogListWindow;
-using catalogtest::child;
-using catalogtest::click;
-using catalogtest::typeText;
-using catalogtest::value;
+using testbook::value;
+using testui::child;
+using testui::click;
+using testui::typeText;
 
 namespace {
 
@@ -294,6 +293,59 @@ private slots:
             const int nameField = list->report()->fieldIndex(QStringLiteral("Account_Name"));
             QCOMPARE(list->report()->value(list->report()->recordCount() - 1, nameField).toString(),
                      QStringLiteral("农行"));
+        }
+    }
+
+    // Every list procedure finds the same rows on both engines: Latin letters in either case,
+    // wildcards as plain text, the index and the empty text as the list window sends them.
+    void listProceduresSearchAlike()
+    {
+        const QStringList names = {"ABC区", "abc", "xAbCx", "50%折", "a_b", "aXb", "华南", "Äpfel"};
+        struct Case
+        {
+            const char *index;
+            const char *text;
+            QStringList found;
+        };
+        const QList<Case> cases = {
+            {"0", "abc", {"ABC区", "abc", "xAbCx"}},
+            {"0", "ABC", {"ABC区", "abc", "xAbCx"}},
+            {"0", "%", {"50%折"}},
+            {"0", "a_b", {"a_b"}},
+            {"0", "华", {"华南"}},
+            {"0", "区", {"ABC区"}},
+            {"0", "äpfel", {}},
+            {"0", "Äpfel", {"Äpfel"}},
+            {"0", "", names},
+            {"-1", "abc", names},
+        };
+        const QSqlDatabase db = sql::mainConnection();
+        sql::Transaction transaction(db); // rolled back: the sample rows stay as they were
+        for (const catalogs::CodeTable &table : catalogs::codeTables()) {
+            const catalogs::ListWindowConfig &list = table.list;
+            if (list.listProcedure.isEmpty()) {
+                continue;
+            }
+            const QString nameColumn = list.searchFields.constFirst().column;
+            for (int i = 0; i < names.size(); ++i) {
+                sql::exec(db,
+                          QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                              .arg(list.table, list.idColumn, nameColumn),
+                          {9000 + i, names.at(i)});
+            }
+            for (const Case &c : cases) {
+                QSqlQuery rows =
+                    sql::callProcedure(db, list.listProcedure,
+                                       {QString::fromUtf8(c.index), QString::fromUtf8(c.text)});
+                QStringList found;
+                while (rows.next()) {
+                    if (rows.value(list.idColumn).toInt() >= 9000) {
+                        found.append(rows.value(nameColumn).toString());
+                    }
+                }
+                QVERIFY2(found == c.found,
+                         qPrintable(list.listProcedure + u' ' + c.text + u' ' + found.join(u',')));
+            }
         }
     }
 };

@@ -3,16 +3,20 @@
 // process and the restart of the program are only recorded.
 #pragma once
 
-#include "bookfixture.h"
+#include "support/bookfixture.h"
 
 #include "core/process.h"
-#include "core/sqlservice.h"
+#include "core/startup/splashwindow.h"
+#include "core/startup/sqlservice.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class RoadFixture : public BookFixture
 {
@@ -28,6 +32,12 @@ public:
             started.append(program);
             return true;
         });
+        // The splash waits until the test lets its time pass.
+        SplashWindow::setClock([this](int ms, QObject *context, std::function<void()> elapsed) {
+            splashWait = ms;
+            m_splash = context;
+            m_splashElapsed = std::move(elapsed);
+        });
         msg::seam::reset();
     }
 
@@ -36,6 +46,7 @@ public:
         closeWindows();
         files::seam::reset();
         sqlservice::setControl({});
+        SplashWindow::setClock({});
         core::processseam::reset();
         msg::seam::reset();
     }
@@ -67,5 +78,19 @@ public:
         return nullptr;
     }
 
+    // The splash's time passes (when a splash still waits for it).
+    void passSplashTime()
+    {
+        if (m_splash) {
+            m_splash = nullptr;
+            m_splashElapsed();
+        }
+    }
+
     QStringList started;
+    int splashWait = 0; // how long the last splash asked to be shown, in ms
+
+private:
+    QPointer<QObject> m_splash;
+    std::function<void()> m_splashElapsed;
 };

@@ -1,21 +1,23 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/adminwindows.h"
-#include "core/backuprestore.h"
-#include "core/operators.h"
-#include "core/windowregistry.h"
+#include "core/admin/adminwindows.h"
+#include "core/admin/backups.h"
+#include "core/admin/operators.h"
+#include "core/admin/restoredatabasedialog.h"
+#include "core/shell/windowregistry.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBackupRestore : public QObject
 {
@@ -61,7 +63,7 @@ private slots:
         addOperator("a");
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
         QCOMPARE(msg::seam::lastText(),
-                 QString("提示：备份文件名Norlo_DB_20240105093000.bak, 数据库备份成功."));
+                 QString("提示：备份文件名Norlo_Dempty_20240105093000.bak, 数据库备份成功."));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
         addOperator("b");
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:31:00")));
@@ -73,16 +75,16 @@ private slots:
         QVERIFY(first.next());
         QCOMPARE(first.value(0).toInt(), 1);
         QCOMPARE(first.value(1).toString(), QString("Norlo_DB"));
-        QCOMPARE(first.value(2).toString(), QString("Norlo_DB_20240105093000.bak"));
+        QCOMPARE(first.value(2).toString(), QString("Norlo_Dempty_20240105093000.bak"));
         QCOMPARE(sql::dateTime(first.value(3)), at("2024-01-05 09:30:00"));
         QCOMPARE(first.value(4).toString(), QString("管理员"));
         first.finish();
 
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         restore.show();
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 4);
-        QCOMPARE(fg->textMatrix(1, 3), QString("Norlo_DB_20240105093200.bak")); // newest first
+        QCOMPARE(fg->textMatrix(1, 3), QString("Norlo_Dempty_20240105093200.bak")); // newest first
         QCOMPARE(fg->textMatrix(2, 1), QString("0002"));
         QCOMPARE(fg->textMatrix(3, 4), QString("2024-01-05 09:30:00"));
         QCOMPARE(fg->row(), 3); // the oldest until the user picks another
@@ -95,6 +97,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示：确认要还原数据库吗？在此之后的数据将会丢失!"));
         QCOMPARE(shown[0].title, QString("提示信息"));
+        QCOMPARE(shown[0].defaultButton, msg::No);
         QCOMPARE(shown[1].text, QString("数据库还原成功!"));
         QCOMPARE(shown[1].title, QString("数据库还原提示信息"));
         QVERIFY(restore.isVisible());
@@ -102,10 +105,10 @@ private slots:
         // MainConnection works at once on the restored book.
         QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
-        File_Restoredatabase again(folder);
+        RestoreDatabaseDialog again(folder);
         QCOMPARE(child<Grid>(&again, "FG")->rows(), 2);
         QCOMPARE(child<Grid>(&again, "FG")->textMatrix(1, 3),
-                 QString("Norlo_DB_20240105093000.bak"));
+                 QString("Norlo_Dempty_20240105093000.bak"));
         // The files of the later backups stay in the folder.
         QCOMPARE(QDir(folder).entryList({"*.bak"}).size(), 3);
 
@@ -125,22 +128,51 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 0);
     }
 
-    void twoBackupsInOneSecondShareTheFile()
+    // Backups of two books in one shared folder, in one second: every backup keeps its own
+    // file, and a book never takes another book's backup.
+    void backupsNeverMeet()
     {
+        addOperator("empty's");
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00").addMSecs(100)));
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00").addMSecs(900)));
-        QCOMPARE(count("SELECT COUNT(DISTINCT Bak_DBpath) FROM TFile_Bak"), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 2);
+        QCOMPARE(
+            QDir(folder).entryList({"*.bak"}),
+            QStringList({"Norlo_Dempty_20240105093000.bak", "Norlo_Dempty_20240105093000_2.bak"}));
+        QCOMPARE(count("SELECT COUNT(DISTINCT Bak_DBpath) FROM TFile_Bak"), 2);
+
+        f->openSample(); // another book, backed up in the same second
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
+        QCOMPARE(QDir(folder).entryList({"*.bak"}).size(), 3);
+        QVERIFY(QFileInfo(folder).permissions() & QFile::ExeOwner);
+        QCOMPARE(int(QFileInfo(folder).permissions() & 0x0077), 0); // closed to others
+        QCOMPARE(
+            int(QFileInfo(QDir(folder).filePath("Norlo_Dsample_20240105093000.bak")).permissions() &
+                0x0077),
+            0);
+
+        // The sample book's list names the empty book's file (as one shared name once did).
+        backups::record(sql::mainConnection(), "Norlo_Dempty_20240105093000.bak",
+                        at("2024-01-05 09:31:00"), "x");
+        const int operators = count("SELECT COUNT(*) FROM T001_UserInfo");
+        RestoreDatabaseDialog restore(folder);
+        child<Grid>(&restore, "FG")->setCurrentCell(1, 1);
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&restore, "CMD_OK");
+        QCOMPARE(msg::seam::shown().last().title, QString("数据库还原提示信息"));
+        QVERIFY2(msg::seam::lastText().contains("是另一个套帐的备份"),
+                 qPrintable(msg::seam::lastText()));
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), operators);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'empty''s'"), 0);
     }
 
     void theListShowsTheFiftyNewest()
     {
         const QDateTime start = at("2024-02-01 08:00:00");
         for (int i = 0; i < 55; ++i) {
-            backups::record(db, backups::fileName(start.addSecs(60 * i)), start.addSecs(60 * i),
-                            "x");
+            backups::record(db, backups::fileName("Dempty", start.addSecs(60 * i)),
+                            start.addSecs(60 * i), "x");
         }
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         auto *fg = child<Grid>(&restore, "FG");
         QCOMPARE(fg->rows(), 51);
         QCOMPARE(fg->textMatrix(1, 0), QString("55"));
@@ -160,7 +192,7 @@ private slots:
 
     void theMenuKeysOpenTheAdministrationWindows()
     {
-        WriteIniValue("system", "BackupFolder", folder, iniPath());
+        writeIniValue("system", "BackupFolder", folder, iniPath());
         core::registerAdminWindows();
         QStringList opened;
         for (int i = 0; i < 3; ++i) {
@@ -173,14 +205,14 @@ private slots:
 
         QVERIFY(!windows::open("M_BackupDatabase"));
         QVERIFY(msg::seam::lastText().endsWith(", 数据库备份成功."));
-        QCOMPARE(QDir(folder).entryList({"Norlo_DB_??????????????.bak"}).size(), 1);
+        QCOMPARE(QDir(folder).entryList({"Norlo_Dempty_??????????????.bak"}).size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
         windows::clearRegistry();
     }
 
     void okWithoutBackupsRestoresNothing()
     {
-        File_Restoredatabase restore(folder);
+        RestoreDatabaseDialog restore(folder);
         click(&restore, "CMD_OK");
         QCOMPARE(msg::seam::lastText(), QString("提示：没有选择要还原的备份!"));
         QCOMPARE(msg::seam::shown().size(), 1);

@@ -1,20 +1,26 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/bookadmin.h"
-#include "core/f000_allsql.h"
+#include "core/admin/administratorgatedialog.h"
+#include "core/admin/bookadmin.h"
+#include "core/admin/importbookdialog.h"
+#include "core/admin/newbookdialog.h"
+#include "core/startup/bookchooserwindow.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/sql/engine.h"
 
 #include <QComboBox>
+#include <QMutex>
 #include <QTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
-using namespace admintest;
+using namespace testui;
 
 class TestBookAdmin : public QObject
 {
@@ -76,7 +82,7 @@ private slots:
     void init()
     {
         f = std::make_unique<BookFixture>();
-        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
                  QString());
         relists = 0;
         msg::seam::reset();
@@ -89,7 +95,7 @@ private slots:
 
     void theGateRefusesInOrder()
     {
-        F000_Cpws gate("Add");
+        AdministratorGateDialog gate("Add");
         gate.show();
         auto *user = child<QComboBox>(&gate, "C_User_ID");
         QCOMPARE(user->count(), 1);
@@ -109,7 +115,7 @@ private slots:
         click(&gate, "CMD_Login");
         QVERIFY(msg::seam::lastText().startsWith("提示:系统数据库连接出错,"));
         QVERIFY(gate.isVisible());
-        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
                  QString());
 
         user->setEditText("nobody");
@@ -136,7 +142,7 @@ private slots:
     void theBuiltInSuperUserPassesWithoutTheSystemDatabase()
     {
         sql::engine().drop("cordel");
-        F000_Cpws gate("Pw");
+        AdministratorGateDialog gate("Pw");
         QCOMPARE(child<QComboBox>(&gate, "C_User_ID")->count(), 0);
         gate.show();
         child<QComboBox>(&gate, "C_User_ID")->setEditText("QARIN");
@@ -234,7 +240,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        F000_AllSql_Add add(relist());
+        NewBookDialog add(relist());
         add.show();
         bookForm(code, name, folder)(&add);
         QCOMPARE(msg::seam::lastText(), message);
@@ -256,7 +262,7 @@ private slots:
         const QString sample = f->programFile(book::SampleBookTemplate);
 
         // The file is asked for first.
-        F000_AllSql_In form(relist());
+        ImportBookDialog form(relist());
         form.show();
         bookForm("", "", "", "")(&form);
         QCOMPARE(msg::seam::lastText(), QString("提示:请输入引入文件."));
@@ -322,6 +328,7 @@ private slots:
         core::runDeleteBook(nullptr, "D01", "一号", relist());
         QCOMPARE(msg::seam::lastText(), QString("确认要删除套帐一号吗?"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Question);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QVERIFY(sql::engine().exists("D01"));
 
         const int before = relists;
@@ -342,6 +349,20 @@ private slots:
         QVERIFY(!bookadmin::deleteBook("cordel").isEmpty());
         QVERIFY(sql::engine().exists("cordel"));
 
+        // Stopped between the database and its row: the code is free and listed once again.
+        addBook("03", "三号");
+        sql::setStepHook([](const QString &step) {
+            if (step == "dropped") {
+                throw sql::Interrupted{step};
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(sql::Interrupted, bookadmin::deleteBook("D03"));
+        sql::setStepHook({});
+        QCOMPARE(books("D03"), 1);
+        addBook("03", "新三号");
+        QCOMPARE(books("D03"), 1);
+        QVERIFY(sql::engine().exists("D03"));
+
         // An empty chooser row asks for a book before the gate.
         core::runDeleteBook(nullptr, "", "", relist());
         QCOMPARE(msg::seam::lastText(), QString("请选择套帐!"));
@@ -354,9 +375,80 @@ private slots:
         QVERIFY(sql::engine().exists("D02"));
     }
 
+    // Several administrators adding one code at once: one book, listed once; the others are
+    // told it exists.
+    void oneCodeAddedAtOnceIsAddedOnce()
+    {
+        QMutex mutex;
+        QList<bookadmin::Added> outcomes;
+        QStringList errors;
+        std::vector<std::thread> administrators;
+        for (int a = 0; a < 3; ++a) {
+            administrators.emplace_back([&, a] {
+                QString error;
+                const bookadmin::Added added = bookadmin::addBook(
+                    f->programFile(book::EmptyBookTemplate),
+                    {"07", QString("七%1").arg(a), f->path(QString("books%1/").arg(a)), ""},
+                    &error);
+                QMutexLocker lock(&mutex);
+                outcomes.append(added);
+                if (!error.isEmpty()) {
+                    errors.append(error);
+                }
+            });
+        }
+        for (std::thread &t : administrators) {
+            t.join();
+        }
+        QCOMPARE(outcomes.count(bookadmin::Added::Yes), 1);
+        QCOMPARE(outcomes.count(bookadmin::Added::RestoreFailed), 2);
+        QCOMPARE(errors, QStringList({"数据库已经存在!", "数据库已经存在!"}));
+        QCOMPARE(books("D07"), 1);
+        QCOMPARE(sql::engine().databases().filter("D07"), QStringList{"D07"});
+
+        // A list an older build left with a book listed twice keeps it once.
+        {
+            sql::ScopedConnection older("cordel");
+            sql::exec(older.db(), "DROP INDEX UX_T0009_T1");
+            sql::exec(older.db(), "CREATE INDEX IX_T0009_T1 ON T0009 (T1)");
+            sql::exec(older.db(), "DELETE FROM TSchema_Version WHERE Version > 1");
+            sql::exec(older.db(), "INSERT INTO T0009 (T1, T2) VALUES ('d07', 'b'), ('D08', 'c')");
+        }
+        QCOMPARE(books("D07"), 1);
+        QCOMPARE(books("D08"), 1);
+        book::SystemConnection cordel; // the first row stays
+        QVERIFY(sql::scalar(cordel.db(), "SELECT T2 FROM T0009 WHERE T1 = 'D07'")
+                    .toString()
+                    .startsWith("七"));
+    }
+
+    // A book another program has open is not deleted under it: its operators would go on
+    // saving into nothing.
+    void aBookInUseIsNotDeleted()
+    {
+        addBook("01", "一号");
+        msg::seam::takeShown();
+        {
+            testengine::OtherProgram other(f->path("data"), "D01");
+            QVERIFY(other.works());
+            msg::seam::onNextDialog(gate("admin", "admin"));
+            msg::seam::setNextAnswer(msg::Yes);
+            core::runDeleteBook(nullptr, "D01", "一号", relist());
+            QVERIFY2(msg::seam::lastText().startsWith(
+                         "提示:套帐删除失败,该套帐正在被其他用户使用, 不能删除."),
+                     qPrintable(msg::seam::lastText()));
+            QVERIFY(sql::engine().exists("D01"));
+            QCOMPARE(books("D01"), 1);
+            QVERIFY(other.works());
+        }
+        QVERIFY(bookadmin::deleteBook("D01").isEmpty());
+        QVERIFY(!sql::engine().exists("D01"));
+        QCOMPARE(books("D01"), 0);
+    }
+
     void theChoosersButtonsRunTheTasksAndRelist()
     {
-        F000_AllSql chooser;
+        BookChooserWindow chooser;
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog(bookForm("01", "一号", f->path("books/")));
         click(&chooser, "CMD_ADD");

@@ -1,7 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
+#include "support/bookfixture.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -42,6 +43,8 @@ private slots:
         QCOMPARE(settings->password, QString("secret"));
         QVERIFY(protect::isProtected(
             sql::scalar(localstore::db(), "SELECT SQL_PW FROM \"0000\"").toString()));
+        // The store keeps that password: no other user of the computer reads it.
+        QCOMPARE(int(QFileInfo(localstore::path()).permissions() & 0x0077), 0); // group, others
     }
 
     void writesGoToTheFirstRowOrAddOne()

@@ -1,19 +1,20 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
-#include "core/guide.h"
-#include "core/mainmenu.h"
-#include "core/mainwindow.h"
 #include "core/process.h"
 #include "core/session.h"
-#include "core/startup.h"
-#include "core/windowregistry.h"
+#include "core/shell/guidebuttons.h"
+#include "core/shell/guidepage.h"
+#include "core/shell/mainmenu.h"
+#include "core/shell/mainwindow.h"
+#include "core/shell/windowregistry.h"
+#include "core/startup/startuproad.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/install.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/sql/sql.h"
+#include "support/bookfixture.h"
 
 #include <QAction>
 #include <QDialog>
@@ -43,14 +44,14 @@ void registerDummy(const QString &name, const QString &menuKey, int *made)
                              }});
 }
 
-QAction *menuAction(MDIFrm_Main *main, const char *key)
+QAction *menuAction(MainWindow *main, const char *key)
 {
     return main->findChild<QAction *>(QLatin1String(key));
 }
 
 QToolButton *guideButton(const char *name)
 {
-    MDIFrm_Main *main = core::mainWindow();
+    MainWindow *main = core::mainWindow();
     return main ? main->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
 }
 
@@ -68,27 +69,16 @@ private:
     // An operator of the book with exactly these rights rows.
     void addOperator(int id, const QString &no, const QList<QPair<QString, QString>> &rights)
     {
-        const QSqlDatabase db = sql::mainConnection();
-        sql::exec(db,
-                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, "
-                                 "User_Password) VALUES (?, ?, ?, 'pw')"),
-                  {id, no, QStringLiteral("操作员") + no});
-        for (const auto &[key, value] : rights) {
-            sql::exec(db,
-                      QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
-                                     "VALUES (?, ?, ?)"),
-                      {id, key, value});
-        }
+        BookFixture::addOperator(id, no, QStringLiteral("操作员") + no, rights,
+                                 QStringLiteral("pw"));
     }
 
     void signIn(int id, const QString &no)
     {
-        session().currentUserId = id;
-        session().currentUserNo = no;
-        session().currentUserName = QStringLiteral("操作员") + no;
+        BookFixture::signInAs(id, no, QStringLiteral("操作员") + no);
     }
 
-    MDIFrm_Main *openMain()
+    MainWindow *openMain()
     {
         core::showMainWindow();
         return core::mainWindow();
@@ -99,7 +89,7 @@ private slots:
     {
         QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/app/system.ini"), iniPath());
         QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
-        WriteIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
+        writeIniValue(QStringLiteral("system"), QStringLiteral("BackupFolder"),
                       folder(QStringLiteral("backups")), iniPath());
         m_book.openEmpty();
         addOperator(11, QStringLiteral("norows"), {});
@@ -141,7 +131,8 @@ private slots:
 
     void operatorWithoutRowsSeesEveryItem()
     {
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
         QHash<QString, int> seen; // the three arrange items share one key
         int items = 0;
         for (const core::MenuEntry &e : core::mainMenu()) {
@@ -161,7 +152,7 @@ private slots:
     void browseFlagOffDisablesTheItemNotItsTopMenu()
     {
         signIn(12, QStringLiteral("nogoods"));
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         QVERIFY(!menuAction(main, "M001_Goods")->isEnabled());
         QCOMPARE(menuAction(main, "M001_Goods")->text(), QStringLiteral("货品资料"));
         QVERIFY(menuAction(main, "M_002")->isEnabled()); // 资料(&D), whatever its row says
@@ -170,13 +161,43 @@ private slots:
         QVERIFY(!menuAction(main, "M001_Client")->isEnabled()); // keys compare without case
     }
 
+    // The own password, log-out, exit, help and the Window menu are there for every operator,
+    // whatever rows the book holds for them.
+    void alwaysUsableItemsStayEnabled()
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        const QStringList keys = {"M_ChangePWS", "M_Logout",   "M_EXIT",     "M009_Help",
+                                  "M009_OnLine", "M009_About", "M008_Guide", "M008_Array"};
+        QList<QPair<QString, QString>> rows;
+        for (int i = 0; i < keys.size(); ++i) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T001_MENU (Menu_Key, Menu_Keys, Menu_Name, "
+                                     "Menu_id) VALUES (?, ?, ?, ?)"),
+                      {keys.at(i), QStringLiteral("9%1").arg(i), keys.at(i), 900 + i});
+            rows.append({keys.at(i), QStringLiteral("000000000")});
+        }
+        rows.append({QStringLiteral("M_Right"), QStringLiteral("000000000")});
+        addOperator(14, QStringLiteral("plain"), rows);
+        signIn(14, QStringLiteral("plain"));
+        MainWindow *main = openMain();
+        for (const QString &key : keys) {
+            for (QAction *item : main->findChildren<QAction *>(key)) {
+                QVERIFY2(item->isEnabled(), qPrintable(key));
+            }
+        }
+        QVERIFY(!menuAction(main, "M_Right")->isEnabled());
+        QVERIFY(guideButton("M_ChangePWS")->isEnabled());
+        QVERIFY(!guideButton("M_Right")->isEnabled());
+        sql::exec(db, QStringLiteral("DELETE FROM T001_MENU WHERE Menu_Keys LIKE '9%'"));
+    }
+
     void superUserSeesEverything()
     {
         signIn(0, superUserAccount());
         sql::exec(sql::mainConnection(),
                   QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
                                  "VALUES (0, 'M001_Goods', '000000000')"));
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         QVERIFY(menuAction(main, "M001_Goods")->isEnabled());
         QVERIFY(guideButton("M_RestoreDatabase")->isEnabled()); // a key without rows
         sql::exec(sql::mainConnection(),
@@ -216,7 +237,7 @@ private slots:
         registerDummy(QStringLiteral("F005_ReceiveSList"), QStringLiteral("M005_ReceiveSList"),
                       &made);
         signIn(13, QStringLiteral("guide"));
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         menuAction(main, "M002_PurchaseOrder")->trigger();
         main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
         menuAction(main, "M002_PurchaseOrder")->trigger();
@@ -245,7 +266,7 @@ private slots:
         windows::registerWindow({QStringLiteral("F000_Login"), QString(), windows::Kind::Dialog,
                                  [](QWidget *parent) { return new QDialog(parent); }});
         signIn(12, QStringLiteral("nogoods"));
-        QPointer<MDIFrm_Main> first = openMain();
+        QPointer<MainWindow> first = openMain();
         QVERIFY(!menuAction(first, "M001_Goods")->isEnabled());
         msg::seam::onNextDialog([this](QDialog *login) {
             QVERIFY(!core::mainWindow()); // the old window is gone before the sign-in
@@ -271,7 +292,7 @@ private slots:
     {
         core::registerStartupWindows();
         signIn(12, QStringLiteral("nogoods"));
-        QPointer<MDIFrm_Main> first = openMain();
+        QPointer<MainWindow> first = openMain();
         msg::seam::onNextDialog([](QDialog *login) {
             QCOMPARE(login->objectName(), QStringLiteral("F000_Login"));
             QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("T_User_No")), "guide");
@@ -290,7 +311,7 @@ private slots:
 
     void exitAsksItsQuestion()
     {
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         msg::seam::setNextAnswer(msg::No);
         menuAction(main, "M_EXIT")->trigger();
         QVERIFY(!core::processEnding());
@@ -315,7 +336,7 @@ private slots:
         session().currentBookName = QStringLiteral("演示套帐");
         session().listRefreshOnSave = false;
         QDir(folder(QStringLiteral("backups"))).removeRecursively();
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         QCoreApplication::setApplicationVersion(QString());
 
         QCOMPARE(main->windowTitle(), QStringLiteral("Norlo企业管理系统 "));
@@ -329,12 +350,12 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 100);
 
-        QCOMPARE(ReadIniValue(QStringLiteral("system"), QStringLiteral("VERSION"), iniPath()),
+        QCOMPARE(readIniValue(QStringLiteral("system"), QStringLiteral("VERSION"), iniPath()),
                  QStringLiteral("1.23"));
         QVERIFY(QFileInfo(folder(QStringLiteral("backups"))).isDir());
         QVERIFY(session().listRefreshOnSave);
         // The guide page is up, on its purchasing panel.
-        auto *guide = main->findChild<F008_Guide *>(QStringLiteral("F008_Guide"));
+        auto *guide = main->findChild<GuidePage *>(QStringLiteral("F008_Guide"));
         QVERIFY(guide);
         QCOMPARE(guide->currentPanel(), 0);
     }
@@ -352,7 +373,8 @@ private slots:
         QTest::newRow("receivables panel 3") << "M005_ReceiveSList3" << true;
         QTest::newRow("browse flag off") << "M001_Area1" << false;
         QTest::newRow("no row") << "M002_PurchaseOrder" << false;
-        QTest::newRow("no menu entry") << "M_ChangePWS" << false;
+        QTest::newRow("no menu entry") << "M_Right" << false;
+        QTest::newRow("own password, always") << "M_ChangePWS" << true;
     }
 
     void guideButtonsFollowTheBrowseRight()
@@ -360,7 +382,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, enabled);
         signIn(13, QStringLiteral("guide"));
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         auto *b = main->findChild<QToolButton *>(button);
         QVERIFY(b);
         QCOMPARE(b->isEnabled(), enabled);
@@ -433,7 +455,7 @@ private slots:
         signIn(0, superUserAccount());
         int runs = 0;
         windows::registerAction(QStringLiteral("M_BackupDatabase"), [&runs] { ++runs; });
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         menuAction(main, "M_BackupDatabase")->trigger();
         guideButton("M_BackupDatabase")->click();
         QCOMPARE(runs, 2);
@@ -442,8 +464,8 @@ private slots:
     void frontDeskButtonStartsTheProgram()
     {
         signIn(0, superUserAccount());
-        MDIFrm_Main *main = openMain();
-        auto *guide = main->findChild<F008_Guide *>(QStringLiteral("F008_Guide"));
+        MainWindow *main = openMain();
+        auto *guide = main->findChild<GuidePage *>(QStringLiteral("F008_Guide"));
         QPushButton *frontDesk = nullptr;
         QPushButton *warehouse = nullptr;
         for (auto *b : guide->findChildren<QPushButton *>(QStringLiteral("CMD_MenuButton"))) {
@@ -481,7 +503,7 @@ private slots:
 
     void helpUpdateAndWebAddressesGoThroughSettings()
     {
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         QStringList opened;
         files::seam::setDesktopOpener([&opened](const QString &what) {
             opened << what;
@@ -496,7 +518,7 @@ private slots:
                  QStringLiteral("升级程序不存在：") +
                      QDir::toNativeSeparators(paths::programFile(QStringLiteral("update"))));
 
-        WriteIniValue(QStringLiteral("Web"), QStringLiteral("SiteAddress"),
+        writeIniValue(QStringLiteral("Web"), QStringLiteral("SiteAddress"),
                       QStringLiteral("https://example.org/shop"), iniPath());
         menuAction(main, "M009_OnLine")->trigger();
         main->findChild<QPushButton *>(QStringLiteral("CMD_VIP"))->click();
@@ -510,7 +532,7 @@ private slots:
 
     void aboutAndArrange()
     {
-        MDIFrm_Main *main = openMain();
+        MainWindow *main = openMain();
         QString okCaption;
         msg::seam::onNextDialog([&okCaption](QDialog *about) {
             QCOMPARE(about->objectName(), QStringLiteral("F009_About"));

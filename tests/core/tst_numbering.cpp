@@ -1,7 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
+#include "core/company.h"
+#include "core/displaytext.h"
 #include "core/numbering.h"
+#include "support/bookfixture.h"
 
 #include <QPoint>
 #include <QTest>
@@ -21,7 +23,7 @@ class TestNumbering : public QObject
     {
         for (const QString &no : numbers) {
             sql::exec(db, "INSERT INTO T002_TestA (TestA_ID, TestA_No) VALUES (?, ?)",
-                      {NextId("T002_TestA", "TestA_ID"), no});
+                      {nextId("T002_TestA", "TestA_ID"), no});
         }
     }
 
@@ -42,17 +44,17 @@ private slots:
 
     void nextIdFollowsTheLargestId()
     {
-        QCOMPARE(NextId("TFile_Bak", "Bak_ID"), qint64(1));
+        QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(1));
         for (int id : {1, 2, 7}) {
             sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)", {id});
         }
-        QCOMPARE(NextId("TFile_Bak", "Bak_ID"), qint64(8));
-        QCOMPARE(NextId("tfile_bak", "bak_id"), qint64(8));
-        QVERIFY_THROWS_EXCEPTION(sql::Error, NextId("TFile_Bak; DROP TABLE TFile_Bak", "Bak_ID"));
-        QVERIFY_THROWS_EXCEPTION(sql::Error, NextId("TNo_Such", "Bak_ID"));
+        QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(8));
+        QCOMPARE(nextId("tfile_bak", "bak_id"), qint64(8));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, nextId("TFile_Bak; DROP TABLE TFile_Bak", "Bak_ID"));
+        QVERIFY_THROWS_EXCEPTION(sql::Error, nextId("TNo_Such", "Bak_ID"));
     }
 
-    void nextDocumentNo_data()
+    void documentNumbers_data()
     {
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("prefix");
@@ -73,14 +75,44 @@ private slots:
         QTest::newRow("empty prefix") << QStringList() << "" << 30 << QString(29, '0') + "1";
     }
 
-    void nextDocumentNo()
+    void documentNumbers()
     {
         QFETCH(QStringList, stored);
         QFETCH(QString, prefix);
         QFETCH(int, digits);
         QFETCH(QString, next);
         addNumbers(stored);
-        QCOMPARE(NextDocumentNo("T002_TestA", "TestA_No", prefix, digits), next);
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", prefix, digits), next);
+    }
+
+    // Past serial 9999 text order no longer tells the largest number: the saves go on from the
+    // numeric largest, a deleted last number is taken again, and a save undone leaves no gap.
+    void numbersPastTheDigitsGoOnAcrossSaves()
+    {
+        addNumbers({"P9998", "P9999"});
+        const auto save = [&] {
+            sql::Transaction transaction(db);
+            const QString no = nextDocumentNo("T002_TestA", "TestA_No", "P", 4);
+            addNumbers({no});
+            transaction.commit();
+            return no;
+        };
+        QCOMPARE(save(), QString("P10000"));
+        QCOMPARE(save(), QString("P10001"));
+        QCOMPARE(save(), QString("P10002"));
+        sql::exec(db, "DELETE FROM T002_TestA WHERE TestA_No = 'P10002'");
+        QCOMPARE(save(), QString("P10002"));
+        {
+            sql::Transaction undone(db);
+            QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
+        }
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
+        // Another day, and the first day's numbers brought in without their saves.
+        QCOMPARE(save().left(1), QString("P"));
+        addNumbers({"Q9999", "Q10000", "Q10001"});
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "Q", 4), QString("Q10002"));
+        addNumbers({"R0001", "R0007"});
+        QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "R", 4), QString("R0008"));
     }
 
     void anEmptyPrefixNumbersAnIdColumn()
@@ -88,12 +120,12 @@ private slots:
         for (int id : {1, 2, 7}) {
             sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)", {id});
         }
-        const QString no = NextDocumentNo("TFile_Bak", "Bak_ID", "", 30);
+        const QString no = nextDocumentNo("TFile_Bak", "Bak_ID", "", 30);
         QCOMPARE(no, QString(29, '0') + "8");
         QCOMPARE(no.toLongLong(), 8);
     }
 
-    void nullToText_data()
+    void nullsAndBlanksGiveTheDefault_data()
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text");
@@ -105,22 +137,26 @@ private slots:
         QTest::newRow("no text form") << QVariant(QPoint(1, 2)) << "-";
     }
 
-    void nullToText()
+    void nullsAndBlanksGiveTheDefault()
     {
         QFETCH(QVariant, value);
         QFETCH(QString, text);
-        QCOMPARE(NullToText(value, "-"), text);
+        QCOMPARE(nullToText(value, "-"), text);
     }
 
-    void companyDetailsComeFromTheFirstProfileRow()
+    void companyDetailsComeFromTheProfileRow()
     {
         session().companyCnName = "kept";
-        LoadCompanyInfo();
+        loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString("kept"));
         sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name, Company_Tel) "
                       "VALUES ('1', ' 甲公司 ', '020-1')");
-        sql::exec(db, "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')");
-        LoadCompanyInfo();
+        // The profile is the book's one row: a second one is refused.
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(db,
+                      "INSERT INTO T001_Company (Company_ID, Company_CN_Name) VALUES ('2', '乙')"));
+        loadCompanyInfo();
         QCOMPARE(session().companyCnName, QString(" 甲公司 "));
         QCOMPARE(session().companyTel, QString("020-1"));
         QCOMPARE(session().companyFax, QString());
@@ -136,13 +172,13 @@ private slots:
                 for (int i = 0; i < Saves; ++i) {
                     sql::Transaction save(conn.db());
                     const QString no =
-                        NextDocumentNo(conn.db(), "T002_TestA", "TestA_No", "RN-20240105", 4);
-                    const qint64 id = NextId(conn.db(), "T002_TestA", "TestA_ID");
+                        nextDocumentNo(conn.db(), "T002_TestA", "TestA_No", "RN-20240105", 4);
+                    const qint64 id = nextId(conn.db(), "T002_TestA", "TestA_ID");
                     sql::exec(conn.db(),
                               "INSERT INTO T002_TestA (TestA_ID, TestA_No) VALUES (?, ?)",
                               {id, no});
                     sql::exec(conn.db(), "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)",
-                              {NextId(conn.db(), "TFile_Bak", "Bak_ID")});
+                              {nextId(conn.db(), "TFile_Bak", "Bak_ID")});
                     save.commit();
                 }
             } catch (const sql::Error &e) {

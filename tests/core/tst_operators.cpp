@@ -1,33 +1,40 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "admintest.h"
-#include "bookfixture.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
 
-#include "core/file_right.h"
-#include "core/operatordialogs.h"
-#include "core/operators.h"
+#include "core/admin/addoperatordialog.h"
+#include "core/admin/changeownpassworddialog.h"
+#include "core/admin/operatorpropertiesdialog.h"
+#include "core/admin/operators.h"
+#include "core/admin/rightswindow.h"
+#include "core/admin/setoperatorpassworddialog.h"
 #include "platform/install.h"
 #include "platform/messages.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMutex>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
-using namespace admintest;
+using namespace testui;
 
 namespace {
 // The rights window shown, with its two trees and its grid.
-struct RightsWindow
+struct ShownRightsWindow
 {
-    File_Right window;
+    RightsWindow window;
     QTreeWidget *utv = child<QTreeWidget>(&window, "utv");
     QTreeWidget *mtv = child<QTreeWidget>(&window, "mtv");
     Grid *fg = child<Grid>(&window, "FG");
 
-    RightsWindow() { window.show(); }
+    ShownRightsWindow() { window.show(); }
     void pickOperator(const QString &account) { clickNode(utv, node(utv, account)); }
     void pickGroup(const QString &name) { clickNode(mtv, node(mtv, name)); }
 };
@@ -75,6 +82,47 @@ class TestOperators : public QObject
         click(d, "CMD_OK");
     }
 
+    struct Race
+    {
+        QList<int> ids;
+        int taken = 0;
+        QStringList errors;
+    };
+    // Administrators on several connections add the accounts at once, each its share.
+    Race raceAdds(const QList<QStringList> &accountsPerAdministrator)
+    {
+        Race race;
+        QMutex mutex;
+        std::vector<std::thread> administrators;
+        const QString book = session().currentDatabase;
+        for (int a = 0; a < accountsPerAdministrator.size(); ++a) {
+            administrators.emplace_back([&, a] {
+                const QString name = QString("administrator_%1").arg(a);
+                {
+                    const QSqlDatabase own = sql::engine().open(book, name);
+                    for (const QString &account : accountsPerAdministrator.at(a)) {
+                        operators::Operator op;
+                        op.account = account;
+                        op.name = account;
+                        try {
+                            const auto id = operators::add(own, op, "pw");
+                            QMutexLocker lock(&mutex);
+                            id ? race.ids.append(*id) : void(++race.taken);
+                        } catch (const sql::Error &e) {
+                            QMutexLocker lock(&mutex);
+                            race.errors.append(e.message());
+                        }
+                    }
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+        }
+        for (std::thread &t : administrators) {
+            t.join();
+        }
+        return race;
+    }
+
 private slots:
     void init()
     {
@@ -86,13 +134,14 @@ private slots:
     }
     void cleanup()
     {
+        sql::setBusyTimeoutMs(10000);
         db = QSqlDatabase();
         f.reset();
     }
 
     void aNewOperatorGetsOneEmptyRightsRowPerMenuEntry()
     {
-        RightsWindow r;
+        ShownRightsWindow r;
         msg::seam::onNextDialog([](QDialog *d) {
             QCOMPARE(d->objectName(), QString("File_AccNum_Add"));
             type(d, "T_User_Remark", "仓库");
@@ -180,7 +229,7 @@ private slots:
         QFETCH(QString, focus);
         addOperator("taken");
         int reloads = 0;
-        File_AccNum_Add add([&] { ++reloads; });
+        AddOperatorDialog add([&] { ++reloads; });
         add.show();
         fillNewOperator(&add, no, name, pw1, pw2);
         QCOMPARE(msg::seam::lastText(), message);
@@ -196,7 +245,7 @@ private slots:
         const int id = addOperator("op1");
         sql::exec(db, "DELETE FROM T001_Right WHERE user_id = ? AND Menu_id = 'M003_SalesBill'",
                   {id});
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         QCOMPARE(rightsOf(id, "M003_SalesBill"), QString("000000000"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}),
@@ -208,7 +257,7 @@ private slots:
         const int op1 = addOperator("op1");
         addOperator("op2");
         sql::exec(db, "UPDATE T001_Right SET right_str = '1' WHERE Menu_id = 'M003_SalesOrder'");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         QCOMPARE(r.fg->rows(), 1); // the grid waits for a group
 
@@ -243,7 +292,7 @@ private slots:
     void columnButtonsActOnTheTickedColumns()
     {
         const int op1 = addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         r.pickGroup("仓库");
         const int rows = r.fg->rows() - 1;
@@ -283,12 +332,12 @@ private slots:
     void okAfterTheTreeWasReloadedWritesForTheGridsOperator()
     {
         const int op1 = addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         r.pickOperator("op1");
         r.pickGroup("现金银行");
         click(&r.window, "CMD_All_select");
-        r.window.Listutv();  // as the new-operator window does: the root is selected again
-        r.pickGroup("采购"); // no operator selected: nothing happens
+        r.window.listOperators(); // as the new-operator window does: the root is selected again
+        r.pickGroup("采购");      // no operator selected: nothing happens
         QCOMPARE(r.window.gridOperator(), op1);
         click(&r.window, "CMD_OK");
         QCOMPARE(rightsOf(op1, "M006_AccountTurn"), QString("111111111"));
@@ -298,7 +347,7 @@ private slots:
     void theAccountMenuOffersOnlyAddOnTheRoot()
     {
         addOperator("op1");
-        RightsWindow r;
+        ShownRightsWindow r;
         const auto visible = [&](const char *name) {
             return child<QAction>(&r.window, name)->isVisible();
         };
@@ -330,7 +379,7 @@ private slots:
     void propertiesChangeEverythingButTheAccount()
     {
         const int id = addOperator("op1");
-        File_AccNum_Attr attr(id);
+        OperatorPropertiesDialog attr(id);
         attr.show();
         QCOMPARE(child<QLineEdit>(&attr, "T_User_Name")->text(), QString("op1名"));
         type(&attr, "T_User_Name", " ");
@@ -353,7 +402,7 @@ private slots:
     {
         const QString twenty = "abcdefghij0123456789";
         const int id = addOperator("op1");
-        File_ChangePW set(id);
+        SetOperatorPasswordDialog set(id);
         set.show();
         for (const char *box : {"T_user_password1", "T_user_password2"}) {
             type(&set, box, twenty + "X");
@@ -365,8 +414,8 @@ private slots:
         QVERIFY(!set.isVisible()); // closes after setting
         QVERIFY(operators::passwordMatches(db, id, twenty));
 
-        File_AccNum_Add add;
-        File_ChangePWS own;
+        AddOperatorDialog add;
+        ChangeOwnPasswordDialog own;
         for (QDialog *d : std::initializer_list<QDialog *>{&add, &own}) {
             for (QLineEdit *box : d->findChildren<QLineEdit *>()) {
                 if (box->echoMode() == QLineEdit::Password) {
@@ -381,14 +430,14 @@ private slots:
     {
         const int fixed = addOperator("fixed", "old", true);
         signInAs(fixed, "fixed");
-        File_ChangePWS own;
+        ChangeOwnPasswordDialog own;
         own.show();
         type(&own, "T_pw_old", "wrong");
         type(&own, "T_pw_new1", "new");
         type(&own, "T_pw_new2", "new");
         click(&own, "CMD_OK");
         QCOMPARE(msg::seam::takeShown().size(), 1);
-        QVERIFY(!own.uCheckOK());
+        QVERIFY(!own.checkInput());
         QCOMPARE(msg::seam::lastText(), QString("提示:操作用户不能更改密码!"));
         QVERIFY(operators::passwordMatches(db, fixed, "old"));
     }
@@ -398,7 +447,7 @@ private slots:
         const int id = addOperator("op1", "old");
         const QString stamp = sql::scalar(db, "SELECT Upd_Date FROM T001_UserInfo").toString();
         signInAs(id, "op1");
-        File_ChangePWS own;
+        ChangeOwnPasswordDialog own;
         own.show();
         struct Case
         {
@@ -444,7 +493,7 @@ private slots:
         const int me = addOperator("me");
         signInAs(me, "me");
         const int rows = count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id});
-        RightsWindow r;
+        ShownRightsWindow r;
 
         // The signed-in operator cannot delete its own account.
         r.pickOperator("me");
@@ -462,6 +511,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:确认要删除操作员op1吗?"));
         QCOMPARE(shown[0].icon, msg::Icon::Question);
+        QCOMPARE(shown[0].defaultButton, msg::No);
         QVERIFY(shown[1].text.contains("locked"));
         QCOMPARE(count("SELECT COUNT(*) FROM T001_Right WHERE user_id = ?", {id}), rows);
         QVERIFY(node(r.utv, "op1"));
@@ -478,6 +528,62 @@ private slots:
         QVERIFY(!node(r.utv, "op1"));
         QCOMPARE(r.utv->currentItem(), r.utv->topLevelItem(0));
         QCOMPARE(r.mtv->topLevelItemCount(), 0);
+    }
+
+    // Operators added on several connections at once all get in, each once: the password is
+    // hashed before the write lock, and a connection that waits takes its turn within the busy
+    // time.
+    void simultaneousAddsAllGetIn()
+    {
+        sql::setBusyTimeoutMs(1000);
+        QList<QStringList> shares;
+        for (int a = 0; a < 4; ++a) {
+            shares.append(QStringList());
+            for (int i = 0; i < 8; ++i) {
+                shares.last().append(QString("op%1_%2").arg(a).arg(i));
+            }
+        }
+        const Race race = raceAdds(shares);
+        QCOMPARE(race.errors, QStringList());
+        QCOMPARE(race.ids.size(), 32);
+        QCOMPARE(QSet<int>(race.ids.begin(), race.ids.end()).size(), 32);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 32);
+    }
+
+    // One account added by several administrators at once: one row, and the others are told
+    // it is taken (the window's duplicate message), never the engine's unique-key error.
+    void oneAccountAddedAtOnceIsAddedOnce()
+    {
+        const Race race = raceAdds({{"same"}, {"same"}, {"SAME "}, {"same"}});
+        QCOMPARE(race.errors, QStringList());
+        QCOMPARE(race.ids.size(), 1);
+        QCOMPARE(race.taken, 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 1);
+    }
+
+    // A save that waited longer than the busy time says so in Chinese, the engine's words after.
+    void aSaveThatWaitsTooLongSaysWhy()
+    {
+        sql::setBusyTimeoutMs(200);
+        const QString name = "other_administrator";
+        {
+            const QSqlDatabase other = sql::engine().open(session().currentDatabase, name);
+            sql::Transaction holding(other);
+            sql::lockForAllocation(other, "T001_UserInfo");
+            sql::exec(other, "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                             "VALUES (99, 'holder', 'H')");
+            try {
+                addOperator("waiting");
+                QFAIL("saved under another connection's lock");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::Busy);
+                QVERIFY2(e.message().startsWith("其他操作员正在保存数据, 请稍后再试.\n") &&
+                             !e.original().isEmpty(),
+                         qPrintable(e.message()));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), 0);
     }
 };
 

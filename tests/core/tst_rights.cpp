@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
 #include "core/rights.h"
 #include "platform/install.h"
+#include "support/bookfixture.h"
 
 #include <QTest>
 
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(bool, granted);
         setRights(5, "M001_Goods", "101010101");
-        QCOMPARE(HasRight(keyword, "M001_Goods"), granted);
+        QCOMPARE(hasRight(keyword, "M001_Goods"), granted);
         QCOMPARE(rows(5, "M001_Goods"), 1);
     }
 
@@ -80,20 +80,20 @@ private slots:
         setRights(5, "M001_Goods", "000001000");
         setRights(5, "M001_Area", "111110111");
         for (const char *key : {"M001_Goods", "M001_Area", "M001_Store"}) {
-            QCOMPARE(HasRight("F_PREVIEW", key), HasRight("F_PRINT", key));
+            QCOMPARE(hasRight("F_PREVIEW", key), hasRight("F_PRINT", key));
         }
-        QVERIFY(HasRight("F_PRINT", "M001_Goods"));
+        QVERIFY(hasRight("F_PRINT", "M001_Goods"));
     }
 
     void aMissingRowIsCreatedWithoutRights()
     {
-        QVERIFY(!HasRight("F_ALL", "M001_Goods")); // unknown keyword: row all the same
+        QVERIFY(!hasRight("F_ALL", "M001_Goods")); // unknown keyword: row all the same
         QCOMPARE(sql::scalar(db, "SELECT right_str FROM T001_Right WHERE user_id = 5"),
                  QVariant("000000000"));
-        QVERIFY(!HasRight("F_BROWSE", "M001_Goods"));
+        QVERIFY(!hasRight("F_BROWSE", "M001_Goods"));
         QCOMPARE(rows(5, "M001_Goods"), 1);
         // A key no menu entry carries gets its row too.
-        QVERIFY(!HasRight("F_BROWSE", "M009_Nothing"));
+        QVERIFY(!hasRight("F_BROWSE", "M009_Nothing"));
         QCOMPARE(rows(5, "M009_Nothing"), 1);
     }
 
@@ -101,45 +101,45 @@ private slots:
     {
         setRights(5, "M001_Goods", "11");
         setRights(5, "M001_Area", "");
-        QVERIFY(HasRight("F_ADD", "M001_Goods"));
-        QVERIFY(!HasRight("F_EDIT", "M001_Goods"));
-        QVERIFY(!HasRight("F_SETREPORT", "M001_Goods"));
-        QVERIFY(!HasRight("F_BROWSE", "M001_Area"));
-        QVERIFY(!CanBrowse(5, "M001_Area"));
+        QVERIFY(hasRight("F_ADD", "M001_Goods"));
+        QVERIFY(!hasRight("F_EDIT", "M001_Goods"));
+        QVERIFY(!hasRight("F_SETREPORT", "M001_Goods"));
+        QVERIFY(!hasRight("F_BROWSE", "M001_Area"));
+        QVERIFY(!canBrowse(5, "M001_Area"));
     }
 
     void keysCompareWithoutCase()
     {
         setRights(5, "M001_GoodsType", "100000000");
-        QVERIFY(HasRight("F_BROWSE", "M001_Goodstype"));
-        QVERIFY(CanBrowse(5, "m001_goodstype"));
+        QVERIFY(hasRight("F_BROWSE", "M001_Goodstype"));
+        QVERIFY(canBrowse(5, "m001_goodstype"));
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T001_Right").toInt(), 1);
     }
 
     void canBrowseNeverCreatesARow()
     {
-        QVERIFY(!CanBrowse(5, "M001_Goods"));
+        QVERIFY(!canBrowse(5, "M001_Goods"));
         QCOMPARE(rows(5, "M001_Goods"), 0);
         setRights(5, "M001_Goods", "100000000");
         setRights(6, "M001_Goods", "011111111");
-        QVERIFY(CanBrowse(5, "M001_Goods"));
-        QVERIFY(!CanBrowse(6, "M001_Goods"));
+        QVERIFY(canBrowse(5, "M001_Goods"));
+        QVERIFY(!canBrowse(6, "M001_Goods"));
     }
 
     void theBuiltInSuperUserPassesEveryTestAndGetsNoRows()
     {
         signIn(0, superUserAccount());
         QVERIFY(!superUserAccount().isEmpty());
-        QVERIFY(IsBuiltInSuperUser());
-        QVERIFY(HasRight("F_DEL", "M001_Goods"));
-        QVERIFY(HasRight("F_SETREPORT", "M009_Nothing"));
-        QVERIFY(CanBrowse(0, "M001_Goods"));
+        QVERIFY(isBuiltInSuperUser());
+        QVERIFY(hasRight("F_DEL", "M001_Goods"));
+        QVERIFY(hasRight("F_SETREPORT", "M009_Nothing"));
+        QVERIFY(canBrowse(0, "M001_Goods"));
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T001_Right").toInt(), 0);
 
         // Id 0 without the super user's account is no super user.
         signIn(0, superUserAccount().toLower());
-        QVERIFY(!IsBuiltInSuperUser());
-        QVERIFY(!HasRight("F_BROWSE", "M001_Goods"));
+        QVERIFY(!isBuiltInSuperUser());
+        QVERIFY(!hasRight("F_BROWSE", "M001_Goods"));
         QCOMPARE(rows(0, "M001_Goods"), 1);
     }
 };

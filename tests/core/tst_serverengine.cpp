@@ -1,8 +1,8 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
 #include "core/numbering.h"
 #include "platform/install.h"
+#include "support/bookfixture.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -38,10 +38,10 @@ class TestServerEngine : public QObject
                 const QVariant v = q.value(i);
                 if (v.isNull()) {
                     cells.append("<null>");
-                } else if (v.typeId() == QMetaType::QDateTime ||
+                } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ||
                            (v.typeId() == QMetaType::QString && sql::dateTime(v).isValid())) {
                     // A date the embedded engine keeps as text ("2024-01-02") is a timestamp
-                    // on the server.
+                    // or a date on the server.
                     cells.append(sql::dateTime(v).toString("yyyy-MM-dd HH:mm:ss"));
                 } else if (v.typeId() == QMetaType::QByteArray) {
                     cells.append(v.toByteArray().toHex());
@@ -84,7 +84,7 @@ private slots:
         const int before = count(db, "SELECT COUNT(*) FROM T001_UserInfo");
         try {
             sql::Transaction save(db);
-            const qint64 id = NextId("T001_UserInfo", "user_id");
+            const qint64 id = nextId("T001_UserInfo", "user_id");
             sql::exec(db,
                       "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (?, ?, ?)",
                       {id, "new", "新"});
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), before);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_Right WHERE user_id = 4"), 0);
         // The connection goes on working after the failed save.
-        QCOMPARE(NextId("T001_UserInfo", "user_id"), qint64(4));
+        QCOMPARE(nextId("T001_UserInfo", "user_id"), qint64(4));
     }
 
     void backupsTheEngineCannotReadGiveAClearMessage()
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a backup");
         text.close();
-        QCOMPARE(RestoreDatabase(text.fileName(), "D08", {}, 1, false),
+        QCOMPARE(restoreDatabase(text.fileName(), "D08", {}, 1, false),
                  QString("文件%1不是本系统的备份文件.").arg(text.fileName()));
 
         // A backup of the other engine's kind.
@@ -119,10 +119,10 @@ private slots:
         other.write(testengine::onServer() ? QByteArray("SQLite format 3\0garbage", 23)
                                            : QByteArray("PGDMP\x01\x0e\0garbage", 15));
         other.close();
-        const QString replaced = RestoreDatabase(other.fileName(), "Dsample", {}, 1, true);
+        const QString replaced = restoreDatabase(other.fileName(), "Dsample", {}, 1, true);
         QVERIFY2(replaced.contains(testengine::onServer() ? "只能作为新套帐引入" : "数据库服务器"),
                  qPrintable(replaced));
-        QVERIFY(!RestoreDatabase(other.fileName(), "D08", {}, 1, false).isEmpty());
+        QVERIFY(!restoreDatabase(other.fileName(), "D08", {}, 1, false).isEmpty());
         QVERIFY(!sql::engine().exists("D08"));
         QCOMPARE(count(sql::mainConnection(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
     }
@@ -154,8 +154,8 @@ private slots:
             }
             embedded.backup("D01", file);
         }
-        QCOMPARE(RestoreDatabase(file, "D01", {}, 1, false), QString());
-        QCOMPARE(RestoreDatabase(file, "d01", {}, 1, false), QString("数据库已经存在!"));
+        QCOMPARE(restoreDatabase(file, "D01", {}, 1, false), QString());
+        QCOMPARE(restoreDatabase(file, "d01", {}, 1, false), QString("数据库已经存在!"));
         {
             // Names compare without case, as on the embedded engine.
             sql::ScopedConnection lower("d01");
@@ -166,8 +166,14 @@ private slots:
         QVERIFY(tables.size() >= 6);
         for (const QString &table : std::as_const(tables)) {
             if (table.compare("TSchema_Version", Qt::CaseInsensitive) == 0) {
+                // One row per script, as the embedded book has them (their times differ).
                 QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version"),
-                         book::latestVersion(book::Schema::Book));
+                         int(embeddedRows.value(table.toLower()).size()));
+                continue;
+            }
+            if (table.compare("TBook_Identity", Qt::CaseInsensitive) == 0) {
+                // An imported book is a book of its own: its backups are not the source's.
+                QCOMPARE(count(db, "SELECT COUNT(*) FROM TBook_Identity"), 1);
                 continue;
             }
             QCOMPARE(rowsOf(db, table), embeddedRows.value(table.toLower()));
@@ -192,7 +198,7 @@ private slots:
             QSKIP("the embedded engine has no logins");
         }
         localstore::createDelivered(f->programFile(localstore::FileName));
-        EnsureProgramLogin();
+        ensureProgramLogin();
         auto &server = dynamic_cast<sql::PostgresEngine &>(sql::engine());
         {
             QSqlDatabase admin = server.openAsAdmin("postgres", "admin_check");
@@ -210,7 +216,7 @@ private slots:
         // The stored login and password open the server and make a book from the template.
         const auto stored = localstore::connectionSettings();
         server.setLogin(stored->user, stored->password);
-        QCOMPARE(RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D05", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::EmptyBookTemplate), "D05", {}, 1, false),
                  QString());
         {
             sql::ScopedConnection d05("D05");
@@ -231,7 +237,7 @@ private slots:
         session().currentDatabase = "Dsample";
         book::openBook("Dsample");
         const QString file = f->path("Norlo_DB_20240105093000.bak");
-        QCOMPARE(BackupDatabase(file, "Dsample", false), QString());
+        QCOMPARE(backupDatabase(file, "Dsample", false), QString());
         sql::exec(main, "DELETE FROM T001_UserInfo WHERE user_id = 3");
 
         // An operator of another computer on the same book, and one on another book.
@@ -261,11 +267,11 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("PGDMP\x01\x0e\0 torn off");
         broken.close();
-        QVERIFY(!RestoreDatabase(broken.fileName(), "Dsample", {}, 1, true).isEmpty());
+        QVERIFY(!restoreDatabase(broken.fileName(), "Dsample", {}, 1, true).isEmpty());
         QVERIFY(answers(colleague.get()));
         QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 2);
 
-        QCOMPARE(RestoreDatabase(file, "Dsample", {}, 1, true), QString());
+        QCOMPARE(restoreDatabase(file, "Dsample", {}, 1, true), QString());
         QVERIFY(!answers(colleague.get()));
         QVERIFY(answers(elsewhere.get()));
         // This process's connections to the book were reopened and read the restored book.

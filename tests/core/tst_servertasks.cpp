@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "bookfixture.h"
+#include "support/bookfixture.h"
 
 #include <QTest>
 
@@ -23,13 +23,13 @@ private slots:
 
     void templatesRestoreUnderNewNames()
     {
-        QVERIFY(IsSqlServiceRunning());
-        QCOMPARE(RestoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
+        QVERIFY(isSqlServiceRunning());
+        QCOMPARE(restoreDatabase(f->programFile(book::SystemTemplate), "cordel", {}, 1, false),
                  QString());
-        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), book::SampleDatabase,
+        QCOMPARE(restoreDatabase(f->programFile(book::SampleBookTemplate), book::SampleDatabase,
                                  f->path("books"), 1, false),
                  QString());
-        QCOMPARE(RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
                  QString());
         // Files are named after the database in the folder given (the server keeps its own).
         QCOMPARE(QFile::exists(f->path("books/Dnorlo_Sample.db")), !testengine::onServer());
@@ -48,13 +48,13 @@ private slots:
         const QSqlDatabase db = f->openEmpty();
         sql::exec(db,
                   "INSERT INTO T001_UserInfo (user_id, user_no, user_name) VALUES (1, 'a', 'A')");
-        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "DEMPTY", {}, 1, false),
+        QCOMPARE(restoreDatabase(f->programFile(book::SampleBookTemplate), "DEMPTY", {}, 1, false),
                  QString("数据库已经存在!"));
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 1);
-        QVERIFY(!RestoreDatabase(f->path("missing.bak"), "D09", {}, 1, false).isEmpty());
-        QVERIFY(!RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D 09", {}, 1, false)
+        QVERIFY(!restoreDatabase(f->path("missing.bak"), "D09", {}, 1, false).isEmpty());
+        QVERIFY(!restoreDatabase(f->programFile(book::EmptyBookTemplate), "D 09", {}, 1, false)
                      .isEmpty());
-        QVERIFY(!RestoreDatabase(f->programFile(book::EmptyBookTemplate), "D09", {}, 2, false)
+        QVERIFY(!restoreDatabase(f->programFile(book::EmptyBookTemplate), "D09", {}, 2, false)
                      .isEmpty());
         QVERIFY(!sql::engine().exists("D09"));
     }
@@ -63,17 +63,17 @@ private slots:
     {
         const QSqlDatabase db = f->openSample();
         const QString file = f->path("Norlo_DB_20240105093000.bak");
-        QCOMPARE(BackupDatabase(file, "Dsample", false), QString());
+        QCOMPARE(backupDatabase(file, "Dsample", false), QString());
         sql::exec(db, "DELETE FROM T001_UserInfo");
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo"), 0);
 
-        QCOMPARE(RestoreDatabase(file, "Dsample", {}, 1, true), QString());
+        QCOMPARE(restoreDatabase(file, "Dsample", {}, 1, true), QString());
         // MainConnection was reopened and reads the restored book at once.
         const QSqlDatabase main = sql::mainConnection();
         QVERIFY(main.isOpen());
         QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 3);
-        QVERIFY(!BackupDatabase(f->path("no/such/folder/x.bak"), "Dsample", false).isEmpty());
-        QVERIFY(!BackupDatabase(f->path("x.bak"), "Dnothing", false).isEmpty());
+        QVERIFY(!backupDatabase(f->path("no/such/folder/x.bak"), "Dsample", false).isEmpty());
+        QVERIFY(!backupDatabase(f->path("x.bak"), "Dnothing", false).isEmpty());
     }
 
     void aRestoredBackupOfAnOlderBuildIsUpgraded()
@@ -81,19 +81,20 @@ private slots:
         const int latest = book::latestVersion(book::Schema::Book);
         sql::engine().create("Dold");
         {
+            // A build before books had an identity: its backups go onto any book.
             sql::ScopedConnection old("Dold");
-            book::migrate(old.db(), book::Schema::Book, latest - 1);
+            book::migrate(old.db(), book::Schema::Book, 6);
         }
-        QCOMPARE(BackupDatabase(f->path("old.bak"), "Dold", false), QString());
+        QCOMPARE(backupDatabase(f->path("old.bak"), "Dold", false), QString());
         const QSqlDatabase db = f->openSample();
-        QCOMPARE(RestoreDatabase(f->path("old.bak"), "Dsample", {}, 1, true), QString());
+        QCOMPARE(restoreDatabase(f->path("old.bak"), "Dsample", {}, 1, true), QString());
         QCOMPARE(book::schemaVersion(sql::mainConnection(), book::Schema::Book), latest);
     }
 
     void theProgramLoginIsStoredProtected()
     {
         localstore::createDelivered(f->programFile(localstore::FileName));
-        EnsureProgramLogin();
+        ensureProgramLogin();
         const auto settings = localstore::connectionSettings();
         QVERIFY(settings.has_value());
         QCOMPARE(settings->user, QString("NorloKestrin"));
@@ -107,10 +108,10 @@ private slots:
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");
         if (testengine::onServer()) {
             // A login the server has already is neither created nor stored.
-            EnsureProgramLogin();
+            ensureProgramLogin();
             testengine::dropRole("NorloKestrin");
         }
-        QVERIFY_THROWS_EXCEPTION(sql::Error, EnsureProgramLogin());
+        QVERIFY_THROWS_EXCEPTION(sql::Error, ensureProgramLogin());
     }
 };
 

@@ -1,19 +1,21 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "roadfixture.h"
 
-#include "core/f000_allsql.h"
-#include "core/f000_loading.h"
-#include "core/f000_login.h"
-#include "core/f000_sql.h"
-#include "core/f000_sqlconn.h"
-#include "core/signin.h"
-#include "core/startup.h"
-#include "core/windowregistry.h"
+#include "core/shell/mainwindow.h"
+#include "core/shell/windowregistry.h"
+#include "core/startup/bookchooserwindow.h"
+#include "core/startup/connectionsettingsdialog.h"
+#include "core/startup/connectionwindow.h"
+#include "core/startup/operatorsignin.h"
+#include "core/startup/signinwindow.h"
+#include "core/startup/splashwindow.h"
+#include "core/startup/startuproad.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/install.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +30,7 @@ QString systemIni()
     return paths::programFile(QStringLiteral("system.ini"));
 }
 
-QStringList bookNames(F000_AllSql *chooser)
+QStringList bookNames(BookChooserWindow *chooser)
 {
     QStringList names;
     for (int row = 1; row < chooser->grid()->rows(); ++row) {
@@ -48,10 +50,10 @@ class TestStartupRoad : public QObject
 
     std::unique_ptr<RoadFixture> f;
 
-    F000_AllSql *start()
+    BookChooserWindow *start()
     {
         core::startRoad();
-        return RoadFixture::shown<F000_AllSql>();
+        return RoadFixture::shown<BookChooserWindow>();
     }
 
 private slots:
@@ -60,22 +62,22 @@ private slots:
 
     void firstRunRestoresAndListsTheDemonstrationBook()
     {
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QVERIFY(!core::processEnding());
         Grid *fg = chooser->grid();
-        QCOMPARE(fg->rows(), F000_AllSql::GridRows);
+        QCOMPARE(fg->rows(), BookChooserWindow::GridRows);
         QCOMPARE(fg->textMatrix(0, 2), QStringLiteral("套帐名称"));
         QCOMPARE(fg->textMatrix(1, 1), QStringLiteral("Dnorlo_Sample"));
         QCOMPARE(fg->textMatrix(1, 2), QStringLiteral("演示套帐"));
         QCOMPARE(fg->textMatrix(1, 3), QStringLiteral("演示"));
         QVERIFY(fg->textMatrix(2, 1).isEmpty());
         // Right after the listing the current cell is on the (empty) last row.
-        QCOMPARE(fg->row(), F000_AllSql::GridRows - 1);
+        QCOMPARE(fg->row(), BookChooserWindow::GridRows - 1);
 
         // The program's login was prepared once and the login flag set.
-        QCOMPARE(ReadIniValue("SYSTEM", "Crun", systemIni()), QStringLiteral("1"));
+        QCOMPARE(readIniValue("SYSTEM", "Crun", systemIni()), QStringLiteral("1"));
         QCOMPARE(localstore::connectionSettings()->user, programLogin());
         QCOMPARE(session().sqlUser, programLogin());
         QCOMPARE(session().sqlPassword, programPassword());
@@ -95,7 +97,7 @@ private slots:
                       {"Dother", "另一套帐", "", "备注"});
         }
         QCOMPARE(localstore::firstRunFlag(), QStringLiteral("0"));
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
@@ -105,9 +107,9 @@ private slots:
     {
         // A database of that name already on the server stays untouched.
         QCOMPARE(
-            RestoreDatabase(f->programFile(book::EmptyBookTemplate), "Dnorlo_Sample", {}, 1, false),
+            restoreDatabase(f->programFile(book::EmptyBookTemplate), "Dnorlo_Sample", {}, 1, false),
             QString());
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QCOMPARE(msg::seam::shown().size(), 1);
         QCOMPARE(msg::seam::shown()[0].text, QStringLiteral("套帐建立失败!"));
@@ -144,9 +146,9 @@ private slots:
             }
             t.commit();
         }
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
-        QCOMPARE(chooser->grid()->rows(), F000_AllSql::GridRows);
+        QCOMPARE(chooser->grid()->rows(), BookChooserWindow::GridRows);
         QCOMPARE(chooser->grid()->textMatrix(499, 1), QStringLiteral("D499"));
         // The last row holds a book now, so it is chosen at once.
         QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
@@ -182,14 +184,14 @@ private slots:
 
     void loginFlagSetDoesNoLoginWork()
     {
-        WriteIniValue("SYSTEM", "Crun", "1", systemIni());
+        writeIniValue("SYSTEM", "Crun", "1", systemIni());
         QVERIFY(start());
         QVERIFY(localstore::connectionSettings()->user.isEmpty());
     }
 
     void missingSystemKeyTakesTheErrorRoad()
     {
-        WriteIniValue("SYSTEM", "Mess", "", systemIni());
+        writeIniValue("SYSTEM", "Mess", "", systemIni());
         QString settings;
         msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
         start();
@@ -219,34 +221,75 @@ private slots:
 
     void choosingAnEmptyRowSaysSo()
     {
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
         QCOMPARE(msg::seam::lastText(), QStringLiteral("请选择套帐!"));
         QVERIFY(chooser->isVisible());
-        QVERIFY(!RoadFixture::shown<F000_Loading>());
+        QVERIFY(!RoadFixture::shown<SplashWindow>());
     }
 
     void choosingTheDemonstrationBookLeadsToTheSignIn()
     {
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         chooser->grid()->setCurrentCell(1, 1);
         QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
         QCOMPARE(session().currentDatabase, QStringLiteral("Dnorlo_Sample"));
         QCOMPARE(session().currentBookName, QStringLiteral("演示套帐"));
-        QVERIFY(!RoadFixture::shown<F000_AllSql>());
-        F000_Loading *splash = RoadFixture::shown<F000_Loading>();
+        QVERIFY(!RoadFixture::shown<BookChooserWindow>());
+        SplashWindow *splash = RoadFixture::shown<SplashWindow>();
         QVERIFY(splash);
         QVERIFY(splash->testAttribute(Qt::WA_TranslucentBackground));
 
         QTest::mousePress(splash, Qt::LeftButton);
-        QVERIFY(!RoadFixture::shown<F000_Loading>());
+        QVERIFY(!RoadFixture::shown<SplashWindow>());
         // Connected at once: the connection window is never seen.
-        QVERIFY(!RoadFixture::shown<F000_SqlConn>());
+        QVERIFY(!RoadFixture::shown<ConnectionWindow>());
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QVERIFY(sql::mainConnection().isOpen());
-        QVERIFY(RoadFixture::shown<F000_Login>());
+        QVERIFY(RoadFixture::shown<SignInWindow>());
+        QVERIFY(!core::processEnding());
+    }
+
+    void theRoadRunsFromTheChooserToTheMainWindowAndBackToTheSignIn()
+    {
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        chooser->grid()->setCurrentCell(1, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QVERIFY(RoadFixture::shown<SplashWindow>());
+        QVERIFY(!RoadFixture::shown<BookChooserWindow>());
+
+        f->passSplashTime();
+        QVERIFY(!RoadFixture::shown<SplashWindow>());
+        QVERIFY(!RoadFixture::shown<ConnectionWindow>()); // connected at once
+        SignInWindow *signIn = RoadFixture::shown<SignInWindow>();
+        QVERIFY(signIn);
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+
+        signIn->findChild<QLineEdit *>("T_User_No")->setText("admin");
+        signIn->findChild<QLineEdit *>("T_User_Password")->setText("admin");
+        QTest::mouseClick(signIn->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        QPointer<MainWindow> first = core::mainWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        QVERIFY(QApplication::quitOnLastWindowClosed()); // closing it now ends the program
+
+        // The log-out: the sign-in over the same connection, then a new main window.
+        msg::seam::onNextDialog([](QDialog *again) {
+            QCOMPARE(again->objectName(), QStringLiteral("F000_Login"));
+            QVERIFY(!core::mainWindow());
+            again->findChild<QLineEdit *>("T_User_No")->setText("001");
+            again->findChild<QLineEdit *>("T_User_Password")->setText("123");
+            QTest::mouseClick(again->findChild<QWidget *>("CMD_Login"), Qt::LeftButton);
+        });
+        first->findChild<QAction *>("M_Logout")->trigger();
+        QTRY_VERIFY(!first);
+        QVERIFY(core::mainWindow());
+        QCOMPARE(session().currentUserNo, QStringLiteral("001"));
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QVERIFY(!core::processEnding());
     }
 
@@ -255,15 +298,19 @@ private slots:
         QVERIFY(start());
         RoadFixture::closeWindows();
         session().currentDatabase = QStringLiteral("Dnorlo_Sample");
-        F000_Loading::showSplash();
-        QVERIFY(RoadFixture::shown<F000_Loading>());
-        QTRY_VERIFY_WITH_TIMEOUT(RoadFixture::shown<F000_Login>(), 3000);
-        QVERIFY(!RoadFixture::shown<F000_Loading>());
+        core::road::showSplash();
+        QCOMPARE(f->splashWait, 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(RoadFixture::shown<SplashWindow>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        f->passSplashTime();
+        QVERIFY(RoadFixture::shown<SignInWindow>());
+        QVERIFY(!RoadFixture::shown<SplashWindow>());
     }
 
     void cancelEndsTheProcess()
     {
-        F000_AllSql *chooser = start();
+        BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_CANCEL"), Qt::LeftButton);
         QVERIFY(core::processEnding());
@@ -282,7 +329,7 @@ private slots:
     {
         f = std::make_unique<RoadFixture>();
         localstore::open();
-        QCOMPARE(RestoreDatabase(f->programFile(book::SampleBookTemplate), "Dnorlo_Sample", {}, 1,
+        QCOMPARE(restoreDatabase(f->programFile(book::SampleBookTemplate), "Dnorlo_Sample", {}, 1,
                                  false),
                  QString());
     }
@@ -310,11 +357,11 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        F000_SQL window;
+        ConnectionSettingsDialog window;
         window.show();
         window.findChild<QLineEdit *>("T_SQLSERVER")->setText(server);
         window.findChild<QLineEdit *>("T_USER")->setText(user);
-        window.cmd_Conn_Click();
+        window.storeAndRestart();
         QCOMPARE(msg::seam::lastText(), message);
         QCOMPARE(window.focusWidget()->objectName(), focus);
         QVERIFY(!core::processEnding());
@@ -322,7 +369,7 @@ private slots:
 
     void storesTheSettingsAndStartsAgain()
     {
-        F000_SQL window;
+        ConnectionSettingsDialog window;
         QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->echoMode(), QLineEdit::Password);
         QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->maxLength(), 20);
         QCOMPARE(window.findChild<QLineEdit *>("T_SQLSERVER")->maxLength(), 50);
@@ -352,17 +399,17 @@ private slots:
         session().sqlUser = login;
         session().sqlPassword = testengine::onServer() ? login : QString();
         session().currentDatabase = QStringLiteral("Dmissing");
-        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(msg::seam::lastText(), QStringLiteral("数据库连接出错"));
-        QVERIFY(!RoadFixture::shown<F000_Login>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
         QVERIFY(!localstore::connectionSettings()->user.size());
 
         auto *database = window->findChild<QLineEdit *>("T_DATABASE");
         database->setText(QStringLiteral(" Dnorlo_Sample "));
         QTest::keyClick(database, Qt::Key_F3);
-        QVERIFY(RoadFixture::shown<F000_Login>());
+        QVERIFY(RoadFixture::shown<SignInWindow>());
         QCOMPARE(session().currentDatabase, QStringLiteral("Dnorlo_Sample"));
         const auto stored = localstore::connectionSettings();
         QCOMPARE(stored->database, QStringLiteral("Dnorlo_Sample"));
@@ -372,8 +419,8 @@ private slots:
     void successAtOnceStoresNothing()
     {
         session().currentDatabase = QStringLiteral("Dnorlo_Sample");
-        QVERIFY(!F000_SqlConn::showConnectionWindow() || !RoadFixture::shown<F000_SqlConn>());
-        QVERIFY(RoadFixture::shown<F000_Login>());
+        QVERIFY(!core::road::showConnectionWindow() || !RoadFixture::shown<ConnectionWindow>());
+        QVERIFY(RoadFixture::shown<SignInWindow>());
         QVERIFY(localstore::connectionSettings()->database.isEmpty());
     }
 
@@ -403,7 +450,7 @@ private slots:
         QFETCH(QStringList, filled);
         QFETCH(QString, to);
         session().currentDatabase = QStringLiteral("Dmissing");
-        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QVERIFY(window);
         for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
             box->setText(filled.contains(box->objectName()) ? QStringLiteral("x") : QString());
@@ -417,7 +464,7 @@ private slots:
     void escapeEndsTheProcess()
     {
         session().currentDatabase = QStringLiteral("Dmissing");
-        F000_SqlConn *window = F000_SqlConn::showConnectionWindow();
+        ConnectionWindow *window = core::road::showConnectionWindow();
         QTest::keyClick(window->findChild<QLineEdit *>("T_USER"), Qt::Key_Escape);
         QVERIFY(core::processEnding());
     }
@@ -429,7 +476,7 @@ class TestSignIn : public QObject
     Q_OBJECT
 
     std::unique_ptr<RoadFixture> f;
-    F000_Login *login = nullptr;
+    SignInWindow *login = nullptr;
 
     QLineEdit *account() { return login->findChild<QLineEdit *>("T_User_No"); }
     QLineEdit *password() { return login->findChild<QLineEdit *>("T_User_Password"); }
@@ -446,7 +493,7 @@ private slots:
         f = std::make_unique<RoadFixture>();
         localstore::open();
         f->openSample();
-        login = F000_Login::showSignIn();
+        login = core::road::showSignIn();
     }
     void cleanup()
     {
@@ -517,7 +564,7 @@ private slots:
         sql::exec(sql::mainConnection(),
                   "UPDATE T001_UserInfo SET User_IsFalse = 1 WHERE user_no = '002'");
         type("002", "123");
-        QVERIFY(!login->cmd_Login_Click());
+        QVERIFY(!login->signIn());
         QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:该帐户已停用!"));
         QCOMPARE(password()->text(), QString());
         QCOMPARE(account()->text(), QStringLiteral("002"));
@@ -527,16 +574,16 @@ private slots:
     void templateOperatorSignsInAndIsRemembered()
     {
         type(" 001 ", "123");
-        QTest::keyClick(account(), Qt::Key_L, Qt::ShiftModifier);
+        QTest::keyClick(account(), Qt::Key_L, Qt::AltModifier);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
         QCOMPARE(session().currentUserId, 2);
         QCOMPARE(session().currentUserNo, QStringLiteral("001"));
         QCOMPARE(session().currentUserName, QStringLiteral("张敏"));
         QCOMPARE(localstore::lastOperator(), QStringLiteral("001"));
-        QVERIFY(!RoadFixture::shown<F000_Login>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
 
         // The next sign-in window offers the last operator and waits for the password.
-        F000_Login next;
+        SignInWindow next;
         next.show();
         QCOMPARE(next.findChild<QLineEdit *>("T_User_No")->text(), QStringLiteral("001"));
         QCOMPARE(next.focusWidget()->objectName(), QStringLiteral("T_User_Password"));
@@ -576,9 +623,9 @@ private slots:
         f->openEmpty();
         sql::exec(sql::mainConnection(), "DELETE FROM T001_UserInfo");
         localstore::writeLastOperator("someone");
-        login = F000_Login::showSignIn();
+        login = core::road::showSignIn();
         type(superUserAccount(), "8467093");
-        QVERIFY(login->cmd_Login_Click());
+        QVERIFY(login->signIn());
         QCOMPARE(session().currentUserId, 0);
         QCOMPARE(session().currentUserNo, superUserAccount());
         QCOMPARE(session().currentUserName, QStringLiteral("超级管理员"));
@@ -587,9 +634,31 @@ private slots:
         QVERIFY(!core::processEnding());
     }
 
+    // Capitals are typed with Shift as anywhere else: they are text, in both boxes; the keys
+    // of the window are Alt+L and Alt+Q.
+    void capitalsAreText()
+    {
+        const auto typeShifted = [](QLineEdit *box, const QString &text) {
+            box->clear();
+            for (const QChar c : text) {
+                const bool capital = c.isUpper();
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    capital ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+        };
+        typeShifted(account(), QStringLiteral("QuiLL"));
+        typeShifted(password(), QStringLiteral("LQx"));
+        QCOMPARE(account()->text(), QStringLiteral("QuiLL"));
+        QCOMPARE(password()->text(), QStringLiteral("LQx"));
+        QVERIFY(!core::processEnding());
+        QVERIFY(msg::seam::shown().isEmpty());
+        QVERIFY(session().currentUserNo.isEmpty());
+        QVERIFY(login->isVisible());
+    }
+
     void exitEndsTheProcess()
     {
-        QTest::keyClick(account(), Qt::Key_Q, Qt::ShiftModifier);
+        QTest::keyClick(password(), Qt::Key_Q, Qt::AltModifier);
         QVERIFY(core::processEnding());
     }
 };

@@ -1,9 +1,9 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/reportfixture.h"
 
 #include "book/book.h"
-#include "core/windowregistry.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/design/designpreview.h"
 #include "pickers/design/templatedesigner.h"
 #include "pickers/pickers.h"
@@ -22,12 +22,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -46,10 +48,10 @@ QByteArray fileBytes(const QString &path)
 // A list template of two columns and a price field no column shows yet.
 ReportTemplate goodsList()
 {
-    ReportTemplate t =
-        ReportTemplate::fromColumns({{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80},
-                                     {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160}},
-                                    QStringLiteral("货品列表"));
+    ReportTemplate t = ReportTemplate::fromColumns(
+        {{QStringLiteral("Goods_No"), QStringLiteral("编号"), 80, FieldType::Text, {}},
+         {QStringLiteral("Goods_Name"), QStringLiteral("名称"), 160, FieldType::Text, {}}},
+        QStringLiteral("货品列表"));
     t.fields.append({QStringLiteral("Goods_Price"), FieldType::Float});
     return t;
 }
@@ -193,7 +195,8 @@ private slots:
     {
         const QString own = writeTemplate(QStringLiteral("R_Own.grf"), goodsList());
         ReportTemplate otherLayout = ReportTemplate::fromColumns(
-            {{QStringLiteral("Bill_No"), QStringLiteral("单号"), 120}}, QStringLiteral("其他报表"));
+            {{QStringLiteral("Bill_No"), QStringLiteral("单号"), 120, FieldType::Text, {}}},
+            QStringLiteral("其他报表"));
         otherLayout.page.landscape = true;
         const QString other = writeTemplate(QStringLiteral("R_Other.grf"), otherLayout);
         const QByteArray otherBefore = fileBytes(other);
@@ -210,7 +213,10 @@ private slots:
         answerFileDialog(junk.fileName());
         click(d.get(), "Cmd_Open");
         QCOMPARE(d->designer()->currentTemplate(), goodsList());
-        QVERIFY(msg::seam::shown().isEmpty());
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QVERIFY2(msg::seam::lastText().contains(
+                     QStringLiteral("无法作为报表打开：文件内容已损坏或不是报表模板")),
+                 qPrintable(msg::seam::lastText()));
 
         answerFileDialog(other);
         click(d.get(), "Cmd_Open");
@@ -249,28 +255,104 @@ private slots:
         click(d.get(), "Cmd_Save");
 
         QCOMPARE(msg::seam::shown().size(), 1);
-        QVERIFY2(msg::seam::lastText().startsWith(QStringLiteral("报表保存失败：")),
-                 qPrintable(msg::seam::lastText()));
+        QVERIFY2(
+            msg::seam::lastText().startsWith(QStringLiteral("提示：报表保存失败，文件没有写好。")),
+            qPrintable(msg::seam::lastText()));
         QCOMPARE(msg::seam::shown()[0].icon, msg::Icon::Critical);
         QVERIFY(d->isVisible());
         QCOMPARE(d->designer()->currentTemplate().grid.columns.size(), 1);
     }
 
-    void closingWithoutSavingDiscards()
+    // 关闭, Esc and the close box leave without saving; with changes they ask first (否 by
+    // default) and 否 keeps the design open.
+    void closingWithoutSavingAsksWhenChanged()
     {
         const QString own = writeTemplate(QStringLiteral("R_Keep.grf"), goodsList());
         const QByteArray before = fileBytes(own);
         auto d = openDesigner(own);
+        click(d.get(), "Cmd_Close"); // nothing changed: no question
+        QVERIFY(!d->isVisible());
+        QVERIFY(msg::seam::shown().isEmpty());
+
+        d = openDesigner(own);
         auto *table = d->findChild<QTableWidget *>(QStringLiteral("Grid_Columns"));
         QVERIFY(table);
         typeIntoCell(table, 0, 1, QStringLiteral("货号"));
-        QCOMPARE(d->designer()->currentTemplate().grid.columns[0].caption, QStringLiteral("货号"));
         QVERIFY(d->designer()->isModified());
-        QTest::keyClick(d.get(), Qt::Key_Escape); // Esc keeps an edited design open
+        const QString question =
+            QStringLiteral("提示：报表的修改还没有保存，确定要关闭并放弃这些修改吗?");
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QCOMPARE(msg::seam::lastText(), question);
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QVERIFY(d->isVisible());
         d->close();
+        QVERIFY(d->isVisible());
+        msg::seam::setNextAnswer(msg::Yes);
+        click(d.get(), "Cmd_Close");
+        QCOMPARE(msg::seam::shown().size(), 3);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
         QCOMPARE(fileBytes(own), before);
-        QVERIFY(msg::seam::shown().isEmpty());
+    }
+
+    // A template that is there but cannot be read opens as an empty design with a word why;
+    // 保存 replaces it only when the user agrees, keeping the old bytes beside it.
+    void unreadableTemplateIsNeverSavedOverUnasked_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("corrupt") << QByteArray("{\"format\": \"norlo-report\", \"fields\": [")
+                                 << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("文件是空的。");
+        QTest::newRow("foreign") << QByteArray("\x89PNG\r\n\x1a\n")
+                                 << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("other JSON")
+            << QByteArray(R"({"columns": []})") << QStringLiteral("文件不是本系统的报表模板。");
+    }
+
+    void unreadableTemplateIsNeverSavedOverUnasked()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString own = QDir(folder.path()).filePath(QStringLiteral("R_Broken.grf"));
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        auto d = openDesigner(own);
+        QCOMPARE(msg::seam::shown().size(), 1);
+        const QString opened = msg::seam::lastText();
+        QVERIFY2(opened.startsWith(QStringLiteral("提示：报表文件“") +
+                                   QDir::toNativeSeparators(own) + QStringLiteral("”无法读取：") +
+                                   reason),
+                 qPrintable(opened));
+        QVERIFY(d->designer()->currentTemplate().isEmpty());
+
+        // 否 (the default) writes nothing and keeps the designer open.
+        d->designer()->select(Node{Node::Grid});
+        click(d.get(), "Cmd_ColumnAdd");
+        click(d.get(), "Cmd_Save");
+        QCOMPARE(msg::seam::shown().size(), 2);
+        QVERIFY2(msg::seam::lastText().contains(QStringLiteral("确定要替换吗?")),
+                 qPrintable(msg::seam::lastText()));
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
+        QVERIFY(d->isVisible());
+        QCOMPARE(fileBytes(own), content);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"R_Broken.grf"}));
+
+        // 是 saves the design, the old bytes kept beside it.
+        msg::seam::setNextAnswer(msg::Yes);
+        click(d.get(), "Cmd_Save");
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("恭喜你！该报表已经成功设置"));
+        bool ok = false;
+        QCOMPARE(ReportTemplate::load(own, &ok).grid.columns.size(), 1);
+        QVERIFY(ok);
+        const QStringList kept =
+            QDir(folder.path()).entryList({QStringLiteral("R_Broken.grf.*.bak")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fileBytes(QDir(folder.path()).filePath(kept.first())), content);
     }
 
     void columnEditsShowInTheNextPreview()
@@ -331,6 +413,19 @@ private slots:
         QVERIFY(text);
         text->selectAll();
         typeText(text, QStringLiteral("制表人："));
+        // The outline names a text box by what it prints; system variables are offered by
+        // their Chinese names.
+        auto *outline = d->findChild<QTreeWidget *>();
+        QVERIFY(outline && outline->currentItem());
+        QCOMPARE(outline->currentItem()->text(0), QStringLiteral("制表人：（文本）"));
+        QStringList offered;
+        for (QAction *a : d->findChild<QToolButton *>(QStringLiteral("Cmd_InsertName"))
+                              ->menu()
+                              ->findChildren<QAction *>()) {
+            offered << a->text();
+        }
+        QVERIFY2(offered.contains(QStringLiteral("页码（PageNumber）")),
+                 qPrintable(offered.join(u',')));
         d->findChild<QComboBox *>(QStringLiteral("Box_HAlign"))->setCurrentIndex(2);
         d->findChild<QCheckBox *>(QStringLiteral("Border_Bottom"))->setChecked(true);
         msg::seam::onNextDialog([](QDialog *dialog) {

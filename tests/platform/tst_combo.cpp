@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "memorydatabase.h"
+#include "support/memorydatabase.h"
 
 #include "platform/combo/distincttextcombo.h"
 #include "platform/combo/lists.h"
@@ -63,9 +63,9 @@ private slots:
     {
         QTest::addColumn<void *>("filler");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("invoice types") << reinterpret_cast<void *>(&FillInvoiceTypeList)
+        QTest::newRow("invoice types") << reinterpret_cast<void *>(&fillInvoiceTypeList)
                                        << QStringList{"收据", "普通发票", "增值发票"};
-        QTest::newRow("freight payers") << reinterpret_cast<void *>(&FillFreightPayerList)
+        QTest::newRow("freight payers") << reinterpret_cast<void *>(&fillFreightPayerList)
                                         << QStringList{"寄方付", "收方付", "第三方付"};
     }
 

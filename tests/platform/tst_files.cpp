@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/files.h"
 
@@ -17,32 +17,28 @@ class TestFiles : public QObject
 private slots:
     void cleanup() { files::seam::reset(); }
 
-    void withTrailingBackslash_data()
+    void aFolderEndsInOneSeparator_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("result");
         QTest::newRow("blanks around") << "  /opt/norlo \t"
-                                       << "/opt/norlo"
                                        << "/opt/norlo/";
         QTest::newRow("already ends in one") << "/opt/norlo/"
-                                             << "/opt/norlo/"
                                              << "/opt/norlo/";
         QTest::newRow("ends in one, blanks") << " /opt/ "
-                                             << "/opt/"
                                              << "/opt/";
     }
 
-    void withTrailingBackslash()
+    void aFolderEndsInOneSeparator()
     {
         QFETCH(QString, folder);
-        QFETCH(QString, trimmed);
         QFETCH(QString, result);
-        QCOMPARE(WithTrailingBackslash(folder), result);
-        QCOMPARE(folder, trimmed);
+        const QString given = folder;
+        QCOMPARE(withTrailingSeparator(folder), result);
+        QCOMPARE(folder, given); // the caller's text stays as it was
     }
 
-    void fileExists()
+    void onlyOrdinaryVisibleFilesExist()
     {
         QTemporaryDir dir;
         for (const char *name : {"LOCAL.dvt", ".hidden"}) {
@@ -50,18 +46,18 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QVERIFY(QDir(dir.path()).mkdir("Report"));
-        QVERIFY(FileExists(dir.filePath("LOCAL.dvt")));
-        QVERIFY(!FileExists(dir.filePath("Report")));
-        QVERIFY(!FileExists(dir.filePath("missing.dvt")));
-        QVERIFY(!FileExists(dir.filePath(".hidden")));
-        QVERIFY(!FileExists(QString()));
+        QVERIFY(fileExists(dir.filePath("LOCAL.dvt")));
+        QVERIFY(!fileExists(dir.filePath("Report")));
+        QVERIFY(!fileExists(dir.filePath("missing.dvt")));
+        QVERIFY(!fileExists(dir.filePath(".hidden")));
+        QVERIFY(!fileExists(QString()));
     }
 
     void desktopServicesGoThroughTheSeam()
     {
         // Unanswered in test mode: nothing is shown, opened or started.
-        QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString());
-        QCOMPARE(BrowseForOpenFile(nullptr, "引入文件", "*.bak"), QString());
+        QCOMPARE(browseForFolder(nullptr, "选择文件夹"), QString());
+        QCOMPARE(browseForOpenFile(nullptr, "引入文件", "*.bak"), QString());
         QVERIFY(!openWithDesktop("Help.chm"));
         QVERIFY(!startProgram("update"));
 
@@ -75,17 +71,17 @@ private slots:
             started << program << args;
             return true;
         });
-        QCOMPARE(BrowseForFolder(nullptr, "选择文件夹"), QString("/srv/backup"));
+        QCOMPARE(browseForFolder(nullptr, "选择文件夹"), QString("/srv/backup"));
         QCOMPARE(askedTitle, QString("选择文件夹"));
         files::seam::setFilePicker([](QWidget *, const QString &, const QString &filter) {
             return filter == QLatin1String("*.bak") ? QStringLiteral("/srv/a.bak") : QString();
         });
-        QCOMPARE(BrowseForOpenFile(nullptr, "引入文件", "*.bak"), QString("/srv/a.bak"));
+        QCOMPARE(browseForOpenFile(nullptr, "引入文件", "*.bak"), QString("/srv/a.bak"));
         QVERIFY(startProgram("norlo", {"-x"}));
         QCOMPARE(started, QStringList({"norlo", "-x"}));
     }
 
-    void centerInMainWindow()
+    void centresInTheMainWindowsInnerArea()
     {
         QMainWindow main;
         QPixmap pixmap(16, 16);
@@ -100,14 +96,14 @@ private slots:
         auto *child = new QWidget;
         QMdiSubWindow *sub = mdi->addSubWindow(child);
         sub->resize(300, 200);
-        CenterInMainWindow(child, &main);
+        centerInMainWindow(child, &main);
         const QSize inner = mdi->viewport()->size();
         QCOMPARE(sub->pos(), QPoint((inner.width() - 300) / 2, (inner.height() - 200) / 2));
         QVERIFY(!child->windowIcon().isNull());
         QCOMPARE(child->windowIcon().cacheKey(), main.windowIcon().cacheKey());
 
         sub->resize(inner.width() + 100, 100); // wider than the area: left edge at 0
-        CenterInMainWindow(child, &main);
+        centerInMainWindow(child, &main);
         QCOMPARE(sub->pos(), QPoint(0, (inner.height() - 100) / 2));
     }
 };

@@ -1,6 +1,6 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "memorydatabase.h"
+#include "support/memorydatabase.h"
 
 #include "platform/colors.h"
 #include "platform/grid/grid.h"
@@ -74,7 +74,7 @@ private slots:
         grid.setCols(3);
         grid.setCurrentCell(0, 2);
         const int rowHeight = grid.verticalHeader()->defaultSectionSize();
-        StripeGridRows(&grid);
+        stripeGridRows(&grid);
         QCOMPARE(grid.horizontalHeader()->height(), twipsToPixels(368));
         QCOMPARE(grid.verticalHeader()->defaultSectionSize(), rowHeight);
         QCOMPARE(grid.row(), 0);
@@ -89,7 +89,7 @@ private slots:
         grid.setCols(4);
         grid.setRows(6);
         grid.setCellBackground(2, 1, Qt::red); // painted over by the stripes
-        StripeGridRows(&grid);
+        stripeGridRows(&grid);
         const QColor tint(0xEE, 0xF4, 0xFD);
         QCOMPARE(windowsColor(0xFDF4EE), tint);
         for (int c = 0; c < 4; ++c) {

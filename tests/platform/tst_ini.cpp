@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -105,14 +105,14 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QCOMPARE(ReadIniValue(section, key, m_dir.filePath(file)), value);
+        QCOMPARE(readIniValue(section, key, m_dir.filePath(file)), value);
     }
 
     void longValueIsCutAt254()
     {
         const QString value(300, QChar(u'长'));
-        WriteIniValue("SYSTEM", "Long", value, m_file);
-        QCOMPARE(ReadIniValue("SYSTEM", "Long", m_file), value.left(254));
+        writeIniValue("SYSTEM", "Long", value, m_file);
+        QCOMPARE(readIniValue("SYSTEM", "Long", m_file), value.left(254));
     }
 
     void wholeNumbers()
@@ -125,9 +125,9 @@ private slots:
     void writeKeepsEveryOtherLine()
     {
         // Another spelling of the file, section and key: the one existing entry changes.
-        WriteIniValue("system", "CRUN", "0", m_dir.filePath("SYSTEM.INI"));
-        WriteIniValue("Property", "AddRecordLei", "2", m_file);
-        WriteIniValue("system", "VERSION", "1.0.0", m_file);
+        writeIniValue("system", "CRUN", "0", m_dir.filePath("SYSTEM.INI"));
+        writeIniValue("Property", "AddRecordLei", "2", m_file);
+        writeIniValue("system", "VERSION", "1.0.0", m_file);
         QCOMPARE(readFile(m_file), QByteArray("; grid flags\n"
                                               "[Property]\n"
                                               "IsBarCode=1\n"
@@ -147,18 +147,18 @@ private slots:
     void writeCreatesFileAndSection()
     {
         const QString file = m_dir.filePath("new.ini");
-        WriteIniValue("SYSTEM", "Mess", "1", file);
-        WriteIniValue("Property", "IsBarCode", "0", file);
+        writeIniValue("SYSTEM", "Mess", "1", file);
+        writeIniValue("Property", "IsBarCode", "0", file);
         QCOMPARE(readFile(file), QByteArray("[SYSTEM]\nMess=1\n\n[Property]\nIsBarCode=0\n"));
-        QCOMPARE(ReadIniValue("property", "ISBARCODE", file), QString("0"));
-        QVERIFY(!WriteIniValue("SYSTEM", "Mess", "1", m_dir.filePath("no/such/folder.ini")));
+        QCOMPARE(readIniValue("property", "ISBARCODE", file), QString("0"));
+        QVERIFY(!writeIniValue("SYSTEM", "Mess", "1", m_dir.filePath("no/such/folder.ini")));
     }
 
     void lineBreakInValueAddsNoKey()
     {
-        WriteIniValue("SYSTEM", "Text", "a\nMess=9", m_file);
-        QCOMPARE(ReadIniValue("SYSTEM", "Mess", m_file), QString("0"));
-        QCOMPARE(ReadIniValue("SYSTEM", "Text", m_file), QString("a Mess=9"));
+        writeIniValue("SYSTEM", "Text", "a\nMess=9", m_file);
+        QCOMPARE(readIniValue("SYSTEM", "Mess", m_file), QString("0"));
+        QCOMPARE(readIniValue("SYSTEM", "Text", m_file), QString("a Mess=9"));
     }
 
     void iniPathIsSystemIniOfTheProgramFolder()

@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/messages.h"
 
@@ -14,7 +14,7 @@ private slots:
     {
         msg::seam::setNextAnswer(msg::Yes);
         QVERIFY(msg::ask(QStringLiteral("提示：确认要退出系统吗?")));
-        QVERIFY(!msg::ask(QStringLiteral("第二问")));   // nothing queued: the safe answer
+        QVERIFY(!msg::ask(QStringLiteral("第二问"))); // nothing queued: the safe answer
         const auto shown = msg::seam::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QStringLiteral("提示：确认要退出系统吗?"));

@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/ini.h"
 #include "platform/install.h"
@@ -107,11 +107,11 @@ private slots:
 
         // A site that keeps the password clear or protected; never an empty one.
         const QString file = installIniPath();
-        WriteIniValue("Install", "SuperPassword", "secret", file);
-        WriteIniValue("Install", "ProgramPassword", protect::protectValue("Z9"), file);
+        writeIniValue("Install", "SuperPassword", "secret", file);
+        writeIniValue("Install", "ProgramPassword", protect::protectValue("Z9"), file);
         QVERIFY(isSuperUser("QARIN", "secret"));
         QCOMPARE(programPassword(), QString("Z9"));
-        WriteIniValue("Install", "SuperPassword", "", file);
+        writeIniValue("Install", "SuperPassword", "", file);
         QVERIFY(!isSuperUser("QARIN", ""));
     }
 };

@@ -1,6 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "reportfixture.h"
+#include "support/memorydatabase.h"
 
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -34,38 +35,39 @@ private:
         return path;
     }
 
-    static QSqlDatabase database()
-    {
-        if (QSqlDatabase::contains(QStringLiteral("tst_report"))) {
-            return QSqlDatabase::database(QStringLiteral("tst_report"));
-        }
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_report"));
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        return db;
-    }
+    const MemoryDatabase m_database{QStringLiteral("tst_report")};
+
+    QSqlDatabase database() const { return m_database.db(); }
 
 private slots:
     void unreadableTemplateLoadsAsEmptyReport_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("missing") << QByteArray() << false;
-        QTest::newRow("not JSON") << QByteArray("\x01\x02GRF binary") << true;
-        QTest::newRow("other JSON") << QByteArray(R"({"fields": [{"name": "A"}]})") << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("文件不存在。");
+        QTest::newRow("empty") << QByteArray(" \n") << true << QStringLiteral("文件是空的。");
+        QTest::newRow("not JSON") << QByteArray("\x01\x02GRF binary") << true
+                                  << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("cut short") << reportfixture::templateJson().left(200) << true
+                                   << QStringLiteral("文件内容已损坏或不是报表模板");
+        QTest::newRow("other JSON") << QByteArray(R"({"fields": [{"name": "A"}]})") << true
+                                    << QStringLiteral("文件不是本系统的报表模板。");
     }
 
     void unreadableTemplateLoadsAsEmptyReport()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
+        QFETCH(QString, reason);
         const QString path = exists ? writeFile(QStringLiteral("bad.grf"), content)
                                     : m_dir.filePath(QStringLiteral("none.grf"));
         Report r;
         QVERIFY(
             r.loadFromFile(writeFile(QStringLiteral("good.grf"), reportfixture::templateJson())));
-        QVERIFY(!r.loadFromFile(path));
+        QString why;
+        QVERIFY(!r.loadFromFile(path, &why));
+        QVERIFY2(why.startsWith(reason), qPrintable(why));
         QVERIFY(r.reportTemplate().isEmpty());
         // The windows go on as usual: fields they set are simply not there.
         connect(&r, &Report::FetchRecord, &r, [&r] {
@@ -97,7 +99,7 @@ private slots:
     void templateSavesAndLoadsBackEqual()
     {
         ReportTemplate t = ReportTemplate::fromColumns(
-            {{"T_Goods_No", "货品编号", 80},
+            {{"T_Goods_No", "货品编号", 80, FieldType::Text, {}},
              {"T_Qty", "数量", 70, FieldType::Float, "0", true},
              {"T_AMOUNT", "金额", 90, FieldType::Float, "###0.00", true},
              {"T_Date", "日期", 90, FieldType::DateTime, "yyyy-MM-dd"},
@@ -374,7 +376,8 @@ private slots:
 
     void subReportsAttachByControlName()
     {
-        ReportTemplate main = ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100}});
+        ReportTemplate main =
+            ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100, FieldType::Text, {}}});
         Box slot;
         slot.kind = BoxKind::SubReport;
         slot.name = QStringLiteral("R001_Family");
@@ -395,7 +398,7 @@ private slots:
     void handlerErrorIsShownAndTheReportKeepsWhatItHas()
     {
         Report r;
-        r.setReportTemplate(ReportTemplate::fromColumns({{"A", "A", 50}}));
+        r.setReportTemplate(ReportTemplate::fromColumns({{"A", "A", 50, FieldType::Text, {}}}));
         connect(&r, &Report::FetchRecord, &r, [&r] {
             r.append();
             r.setFieldText(QStringLiteral("A"), QStringLiteral("x"));
@@ -428,7 +431,7 @@ private slots:
         QVERIFY(
             rows.exec(QStringLiteral("SELECT Goods_No, Goods_No || '2' AS GOODS_NO, Qty, Price, "
                                      "Upd_Date, Flag, Extra FROM t ORDER BY rowid")));
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
         QCOMPARE(posted, 2);
         QCOMPARE(r.recordCount(), 2);
         QCOMPARE(rows.at(), int(QSql::AfterLastRow));
@@ -449,7 +452,8 @@ private slots:
     {
         QSqlDatabase db = database();
         Report r;
-        r.setReportTemplate(ReportTemplate::fromColumns({{"Goods_No", "编号", 80}}));
+        r.setReportTemplate(
+            ReportTemplate::fromColumns({{"Goods_No", "编号", 80, FieldType::Text, {}}}));
         r.append();
         r.setFieldText(QStringLiteral("Goods_No"), QStringLiteral("kept"));
         r.post();
@@ -457,7 +461,7 @@ private slots:
         QSqlQuery rows(db);
         QVERIFY(rows.exec(QStringLiteral("SELECT 'x' AS Goods_No WHERE 0")));
         const int before = rows.at();
-        FillReportFromRecordset(&r, rows);
+        fillReportFromRecordset(&r, rows);
         QCOMPARE(rows.at(), before);
         QCOMPARE(r.recordCount(), 1);
         QCOMPARE(r.fieldAsText(QStringLiteral("Goods_No")), QStringLiteral("kept"));

@@ -1,14 +1,16 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/files.h"
 
 #include "reportfixture.h"
 
 #include "platform/messages.h"
+#include "platform/report/renderer.h"
 #include "platform/report/report.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -150,12 +152,43 @@ private slots:
         msg::seam::setNextAnswer(msg::Yes); // replace the file
         QVERIFY(r.exportExcel());
         QCOMPARE(msg::seam::lastText(), QStringLiteral("提示：文件已存在，要替换它吗?"));
+        QCOMPARE(msg::seam::shown().last().defaultButton, msg::No);
         QVERIFY(opened.isEmpty());
         const QString plain =
             reportfixture::zipMember(file + ".xlsx", QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(plain.contains(QStringLiteral("<row r=\"121\"")));
         QVERIFY(!plain.contains(QStringLiteral("<row r=\"122\"")));
         QVERIFY(!plain.contains(QStringLiteral("期初")));
+    }
+
+    // The first export of a user without a documents folder: the file proposed lies in a
+    // folder that exists and is named after the list; a file the desktop cannot open is said
+    // so.
+    void firstExportProposesAFolderThatExists()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        Report r;
+        setUp(r);
+        QWidget list;
+        list.setWindowTitle(QStringLiteral("地区资料"));
+        files::seam::setDesktopOpener([](const QString &) { return false; });
+        QString proposed;
+        msg::seam::onNextDialog([&proposed](QDialog *d) {
+            proposed = d->findChild<QLineEdit *>(QStringLiteral("T_FileName"))->text();
+            QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("CMD_OK")), Qt::LeftButton);
+        });
+        const bool exported = r.exportExcel(QString(), true, true, &list);
+        qputenv("HOME", oldHome);
+        files::seam::reset();
+        QVERIFY2(exported, qPrintable(msg::seam::lastText()));
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("地区资料.xlsx"));
+        QVERIFY(QFileInfo::exists(proposed));
+        QVERIFY2(
+            msg::seam::lastText().startsWith(QStringLiteral("提示：文件已经导出，但没能打开它。")),
+            qPrintable(msg::seam::lastText()));
+        QVERIFY(msg::seam::lastText().endsWith(QDir::toNativeSeparators(proposed)));
     }
 
     void xlsxDialogRefusesBadInputAndCancelFetchesNothing()
@@ -198,6 +231,31 @@ private slots:
         QCOMPARE(m_fetches, 2);
     }
 
+    // The preview's page setup works: it shows the template's paper and margins, and the
+    // pages follow what it changes.
+    void pageSetupOfThePreviewTakesEffect()
+    {
+        Report r;
+        setUp(r);
+        r.run(Report::Output::Preview);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = m_dir.filePath(QStringLiteral("setup.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Renderer::setUp(r.reportTemplate().page, printer);
+        QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter),
+                 r.reportTemplate().page.margins);
+        const auto pagesWith = [&](const QMarginsF &margins, QPageLayout::Orientation turn) {
+            printer.setPageOrientation(turn);
+            printer.setPageMargins(margins, QPageLayout::Millimeter);
+            Renderer(r).render(&printer);
+            return reportfixture::pdfPages(pdf).size();
+        };
+        const qsizetype usual = pagesWith(r.reportTemplate().page.margins, QPageLayout::Portrait);
+        QVERIFY(pagesWith({15, 90, 15, 90}, QPageLayout::Portrait) > usual);
+        QVERIFY(pagesWith(r.reportTemplate().page.margins, QPageLayout::Landscape) > usual);
+    }
+
     void printAsksThePrintDialogFirst()
     {
         Report r;
@@ -225,8 +283,8 @@ private slots:
 
     void subReportPrintsInItsSlot()
     {
-        ReportTemplate main = ReportTemplate::fromColumns({{"Employee_Name", "姓名", 100}},
-                                                          QStringLiteral("员工档案"));
+        ReportTemplate main = ReportTemplate::fromColumns(
+            {{"Employee_Name", "姓名", 100, FieldType::Text, {}}}, QStringLiteral("员工档案"));
         Box before;
         before.text = QStringLiteral("家庭成员：");
         before.rect = QRectF(0, 0, 300, 20);
@@ -246,8 +304,9 @@ private slots:
             r.post();
         });
         Report family;
-        family.setReportTemplate(ReportTemplate::fromColumns(
-            {{"Family_Name", "成员姓名", 100}, {"Family_Relation", "关系", 80}}));
+        family.setReportTemplate(
+            ReportTemplate::fromColumns({{"Family_Name", "成员姓名", 100, FieldType::Text, {}},
+                                         {"Family_Relation", "关系", 80, FieldType::Text, {}}}));
         connect(&family, &Report::FetchRecord, &family, [&family] {
             for (int i = 0; i < 60; ++i) {
                 family.append();

@@ -1,7 +1,7 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "memorydatabase.h"
 #include "reportfixture.h"
+#include "support/memorydatabase.h"
 
 #include "platform/messages.h"
 #include "platform/report/fillreport.h"
@@ -48,7 +48,7 @@ private:
                                          {"amount", "金额", 80, FieldType::Float, "0.00", true}}));
         QObject::connect(&r, &Report::FetchRecord, &r, [&r, db] {
             QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM list ORDER BY id"));
-            FillReportFromRecordset(&r, rows);
+            fillReportFromRecordset(&r, rows);
         });
     }
 
@@ -224,7 +224,7 @@ private slots:
         r.setReportTemplate(ReportTemplate::fromJson(reportfixture::templateJson()));
         connect(&r, &Report::FetchRecord, &r, [&r, db] {
             QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM moves ORDER BY seq"));
-            FillReportFromRecordset(&r, rows);
+            fillReportFromRecordset(&r, rows);
         });
         QStringList began;
         connect(&r, &Report::GroupBegin, &r, [&](int) {

@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "reportfixture.h"
 
@@ -120,6 +120,40 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toInt(), 0);
         QCOMPARE(view->currentIndex().row(), 1);
+    }
+
+    // With a key field a preview keeps the record by its key wherever it moved, and leaves
+    // none current when it is gone.
+    void keyFieldKeepsTheRecordNotItsPlace()
+    {
+        Report r;
+        r.setReportTemplate(ReportTemplate::fromJson(reportfixture::templateJson()));
+        QStringList numbers = {"A", "B", "C", "D"};
+        connect(&r, &Report::FetchRecord, &r, [&] {
+            for (const QString &no : std::as_const(numbers)) {
+                r.append();
+                r.setFieldText(QStringLiteral("T_NO"), no);
+                r.post();
+            }
+        });
+        ReportViewer viewer;
+        viewer.setReport(&r);
+        viewer.setKeyField(QStringLiteral("t_no"));
+        viewer.start();
+        viewer.setCurrentRow(viewer.rowOfRecord(2));
+        QSignalSpy changed(&viewer, &ReportViewer::currentRecordChanged);
+
+        numbers.removeFirst(); // a record above the current one went
+        r.run(Report::Output::Preview);
+        QCOMPARE(r.fieldAsText(QStringLiteral("T_NO")), QStringLiteral("C"));
+        QCOMPARE(viewer.currentRecord(), 1);
+        QCOMPARE(changed.size(), 0);
+
+        numbers.removeOne(QStringLiteral("C"));
+        r.run(Report::Output::Export);
+        QCOMPARE(viewer.currentRecord(), -1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toInt(), -1);
     }
 
     void emptyFetchShowsNoRowAndNoRecord()

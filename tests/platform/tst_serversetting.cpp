@@ -1,4 +1,4 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/postgres_engine.h"

@@ -1,9 +1,10 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <thread>
+
+#include <unistd.h>
 
 class TestSql : public QObject
 {
@@ -77,12 +80,54 @@ private slots:
         QVERIFY(m_engine->databases().isEmpty());
     }
 
-    void serviceIsDownWhenTheDataFolderIsUnusable()
+    // The start-up does not wait for a data folder that will never work: the first task says
+    // what is wrong, in Chinese, with the system's reason after it.
+    void anUnusableDataFolderIsSaidAtOnce()
     {
+        const auto refused = [](const QString &folder) {
+            sql::EmbeddedEngine engine(folder);
+            if (!engine.isServiceRunning()) {
+                return QString("not running");
+            }
+            try {
+                engine.databases();
+            } catch (const sql::Error &e) {
+                return e.kind() == sql::Error::Kind::ReadOnly ? e.message()
+                                                              : e.message() + " (kind)";
+            }
+            return QString("usable");
+        };
         QFile blocker(path("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!sql::EmbeddedEngine(path("file/data")).isServiceRunning());
+        QString message = refused(path("file/data"));
+        QVERIFY2(message.startsWith("数据文件夹" + path("file/data") + "不能写入"),
+                 qPrintable(message));
+        QVERIFY2(message.contains('\n'), qPrintable(message)); // the system's reason after it
+
+        // A folder this user may read but not write (root writes anywhere: a user without
+        // rights stands in for the one being tested).
+        QVERIFY(QDir().mkpath(path("readonly/data")));
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+        QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther);
+        QFile::setPermissions(path("readonly/data"), QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther);
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QCOMPARE(::seteuid(65534), 0);
+        }
+        message = refused(path("readonly/data"));
+        if (root) {
+            QCOMPARE(::seteuid(0), 0);
+        }
+        QFile::setPermissions(path("readonly/data"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(message.startsWith("数据文件夹" + path("readonly/data") + "不能写入"),
+                 qPrintable(message));
     }
 
     void valuesAreBoundAsTheEngineStoresThem()

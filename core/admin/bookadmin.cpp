@@ -1,0 +1,104 @@
+#include "core/admin/bookadmin.h"
+
+#include "book/book.h"
+#include "core/booklist.h"
+#include "core/servertasks.h"
+#include "platform/protect.h"
+#include "platform/sql/engine.h"
+
+namespace bookadmin {
+
+QStringList administrators()
+{
+    book::SystemConnection cordel;
+    QSqlQuery q = sql::exec(cordel.db(), QStringLiteral("SELECT T1 FROM T0001"));
+    QStringList accounts;
+    while (q.next()) {
+        accounts.append(q.value(0).toString());
+    }
+    return accounts;
+}
+
+Gate checkAdministrator(const QString &account, const QString &password)
+{
+    book::SystemConnection cordel;
+    QSqlQuery q = sql::exec(cordel.db(), QStringLiteral("SELECT T2 FROM T0001 WHERE T1 = ?"),
+                            {account.trimmed()});
+    if (!q.next()) {
+        return Gate::UnknownAccount;
+    }
+    return protect::passwordMatches(password, q.value(0)) ? Gate::Passed : Gate::WrongPassword;
+}
+
+bool setAdministratorPassword(const QString &account, const QString &password)
+{
+    book::SystemConnection cordel;
+    return sql::exec(cordel.db(), QStringLiteral("UPDATE T0001 SET T2 = ? WHERE T1 = ?"),
+                     {protect::hashPassword(password), account.trimmed()})
+               .numRowsAffected() > 0;
+}
+
+bool isValidCode(const QString &code)
+{
+    return sql::isValidDatabaseName(QStringLiteral("D") + code);
+}
+
+Added addBook(const QString &backupFile, const NewBook &b, QString *error)
+{
+    const QString database = QStringLiteral("D") + b.code.trimmed();
+    *error = restoreDatabase(backupFile, database, b.folder.trimmed(), 1, false);
+    if (!error->isEmpty()) {
+        return Added::RestoreFailed;
+    }
+    const auto dropAgain = [&] {
+        try {
+            sql::engine().drop(database);
+        } catch (const sql::Error &) {
+            // Nothing of the user's is lost: the database was made a moment ago.
+        }
+    };
+    try {
+        booklist::add(
+            {QString(), database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
+    } catch (const sql::Error &e) {
+        *error = e.message();
+        dropAgain();
+        return Added::ListingFailed;
+    }
+    return Added::Yes;
+}
+
+QString deleteBook(const QString &database)
+{
+    if (database.compare(QLatin1String(book::SystemDatabase), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("系统数据库不能删除");
+    }
+    try {
+        // The list first, so a book is never dropped while its row cannot be removed.
+        book::SystemConnection cordel;
+        sql::Engine &engine = sql::engine();
+        if (engine.exists(database)) {
+            try {
+                engine.drop(database);
+            } catch (const sql::Error &e) {
+                if (e.kind() != sql::Error::Kind::InUse) {
+                    throw;
+                }
+                // Its operators would go on saving into nothing: the book stays, and listed.
+                return QStringLiteral("该套帐正在被其他用户使用, 不能删除. "
+                                      "请等他们都退出该套帐后再删除.\n") +
+                       e.original();
+            }
+        }
+        if (engine.exists(database)) {
+            return QStringLiteral("数据库 %1 仍然存在").arg(database);
+        }
+        sql::reachedStep(QStringLiteral("dropped"));
+        sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
+    } catch (const sql::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace bookadmin

@@ -1,0 +1,45 @@
+// The account books' administration behind the chooser's buttons: the administrators' gate,
+// creating a book from a backup, deleting one and changing an administrator's password.
+// Administrators are rows of T0001 of the system database (and the installation's built-in super
+// user), independent of the operators of the books.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bookadmin {
+
+enum class Gate { Passed, UnknownAccount, WrongPassword };
+
+// The accounts of T0001 in the order read. Throws sql::Error.
+QStringList administrators();
+// The T0001 row of the account (trimmed) and its password by the password rule. Throws
+// sql::Error.
+Gate checkAdministrator(const QString &account, const QString &password);
+// Stores the password hashed; false when the account has no T0001 row. Throws sql::Error.
+bool setAdministratorPassword(const QString &account, const QString &password);
+
+// "D" + the code makes a database name: letters, digits and underscore.
+bool isValidCode(const QString &code);
+
+struct NewBook
+{
+    QString code;   // the database is "D" + code
+    QString name;   // display name
+    QString folder; // where the book's file goes
+    QString remark;
+};
+
+enum class Added { Yes, RestoreFailed, ListingFailed };
+
+// Restores the backup as a new book ("D" + code, never over an existing database) and lists
+// it in T0009. A backup that is no account book is refused before the book is made; the
+// restored book is dropped again when it cannot be listed. The error's description goes into
+// *error.
+Added addBook(const QString &backupFile, const NewBook &book, QString *error);
+
+// Drops the book's database and, once it is gone, its T0009 rows. Returns an empty text or the
+// error's description (the rows then stay).
+QString deleteBook(const QString &database);
+
+} // namespace bookadmin

@@ -1,0 +1,36 @@
+// The frame that 建立套帐 and 引入套帐 share: the new book's code, name, folder and remark, and
+// its creation from a backup file.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QFormLayout;
+class QLineEdit;
+
+class BookDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The checks of the boxes, in order; true when every one passes.
+    virtual bool checkInput();
+    // Restores the form's backup as the typed book (OK, once the checks pass).
+    virtual void createBook() = 0;
+
+protected:
+    BookDialog(const char *name, const QString &caption, std::function<void()> relist,
+               QWidget *parent);
+    // Restores the backup as the typed book and shows the outcome; then re-lists and closes.
+    void createFrom(const QString &backupFile, const QString &failure, const QString &success);
+
+    QLineEdit *m_code;
+    QLineEdit *m_name;
+    QLineEdit *m_path;
+    QLineEdit *m_remark;
+    QFormLayout *m_form;
+
+private:
+    void chooseFolder();
+    std::function<void()> m_relist;
+};

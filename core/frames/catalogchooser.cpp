@@ -1,0 +1,283 @@
+#include "core/frames/catalogchooser.h"
+
+#include "core/displaytext.h"
+#include "core/shell/quickadd.h"
+#include "platform/failures.h"
+#include "platform/grid/grid.h"
+#include "platform/sql/sql.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace frames {
+namespace {
+
+constexpr int TextColumnTwips = 2350;
+constexpr int RowTwips = 300;
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Keys that move between or inside the boxes, or only modify others: they open nothing.
+bool opensNothing(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return isEnter(key);
+    }
+}
+
+QPushButton *panelButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
+    : QWidget(window), m_config(std::move(config))
+{
+    setObjectName(m_config.name + QStringLiteral("Chooser"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    m_box = new QLineEdit(this);
+    m_box->setObjectName(m_config.box);
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("CMD_") + m_config.name);
+    m_button->setText(QStringLiteral("…"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_box, 1);
+    row->addWidget(m_button);
+    setFocusProxy(m_box);
+    m_box->installEventFilter(this);
+    connect(m_button, &QToolButton::clicked, this, [this] {
+        if (m_panel->isVisible()) {
+            hidePanel();
+        } else {
+            showPanel();
+        }
+    });
+
+    // The panel drops down over the boxes below, so it belongs to the window, not the row.
+    auto *frame = new QFrame(window);
+    frame->setObjectName(QStringLiteral("P_") + m_config.name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    frame->hide();
+    m_panel = frame;
+    auto *panelLayout = new QVBoxLayout(frame);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    m_grid = new Grid(frame);
+    m_grid->setObjectName(QStringLiteral("FG_") + m_config.name);
+    m_grid->setEditable(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setCols(2);
+    m_grid->setColHidden(0, true);
+    m_grid->setColWidthTwips(1, TextColumnTwips);
+    m_grid->setColAlignment(1, Qt::AlignCenter);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setTextMatrix(0, 1, m_config.caption);
+    m_grid->setDefaultRowHeightTwips(RowTwips);
+    m_grid->setRowHeightTwips(0, RowTwips);
+    panelLayout->addWidget(m_grid, 1);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *add = panelButton(QStringLiteral("CMD_") + m_config.name + QStringLiteral("_ADD"),
+                                   QStringLiteral("新  增"), frame);
+    QPushButton *clear =
+        panelButton(QStringLiteral("CMD_") + m_config.name + QStringLiteral("_Clear"),
+                    QStringLiteral("置  空"), frame);
+    buttons->addWidget(add);
+    buttons->addWidget(clear);
+    panelLayout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &CatalogChooser::quickAdd);
+    connect(clear, &QPushButton::clicked, this, &CatalogChooser::clearPick);
+    connect(m_grid, &Grid::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &CatalogChooser::hidePanel);
+    connect(m_grid, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (isEnter(key)) {
+            pickRow(m_grid->row());
+            m_box->setFocus();
+        } else if (key == Qt::Key_Escape) {
+            hidePanel();
+            m_box->setFocus();
+        }
+    });
+    // A panel left open while the operator works elsewhere in the window closes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_panel->isVisible() && now && !m_panel->isAncestorOf(now) && now != m_panel &&
+            !isAncestorOf(now)) {
+            hidePanel();
+        }
+    });
+}
+
+QString CatalogChooser::text() const
+{
+    return m_box->text();
+}
+
+void CatalogChooser::setText(const QString &text)
+{
+    m_box->setText(text);
+}
+
+void CatalogChooser::setPicked(qint64 id, const QString &text)
+{
+    m_id = id;
+    m_pickedText = text;
+    m_record = QSqlRecord();
+    m_box->setText(text);
+}
+
+std::optional<qint64> CatalogChooser::storedId(const QSqlDatabase &db) const
+{
+    const QString typed = m_box->text().trimmed();
+    const QString table = sql::quoteName(m_config.table);
+    const QString id = sql::quoteName(m_config.idColumn);
+    if (m_id != 0 && typed == m_pickedText.trimmed() &&
+        !sql::scalar(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, id), {m_id})
+             .isNull()) {
+        return m_id;
+    }
+    const QVariant found =
+        sql::scalar(db,
+                    QStringLiteral("SELECT %2 FROM %1 WHERE TRIM(%3) = ? ORDER BY %2")
+                        .arg(table, id, sql::quoteName(m_config.textColumn)),
+                    {typed});
+    if (found.isNull()) {
+        return std::nullopt;
+    }
+    return found.toLongLong();
+}
+
+void CatalogChooser::fill()
+{
+    m_rows.clear();
+    QList<QStringList> cells;
+    try {
+        QSqlQuery rows =
+            sql::exec(sql::mainConnection(),
+                      QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                          .arg(sql::quoteName(m_config.table), sql::quoteName(m_config.idColumn)));
+        while (rows.next()) {
+            const QSqlRecord record = rows.record();
+            m_rows.append(record);
+            cells.append({record.value(m_config.idColumn).toString(),
+                          nullToText(record.value(m_config.textColumn), QString())});
+        }
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, window());
+    }
+    m_grid->setRows(1);
+    m_grid->setData(cells);
+    m_grid->setDefaultRowHeightTwips(RowTwips);
+    if (!cells.isEmpty()) {
+        m_grid->setCurrentCell(1, 1);
+    }
+}
+
+void CatalogChooser::placePanel()
+{
+    QWidget *window = this->window();
+    const int width = qMax(this->width(), m_grid->colWidthTwips(1) / 15 + 40);
+    const int height = qMin(220, window->height());
+    QPoint at = mapTo(window, QPoint(0, this->height()));
+    if (at.y() + height > window->height()) {
+        at.setY(qMax(0, mapTo(window, QPoint(0, 0)).y() - height)); // no room below: above
+    }
+    at.setX(qMin(at.x(), qMax(0, window->width() - width)));
+    m_panel->setGeometry(QRect(at, QSize(width, height)));
+}
+
+void CatalogChooser::showPanel()
+{
+    fill();
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
+    m_grid->setFocus();
+}
+
+void CatalogChooser::hidePanel()
+{
+    m_panel->hide();
+}
+
+void CatalogChooser::pickRow(int row)
+{
+    if (row < 1 || row > m_rows.size()) {
+        return;
+    }
+    const QSqlRecord record = m_rows.at(row - 1);
+    setPicked(record.value(m_config.idColumn).toLongLong(),
+              nullToText(record.value(m_config.textColumn), QString()));
+    m_record = record;
+    hidePanel();
+    emit picked();
+}
+
+void CatalogChooser::clearPick()
+{
+    setPicked(0, QString());
+    hidePanel();
+    m_box->setFocus();
+    emit picked();
+}
+
+void CatalogChooser::quickAdd()
+{
+    hidePanel();
+    const windows::QuickAddResult added =
+        windows::quickAdd(m_config.editWindow, m_config.quickAddRefresh, window());
+    if (added.added() && m_config.pickAdded) {
+        // The row just added is what the operator meant to choose.
+        setPicked(added.id.toLongLong(), added.text);
+        emit picked();
+    }
+    m_box->setFocus();
+}
+
+bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat() && !opensNothing(key->key())) {
+            if (!m_panel->isVisible()) {
+                showPanel();
+            } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                m_grid->setFocus();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace frames

@@ -1,0 +1,93 @@
+// A catalog chooser of an edit window (the member card's grade and points rate, a partner's
+// area): a box with a button beside it and a drop-down panel (P_<name>) holding the catalog's
+// rows in a grid (FG_<name>) with the buttons 新  增 (a quick add into the catalog) and 置  空.
+// A row is picked by a double-click or Enter; the box then shows its text and the chooser holds
+// its id. What is typed into the box counts only when it names a row of the catalog (storedId).
+#pragma once
+
+#include "core/shell/quickadd.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+
+#include <optional>
+
+class Grid;
+class QLineEdit;
+class QPushButton;
+class QSqlDatabase;
+class QToolButton;
+
+namespace frames {
+
+struct ChooserConfig
+{
+    QString name;       // MemberGrade: CMD_MemberGrade, P_MemberGrade, FG_MemberGrade ...
+    QString box;        // the box's objectName, T_MemberGrade_Name
+    QString table;      // T001_MemberGrade
+    QString idColumn;   // MemberGrade_ID
+    QString textColumn; // MemberGrade_Name: what the box shows of a row
+    QString caption;    // the grid's caption, 会员等级
+    QString editWindow; // the catalog's edit window, opened by 新  增
+    // Whether the catalog's list window may fetch again after that quick add, and whether the
+    // row it adds becomes the pick (else the operator opens the list again to pick it).
+    windows::ListRefresh quickAddRefresh = windows::ListRefresh::Allowed;
+    bool pickAdded = true;
+};
+
+class CatalogChooser : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+
+public:
+    CatalogChooser(ChooserConfig config, QWidget *window);
+
+    QString text() const;
+    // Sets the box's text; no row is picked.
+    void setText(const QString &text);
+    // The row picked (0: none) and the text it showed.
+    qint64 pickedId() const { return m_id; }
+    void setPicked(qint64 id, const QString &text);
+    // The picked row's columns when it was picked from the list (empty otherwise).
+    QSqlRecord pickedRecord() const { return m_record; }
+
+    // Inside the save's transaction: the id of the row the box names. The picked row while
+    // the box still shows its text and the row is there; else the first row (by id) whose
+    // text is the box's trimmed text; none when no row has it.
+    std::optional<qint64> storedId(const QSqlDatabase &db) const;
+
+    QLineEdit *box() const { return m_box; }
+    QWidget *panel() const { return m_panel; }
+    Grid *grid() const { return m_grid; }
+
+    // The panel filled from the catalog and shown under the box, the grid focused; hidden.
+    void showPanel();
+    void hidePanel();
+
+signals:
+    void picked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fill();
+    void placePanel();
+    void pickRow(int row);
+    void clearPick();
+    void quickAdd();
+
+    ChooserConfig m_config;
+    qint64 m_id = 0;
+    QString m_pickedText;
+    QSqlRecord m_record;
+    QList<QSqlRecord> m_rows; // of the last fill, in grid order
+
+    QLineEdit *m_box = nullptr;
+    QToolButton *m_button = nullptr;
+    QWidget *m_panel = nullptr;
+    Grid *m_grid = nullptr;
+};
+
+} // namespace frames

@@ -1,0 +1,142 @@
+// The values that make a catalog list window and a catalog edit window of one table. The code
+// tables are rows of such values (codetables.cpp); the tree, member, goods, partner and staff
+// windows take the same frames with values of their own and override the frames' hooks where
+// they differ.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace frames {
+
+// 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
+// neither asks the report-design right nor offers the designer.
+enum class ToolBar { Seven, Ten };
+
+// What Upd_User and Upd_Date of a saved row hold.
+enum class StampUser { CurrentUserNo, CurrentUserName };
+enum class StampDate { DateAndTime, DateOnly };
+
+// When an edit window makes its list window fetch again after a save.
+enum class ListRefreshRule {
+    None,         // no list window
+    WhileFlagSet, // only while ListRefreshOnSave is set (quick adds clear it)
+    Always,       // after every save, whatever the flag holds
+};
+
+// One search field of C_Search_Field: its item text, and the column whose values the search
+// text list collects.
+struct SearchField
+{
+    QString caption;
+    QString column;
+};
+
+// A column of the list as its template lays it out (widths in pixels); a window that fills a
+// grid of its own takes its columns from here.
+struct ListColumn
+{
+    QString field;
+    QString caption;
+    int width = 100;
+    bool visible = true;
+    QString format;
+};
+
+// Rows of another table that name a row of this one in a column: while there is one the row
+// is not deleted (or changed, where a window says so), and the message says why.
+struct ReferenceGuard
+{
+    QString table;
+    QString column;
+    QString message;
+};
+
+struct ListWindowConfig
+{
+    QString name;          // F001_Area, also the registry name
+    QString caption;       // 地区资料
+    QString menuKey;       // the menu item that opens it
+    QString rightsKey;     // where its rights are asked; empty: the menu key
+    QString table;         // T001_Area: the delete
+    QString idColumn;      // Area_ID: read from the report's current row
+    QString listProcedure; // P001_AreaList (search-field index, trimmed search text)
+    QString templateFile;  // R001_Area.grf in Report/ under the program folder
+    QList<ListColumn> columns;
+    QList<SearchField> searchFields;
+    ToolBar toolBar = ToolBar::Ten;
+    QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
+    QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
+
+    QString rightsMenuKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
+};
+
+// One box of an edit window.
+struct EditField
+{
+    enum Kind {
+        Text,      // one line, written as typed
+        MultiLine, // a remark: Enter starts a new line
+        Number,    // written as the number its text begins with (0 for none)
+        Choice,    // a drop-down list of the fixed items, written as the chosen text
+        Date,      // yyyy-MM-dd, written as a date (empty: none); another text is refused
+        Shown,     // filled from the found row and never written
+        Custom,    // made by makeBox; the window that asks for it writes it
+    };
+    QString column;     // the column it writes and reads
+    QString label;      // the text of its label L_str(i)
+    QString box;        // the box's objectName
+    int maxLength = 25; // 0: no limit
+    Kind kind = Text;
+    QString emptyMessage; // set: the box is required and this is the message when it is blank
+    // Set: the box holds a key (a number users type) that no other row may hold, compared
+    // trimmed and as the column compares; this is the message for one that does. Keys are
+    // stored trimmed.
+    QString duplicateMessage;
+    // Typed when the row is added and never changed: checked and written only when adding,
+    // shown disabled when changing.
+    bool fixedAfterAdd = false;
+    QStringList items;            // Choice: the items in order
+    QString unit;                 // a label after the box ("元，兑换一积分")
+    bool todayWhenAdding = false; // Date: an adding window proposes today
+    // Custom: makes the box inside the window, names it, and gives its text as the property
+    // "text" (its focus proxy takes the focus).
+    std::function<QWidget *(QWidget *window)> makeBox;
+    QString format; // display format of a number read back ("###0.00"); empty: as stored
+    // Place in the window: rows of two halves; a field of span 2 takes its whole row.
+    int gridRow = -1;   // -1: the row after the previous field's
+    int gridColumn = 0; // 0 the left half, 1 the right half
+    int gridSpan = 2;
+};
+
+struct EditWindowConfig
+{
+    QString name;            // F001_Area_Auto
+    QString caption;         // the window's caption, also in both modes
+    QString title;           // L_Title before "录入" or "修改"
+    QString table;           // T001_Area
+    QString idColumn;        // Area_ID
+    QString findProcedure;   // P001_AreaFind (the record id)
+    QList<EditField> fields; // in Tab order
+    StampUser stampUser = StampUser::CurrentUserNo;
+    StampDate stampDate = StampDate::DateAndTime;
+    QString listWindow; // refreshed after a save by the rule below
+    ListRefreshRule refresh = ListRefreshRule::Always;
+    bool saveAndAdd = true; // offers 保存并新增 when adding
+    // The box whose text a quick add hands back with the new row; empty: the first box.
+    QString nameColumn;
+    bool enterMovesOn = true; // Enter moves to the next box as Tab does
+};
+
+// The message for a date box whose text is no date.
+inline QString dateErrorMessage()
+{
+    return QStringLiteral("提示：日期错误!");
+}
+
+} // namespace frames

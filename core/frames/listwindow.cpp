@@ -1,0 +1,477 @@
+#include "core/frames/listwindow.h"
+
+#include "core/frames/editwindow.h"
+#include "core/frames/recordstore.h"
+#include "core/rights.h"
+#include "core/shell/reportdesign.h"
+#include "platform/failures.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/report/fillreport.h"
+#include "platform/report/report.h"
+#include "platform/report/reportviewer.h"
+#include "platform/sql/sql.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace frames {
+namespace {
+
+struct ButtonSpec
+{
+    const char *key;
+    const char *caption;
+    QStyle::StandardPixmap picture;
+    bool tenOnly;
+};
+
+// Tb_Top, in its order.
+constexpr ButtonSpec Buttons[] = {
+    {"M_ADD", "新增", QStyle::SP_FileIcon, false},
+    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, false},
+    {"M_DEL", "删除", QStyle::SP_TrashIcon, false},
+    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, true},
+    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, true},
+    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, false},
+    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, false},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, false}, // drawn: exportIcon
+    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, true},
+    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, false},
+};
+
+const QString ChooseText = QStringLiteral("请选择");
+
+// 导出: a sheet with an arrow leaving it, drawn in the line style of the other pictures (the
+// style has no picture of its own for it).
+QIcon exportIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF(
+        {QPointF(5, 3), QPointF(17, 3), QPointF(22, 8), QPointF(22, 29), QPointF(5, 29)}));
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.2));
+    for (int y : {12, 17, 22}) {
+        p.drawLine(QPointF(8, y), QPointF(19, y));
+    }
+    p.drawLine(QPointF(13, 9), QPointF(13, 26));
+    p.setPen(QPen(QColor(0x1f, 0x7a, 0x3a), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(17, 20), QPointF(29, 20));
+    p.drawPolyline(QPolygonF({QPointF(25, 16), QPointF(29.5, 20), QPointF(25, 24)}));
+    return QIcon(pixmap);
+}
+
+// An editable combo takes its first item as its text; the search bar keeps what it shows.
+void addItemKeepingText(QComboBox *combo, const QString &item)
+{
+    const QString shown = combo->currentText();
+    const int index = combo->currentIndex();
+    const QSignalBlocker block(combo);
+    combo->addItem(item);
+    if (combo->currentIndex() != index || combo->currentText() != shown) {
+        combo->setCurrentIndex(index);
+        combo->setEditText(shown);
+    }
+}
+
+} // namespace
+
+CatalogListWindow::CatalogListWindow(ListWindowConfig config, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config))
+{
+    setObjectName(m_config.name);
+    setWindowTitle(m_config.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+CatalogListWindow::~CatalogListWindow() = default;
+
+QAction *CatalogListWindow::button(const QString &key) const
+{
+    return m_top ? m_top->findChild<QAction *>(key) : nullptr;
+}
+
+QSize CatalogListWindow::sizeHint() const
+{
+    return {820, 520}; // the size a list window first opens with inside the main window
+}
+
+QString CatalogListWindow::searchText() const
+{
+    return m_searchText ? m_searchText->currentText().trimmed() : QString();
+}
+
+void CatalogListWindow::load()
+{
+    if (m_loaded) {
+        return;
+    }
+    m_loaded = true;
+    if (windows::host()) {
+        setChildIcon(this, windows::host()->hostWidget());
+    }
+    askRights();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    buildSearchBar();
+    layout->addWidget(m_top);
+    layout->addWidget(m_tool);
+
+    m_report = new report::Report(this);
+    loadTemplate();
+    connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
+    connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
+    // The texts of the rows read go into the list together, after each turn of reading.
+    for (auto read : {&report::Report::recordsReset, &report::Report::readingFinished}) {
+        connect(m_report, read, this, &CatalogListWindow::addCollectedTexts);
+    }
+    connect(m_report, &report::Report::bandsAppended, this, &CatalogListWindow::addCollectedTexts);
+
+    auto *body = new QVBoxLayout;
+    const int margin = twipsToPixels(50);
+    body->setContentsMargins(margin, margin, margin, margin);
+    body->addWidget(createBody());
+    layout->addLayout(body, 1);
+
+    // The first fetch runs before the search field has its item: index -1, empty text.
+    refreshList();
+    for (const SearchField &field : std::as_const(m_config.searchFields)) {
+        addItemKeepingText(m_searchField, field.caption);
+    }
+}
+
+void CatalogListWindow::loadTemplate()
+{
+    const QString file = report::templateFile(m_config.templateFile);
+    QString why;
+    if (!m_report->loadFromFile(file, &why)) {
+        msg::warn(
+            QStringLiteral("提示：列表模板无法读取，列表不能显示。请检查程序文件夹中的报表模板，"
+                           "或用“设置”重新设计它。\n") +
+                QDir::toNativeSeparators(file) + QStringLiteral("：") + why,
+            QStringLiteral("提示"), this);
+    }
+    // The record set carries the id column whatever the template declares, so that 修改 and
+    // 删除 act on the id the list procedure returned for the row.
+    report::ReportTemplate t = m_report->reportTemplate();
+    if (t.fieldIndex(m_config.idColumn) < 0) {
+        t.fields.append({m_config.idColumn, report::FieldType::Integer});
+        m_report->setReportTemplate(t);
+    }
+}
+
+void CatalogListWindow::askRights()
+{
+    const QString key = m_config.rightsMenuKey();
+    const bool ten = m_config.toolBar == ToolBar::Ten;
+    try {
+        m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
+        m_rights.add = hasRight(QStringLiteral("F_ADD"), key);
+        m_rights.edit = hasRight(QStringLiteral("F_EDIT"), key);
+        m_rights.del = hasRight(QStringLiteral("F_DEL"), key);
+        m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), key);
+        m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
+        m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
+        m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+    }
+}
+
+void CatalogListWindow::buildToolBar()
+{
+    m_top = new QToolBar(this);
+    m_top->setObjectName(QStringLiteral("Tb_Top"));
+    m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_top->setMovable(false);
+    const bool ten = m_config.toolBar == ToolBar::Ten;
+    for (const ButtonSpec &spec : Buttons) {
+        if (spec.tenOnly && !ten) {
+            continue;
+        }
+        const QString key = QLatin1String(spec.key);
+        const QIcon picture = spec.picture == QStyle::SP_CustomBase
+                                  ? exportIcon()
+                                  : style()->standardIcon(spec.picture);
+        QAction *action = m_top->addAction(picture, QString::fromUtf8(spec.caption));
+        action->setObjectName(key);
+        connect(action, &QAction::triggered, this, [this, key] { onButton(key); });
+    }
+    button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
+    button(QStringLiteral("M_EDIT"))->setEnabled(m_rights.edit);
+    button(QStringLiteral("M_DEL"))->setEnabled(m_rights.del);
+    button(QStringLiteral("M_PREVIEW"))->setEnabled(m_rights.preview);
+    button(QStringLiteral("M_PRINT"))->setEnabled(m_rights.print);
+    button(QStringLiteral("M_EXCEL"))->setEnabled(m_rights.excel);
+    if (ten) {
+        button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
+        // 审核 and 反审 have nothing to act on in a catalog: shown greyed.
+        button(QStringLiteral("M_CHECK"))->setEnabled(false);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(false);
+    }
+    button(QStringLiteral("M_EXIT"))->setEnabled(true);
+}
+
+void CatalogListWindow::buildSearchBar()
+{
+    m_tool = new QToolBar(this);
+    m_tool->setObjectName(QStringLiteral("Tb_Tool"));
+    m_tool->setMovable(false);
+    auto *panel = new QWidget(m_tool);
+    panel->setObjectName(QStringLiteral("P_Top"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+
+    m_searchField = new QComboBox(panel);
+    m_searchField->setObjectName(QStringLiteral("C_Search_Field"));
+    m_searchField->setEditable(true);
+    m_searchField->setInsertPolicy(QComboBox::NoInsert);
+    m_searchField->setMinimumWidth(140);
+    m_searchField->setEditText(ChooseText);
+    m_searchField->setCompleter(nullptr); // what is typed stays as typed
+    connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::searchFieldChosen);
+    // Text typed over the chosen item leaves no field chosen.
+    connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { m_searchIndex = -1; });
+
+    m_searchText = new DistinctTextCombo(panel);
+    m_searchText->setObjectName(QStringLiteral("C_Search_Text"));
+    m_searchText->setMinimumWidth(200);
+    // The search is for exactly what was typed: no completion from the collected texts.
+    m_searchText->setCompleter(nullptr);
+    connect(m_searchText->lineEdit(), &QLineEdit::returnPressed, this,
+            &CatalogListWindow::refreshList);
+
+    m_search = new QToolButton(panel);
+    m_search->setObjectName(QStringLiteral("CMD_Search"));
+    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_search->setToolTip(QStringLiteral("查询"));
+    connect(m_search, &QToolButton::clicked, this, &CatalogListWindow::refreshList);
+
+    row->addWidget(m_searchField);
+    row->addWidget(m_searchText);
+    row->addWidget(m_search);
+    row->addStretch();
+    m_tool->addWidget(panel);
+}
+
+QWidget *CatalogListWindow::createBody()
+{
+    m_viewer = new report::ReportViewer(this);
+    m_viewer->setReport(m_report);
+    m_viewer->setKeyField(m_config.idColumn);
+    connect(m_viewer, &report::ReportViewer::currentRecordChanged, this,
+            &CatalogListWindow::onCurrentRecord);
+    return m_viewer;
+}
+
+void CatalogListWindow::refreshList()
+{
+    if (m_viewer) {
+        m_viewer->refresh();
+        showViewerRecord();
+    }
+}
+
+QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchText)
+{
+    return sql::callProcedure(sql::mainConnection(), m_config.listProcedure,
+                              {QString::number(searchIndex), searchText});
+}
+
+void CatalogListWindow::showFetched(bool hasRows, int firstId)
+{
+    showCurrentRecord(hasRows, firstId);
+}
+
+void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
+{
+    // Ids start at 1: a row without one (a list that lacks its id column) is no record.
+    hasRecord = hasRecord && id != 0;
+    m_hasCurrent = hasRecord;
+    m_currentId = hasRecord ? id : 0;
+    button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
+    button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
+    button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+}
+
+void CatalogListWindow::showViewerRecord()
+{
+    if (m_viewer) {
+        onCurrentRecord(m_viewer->currentRecord());
+    }
+}
+
+void CatalogListWindow::onFetchRecord()
+{
+    // With the viewer the current record is the one it shows current: the first row after a
+    // fetch for the screen, the record chosen before a preview, print or export (none when it
+    // is gone). A list of its own keeps it here.
+    const bool forOwnList = !m_viewer && m_report->output() == report::Report::Output::Screen;
+    try {
+        QSqlQuery rows = fetchRows(m_searchIndex, searchText());
+        fillReportFromRecordset(m_report, rows);
+    } catch (const sql::Error &e) {
+        if (forOwnList) {
+            showFetched(false, 0);
+        }
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+        return;
+    }
+    if (forOwnList) {
+        const int idField = m_report->fieldIndex(m_config.idColumn);
+        const bool hasRows = m_report->recordCount() > 0;
+        showFetched(hasRows, hasRows && idField >= 0 ? m_report->value(0, idField).toInt() : 0);
+    }
+}
+
+void CatalogListWindow::onProcessRecord()
+{
+    if (m_searchColumn.isEmpty()) {
+        return;
+    }
+    m_collectedTexts.append(m_report->fieldAsText(m_searchColumn));
+}
+
+void CatalogListWindow::addCollectedTexts()
+{
+    m_searchText->addTexts(m_collectedTexts);
+    m_collectedTexts.clear();
+}
+
+void CatalogListWindow::addSearchText(const QString &text)
+{
+    m_searchText->addText(text);
+}
+
+void CatalogListWindow::searchFieldChosen(int index)
+{
+    m_searchText->clearTexts();
+    m_searchText->clearEditText();
+    m_collectedTexts.clear();
+    m_searchIndex = index;
+    const bool known = index >= 0 && index < m_config.searchFields.size() &&
+                       m_searchField->currentText() == m_config.searchFields.at(index).caption;
+    m_searchColumn = known ? m_config.searchFields.at(index).column : QString();
+    refreshList();
+}
+
+void CatalogListWindow::onCurrentRecord(int record)
+{
+    const int idField = m_report->fieldIndex(m_config.idColumn);
+    const QVariant id = record >= 0 && idField >= 0 ? m_report->value(record, idField) : QVariant();
+    showCurrentRecord(!id.isNull() && id.toInt() != 0, id.toInt());
+}
+
+void CatalogListWindow::onButton(const QString &key)
+{
+    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
+    if (onRecord && m_viewer && !m_hasCurrent) {
+        // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says
+        // itself what it acts on.
+        msg::info(QStringLiteral("提示：请先在列表中选择一条记录。"), QStringLiteral("提示"), this);
+        return;
+    }
+    if (key == QLatin1String("M_ADD")) {
+        openEditWindow(QStringLiteral("ADD"));
+    } else if (key == QLatin1String("M_EDIT")) {
+        openEditWindow(QStringLiteral("EDIT"));
+    } else if (key == QLatin1String("M_DEL")) {
+        deleteCurrent();
+    } else if (key == QLatin1String("M_SETREPORT")) {
+        // The window keeps the template it loaded: a new design shows when it opens again.
+        windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
+    } else if (key == QLatin1String("M_PREVIEW")) {
+        m_report->printPreview(this);
+        showViewerRecord();
+    } else if (key == QLatin1String("M_PRINT")) {
+        m_report->print(true, this);
+        showViewerRecord();
+    } else if (key == QLatin1String("M_EXCEL")) {
+        m_report->exportExcel(QString(), true, true, this);
+        showViewerRecord();
+    } else if (key == QLatin1String("M_EXIT")) {
+        closeWindow();
+    }
+}
+
+void CatalogListWindow::openEditWindow(const QString &command)
+{
+    runEditWindow(m_config.editWindow, m_currentId, command, this);
+}
+
+QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
+{
+    for (const ReferenceGuard &guard : std::as_const(m_config.deleteGuards)) {
+        // A writer of the referring table waits until the delete is done, so that no row
+        // can come to name this one between the look and the delete.
+        sql::lockForAllocation(db, guard.table);
+        if (!sql::scalar(db,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                             .arg(sql::quoteName(guard.table), sql::quoteName(guard.column)),
+                         {id})
+                 .isNull()) {
+            return guard.message;
+        }
+    }
+    return {};
+}
+
+void CatalogListWindow::deleteRecord(const QSqlDatabase &db, int id)
+{
+    RecordStore(m_config.table, m_config.idColumn).remove(db, id);
+}
+
+void CatalogListWindow::deleteCurrent()
+{
+    if (!msg::ask(QStringLiteral("确认要删除记录吗?"), QStringLiteral("提示"), msg::Icon::Question,
+                  this, msg::No)) {
+        return;
+    }
+    const int id = m_currentId;
+    const QSqlDatabase db = sql::mainConnection();
+    QString refusal;
+    try {
+        sql::Transaction transaction(db);
+        refusal = deleteRefusal(db, id);
+        if (refusal.isEmpty()) {
+            deleteRecord(db, id);
+            transaction.commit();
+        }
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        msg::warn(refusal, QStringLiteral("提示"), this);
+        return;
+    }
+    refreshList();
+}
+
+void CatalogListWindow::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+} // namespace frames

@@ -1,0 +1,142 @@
+// The catalog list window: a child window of the main window, once, that shows a catalog
+// table through its list template in the report viewer GR, narrows it by the search bar, and
+// offers add, change, delete, preview, print, export and report design on a toolbar that
+// follows the operator's rights. The code tables use it as it is; the member, goods, partner
+// and staff lists override its hooks where they differ (a grid of their own, another fetch, a
+// guarded delete).
+#pragma once
+
+#include "core/frames/catalogconfig.h"
+#include "core/shell/windowregistry.h"
+#include "platform/combo/distincttextcombo.h"
+
+#include <QSqlQuery>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QSqlDatabase;
+class QToolBar;
+class QToolButton;
+
+namespace report {
+class Report;
+class ReportViewer;
+} // namespace report
+
+namespace frames {
+
+// The rights of the operator under the window's rights key, asked once when it opens.
+struct ListRights
+{
+    bool browse = false;
+    bool add = false;
+    bool edit = false;
+    bool del = false;
+    bool preview = false;
+    bool print = false;
+    bool excel = false;
+    bool setReport = false;
+};
+
+class CatalogListWindow : public QWidget, public windows::Refreshable
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogListWindow(ListWindowConfig config, QWidget *parent = nullptr);
+    ~CatalogListWindow() override;
+
+    // The window's Load: rights, toolbar, template, body, first fetch, search fields. Run once,
+    // by whoever creates the window, after construction (so that it reaches the hooks).
+    void load();
+
+    // The viewer's refresh: the list fetched again with the current search.
+    void refreshList() override;
+
+    const ListWindowConfig &config() const { return m_config; }
+    const ListRights &rights() const { return m_rights; }
+    // The row 修改 and 删除 act on; 0 while the list is empty.
+    int currentRecordId() const { return m_currentId; }
+    report::Report *report() const { return m_report; }
+    QAction *button(const QString &key) const;
+    QSize sizeHint() const override;
+
+    // What the search bar hands to the list procedure: the chosen field's index ("-1" when
+    // none is chosen or text was typed over it) and the search text trimmed.
+    int searchIndex() const { return m_searchIndex; }
+    QString searchText() const;
+    // The column whose values the search text list collects; empty until a field is chosen.
+    QString searchColumn() const { return m_searchColumn; }
+
+protected:
+    // Hooks.
+    // The list under the bars. Default: the viewer GR on the report.
+    virtual QWidget *createBody();
+    // The rows of the list. Default: the list procedure with the search's index and text.
+    virtual QSqlQuery fetchRows(int searchIndex, const QString &searchText);
+    // 新增 ("ADD") and 修改 ("EDIT"). Default: the edit window, modally, with the current id.
+    virtual void openEditWindow(const QString &command);
+    // Inside the delete's transaction, before the row goes: a non-empty text refuses the
+    // delete with that message. Default: the message of the first of the config's delete
+    // guards that finds a row naming this one.
+    virtual QString deleteRefusal(const QSqlDatabase &db, int id);
+    // Default: the row of the table with that id.
+    virtual void deleteRecord(const QSqlDatabase &db, int id);
+    // A search field chosen: the search texts emptied, the field's column noted and the list
+    // fetched again, which collects the texts anew. A list that fills a grid of its own
+    // collects them here instead.
+    virtual void searchFieldChosen(int index);
+    // 删除: asks, then deletes the current row in one transaction (deleteRefusal, then
+    // deleteRecord) and fetches again. A list whose rows are no records of one id (a tree)
+    // deletes in its own way.
+    virtual void deleteCurrent();
+
+    // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
+    // whether there is one (and the rights).
+    void showFetched(bool hasRows, int firstId);
+    // The record 修改 and 删除 act on, or none: they are enabled only while there is one.
+    void showCurrentRecord(bool hasRecord, int id);
+    void setCurrentRecordId(int id)
+    {
+        m_currentId = id;
+        m_hasCurrent = id != 0;
+    }
+    report::ReportViewer *viewer() const { return m_viewer; }
+    QComboBox *searchFieldBox() const { return m_searchField; }
+    QComboBox *searchTextBox() const { return m_searchText; }
+    // Adds a text to the search text list unless it holds it already (compared exactly).
+    void addSearchText(const QString &text);
+    void closeWindow();
+
+private:
+    void loadTemplate();
+    void askRights();
+    void buildToolBar();
+    void buildSearchBar();
+    void onButton(const QString &key);
+    void onFetchRecord();
+    void onProcessRecord();
+    void addCollectedTexts();
+    void onCurrentRecord(int record);
+    void showViewerRecord();
+
+    ListWindowConfig m_config;
+    ListRights m_rights;
+    bool m_loaded = false;
+    int m_currentId = 0;
+    bool m_hasCurrent = false;
+    int m_searchIndex = -1;
+    QString m_searchColumn;
+    QStringList m_collectedTexts; // by ProcessRecord, since the last turn of reading
+
+    QToolBar *m_top = nullptr;
+    QToolBar *m_tool = nullptr;
+    QComboBox *m_searchField = nullptr;
+    DistinctTextCombo *m_searchText = nullptr;
+    QToolButton *m_search = nullptr;
+    report::Report *m_report = nullptr;
+    report::ReportViewer *m_viewer = nullptr;
+};
+
+} // namespace frames

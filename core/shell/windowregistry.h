@@ -1,0 +1,79 @@
+// The window registry: each subsystem registers the windows it provides under their names and
+// menu keys; the main window, the guide page and the edit windows open and refresh windows only
+// through it, so none of them includes another subsystem's headers.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace windows {
+
+enum class Kind {
+    Child,  // one instance inside the main window (list and report windows)
+    Dialog, // a modal dialog over the main window
+    Window, // one instance in a window of its own over the main window, not modal
+};
+
+struct Entry
+{
+    QString name;    // window name, e.g. "F001_Area"
+    QString menuKey; // the menu item that opens it and the key its rights are asked under
+    Kind kind = Kind::Child;
+    std::function<QWidget *(QWidget *parent)> create;
+    QString rightsKey; // where the window asks its rights when that is not its menu key
+
+    QString browseKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
+};
+
+// A list window that can fetch its rows again after a save elsewhere.
+class Refreshable
+{
+public:
+    virtual ~Refreshable() = default;
+    virtual void refreshList() = 0;
+};
+
+// What hosts the child windows: the main window.
+class Host
+{
+public:
+    virtual ~Host() = default;
+    virtual QWidget *hostWidget() = 0;
+    // Shows a new child window inside the host.
+    virtual void addChild(QWidget *window) = 0;
+    // The open child window of that name, or nullptr.
+    virtual QWidget *findChildWindow(const QString &name) = 0;
+    virtual void activateChild(QWidget *window) = 0;
+};
+
+void registerWindow(Entry entry);
+// A menu command that opens no window of its own (the backup): run when its key is opened.
+void registerAction(const QString &menuKey, std::function<void()> run);
+const Entry *findByName(const QString &name);
+const Entry *findByMenuKey(const QString &menuKey);
+
+void setHost(Host *host);
+Host *host();
+
+// The browse test used when a refresh has to open a closed list window.
+void setBrowseCheck(std::function<bool(const QString &menuKey)> check);
+
+// Opens the window registered under this menu key or name: a child window once, brought to the
+// front when open already; a dialog modally. Returns the window (nullptr for a finished dialog
+// or an unregistered key, which does nothing).
+QWidget *open(const QString &menuKeyOrName);
+
+// The open child window of that name, or nullptr.
+QWidget *findOpen(const QString &name);
+
+// After a save: refreshes the list window through its single instance; when it is closed it is
+// opened, for an operator holding its browse right only.
+void refreshList(const QString &name);
+
+// Test support: forget every registration.
+void clearRegistry();
+
+} // namespace windows

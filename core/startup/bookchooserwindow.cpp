@@ -1,0 +1,238 @@
+#include "core/startup/bookchooserwindow.h"
+
+#include "book/book.h"
+#include "core/admin/administratorgatedialog.h"
+#include "core/booklist.h"
+#include "core/localstore.h"
+#include "core/process.h"
+#include "core/servertasks.h"
+#include "core/session.h"
+#include "core/startup/connection.h"
+#include "core/startup/sqlservice.h"
+#include "platform/files.h"
+#include "platform/grid/grid.h"
+#include "platform/ini.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/sql/engine.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString SystemSection = QStringLiteral("SYSTEM");
+
+// A key of the SYSTEM section that the start-up needs as a whole number.
+int requiredInt(const QString &key, const QString &file)
+{
+    const QString text = readIniValue(SystemSection, key, file);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) {
+        throw std::runtime_error(
+            QStringLiteral("%1 的 [SYSTEM] %2 不是整数").arg(file, key).toStdString());
+    }
+    return value;
+}
+
+} // namespace
+
+BookChooserWindow::BookChooserWindow(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("F000_AllSql"));
+    setWindowTitle(QStringLiteral("Norlo进销存管理系统 - 选择套帐"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("FG"));
+    m_grid->setCols(4);
+    m_grid->setRows(GridRows);
+    const QString captions[] = {QStringLiteral("ID"), QStringLiteral("套帐代号"),
+                                QStringLiteral("套帐名称"), QStringLiteral("描    述")};
+    const int widths[] = {750, 2100, 2700, 3300};
+    for (int col = 0; col < 4; ++col) {
+        m_grid->setTextMatrix(0, col, captions[col]);
+        m_grid->setColWidthTwips(col, widths[col]);
+    }
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(false); // Tab leaves the grid for the buttons
+    connect(m_grid, &Grid::cellDoubleClicked, this, [this] { openChosenBook(); });
+
+    m_buttons = new QWidget(this);
+    auto *buttonRow = new QHBoxLayout(m_buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    QPushButton *ok = addButton("CMD_OK", QStringLiteral("登录套帐"));
+    QPushButton *add = addButton("CMD_ADD", QStringLiteral("新增套帐"));
+    QPushButton *del = addButton("CMD_DEL", QStringLiteral("删除套帐"));
+    QPushButton *in = addButton("CMD_IN", QStringLiteral("引入套帐"));
+    QPushButton *editPw = addButton("CMD_EDITPW", QStringLiteral("修改密码"));
+    buttonRow->addStretch();
+    QPushButton *cancel = addButton("CMD_CANCEL", QStringLiteral("退出系统"));
+    connect(ok, &QPushButton::clicked, this, &BookChooserWindow::openChosenBook);
+    connect(cancel, &QPushButton::clicked, this, [] { core::endProcess(0); });
+    // The administration buttons pass the administrator gate and re-list the books.
+    const auto relist = [this] { listBooks(); };
+    connect(add, &QPushButton::clicked, this, [this, relist] { core::runAddBook(this, relist); });
+    connect(in, &QPushButton::clicked, this, [this, relist] { core::runImportBook(this, relist); });
+    connect(del, &QPushButton::clicked, this, [this, relist] {
+        const int row = m_grid->row();
+        core::runDeleteBook(this, m_grid->textMatrix(row, 1), m_grid->textMatrix(row, 2), relist);
+    });
+    connect(editPw, &QPushButton::clicked, this, [this] { core::runAdminPassword(this); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_buttons);
+    resize(640, 420);
+}
+
+QPushButton *BookChooserWindow::addButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, m_buttons);
+    button->setObjectName(QLatin1String(name));
+    m_buttons->layout()->addWidget(button);
+    return button;
+}
+
+void BookChooserWindow::showAndLoad()
+{
+    if (!checkLocalStore()) {
+        return;
+    }
+    centerOnScreen(this);
+    show();
+    load();
+}
+
+bool BookChooserWindow::checkLocalStore()
+{
+    const QString storePath =
+        withTrailingSeparator(paths::programFolder()) + QStringLiteral("LOCAL.dvt");
+    if (!fileExists(storePath)) {
+        msg::warn(QStringLiteral("出错:文件") + storePath + QStringLiteral("未找到."),
+                  QStringLiteral("提示"));
+        core::endProcess(1);
+        return false;
+    }
+    return true;
+}
+
+void BookChooserWindow::load()
+{
+    Session &s = session();
+    const QString localIniPath = paths::programFile(QStringLiteral("System.ini"));
+    try {
+        localstore::open();
+        s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
+        const int loginFlag = requiredInt(QStringLiteral("Crun"), localIniPath);
+        s.firstRunFlag = localstore::firstRunFlag();
+        // The stored server picks the engine before the service check and the login work,
+        // so that both work on the server the books are on.
+        if (const auto stored = localstore::connectionSettings()) {
+            connection::useServer(stored->server, stored->user, stored->password);
+        }
+
+        sqlservice::ensureRunning();
+        if (core::processEnding()) {
+            return;
+        }
+        if (loginFlag == 0) {
+            ensureProgramLogin();
+            writeIniValue(SystemSection, QStringLiteral("Crun"), QStringLiteral("1"), localIniPath);
+        }
+        if (const auto stored = localstore::connectionSettings()) {
+            s.sqlServer = stored->server;
+            s.sqlUser = stored->user;
+            s.sqlPassword = stored->password;
+        }
+        connection::useServer(s.sqlServer, s.sqlUser, s.sqlPassword);
+        s.currentDatabase.clear();
+
+        if (s.firstRunFlag == QLatin1String("0")) {
+            restoreFirstRunBooks();
+            if (core::processEnding()) {
+                return;
+            }
+        }
+        listBooks();
+    } catch (const std::exception &e) {
+        msg::info(QStringLiteral("数据库连接出错,") + QString::fromUtf8(e.what()),
+                  QStringLiteral("提示"), this);
+        emit settingsNeeded();
+    }
+}
+
+void BookChooserWindow::restoreFirstRunBooks()
+{
+    if (sql::engine().exists(QLatin1String(book::SystemDatabase))) {
+        return;
+    }
+    // The databases go where the server keeps its databases: the program folder may be
+    // read-only and is rebuilt with the program.
+    if (!restoreDatabase(paths::programFile(QLatin1String(book::SystemTemplate)),
+                         QLatin1String(book::SystemDatabase), QString(), 1, false)
+             .isEmpty()) {
+        msg::warn(QStringLiteral("内置套帐建立失败!"), QStringLiteral("提示信息"), this);
+        core::endProcess(1);
+        return;
+    }
+    if (!restoreDatabase(paths::programFile(QLatin1String(book::SampleBookTemplate)),
+                         QLatin1String(book::SampleDatabase), QString(), 1, false)
+             .isEmpty()) {
+        msg::warn(QStringLiteral("套帐建立失败!"), QStringLiteral("提示信息"), this);
+        return;
+    }
+    listSampleBook();
+}
+
+void BookChooserWindow::listSampleBook()
+{
+    booklist::add({QString(), QLatin1String(book::SampleDatabase), QStringLiteral("演示套帐"),
+                   connection::databaseFolder(), QStringLiteral("演示")});
+}
+
+void BookChooserWindow::listBooks()
+{
+    const QList<booklist::Book> books = booklist::read();
+    // Room for 499 books; the grid keeps its 500 rows whatever the list holds.
+    QList<QStringList> rows;
+    for (const booklist::Book &b : books.mid(0, GridRows - 1)) {
+        rows.append({b.id, b.t1, b.t2, b.t4});
+    }
+    m_grid->setData(rows);
+    m_grid->setRows(GridRows);
+    stripeGridRows(m_grid);
+    // The current cell stays on the last row; the books stay in sight.
+    m_grid->scrollToTop();
+}
+
+void BookChooserWindow::openChosenBook()
+{
+    Session &s = session();
+    s.currentDatabase = m_grid->textMatrix(m_grid->row(), 1);
+    s.currentBookName = m_grid->textMatrix(m_grid->row(), 2);
+    if (s.currentDatabase.isEmpty()) {
+        msg::info(QStringLiteral("请选择套帐!"), QStringLiteral("提示"), this);
+        return;
+    }
+    // The next window shows first, so the program never runs without a window.
+    emit bookChosen();
+    m_chosen = true;
+    close();
+}
+
+void BookChooserWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (!m_chosen) {
+        core::endProcess(0); // closing the chooser leaves the program, as 退出系统 does
+    }
+}

@@ -1,0 +1,52 @@
+// The account-book chooser (F000_AllSql): the first window of the program. Its load prepares the
+// database service, the program's login and, on a fresh server, the system database and the
+// demonstration book; it lists the books and says which one was chosen.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class Grid;
+
+class BookChooserWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int GridRows = 500; // the caption row and 499 books
+
+    explicit BookChooserWindow(QWidget *parent = nullptr);
+
+    // Shows the chooser and runs its load. The process may have ended when this returns
+    // (core::processEnding()).
+    void showAndLoad();
+
+    // (Re)fills the grid from the system database. Throws sql::Error.
+    void listBooks();
+    // Adds the demonstration book to the system database's list. Throws sql::Error.
+    void listSampleBook();
+
+    // 登录套帐: the book of the grid's current row becomes the session's; the chooser says so
+    // and closes.
+    void openChosenBook();
+
+    Grid *grid() const { return m_grid; }
+
+signals:
+    // A book was chosen (the session holds it); the chooser closes right after.
+    void bookChosen();
+    // The load could not reach the databases, and has said so: the settings are to be corrected.
+    void settingsNeeded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool checkLocalStore();
+    void load();
+    void restoreFirstRunBooks();
+    QPushButton *addButton(const char *name, const QString &caption);
+
+    Grid *m_grid = nullptr;
+    QWidget *m_buttons = nullptr;
+    bool m_chosen = false;
+};

@@ -1,0 +1,65 @@
+#include "core/startup/sqlservice.h"
+
+#include "core/process.h"
+#include "core/servertasks.h"
+#include "platform/sql/engine.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace sqlservice {
+namespace {
+
+Control &testControl()
+{
+    static Control c;
+    return c;
+}
+
+Control control()
+{
+    Control c = testControl();
+    if (!c.isRunning) {
+        c.isRunning = [] { return isSqlServiceRunning(); };
+    }
+    if (!c.start) {
+        // The embedded engine needs no service; a server engine starts this computer's.
+        c.start = [] { sql::engine().startService(); };
+    }
+    return c;
+}
+
+// Lets the windows paint and answer for a while.
+void processEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void ensureRunning()
+{
+    const Control c = control();
+    if (c.isRunning()) {
+        return;
+    }
+    c.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (!core::processEnding() && !c.isRunning() && waited.elapsed() < c.boundMs) {
+        processEventsFor(250);
+    }
+    if (!core::processEnding()) {
+        processEventsFor(c.settleMs);
+    }
+}
+
+void setControl(Control control)
+{
+    testControl() = std::move(control);
+}
+
+} // namespace sqlservice

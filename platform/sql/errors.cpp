@@ -1,0 +1,147 @@
+// What the engines' failures mean to the user: the engines speak English (SQLite) or the
+// server's language, in codes of their own. A window shows a Chinese sentence first and the
+// engine's text after it.
+#include "platform/sql/sql.h"
+
+#include <QSqlError>
+
+namespace sql {
+namespace {
+
+// SQLite's primary result codes (the low byte of an extended code).
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteFull = 13;
+constexpr int SqliteConstraint = 19;
+constexpr int SqliteConstraintPrimaryKey = 1555;
+constexpr int SqliteConstraintUnique = 2067;
+
+Error::Kind sqliteKind(int code, const QString &text)
+{
+    if (code == SqliteConstraintUnique || code == SqliteConstraintPrimaryKey) {
+        return Error::Kind::Duplicate;
+    }
+    switch (code & 0xff) {
+    case SqliteBusy:
+    case SqliteLocked:
+        return Error::Kind::Busy;
+    case SqliteReadOnly:
+        return Error::Kind::ReadOnly;
+    case SqliteFull:
+        return Error::Kind::DiskFull;
+    case SqliteConstraint:
+        // Without extended codes the text tells a unique key from the other constraints.
+        return text.contains(QLatin1String("UNIQUE constraint failed")) ? Error::Kind::Duplicate
+                                                                        : Error::Kind::Other;
+    default:
+        return Error::Kind::Other;
+    }
+}
+
+Error::Kind serverKind(const QString &state)
+{
+    if (state == QLatin1String("23505")) {
+        return Error::Kind::Duplicate;
+    }
+    // A lock that did not come within the lock timeout, a deadlock, a conflicting update.
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
+        state == QLatin1String("40001")) {
+        return Error::Kind::Busy;
+    }
+    if (state == QLatin1String("55006")) {
+        return Error::Kind::InUse;
+    }
+    if (state == QLatin1String("25006")) {
+        return Error::Kind::ReadOnly;
+    }
+    if (state == QLatin1String("53100")) {
+        return Error::Kind::DiskFull;
+    }
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
+        return Error::Kind::ConnectionLost;
+    }
+    return Error::Kind::Other;
+}
+
+} // namespace
+
+Error::Error(const QString &message, Kind kind)
+    : std::runtime_error(message.toStdString()), m_message(message), m_original(message),
+      m_kind(kind)
+{
+}
+
+Error::Error(const QSqlError &error)
+    : Error(describe(errorKind(error), errorMessage(error)), errorKind(error))
+{
+    m_original = errorMessage(error);
+}
+
+Error Error::of(Kind kind, const QString &original)
+{
+    Error error(describe(kind, original), kind);
+    error.m_original = original;
+    return error;
+}
+
+Error::Kind errorKind(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText() + u' ' + error.driverText();
+    // SQLite's codes are numbers of at most four digits; the server's SQLSTATE has five
+    // characters.
+    bool isNumber = false;
+    const int number = code.toInt(&isNumber);
+    if (isNumber && code.size() <= 4) {
+        return sqliteKind(number, text);
+    }
+    if (code.size() == 5) {
+        const Error::Kind kind = serverKind(code);
+        if (kind != Error::Kind::Other) {
+            return kind;
+        }
+    }
+    if (text.contains(QLatin1String("database is locked"))) {
+        return Error::Kind::Busy;
+    }
+    // A session the server ended, or a server gone: libpq says so without a code.
+    if (text.contains(QLatin1String("server closed the connection")) ||
+        text.contains(QLatin1String("no connection to the server")) ||
+        text.contains(QLatin1String("terminating connection"))) {
+        return Error::Kind::ConnectionLost;
+    }
+    return Error::Kind::Other;
+}
+
+QString describe(Error::Kind kind, const QString &original)
+{
+    QString sentence;
+    switch (kind) {
+    case Error::Kind::Other:
+    case Error::Kind::Exists: // the engines' own words
+        return original;
+    case Error::Kind::Busy:
+        sentence = QStringLiteral("其他操作员正在保存数据, 请稍后再试.");
+        break;
+    case Error::Kind::Duplicate:
+        sentence = QStringLiteral("已经有相同编号的记录, 没有保存.");
+        break;
+    case Error::Kind::InUse:
+        sentence = QStringLiteral("数据库正在被其他用户使用, 请等其他用户退出后再试.");
+        break;
+    case Error::Kind::ReadOnly:
+        sentence = QStringLiteral("数据不能写入: 数据文件或它所在的文件夹是只读的, "
+                                  "请检查文件夹的权限.");
+        break;
+    case Error::Kind::DiskFull:
+        sentence = QStringLiteral("磁盘已满, 数据没有保存. 请腾出磁盘空间后再试.");
+        break;
+    case Error::Kind::ConnectionLost:
+        sentence = QStringLiteral("与数据库服务器的连接已断开, 请重新打开套帐后再试.");
+        break;
+    }
+    return original.isEmpty() ? sentence : sentence + u'\n' + original;
+}
+
+} // namespace sql

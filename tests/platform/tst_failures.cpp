@@ -1,0 +1,72 @@
+#include "support/testmain.h"
+
+#include "platform/failures.h"
+#include "platform/sql/sql.h"
+
+#include <QSqlError>
+#include <QTest>
+
+// Engine and system texts as the user reads them: a Chinese sentence saying what happened and
+// what to do, the original on the line after it.
+class TestFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // An engine's failure as it comes from the driver: its code and text.
+    void databaseFailures_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<int>("doing");
+        QTest::addColumn<QString>("sentence");
+        const auto row = [](const char *name, const char *code, const char *original,
+                            msg::Doing doing, const char *sentence) {
+            QTest::newRow(name) << QString::fromLatin1(code) << QString::fromUtf8(original)
+                                << int(doing) << QString::fromUtf8(sentence);
+        };
+        row("embedded engine busy", "5", "database is locked", msg::Doing::Saving,
+            "提示:保存失败,没有写入任何内容。其他操作员正在保存数据, 请稍后再试.");
+        row("server lock timeout", "55P03", "canceling statement due to lock timeout",
+            msg::Doing::Deleting,
+            "提示:删除失败,记录没有删除。其他操作员正在保存数据, 请稍后再试.");
+        row("read-only book", "8", "attempt to write a readonly database", msg::Doing::Saving,
+            "提示:保存失败,没有写入任何内容。数据不能写入: 数据文件或它所在的文件夹是只读的, "
+            "请检查文件夹的权限.");
+        row("disk full", "13", "database or disk is full", msg::Doing::Saving,
+            "提示:保存失败,没有写入任何内容。磁盘已满, 数据没有保存. 请腾出磁盘空间后再试.");
+        row("server gone", "", "server closed the connection unexpectedly", msg::Doing::Reading,
+            "提示:资料读取失败。与数据库服务器的连接已断开, 请重新打开套帐后再试.");
+        row("anything else", "1", "no such table: T001_Area", msg::Doing::Reading,
+            "提示:资料读取失败。请稍后再试;如果问题一直存在,请把下面的信息告诉系统管理员:");
+        row("a refusal of the book", "P0001", "该地区已被客户引用", msg::Doing::Deleting,
+            "提示:删除失败,记录没有删除。该记录可能正被其他资料使用,或有其他操作员正在保存,"
+            "请检查后再试;如果问题一直存在,请把下面的信息告诉系统管理员:");
+    }
+
+    void databaseFailures()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, original);
+        QFETCH(int, doing);
+        QFETCH(QString, sentence);
+        const sql::Error error(QSqlError(QString(), original, QSqlError::StatementError, code));
+        QCOMPARE(msg::databaseFailure(error, msg::Doing(doing)), sentence + u'\n' + original);
+    }
+
+    void fileFailures()
+    {
+        const QString happened = QStringLiteral("提示：报表模板没有保存。");
+        QCOMPARE(msg::fileFailure(happened, QStringLiteral("Read-only file system")),
+                 happened +
+                     QStringLiteral("文件夹是只读的,不能写入;请换一个文件夹,或请系统管理员开放它。"
+                                    "\nRead-only file system"));
+        QVERIFY(msg::fileFailure(happened, QStringLiteral("Permission denied"))
+                    .contains(QStringLiteral("没有写入这个文件或文件夹的权限")));
+        QVERIFY(msg::fileFailure(happened, QStringLiteral("No space left on device"))
+                    .contains(QStringLiteral("磁盘已满")));
+    }
+};
+
+NORLO_TEST(TestFailures)
+#include "tst_failures.moc"

@@ -1,0 +1,108 @@
+// A temporary program folder holding the template backups and install.ini, a key file of
+// its own, and the test engine (support/testengine.h: the embedded engine on a temporary data
+// folder, or an emptied PostgreSQL server): every test of the account book starts from a fresh
+// book restored from the templates the build made.
+#pragma once
+
+#include "book/book.h"
+#include "core/localstore.h"
+#include "core/servertasks.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "platform/protect.h"
+#include "platform/sql/sql.h"
+#include "support/testengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+class BookFixture
+{
+public:
+    BookFixture()
+    {
+        QDir().mkpath(programFolder());
+        for (const char *name : {book::SystemTemplate, book::EmptyBookTemplate,
+                                 book::SampleBookTemplate, "install.ini"}) {
+            QFile::copy(QDir(QStringLiteral(NORLO_PROGRAM_DIR)).filePath(QLatin1String(name)),
+                        QDir(programFolder()).filePath(QLatin1String(name)));
+        }
+        paths::setProgramFolder(programFolder());
+        protect::setKeyFile(path(QStringLiteral("key/machine.key")));
+        sql::setEngine(testengine::make(path(QStringLiteral("data"))));
+        session() = Session();
+    }
+
+    ~BookFixture()
+    {
+        localstore::close();
+        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
+        sql::setEngine(nullptr);
+        paths::setProgramFolder(QString());
+        protect::setKeyFile(QString());
+        session() = Session();
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString programFolder() const { return path(QStringLiteral("program")); }
+    QString programFile(const char *name) const
+    {
+        return QDir(programFolder()).filePath(QLatin1String(name));
+    }
+
+    // Restores a template under the name and makes it the chosen book on MainConnection.
+    QSqlDatabase openBook(const QString &database, const char *templateFile)
+    {
+        const QString error = restoreDatabase(programFile(templateFile), database, {}, 1, false);
+        if (!error.isEmpty()) {
+            throw sql::Error(error);
+        }
+        session().currentDatabase = database;
+        return book::openBook(database);
+    }
+    QSqlDatabase openSample()
+    {
+        return openBook(QStringLiteral("Dsample"), book::SampleBookTemplate);
+    }
+    QSqlDatabase openEmpty() { return openBook(QStringLiteral("Dempty"), book::EmptyBookTemplate); }
+
+    // An operator of the open book holding these rights strings per menu key (any earlier
+    // operator of that id replaced), and signing one in.
+    static void addOperator(int id, const QString &no, const QString &name,
+                            const QList<QPair<QString, QString>> &rights,
+                            const QString &password = {})
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        sql::exec(db, QStringLiteral("DELETE FROM T001_Right WHERE user_id = ?"), {id});
+        sql::exec(db, QStringLiteral("DELETE FROM T001_UserInfo WHERE user_id = ?"), {id});
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name, "
+                                 "User_Password) VALUES (?, ?, ?, ?)"),
+                  {id, no, name, password.isNull() ? QVariant() : QVariant(password)});
+        for (const auto &[key, value] : rights) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
+                                     "VALUES (?, ?, ?)"),
+                      {id, key, value});
+        }
+    }
+    static void signInAs(int id, const QString &no, const QString &name)
+    {
+        session().currentUserId = id;
+        session().currentUserNo = no;
+        session().currentUserName = name;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace testbook {
+// One value of the open book.
+inline QVariant value(const QString &statement, const QVariantList &params = {})
+{
+    return sql::scalar(sql::mainConnection(), statement, params);
+}
+} // namespace testbook

@@ -1,0 +1,228 @@
+// The engine the account-book tests run on: the embedded engine on a temporary data folder or,
+// with NORLO_TEST_ENGINE=pg, the PostgreSQL server that NORLO_TEST_PG names (scripts/test starts
+// one of its own). On the server every test starts from an empty server and works as the
+// tests' own login, a role that may create databases and is no superuser, as the program's
+// login is.
+#pragma once
+
+#include "platform/sql/embedded_engine.h"
+#include "platform/sql/postgres_engine.h"
+#include "platform/sql/sql.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#include <libpq-fe.h>
+
+namespace testengine {
+
+inline constexpr const char *Login = "norlo_test";
+
+inline bool onServer()
+{
+    return qEnvironmentVariable("NORLO_TEST_ENGINE") == QLatin1String("pg");
+}
+
+// The server engine's tests without a server to run on are skipped (scripts/test starts one).
+inline bool missingServer()
+{
+    return onServer() && qEnvironmentVariableIsEmpty("NORLO_TEST_PG");
+}
+
+// Drops every database and every role but the admin's and the tests' login.
+inline void emptyServer(const sql::PostgresEngine &engine)
+{
+    const QString name = QStringLiteral("norlo_test_admin");
+    {
+        QSqlDatabase db = engine.openAsAdmin(QStringLiteral("postgres"), name);
+        QSqlQuery databases = sql::exec(db, "SELECT datname FROM pg_database WHERE NOT "
+                                            "datistemplate AND datname <> 'postgres'");
+        QStringList names;
+        while (databases.next()) {
+            names.append(databases.value(0).toString());
+        }
+        for (const QString &database : names) {
+            sql::exec(db, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
+        }
+        QSqlQuery roles = sql::exec(db,
+                                    "SELECT rolname FROM pg_roles WHERE rolname NOT LIKE "
+                                    "'pg\\_%' AND rolname <> current_user AND rolname <> ?",
+                                    {QLatin1String(Login)});
+        names.clear();
+        while (roles.next()) {
+            names.append(roles.value(0).toString());
+        }
+        for (const QString &role : names) {
+            sql::exec(db, QStringLiteral("DROP ROLE \"%1\"").arg(role));
+        }
+        if (sql::scalar(db, "SELECT 1 FROM pg_roles WHERE rolname = ?", {QLatin1String(Login)})
+                .isNull()) {
+            sql::exec(db, QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%1'")
+                              .arg(QLatin1String(Login)));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A trigger that refuses every delete or insert (event) on a table with a message, as a book
+// may refuse a change, on either engine.
+inline void refuse(const QSqlDatabase &db, const QString &name, const QString &event,
+                   const QString &table, const QString &message)
+{
+    if (onServer()) {
+        sql::exec(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                          .arg(name, message));
+        sql::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW "
+                                     "EXECUTE FUNCTION %1()")
+                          .arg(name, event, table));
+    } else {
+        sql::exec(db, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 "
+                                     "BEGIN SELECT RAISE(ABORT, '%4'); END")
+                          .arg(name, event, table, message));
+    }
+}
+
+inline void dropRefusal(const QSqlDatabase &db, const QString &name, const QString &table)
+{
+    sql::exec(db, onServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                             : QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
+// A stored date or date and time as the embedded engine gives it ("2024-01-02" or
+// "2024-01-02 09:30:00"); the server gives a timestamp, where a date alone is midnight.
+inline QString storedText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QDateTime) {
+        return value.toString();
+    }
+    const QDateTime dt = value.toDateTime();
+    return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Drops a role of the current server engine (a login a test has made).
+inline void dropRole(const QString &role)
+{
+    auto *server = dynamic_cast<sql::PostgresEngine *>(&sql::engine());
+    const QString name = QStringLiteral("norlo_test_admin");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        QVERIFY(sql::isValidDatabaseName(role));
+        sql::exec(db, QStringLiteral("DROP ROLE \"%1\"").arg(role));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A fresh engine: the embedded one on dataFolder, or the emptied server.
+inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
+{
+    if (!onServer()) {
+        return std::make_unique<sql::EmbeddedEngine>(dataFolder);
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    if (!server) {
+        qFatal("NORLO_TEST_PG names no PostgreSQL server");
+    }
+    emptyServer(*server);
+    server->setLogin(QLatin1String(Login), QLatin1String(Login));
+    return engine;
+}
+
+// The engine the next start of the program makes on the same data folder or server: nothing
+// is emptied, and what the last one left half-done is found there.
+inline std::unique_ptr<sql::Engine> restart(const QString &dataFolder)
+{
+    if (!onServer()) {
+        return std::make_unique<sql::EmbeddedEngine>(dataFolder);
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    engine->setLogin(QLatin1String(Login), QLatin1String(Login));
+    return engine;
+}
+
+// The engines' work databases left behind (names with a '$'): files of the data folder and of
+// the folders given, or databases of the server.
+inline QStringList leftovers(const QString &dataFolder, const QStringList &folders = {})
+{
+    QStringList found;
+    if (!onServer()) {
+        const QStringList all = QStringList(folders) << dataFolder;
+        for (const QString &folder : all) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+                if (name.contains(u'$')) {
+                    found.append(name);
+                }
+            }
+        }
+        return found;
+    }
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    const QString name = QStringLiteral("norlo_test_leftovers");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        QSqlQuery q =
+            sql::exec(db, "SELECT datname FROM pg_database WHERE strpos(datname, '$') > 0");
+        while (q.next()) {
+            found.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+// Another program that has a database open, as long as it lives: a program of this computer
+// with its own engine on the same data folder, or a session of another computer on the server.
+class OtherProgram
+{
+public:
+    OtherProgram(const QString &dataFolder, const QString &database)
+    {
+        if (!onServer()) {
+            m_engine = std::make_unique<sql::EmbeddedEngine>(dataFolder);
+            m_connection = std::make_unique<sql::ScopedConnection>(database, *m_engine);
+            return;
+        }
+        const auto server = sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"));
+        const QByteArray info = QString("host=%1 port=%2 dbname=%3 user=%4 password=%4")
+                                    .arg(server->host)
+                                    .arg(server->port)
+                                    .arg(database, QLatin1String(Login))
+                                    .toUtf8();
+        m_session = PQconnectdb(info.constData());
+    }
+    ~OtherProgram()
+    {
+        m_connection.reset();
+        m_engine.reset();
+        if (m_session) {
+            PQfinish(m_session);
+        }
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Its connection still works.
+    bool works() const
+    {
+        if (m_connection) {
+            return m_connection->db().isOpen();
+        }
+        PGresult *r = PQexec(m_session, "SELECT 1");
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    }
+
+private:
+    std::unique_ptr<sql::EmbeddedEngine> m_engine;
+    std::unique_ptr<sql::ScopedConnection> m_connection;
+    PGconn *m_session = nullptr;
+};
+
+} // namespace testengine
