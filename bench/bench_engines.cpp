@@ -173,10 +173,7 @@ int main(int argc, char **argv)
     book::buildTemplates(embedded, folder.path());
     session().currentUserNo = QStringLiteral("bench"); // an operator, not the super user
 
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
+    const QString server = benchbook::serverSetting();
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
         pg = sql::makeEngine(server);

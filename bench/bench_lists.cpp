@@ -16,11 +16,13 @@
 // the run; `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand
 // under a profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`. The books are
 // dropped at the end.
+#include "benchbook.h"
 #include "benchfigures.h"
 #include "book/book.h"
 #include "catalogs/catalogs.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "movements.h"
 #include "platform/paths.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -53,12 +55,6 @@ namespace {
 
 constexpr int OperatorId = 21;
 
-QString serverSetting()
-{
-    const QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    return server.isEmpty() ? qEnvironmentVariable("NORLO_TEST_PG") : server;
-}
-
 QString bookName(int rows)
 {
     return QStringLiteral("Dbench_lists_%1").arg(rows);
@@ -67,7 +63,7 @@ QString bookName(int rows)
 std::unique_ptr<sql::Engine> makeEngine(const QString &engine, const QString &folder)
 {
     if (engine == QLatin1String("server")) {
-        return sql::makeEngine(serverSetting());
+        return sql::makeEngine(benchbook::serverSetting());
     }
     return std::make_unique<sql::EmbeddedEngine>(folder + QStringLiteral("/data"));
 }
@@ -262,23 +258,6 @@ void dropDown(Host &)
     text->hidePopup();
 }
 
-report::ReportTemplate tenColumns()
-{
-    using report::FieldType;
-    return report::ReportTemplate::fromColumns(
-        {{"T_ID", "编号", 50, FieldType::Integer},
-         {"T_Goods_No", "货品编号", 80},
-         {"T_Goods_Name", "货品名称", 120},
-         {"T_Spec", "规格", 60},
-         {"T_Date", "日期", 80, FieldType::DateTime, "yyyy-MM-dd"},
-         {"T_NO", "单号", 120},
-         {"T_Qty", "数量", 50, FieldType::Float, "0", true},
-         {"T_Price", "单价", 60, FieldType::Float, "0.00"},
-         {"T_AMOUNT", "金额", 80, FieldType::Float, "###0.00", true},
-         {"T_CHECK", "审核", 40}},
-        QStringLiteral("货品进出明细"));
-}
-
 void xlsx(Host &)
 {
     const QSqlDatabase db = sql::mainConnection();
@@ -300,7 +279,7 @@ void xlsx(Host &)
 
     QTemporaryDir dir;
     report::Report r;
-    r.setReportTemplate(tenColumns());
+    r.setReportTemplate(movements::listTemplate(false));
     QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
         QSqlQuery rows = sql::exec(db, statement);
         fillReportFromRecordset(&r, rows);
@@ -316,16 +295,6 @@ void xlsx(Host &)
     put("file_mib", QFile(file).size() / 1048576.0);
 }
 
-// The ten-column list grouped by goods, as a report window prints it: the date range before
-// each record is posted, the audited cell red.
-report::ReportTemplate groupedTenColumns()
-{
-    report::ReportTemplate t = tenColumns();
-    t.addDateRange();
-    t.addGroup(QStringLiteral("T_Goods_No"), QStringLiteral("货品"));
-    return t;
-}
-
 // The PDF of the first `limit` rows. The floor is the writer's own work on the same cells:
 // the rows fetched and laid out in bands, each page's texts formatted and shaped beforehand
 // (not timed), then those texts and the cells' lines drawn, 40 rows a page.
@@ -333,22 +302,13 @@ void pdf(Host &, int limit)
 {
     const QSqlDatabase db = sql::mainConnection();
     report::Report r;
-    r.setReportTemplate(groupedTenColumns());
+    r.setReportTemplate(movements::listTemplate(true));
     QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
         QSqlQuery rows = sql::exec(
             db, QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID LIMIT ?"), {limit});
         fillReportFromRecordset(&r, rows);
     });
-    QObject::connect(&r, &report::Report::BeforePostRecord, &r, [&r] {
-        r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));
-        r.setFieldDate(QStringLiteral("LastDate"), QDate(2024, 3, 31));
-    });
-    QObject::connect(&r, &report::Report::SectionFormat, &r, [&r](report::FormattedSection *s) {
-        if (s->isDetail()) {
-            const bool red = r.state() == 1 && r.fieldAsText(QStringLiteral("T_CHECK")) == u"已审";
-            s->setTextColor(QStringLiteral("T_CHECK"), red ? QColor(Qt::red) : QColor(Qt::black));
-        }
-    });
+    movements::handleAsAWindow(r);
     QTemporaryDir dir;
     // The fonts are loaded once a program runs: a small PDF first, as the warm-up.
     const int wanted = limit;
@@ -458,7 +418,7 @@ int drive(const Options &options)
     QTemporaryDir folder;
     QList<Row> table;
     for (const QString &engineName : options.engines) {
-        if (engineName == QLatin1String("server") && serverSetting().isEmpty()) {
+        if (engineName == QLatin1String("server") && benchbook::serverSetting().isEmpty()) {
             std::printf("no server named (NORLO_BENCH_PG): the server engine is left out\n");
             continue;
         }
@@ -548,7 +508,8 @@ int main(int argc, char **argv)
             // Books kept in that folder, for profiling one case by hand with --case.
             for (const QString &engineName :
                  {QStringLiteral("embedded"), QStringLiteral("server")}) {
-                if (engineName == QLatin1String("embedded") || !serverSetting().isEmpty()) {
+                if (engineName == QLatin1String("embedded") ||
+                    !benchbook::serverSetting().isEmpty()) {
                     makeBook(*makeEngine(engineName, option("--prepare")),
                              option("--rows").toInt());
                 }

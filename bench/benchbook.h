@@ -32,6 +32,13 @@ struct Shape
     }
 };
 
+// The PostgreSQL server the benches use besides the embedded engine; empty for none.
+inline QString serverSetting()
+{
+    const QString server = qEnvironmentVariable("NORLO_BENCH_PG");
+    return server.isEmpty() ? qEnvironmentVariable("NORLO_TEST_PG") : server;
+}
+
 // Runs one prepared statement for many rows inside one transaction.
 template <typename Bind>
 void insertMany(const QSqlDatabase &db, const QString &statement, int count, Bind bind)
@@ -144,10 +151,7 @@ int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook ma
         return makeBook(name, db);
     };
     QList<Book> books{make(embedded, QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
+    const QString server = serverSetting();
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
         pg = sql::makeEngine(server);

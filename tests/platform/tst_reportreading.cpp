@@ -39,18 +39,30 @@ private:
 
     static double amountSum(int count = Rows) { return count * (count + 1) / 2 / 4.0; }
 
-    // The list as a window shows it: the rows of a query, a total of the amounts.
-    static void setUp(Report &r, const QSqlDatabase &db)
+    // The list as a window shows it in its viewer: the rows of a query over a table of Rows
+    // areas, a total of the amounts.
+    struct ShownList
     {
-        r.setReportTemplate(
-            ReportTemplate::fromColumns({{"id", "编号", 60, FieldType::Integer},
-                                         {"name", "名称", 120},
-                                         {"amount", "金额", 80, FieldType::Float, "0.00", true}}));
-        QObject::connect(&r, &Report::FetchRecord, &r, [&r, db] {
-            QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM list ORDER BY id"));
-            fillReportFromRecordset(&r, rows);
-        });
-    }
+        explicit ShownList(const QSqlDatabase &db)
+        {
+            makeList(db);
+            r.setReportTemplate(ReportTemplate::fromColumns(
+                {{"id", "编号", 60, FieldType::Integer},
+                 {"name", "名称", 120},
+                 {"amount", "金额", 80, FieldType::Float, "0.00", true}}));
+            QObject::connect(&r, &Report::FetchRecord, &r, [this, db] {
+                QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM list ORDER BY id"));
+                fillReportFromRecordset(&r, rows);
+            });
+            viewer.resize(600, 400);
+            viewer.setReport(&r);
+            viewer.show();
+        }
+        Report r;
+        ReportViewer viewer;
+    };
+
+    static QSqlDatabase memory() { return QSqlDatabase::database(QStringLiteral("reading")); }
 
     static QString cell(const ReportViewer &viewer, int row, int column)
     {
@@ -62,18 +74,13 @@ private slots:
 
     void showsTheFirstRecordsAndReadsTheRestInTheBackground()
     {
-        MemoryDatabase memory(QStringLiteral("reading"));
-        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"));
-        makeList(db);
-        Report r;
-        setUp(r, db);
+        MemoryDatabase database(QStringLiteral("reading"));
+        ShownList list(memory());
+        Report &r = list.r;
+        ReportViewer &viewer = list.viewer;
         QStringList processed;
         connect(&r, &Report::ProcessRecord, &r,
                 [&] { processed << r.fieldAsText(QStringLiteral("name")); });
-        ReportViewer viewer;
-        viewer.resize(600, 400);
-        viewer.setReport(&r);
-        viewer.show();
         QSignalSpy finished(&r, &Report::readingFinished);
         viewer.start();
 
@@ -106,15 +113,10 @@ private slots:
 
     void scrollingToTheEndAndEveryOutputReadOnAtOnce()
     {
-        MemoryDatabase memory(QStringLiteral("reading"));
-        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"));
-        makeList(db);
-        Report r;
-        setUp(r, db);
-        ReportViewer viewer;
-        viewer.resize(600, 400);
-        viewer.setReport(&r);
-        viewer.show();
+        MemoryDatabase database(QStringLiteral("reading"));
+        ShownList list(memory());
+        Report &r = list.r;
+        ReportViewer &viewer = list.viewer;
         viewer.start();
 
         // Dragging the scroll bar to its end reads the next batch there and then.
@@ -147,13 +149,11 @@ private slots:
 
     void aStatementOnTheConnectionLetsTheReadFinishFirst()
     {
-        MemoryDatabase memory(QStringLiteral("reading"));
-        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"));
-        makeList(db);
-        Report r;
-        setUp(r, db);
-        ReportViewer viewer;
-        viewer.setReport(&r);
+        MemoryDatabase database(QStringLiteral("reading"));
+        const QSqlDatabase db = memory();
+        ShownList list(db);
+        Report &r = list.r;
+        ReportViewer &viewer = list.viewer;
         QSignalSpy appended(&r, &Report::bandsAppended);
         viewer.start();
         QVERIFY(r.isReading());
@@ -182,11 +182,9 @@ private slots:
         db.setDatabaseName(dir.filePath(QStringLiteral("cut.db")));
         QVERIFY(db.open());
         {
-            makeList(db);
-            Report r;
-            setUp(r, db);
-            ReportViewer viewer;
-            viewer.setReport(&r);
+            ShownList list(db);
+            Report &r = list.r;
+            ReportViewer &viewer = list.viewer;
             viewer.start();
             QVERIFY(r.isReading());
             db.close(); // the connection taken away under the list
@@ -203,8 +201,8 @@ private slots:
     // while reading equal those of the list read whole, GroupBegin seen once per group.
     void groupsAcrossBatchesComeOutAsFromAWholeRead()
     {
-        MemoryDatabase memory(QStringLiteral("reading"));
-        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"));
+        MemoryDatabase database(QStringLiteral("reading"));
+        const QSqlDatabase db = memory();
         sql::exec(db, QStringLiteral("CREATE TABLE moves (seq INTEGER, T_Goods_No TEXT, "
                                      "T_Qty REAL, T_AMOUNT REAL, T_NO TEXT)"));
         const QList<int> sizes{300, 700, 10, 1, 1200, 5};
