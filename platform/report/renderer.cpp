@@ -731,20 +731,53 @@ void PageLayout::paintCellTexts(QPainter &p)
         if (overflow) {
             p.setClipRect(column, Qt::ReplaceClip);
         }
+        // The column's plain texts of one colour go to the writer as one run of glyphs: each
+        // text drawn costs the writer a frame of its own, whatever its length.
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        QColor runColor;
+        const LaidText *runFont = nullptr;
+        const auto drawRun = [&] {
+            if (!glyphs.isEmpty()) {
+                QGlyphRun run;
+                run.setRawFont(runFont->plain.rawFont());
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                usePen(p, runColor);
+                p.drawGlyphRun(QPointF(), run);
+                glyphs.clear();
+                positions.clear();
+            }
+        };
         for (qsizetype i = from; i < to; ++i) {
             const CellText &cell = m_cellTexts.at(i);
-            usePen(p, cell.color);
-            // Taller than its row (a large font): cut at its own cell.
+            const LaidText &text = *laid.at(i - from);
             const QRectF &at = bounds.at(i - from);
+            // Taller than its row (a large font): cut at its own cell.
             const bool tall = overflow && at.height() > cell.rect.height();
+            if (text.isPlain && !tall) {
+                if (!glyphs.isEmpty() &&
+                    (cell.color != runColor || text.plain.rawFont() != runFont->plain.rawFont())) {
+                    drawRun();
+                }
+                runColor = cell.color;
+                runFont = &text;
+                glyphs += text.plain.glyphIndexes();
+                for (const QPointF &position : text.plain.positions()) {
+                    positions.append(position + at.topLeft());
+                }
+                continue;
+            }
+            usePen(p, cell.color);
             if (tall) {
                 p.setClipRect(cell.rect, Qt::ReplaceClip);
             }
-            laid.at(i - from)->draw(p, at.topLeft());
+            text.draw(p, at.topLeft());
             if (tall) {
                 p.setClipRect(column, Qt::ReplaceClip);
             }
         }
+        drawRun();
         if (overflow) {
             p.setClipping(false);
         }
