@@ -95,17 +95,16 @@ struct GridPlace
 struct LaidText
 {
     QTextLayout layout;
-    QGlyphRun plain; // or the glyphs of a plain text, read from the font without shaping
-    bool isPlain = false;
+    // Its glyphs, a run for each font they come from (Latin, Chinese), placed from the text's
+    // top left.
+    QList<QGlyphRun> runs;
     double width = 0;
     double height = 0;
 
     void draw(QPainter &p, const QPointF &topLeft) const
     {
-        if (isPlain) {
-            p.drawGlyphRun(topLeft, plain);
-        } else {
-            layout.draw(&p, topLeft);
+        for (const QGlyphRun &run : runs) {
+            p.drawGlyphRun(topLeft, run);
         }
     }
 };
@@ -227,13 +226,11 @@ private:
                 c = u' ';
             }
         }
-        laid.isPlain = false;
         laid.layout.setText(single);
         laid.layout.setFont(p.font());
         QTextOption option;
         option.setWrapMode(QTextOption::ManualWrap);
         laid.layout.setTextOption(option);
-        laid.layout.setCacheEnabled(true);
         laid.layout.beginLayout();
         QTextLine line = laid.layout.createLine();
         laid.width = laid.height = 0;
@@ -244,6 +241,7 @@ private:
             laid.height = line.height();
         }
         laid.layout.endLayout();
+        laid.runs = laid.layout.glyphRuns();
     }
 
     // Numbers, codes and dates (printable ASCII the font's first family holds) need no
@@ -277,10 +275,11 @@ private:
             positions.append(at);
             at.rx() += advance.x();
         }
-        laid.plain.setRawFont(font);
-        laid.plain.setGlyphIndexes(glyphs);
-        laid.plain.setPositions(positions);
-        laid.isPlain = true;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        laid.runs = {run};
         laid.width = at.x();
         laid.height = font.ascent() + font.descent();
         return true;
@@ -731,53 +730,56 @@ void PageLayout::paintCellTexts(QPainter &p)
         if (overflow) {
             p.setClipRect(column, Qt::ReplaceClip);
         }
-        // The column's plain texts of one colour go to the writer as one run of glyphs: each
-        // text drawn costs the writer a frame of its own, whatever its length.
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        QColor runColor;
-        const LaidText *runFont = nullptr;
-        const auto drawRun = [&] {
-            if (!glyphs.isEmpty()) {
-                QGlyphRun run;
-                run.setRawFont(runFont->plain.rawFont());
-                run.setGlyphIndexes(glyphs);
-                run.setPositions(positions);
-                usePen(p, runColor);
-                p.drawGlyphRun(QPointF(), run);
-                glyphs.clear();
-                positions.clear();
-            }
+        // The column's glyphs of one font and colour go to the writer as one run: each text
+        // drawn costs the writer a frame of its own, whatever its length.
+        struct Batch
+        {
+            QColor color;
+            QRawFont font;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
         };
+        QList<Batch> batches;
         for (qsizetype i = from; i < to; ++i) {
             const CellText &cell = m_cellTexts.at(i);
             const LaidText &text = *laid.at(i - from);
             const QRectF &at = bounds.at(i - from);
             // Taller than its row (a large font): cut at its own cell.
-            const bool tall = overflow && at.height() > cell.rect.height();
-            if (text.isPlain && !tall) {
-                if (!glyphs.isEmpty() &&
-                    (cell.color != runColor || text.plain.rawFont() != runFont->plain.rawFont())) {
-                    drawRun();
-                }
-                runColor = cell.color;
-                runFont = &text;
-                glyphs += text.plain.glyphIndexes();
-                for (const QPointF &position : text.plain.positions()) {
-                    positions.append(position + at.topLeft());
-                }
+            if (overflow && at.height() > cell.rect.height()) {
+                usePen(p, cell.color);
+                p.setClipRect(cell.rect, Qt::ReplaceClip);
+                text.draw(p, at.topLeft());
+                p.setClipRect(column, Qt::ReplaceClip);
                 continue;
             }
-            usePen(p, cell.color);
-            if (tall) {
-                p.setClipRect(cell.rect, Qt::ReplaceClip);
-            }
-            text.draw(p, at.topLeft());
-            if (tall) {
-                p.setClipRect(column, Qt::ReplaceClip);
+            for (const QGlyphRun &run : text.runs) {
+                // Decorated runs (underlined, struck out) keep their own.
+                if (run.underline() || run.overline() || run.strikeOut()) {
+                    usePen(p, cell.color);
+                    p.drawGlyphRun(at.topLeft(), run);
+                    continue;
+                }
+                auto batch = std::find_if(batches.begin(), batches.end(), [&](const Batch &b) {
+                    return b.color == cell.color && b.font == run.rawFont();
+                });
+                if (batch == batches.end()) {
+                    batches.append({cell.color, run.rawFont(), {}, {}});
+                    batch = batches.end() - 1;
+                }
+                batch->glyphs += run.glyphIndexes();
+                for (const QPointF &position : run.positions()) {
+                    batch->positions.append(position + at.topLeft());
+                }
             }
         }
-        drawRun();
+        for (const Batch &batch : std::as_const(batches)) {
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            usePen(p, batch.color);
+            p.drawGlyphRun(QPointF(), run);
+        }
         if (overflow) {
             p.setClipping(false);
         }
