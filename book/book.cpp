@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include "platform/protect.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 
@@ -87,6 +88,31 @@ void runSeeds(const QSqlDatabase &db, const QString &folder)
     }
 }
 
+// The seeds write the demonstration passwords as they are typed; a template carries only their
+// hashes, so that no backup of the program holds a password in the clear.
+void hashSeededPasswords(const QSqlDatabase &db, Schema schema)
+{
+    const bool book = schema == Schema::Book;
+    const QString table = book ? QStringLiteral("T001_UserInfo") : QStringLiteral("T0001");
+    const QString key = book ? QStringLiteral("user_id") : QStringLiteral("T1");
+    const QString password = book ? QStringLiteral("User_Password") : QStringLiteral("T2");
+    sql::Transaction transaction(db);
+    QSqlQuery rows =
+        sql::exec(db, QStringLiteral("SELECT %1, %2 FROM %3").arg(key, password, table));
+    QList<QPair<QVariant, QString>> clear;
+    while (rows.next()) {
+        const QString stored = rows.value(1).toString();
+        if (!rows.value(1).isNull() && !stored.isEmpty() && !protect::isPasswordHash(stored)) {
+            clear.append({rows.value(0), stored});
+        }
+    }
+    for (const auto &[id, text] : std::as_const(clear)) {
+        sql::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, password, key),
+                  {protect::hashPassword(text), id});
+    }
+    transaction.commit();
+}
+
 void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
                    const QString &seedFolder, const QString &file)
 {
@@ -99,10 +125,15 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         migrate(conn.db(), schema);
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
+            hashSeededPasswords(conn.db(), schema);
         }
     }
     engine.backup(database, file);
     engine.drop(database);
+    // A file of the installation, read by every user of the computer; it holds no firm's data
+    // and its passwords only as hashes.
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
 }
 
 } // namespace

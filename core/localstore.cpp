@@ -62,6 +62,11 @@ bool writeFirstRow0000(const QStringList &columns, const QVariantList &values, b
 
 QString path()
 {
+    return paths::settingsFile(QLatin1String(FileName));
+}
+
+QString shippedPath()
+{
     return paths::programFile(QLatin1String(FileName));
 }
 
@@ -124,8 +129,10 @@ std::optional<ConnectionSettings> connectionSettings()
     settings.database = row.value(3).toString();
     try {
         settings.password = protect::unprotectValue(row.value(2).toString());
-    } catch (const protect::Error &e) {
-        throw sql::Error(e.text());
+    } catch (const protect::Error &) {
+        // The key it was protected with is gone (the data folder cleared, another computer's
+        // store): as good as no password; the start-up asks for it where one is needed.
+        settings.passwordLost = true;
     }
     return settings;
 }

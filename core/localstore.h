@@ -1,6 +1,7 @@
-// The local settings store LOCAL.dvt in the program folder: server, login and password
-// (table 0000), the first-run flag (0001) and the last operator (0009). An SQLite file whose
-// fields are all text; opened once at start-up and held open.
+// The local settings store LOCAL.dvt: server, login and password (table 0000), the first-run
+// flag (0001) and the last operator (0009). An SQLite file whose fields are all text; opened
+// once at start-up and held open. The program reads and writes the user's copy in the
+// configuration folder, made from the program folder's shipped store on first use.
 #pragma once
 
 #include <QString>
@@ -13,8 +14,10 @@ namespace localstore {
 
 inline constexpr const char *FileName = "LOCAL.dvt";
 
-// Program folder + LOCAL.dvt.
+// The user's copy (made on first use when the program folder ships the store).
 QString path();
+// The store the program folder ships.
+QString shippedPath();
 bool exists();
 
 // Opens the store and holds it open; throws sql::Error (also for a missing file: the store is
@@ -31,6 +34,7 @@ struct ConnectionSettings
     QString user;
     QString password; // clear text in memory; protected at rest
     QString database;
+    bool passwordLost = false; // stored, but this computer's key no longer opens it
 };
 
 // The first row of 0000 with the password opened, or nothing when the table has no row.

@@ -7,9 +7,27 @@
 // The server can be used (on the embedded engine: its data folder is usable).
 bool isSqlServiceRunning();
 
-// Makes sure the program's login (installation settings) exists and stores the login and its
-// password, protected, in the local store's table 0000. Throws sql::Error.
-void ensureProgramLogin();
+// What the administrator must be shown once after the program's login was made on a server:
+// the password the other computers type into the connection window.
+struct ProgramLoginNotice
+{
+    QString server;
+    QString login;
+    QString password; // empty: nothing to show
+};
+
+// Makes sure this computer signs in to the server of its settings as the program's login
+// (install.ini: ProgramLogin), never as the server's admin role. The embedded engine has no
+// logins: the installation's login and its default password are only stored in the settings.
+// On a server, a stored login that signs in is kept. Otherwise the admin role is asked: a
+// missing login is made with a new random password, stored (protected, in the local store's
+// table 0000) before the login is made, so that a start stopped in between still has it, and
+// returned to be shown once; a login that exists without its password on this computer, or
+// an admin role that cannot sign in, throws sql::Error (Kind::LoginRefused) with a Chinese
+// sentence saying what to type into the connection window. Throws sql::Error.
+ProgramLoginNotice ensureProgramLogin();
+// The notice was shown: it is not shown again.
+void programLoginNoticeShown();
 
 // Writes a backup of the database into file (the file then holds this backup alone, whatever
 // append says). Returns an empty text, or the error's description.

@@ -200,9 +200,11 @@ void F020_ReportSeting::save()
         return;
     }
     GRDesigner1->post();
-    // The file the window loads, whatever the case of the name it was given.
+    // The file the window loads, whatever the case of the name it was given; a shipped template
+    // is saved as the user's own.
     const QFileInfo info(RePath);
-    const QString target = paths::resolveNoCase(info.absolutePath(), info.fileName());
+    const QString target =
+        report::templateSaveFile(paths::resolveNoCase(info.absolutePath(), info.fileName()));
     if (!mayReplaceUnreadable(target)) {
         return;
     }

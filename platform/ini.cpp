@@ -183,7 +183,7 @@ bool writeIniValue(const QString &section, const QString &key, const QString &va
 
 QString iniPath()
 {
-    return paths::programFile(QStringLiteral("system.ini"));
+    return paths::settingsFile(QStringLiteral("system.ini"));
 }
 
 int iniInt(const QString &section, const QString &key, const QString &file)

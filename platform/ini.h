@@ -15,7 +15,7 @@ QString readIniValue(const QString &section, const QString &key, const QString &
 bool writeIniValue(const QString &section, const QString &key, const QString &value,
                    const QString &file);
 
-// system.ini in the program folder.
+// system.ini: the user's copy in the configuration folder (paths::settingsFile).
 QString iniPath();
 
 // A whole-number setting (the grid flags): 0 when missing or not a whole number.

@@ -1,10 +1,12 @@
 #include "platform/protect.h"
 
+#include "platform/paths.h"
+#include "platform/privatefiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <sodium.h>
@@ -55,7 +57,7 @@ KeyState &keyState()
 // not even for a moment; a file made meanwhile by another process is read instead.
 void createKeyFile(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    privatefiles::makeFolder(QFileInfo(path).path()); // the user's data folder: 0700 when made here
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -109,8 +111,10 @@ QString keyFile()
     if (!set.isEmpty()) {
         return set;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/machine.key");
+    // In the data folder, apart from the settings that hold the protected values: a copy of the
+    // configuration folder (carried to another computer, kept with the user's dotfiles) opens
+    // nothing without it.
+    return QDir(paths::dataFolder()).filePath(QStringLiteral("machine.key"));
 }
 
 void setKeyFile(const QString &path)
@@ -158,6 +162,21 @@ QString unprotectValue(const QString &stored)
         throw Error("受保护的设置无法解密：它不是本机保存的，或已损坏。请重新输入。");
     }
     return QString::fromUtf8(plain);
+}
+
+QString randomPassword()
+{
+    ensureSodium();
+    static const char Letters[] = "23456789abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ";
+    constexpr uint32_t Count = sizeof(Letters) - 1;
+    QString password;
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0 && i % 4 == 0) {
+            password += u'-';
+        }
+        password += QLatin1Char(Letters[randombytes_uniform(Count)]);
+    }
+    return password;
 }
 
 QString hashPassword(const QString &clear)

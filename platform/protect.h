@@ -30,6 +30,11 @@ bool isProtected(const QString &stored);
 QString keyFile();
 void setKeyFile(const QString &path);
 
+// A new random password to be typed by hand on other computers: five groups of four letters
+// and digits that cannot be mistaken for one another (no 0/O, 1/l/I), joined by '-'; about
+// 116 bits.
+QString randomPassword();
+
 // An Argon2id hash of the password as typed, salted.
 QString hashPassword(const QString &clear);
 bool isPasswordHash(const QString &stored);

@@ -1,5 +1,5 @@
--- Operators of the demonstration book with their rights. A template carries the passwords in
--- the clear; each turns into a hash the first time it is set.
+-- Operators of the demonstration book with their rights. The passwords are written as typed;
+-- the template build keeps only their hashes.
 INSERT INTO T001_UserInfo (user_id, user_no, user_name, user_remark, User_Password,
                            User_IsChangePW, User_IsFalse, Upd_User, Upd_Date) VALUES
     (1, 'admin', '系统管理员', '演示套帐管理员', 'admin', 0, 0, '超级管理员', '2024-01-02 09:00:00'),

@@ -5,6 +5,7 @@
 #include "platform/entertab.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/sql/engine.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -25,6 +26,14 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     m_path = admin::addPathBox(m_form, "T_Database_Path", QStringLiteral("存储路径"), "CMD_SAVE",
                                &folderButton);
     m_remark = admin::addTextBox(m_form, "T_Database_Remark", QStringLiteral("描    述"));
+    // A server keeps its databases where it keeps them: a folder of this computer means nothing
+    // there.
+    for (int row = 0; row < m_form->rowCount(); ++row) {
+        QLayoutItem *field = m_form->itemAt(row, QFormLayout::FieldRole);
+        if (field && field->layout() && field->layout()->indexOf(m_path) >= 0) {
+            m_form->setRowVisible(row, sql::engine().placesDatabasesInFolders());
+        }
+    }
     QPushButton *ok = admin::addButton(f.buttons, "CMD_EDIT", QStringLiteral("确  定(&O)"));
     QPushButton *cancel = admin::addButton(f.buttons, "CMD_CANCEL", QStringLiteral("取  消(&X)"));
     connect(folderButton, &QPushButton::clicked, this, &BookDialog::chooseFolder);
@@ -62,7 +71,7 @@ bool BookDialog::checkInput()
         admin::refuse(QStringLiteral("提示:套帐名称不能为空."), m_name, this);
         return false;
     }
-    if (m_path->text().trimmed().isEmpty()) {
+    if (sql::engine().placesDatabasesInFolders() && m_path->text().trimmed().isEmpty()) {
         admin::refuse(QStringLiteral("提示:存储路径不能为空."), m_path, this);
         return false;
     }

@@ -8,10 +8,14 @@
 #include "core/servertasks.h"
 #include "core/session.h"
 #include "core/startup/connection.h"
+#include "core/startup/connectionsettingsdialog.h"
+#include "core/startup/firststart.h"
+#include "core/startup/programloginnoticedialog.h"
 #include "core/startup/sqlservice.h"
 #include "platform/files.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
+#include "platform/install.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/sql/engine.h"
@@ -74,6 +78,8 @@ BookChooserWindow::BookChooserWindow(QWidget *parent) : QWidget(parent)
     QPushButton *del = addButton("CMD_DEL", QStringLiteral("删除套帐"));
     QPushButton *in = addButton("CMD_IN", QStringLiteral("引入套帐"));
     QPushButton *editPw = addButton("CMD_EDITPW", QStringLiteral("修改密码"));
+    // Where this computer's books are: another server, or the login's password there.
+    QPushButton *settings = addButton("CMD_SQL", QStringLiteral("连接设置"));
     buttonRow->addStretch();
     QPushButton *cancel = addButton("CMD_CANCEL", QStringLiteral("退出系统"));
     connect(ok, &QPushButton::clicked, this, &BookChooserWindow::openChosenBook);
@@ -87,6 +93,10 @@ BookChooserWindow::BookChooserWindow(QWidget *parent) : QWidget(parent)
         core::runDeleteBook(this, m_grid->textMatrix(row, 1), m_grid->textMatrix(row, 2), relist);
     });
     connect(editPw, &QPushButton::clicked, this, [this] { core::runAdminPassword(this); });
+    connect(settings, &QPushButton::clicked, this, [this] {
+        ConnectionSettingsDialog dialog(this, ConnectionSettingsDialog::Exit::Close);
+        msg::exec(&dialog);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
@@ -114,10 +124,10 @@ void BookChooserWindow::showAndLoad()
 
 bool BookChooserWindow::checkLocalStore()
 {
-    const QString storePath =
-        withTrailingSeparator(paths::programFolder()) + QStringLiteral("LOCAL.dvt");
-    if (!fileExists(storePath)) {
-        msg::warn(QStringLiteral("出错:文件") + storePath + QStringLiteral("未找到."),
+    // The user's copy, made from the program folder's store on the first start.
+    if (!localstore::exists()) {
+        msg::warn(QStringLiteral("出错:文件") + localstore::shippedPath() +
+                      QStringLiteral("未找到."),
                   QStringLiteral("提示"));
         core::endProcess(1);
         return false;
@@ -128,7 +138,7 @@ bool BookChooserWindow::checkLocalStore()
 void BookChooserWindow::load()
 {
     Session &s = session();
-    const QString localIniPath = paths::programFile(QStringLiteral("System.ini"));
+    const QString localIniPath = iniPath();
     try {
         localstore::open();
         s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
@@ -136,22 +146,44 @@ void BookChooserWindow::load()
         s.firstRunFlag = localstore::firstRunFlag();
         // The stored server picks the engine before the service check and the login work,
         // so that both work on the server the books are on.
-        if (const auto stored = localstore::connectionSettings()) {
-            connection::useServer(stored->server, stored->user, stored->password);
+        const auto stored = localstore::connectionSettings();
+        const QString server = stored ? stored->server.trimmed() : QString();
+        if (stored) {
+            s.sqlServer = stored->server;
+            s.sqlUser = stored->user;
+            s.sqlPassword = stored->password;
         }
+        connection::useServer(server);
 
         sqlservice::ensureRunning();
         if (core::processEnding()) {
             return;
         }
-        if (loginFlag == 0) {
-            ensureProgramLogin();
-            writeIniValue(SystemSection, QStringLiteral("Crun"), QStringLiteral("1"), localIniPath);
+        // The program's login belongs to a server: a computer moved to another server
+        // prepares it there too.
+        if (!firststart::loginPrepared(loginFlag, server)) {
+            ProgramLoginNotice notice;
+            try {
+                notice = ensureProgramLogin();
+            } catch (const sql::Error &e) {
+                if (e.kind() == sql::Error::Kind::LoginRefused) {
+                    // The settings window asks for the program login's password.
+                    s.sqlUser = programLogin();
+                    s.sqlPassword.clear();
+                }
+                throw;
+            }
+            if (!notice.password.isEmpty()) {
+                ProgramLoginNoticeDialog shown(notice.server, notice.login, notice.password, this);
+                msg::exec(&shown);
+                programLoginNoticeShown();
+            }
+            firststart::setLoginPrepared(server);
         }
-        if (const auto stored = localstore::connectionSettings()) {
-            s.sqlServer = stored->server;
-            s.sqlUser = stored->user;
-            s.sqlPassword = stored->password;
+        if (const auto current = localstore::connectionSettings()) {
+            s.sqlServer = current->server;
+            s.sqlUser = current->user;
+            s.sqlPassword = current->password;
         }
         connection::useServer(s.sqlServer, s.sqlUser, s.sqlPassword);
         s.currentDatabase.clear();
@@ -172,31 +204,17 @@ void BookChooserWindow::load()
 
 void BookChooserWindow::restoreFirstRunBooks()
 {
-    if (sql::engine().exists(QLatin1String(book::SystemDatabase))) {
-        return;
-    }
-    // The databases go where the server keeps its databases: the program folder may be
-    // read-only and is rebuilt with the program.
-    if (!restoreDatabase(paths::programFile(QLatin1String(book::SystemTemplate)),
-                         QLatin1String(book::SystemDatabase), QString(), 1, false)
-             .isEmpty()) {
+    switch (firststart::prepareServer()) {
+    case firststart::Result::Done:
+        break;
+    case firststart::Result::SystemFailed:
         msg::warn(QStringLiteral("内置套帐建立失败!"), QStringLiteral("提示信息"), this);
         core::endProcess(1);
-        return;
-    }
-    if (!restoreDatabase(paths::programFile(QLatin1String(book::SampleBookTemplate)),
-                         QLatin1String(book::SampleDatabase), QString(), 1, false)
-             .isEmpty()) {
+        break;
+    case firststart::Result::SampleFailed:
         msg::warn(QStringLiteral("套帐建立失败!"), QStringLiteral("提示信息"), this);
-        return;
+        break;
     }
-    listSampleBook();
-}
-
-void BookChooserWindow::listSampleBook()
-{
-    booklist::add({QString(), QLatin1String(book::SampleDatabase), QStringLiteral("演示套帐"),
-                   connection::databaseFolder(), QStringLiteral("演示")});
 }
 
 void BookChooserWindow::listBooks()

@@ -22,8 +22,6 @@ public:
 
     // (Re)fills the grid from the system database. Throws sql::Error.
     void listBooks();
-    // Adds the demonstration book to the system database's list. Throws sql::Error.
-    void listSampleBook();
 
     // 登录套帐: the book of the grid's current row becomes the session's; the chooser says so
     // and closes.

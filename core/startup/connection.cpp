@@ -26,6 +26,11 @@ void useServer(const QString &server, const QString &user, const QString &passwo
     }
 }
 
+void setAppliedServer(const QString &server)
+{
+    appliedServer() = server.trimmed();
+}
+
 void openMainConnection(const QString &server, const QString &user, const QString &password,
                         const QString &database)
 {

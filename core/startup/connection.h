@@ -10,6 +10,8 @@ namespace connection {
 // given becomes the one a server engine's connections use; without one they keep theirs.
 // Throws sql::Error for a setting that names no server.
 void useServer(const QString &server, const QString &user = {}, const QString &password = {});
+// Tests: the engine they set stands for this setting (useServer keeps it).
+void setAppliedServer(const QString &server);
 
 // Opens MainConnection to the book on that server and brings the book up to date. The login
 // and password serve a server engine; the embedded engine has no logins. Throws sql::Error.

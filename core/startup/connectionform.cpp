@@ -26,7 +26,8 @@ ConnectionForm::ConnectionForm(QDialog *dialog, bool withDatabase) : m_dialog(di
     auto *form = new QFormLayout(frame);
     server = addBox(form, "T_SQLSERVER", QStringLiteral("服 务 器"), 50);
     user = addBox(form, "T_USER", QStringLiteral("帐    号"), 50);
-    password = addBox(form, "T_PASSWORD", QStringLiteral("登录密码"), 20);
+    // Any length: the program's login on a server has a long random password.
+    password = addBox(form, "T_PASSWORD", QStringLiteral("登录密码"), 32767);
     password->setEchoMode(QLineEdit::Password);
     if (withDatabase) {
         database = addBox(form, "T_DATABASE", QStringLiteral("数 据 库"), 20);

@@ -17,7 +17,8 @@
 
 #include <exception>
 
-ConnectionSettingsDialog::ConnectionSettingsDialog(QWidget *parent) : QDialog(parent)
+ConnectionSettingsDialog::ConnectionSettingsDialog(QWidget *parent, Exit onExit)
+    : QDialog(parent), m_exit(onExit)
 {
     setObjectName(QStringLiteral("F000_SQL"));
     setWindowTitle(QStringLiteral("连接 SQL SERVER 服务器"));
@@ -73,5 +74,7 @@ void ConnectionSettingsDialog::storeAndRestart()
 void ConnectionSettingsDialog::reject()
 {
     QDialog::reject();
-    core::endProcess(0);
+    if (m_exit == Exit::EndProcess) {
+        core::endProcess(0);
+    }
 }

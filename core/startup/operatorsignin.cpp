@@ -1,5 +1,7 @@
 #include "core/startup/operatorsignin.h"
 
+#include "book/book.h"
+
 #include "core/localstore.h"
 #include "core/session.h"
 #include "platform/install.h"
@@ -40,7 +42,18 @@ Result signIn(const QString &account, const QString &password)
     if (typed.isEmpty()) {
         return Result::EmptyAccount;
     }
-    const std::optional<Operator> op = findOperator(typed);
+    std::optional<Operator> op;
+    try {
+        op = findOperator(typed);
+    } catch (const sql::Error &e) {
+        if (e.kind() != sql::Error::Kind::Replaced) {
+            throw;
+        }
+        // Another computer restored the book since it was opened: a sign-in opens it anew,
+        // brought up to date as an opened book is.
+        book::migrate(sql::mainConnection(), book::Schema::Book);
+        op = findOperator(typed);
+    }
     if (!op) {
         return Result::UnknownAccount;
     }

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/privatefiles.h"
 #include "platform/report/exportdialog.h"
 #include "platform/report/renderer.h"
 #include "platform/report/values.h"
@@ -904,9 +905,32 @@ bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhe
     return true;
 }
 
+namespace {
+QString userTemplateFolder()
+{
+    return QDir(paths::dataFolder()).filePath(QStringLiteral("Report"));
+}
+} // namespace
+
 QString templateFile(const QString &name)
 {
+    const QString saved = paths::resolveNoCase(userTemplateFolder(), name);
+    if (QFileInfo::exists(saved)) {
+        return saved;
+    }
     return paths::resolveNoCase(paths::programFile(QStringLiteral("Report")), name);
+}
+
+QString templateSaveFile(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString shipped = paths::programFile(QStringLiteral("Report"));
+    if (QFileInfo(file.absolutePath()).canonicalFilePath() !=
+        QFileInfo(shipped).canonicalFilePath()) {
+        return path;
+    }
+    privatefiles::makeFolder(userTemplateFolder()); // a failure shows as the save's own error
+    return paths::resolveNoCase(userTemplateFolder(), file.fileName());
 }
 
 } // namespace report

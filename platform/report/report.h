@@ -292,8 +292,13 @@ private:
     int m_formatting = 0;
 };
 
-// The template file `name` in the folder Report under the program folder, the name resolved
-// without case.
+// The template file `name`, its name resolved without case: the one the user saved
+// ($XDG_DATA_HOME/norlo/Report/) when there is one, else the one the program folder ships
+// (Report/ there).
 QString templateFile(const QString &name);
+// Where a template read from `path` is saved: a template of the program folder (read-only)
+// goes to the user's Report folder under its own name, where it shadows the shipped one; any
+// other file is saved where it is.
+QString templateSaveFile(const QString &path);
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "platform/sql/embedded_engine.h"
 
+#include "platform/paths.h"
 #include "platform/privatefiles.h"
 #include "platform/sql/sql.h"
 
@@ -10,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -492,8 +492,7 @@ EmbeddedEngine::~EmbeddedEngine()
 
 QString EmbeddedEngine::defaultDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/data");
+    return QDir(paths::dataFolder()).filePath(QStringLiteral("data"));
 }
 
 EmbeddedEngine::Catalog EmbeddedEngine::catalog() const
@@ -562,12 +561,6 @@ bool EmbeddedEngine::adopt(const QString &database, const QString &file)
 bool EmbeddedEngine::isServiceRunning() const
 {
     // Nothing to start: a data folder that cannot be used is said by the first task.
-    return true;
-}
-
-bool EmbeddedEngine::ensureProgramLogin(const QString &, const QString &)
-{
-    // The embedded engine has no logins: the program's login is only stored for the settings.
     return true;
 }
 

@@ -37,7 +37,7 @@ public:
 
     bool isServiceRunning() const override;
     BackupFormat ownBackupFormat() const override { return BackupFormat::Embedded; }
-    bool ensureProgramLogin(const QString &login, const QString &password) override;
+    bool placesDatabasesInFolders() const override { return true; }
     bool exists(const QString &database) const override;
     QStringList databases() const override;
     void createWith(const QString &database, const QString &folder, const Prepare &build) override;

@@ -72,9 +72,35 @@ public:
     }
     // The backups this engine writes and restores itself.
     virtual BackupFormat ownBackupFormat() const = 0;
-    // Makes sure the program's login exists with that password; true when the login and its
-    // password are the ones to store in the local settings.
-    virtual bool ensureProgramLogin(const QString &login, const QString &password) = 0;
+
+    // A server's logins. The embedded engine has none: its files are the user's own.
+    virtual bool hasLogins() const { return false; }
+    // Whether the login signs in with that password. Throws Error when the server cannot be
+    // reached, and (Kind::LoginRefused) for a login that is the server's administrator: the
+    // books are never worked on as one.
+    virtual bool loginWorks(const QString &login, const QString &password) const
+    {
+        Q_UNUSED(login);
+        Q_UNUSED(password);
+        return true;
+    }
+    // Asked as the server setting's admin role, the only role that may make logins: whether
+    // the login exists. Throws Error (Kind::LoginRefused when the admin role cannot sign in).
+    virtual bool loginExists(const QString &login) const
+    {
+        Q_UNUSED(login);
+        return false;
+    }
+    // As the admin role: makes the login, one that may create databases and is no
+    // administrator, with that password; never without one. Throws Error.
+    virtual void createLogin(const QString &login, const QString &password)
+    {
+        Q_UNUSED(login);
+        Q_UNUSED(password);
+    }
+    // Whether new databases go into a folder the user names (the embedded engine's files); a
+    // server keeps its databases where it keeps them.
+    virtual bool placesDatabasesInFolders() const { return false; }
 
     // Names compare without case, as a server resolves them. Work databases are not listed.
     virtual bool exists(const QString &database) const = 0;

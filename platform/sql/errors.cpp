@@ -61,6 +61,9 @@ Error::Kind serverKind(const QString &state)
     if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))) {
         return Error::Kind::ConnectionLost;
     }
+    if (state.startsWith(QLatin1String("28"))) {
+        return Error::Kind::LoginRefused;
+    }
     return Error::Kind::Other;
 }
 
@@ -111,6 +114,13 @@ Error::Kind errorKind(const QSqlError &error)
         text.contains(QLatin1String("terminating connection"))) {
         return Error::Kind::ConnectionLost;
     }
+    // A login refused while connecting, where libpq gives no code either.
+    if (text.contains(QLatin1String("password authentication failed")) ||
+        text.contains(QLatin1String("no password supplied")) ||
+        (text.contains(QLatin1String("role \"")) &&
+         text.contains(QLatin1String("does not exist")))) {
+        return Error::Kind::LoginRefused;
+    }
     return Error::Kind::Other;
 }
 
@@ -139,6 +149,14 @@ QString describe(Error::Kind kind, const QString &original)
         break;
     case Error::Kind::ConnectionLost:
         sentence = QStringLiteral("与数据库服务器的连接已断开, 请重新打开套帐后再试.");
+        break;
+    case Error::Kind::LoginRefused:
+        sentence = QStringLiteral("数据库服务器拒绝了登录: 帐号或密码不对, 或本机还没有这个帐号的"
+                                  "密码. 请在连接窗口中输入正确的帐号和密码.");
+        break;
+    case Error::Kind::Replaced:
+        sentence = QStringLiteral("套帐已被其他电脑还原, 这次操作没有进行. 窗口中的数据已经过时: "
+                                  "请注销后重新登录, 再继续工作.");
         break;
     }
     return original.isEmpty() ? sentence : sentence + u'\n' + original;

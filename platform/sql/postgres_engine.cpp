@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -132,6 +134,48 @@ void dropWork(const QSqlDatabase &server, const QString &name)
     }
 }
 
+// The database each connection of the process reached when it was opened, by the server's
+// number for it: a restore puts another database under the same name.
+QMutex identityMutex;
+QHash<QString, qint64> &identities()
+{
+    static QHash<QString, qint64> map;
+    return map;
+}
+
+// The session's settings, and the database it reached remembered.
+void startSession(const QSqlDatabase &db)
+{
+    // How long a statement waits for a lock another session holds (a save taking numbers, a
+    // restore) before it fails, as the embedded engine's busy time.
+    QSqlQuery session = exec(db,
+                             QStringLiteral("SELECT set_config('client_min_messages', 'warning', "
+                                            "false), set_config('lock_timeout', ?, false), "
+                                            "(SELECT oid FROM pg_database "
+                                            "WHERE datname = current_database())"),
+                             {QString::number(busyTimeoutMs())});
+    const qint64 identity = session.next() ? session.value(2).toLongLong() : 0;
+    {
+        QMutexLocker lock(&identityMutex);
+        QHash<QString, qint64> &map = identities();
+        // The connections of tasks come and go: those gone are forgotten now and then.
+        if (map.size() > 64) {
+            map.removeIf([](const auto &entry) { return !QSqlDatabase::contains(entry.key()); });
+        }
+        map.insert(db.connectionName(), identity);
+    }
+    // Dates and times are this computer's local ones, as on the embedded engine: the session
+    // reads and writes timestamps in its time zone.
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (!zone.isEmpty()) {
+        try {
+            exec(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
+        } catch (const Error &) {
+            // A zone the server does not know: the server's own stays.
+        }
+    }
+}
+
 bool isMissingDatabase(const QString &error)
 {
     // The server's own words, in English or Chinese messages.
@@ -193,7 +237,13 @@ PostgresEngine::Identity PostgresEngine::admin() const
 
 PostgresEngine::Identity PostgresEngine::login() const
 {
-    return m_user.isEmpty() ? admin() : Identity{m_user, m_password};
+    // Never the admin role: a book it made would be its own, out of reach of the program's login
+    // on every other computer.
+    if (m_user.isEmpty()) {
+        throw Error::of(Error::Kind::LoginRefused,
+                        QStringLiteral("本机还没有服务器上本程序登录的密码"));
+    }
+    return {m_user, m_password};
 }
 
 void PostgresEngine::setLogin(const QString &user, const QString &password)
@@ -221,21 +271,25 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     if (!db.open()) {
         throw Error(db.lastError());
     }
-    exec(db, QStringLiteral("SET client_min_messages = warning"));
-    // How long a statement waits for a lock another session holds (a save taking numbers, a
-    // restore) before it fails, as the embedded engine's busy time.
-    exec(db, QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs()));
-    // Dates and times are this computer's local ones, as on the embedded engine: the session
-    // reads and writes timestamps in its time zone.
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    if (!zone.isEmpty()) {
-        try {
-            exec(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
-        } catch (const Error &) {
-            // A zone the server does not know: the server's own stays.
-        }
-    }
+    startSession(db);
     return db;
+}
+
+bool reopenSession(QSqlDatabase db)
+{
+    qint64 before = 0;
+    {
+        QMutexLocker lock(&identityMutex);
+        before = identities().value(db.connectionName());
+    }
+    db.close();
+    if (!db.open()) {
+        throw Error::of(Error::Kind::ConnectionLost, errorMessage(db.lastError()));
+    }
+    startSession(db);
+    QMutexLocker lock(&identityMutex);
+    const qint64 after = identities().value(db.connectionName());
+    return before != 0 && after != before;
 }
 
 QSqlDatabase PostgresEngine::openAsAdmin(const QString &database,
@@ -287,15 +341,47 @@ void PostgresEngine::startService()
     }
 }
 
-bool PostgresEngine::ensureProgramLogin(const QString &loginName, const QString &password)
+bool PostgresEngine::loginWorks(const QString &loginName, const QString &password) const
+{
+    bool administrator = false;
+    try {
+        TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("login"),
+                                      {loginName, password}));
+        administrator = scalar(server.db(), QStringLiteral("SELECT rolsuper FROM pg_roles "
+                                                           "WHERE rolname = current_user"))
+                            .toBool();
+    } catch (const Error &e) {
+        if (e.kind() == Error::Kind::LoginRefused) {
+            return false;
+        }
+        throw;
+    }
+    if (administrator) {
+        throw Error(
+            QStringLiteral("帐号 %1 是数据库服务器的管理员. 本程序不以管理员的身份处理套帐: "
+                           "请输入本程序的登录和它的密码.")
+                .arg(loginName),
+            Error::Kind::LoginRefused);
+    }
+    return true;
+}
+
+bool PostgresEngine::loginExists(const QString &loginName) const
 {
     TaskConnection server(
         connect(QLatin1String(MaintenanceDatabase), uniqueName("admin"), admin()));
-    if (!scalar(server.db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
-                {loginName})
-             .isNull()) {
-        return false;
+    return !scalar(server.db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"),
+                   {loginName})
+                .isNull();
+}
+
+void PostgresEngine::createLogin(const QString &loginName, const QString &password)
+{
+    if (password.isEmpty()) {
+        throw Error(QStringLiteral("不能建立没有密码的数据库登录 %1").arg(loginName));
     }
+    TaskConnection server(
+        connect(QLatin1String(MaintenanceDatabase), uniqueName("admin"), admin()));
     // The server quotes the name and the password itself: neither is pasted in by hand.
     const QString statement =
         scalar(server.db(),
@@ -304,7 +390,6 @@ bool PostgresEngine::ensureProgramLogin(const QString &loginName, const QString 
                {loginName, password})
             .toString();
     exec(server.db(), statement);
-    return true;
 }
 
 QString PostgresEngine::actualName(const QString &database) const
@@ -487,6 +572,10 @@ void PostgresEngine::closeOwnConnections(const QString &actual) const
 {
     for (const QString &name : ownConnections(actual)) {
         QSqlDatabase::database(name, false).close();
+        // This program's own task changes the database under them: when they open again it is
+        // no news to tell.
+        QMutexLocker lock(&identityMutex);
+        identities().remove(name);
     }
 }
 
@@ -711,24 +800,39 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
         const QSqlDatabase db = QSqlDatabase::database(name, false);
         reopenAs.append({db.userName(), db.password()});
     }
+    // This program's connections go back to the book whatever happens: a connection left closed
+    // would fail every later action of its window.
     const auto reopenOwn = [&] {
         for (qsizetype i = 0; i < reopen.size(); ++i) {
-            connect(existing, reopen.at(i), reopenAs.at(i));
+            try {
+                connect(existing, reopen.at(i), reopenAs.at(i));
+            } catch (const Error &) {
+                // Opened again by its next statement (sql::exec), which says why it cannot be.
+            }
         }
     };
     closeOwnConnections(existing);
-    if (!renameWhenAlone(server.db(), existing, aside)) {
-        dropWork(server.db(), incoming);
-        reopenOwn();
-        throw Error::of(
-            Error::Kind::InUse,
-            QStringLiteral("数据库 %1 仍被其他登录的会话使用, 还原没有进行").arg(existing));
-    }
-    reachedStep(QStringLiteral("aside"));
     try {
+        if (!renameWhenAlone(server.db(), existing, aside)) {
+            throw Error::of(
+                Error::Kind::InUse,
+                QStringLiteral("数据库 %1 仍被其他登录的会话使用, 还原没有进行").arg(existing));
+        }
+        reachedStep(QStringLiteral("aside"));
         rename(server.db(), incoming, existing);
-    } catch (const Error &) {
-        rename(server.db(), aside, existing);
+    } catch (const Interrupted &) {
+        throw;
+    } catch (...) {
+        // The book back in its place as it was, the copy gone.
+        const QString back =
+            scalar(server.db(),
+                   QStringLiteral("SELECT string_agg(datname, ',') FROM pg_database WHERE "
+                                  "datname IN (?, ?)"),
+                   {existing, aside})
+                .toString();
+        if (back == aside) {
+            rename(server.db(), aside, existing);
+        }
         dropWork(server.db(), incoming);
         reopenOwn();
         throw;

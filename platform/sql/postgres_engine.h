@@ -1,10 +1,13 @@
 // The server engine: the account books and the system database as databases of a PostgreSQL
-// server, for several operators on several computers at once. Every connection but the one
-// that creates the program's login runs as the program's login (a role that may create
-// databases and owns the ones it creates); that one runs as the setting's admin role.
+// server, for several operators on several computers at once. Every connection runs as the
+// program's login (a role that may create databases and owns the ones it creates); only the
+// questions about logins and the making of the program's login run as the setting's admin role,
+// when a server is first set up.
 #pragma once
 
 #include "platform/sql/engine.h"
+
+#include <QSqlDatabase>
 
 #include <atomic>
 #include <optional>
@@ -23,6 +26,12 @@ struct PostgresServer
     bool isLocal() const;
 };
 
+// Opens again a server connection whose session has ended (the server restarted, a restore
+// ended it, a failed task closed it), as the login it had. True when its name now reaches
+// another database than before: the database was replaced, as a restore replaces it. Throws
+// Error (Kind::ConnectionLost) when the server cannot be reached.
+bool reopenSession(QSqlDatabase db);
+
 class PostgresEngine : public Engine
 {
 public:
@@ -34,7 +43,10 @@ public:
     void startService() override;
     void setLogin(const QString &user, const QString &password) override;
     BackupFormat ownBackupFormat() const override { return BackupFormat::Server; }
-    bool ensureProgramLogin(const QString &login, const QString &password) override;
+    bool hasLogins() const override { return true; }
+    bool loginWorks(const QString &login, const QString &password) const override;
+    bool loginExists(const QString &login) const override;
+    void createLogin(const QString &login, const QString &password) override;
     bool exists(const QString &database) const override;
     QStringList databases() const override;
     void createWith(const QString &database, const QString &folder, const Prepare &build) override;

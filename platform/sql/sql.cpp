@@ -1,6 +1,7 @@
 #include "platform/sql/sql.h"
 
 #include "platform/sql/engine.h"
+#include "platform/sql/postgres_engine.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -431,7 +433,9 @@ void finishPendingRead(const QSqlDatabase &db)
     finishPendingRead(static_cast<const void *>(db.driver()));
 }
 
-QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+namespace {
+
+QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
     finishPendingRead(db);
     if (isServer(db) && (params.isEmpty() || statementsOf(db).session)) {
@@ -452,6 +456,63 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
         throw Error(query.lastError());
     }
     return query;
+}
+
+// The first word of a statement, in capitals.
+QString firstWord(const QString &statement)
+{
+    const QString text = statement.trimmed();
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end).isLetter()) {
+        ++end;
+    }
+    return text.left(end).toUpper();
+}
+
+thread_local bool reopening = false;
+
+} // namespace
+
+QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+{
+    try {
+        return execOnce(db, statement, params);
+    } catch (const Error &e) {
+        const QString word = firstWord(statement);
+        const bool lost = e.kind() == Error::Kind::ConnectionLost || !db.isOpen();
+        // The session of a server connection ended (the server restarted, another computer
+        // restored the book) or a failed task left the connection closed: it is opened again
+        // once, outside a transaction, whose work went with the session. The end of a transaction
+        // opens nothing: the next statement does, and says what happened.
+        if (!lost || !isServer(db) || reopening || inTransaction(db) ||
+            word == QLatin1String("ROLLBACK") || word == QLatin1String("COMMIT")) {
+            if (!db.isOpen() && e.original().isEmpty()) {
+                throw Error::of(Error::Kind::ConnectionLost,
+                                QStringLiteral("数据库连接没有打开: %1").arg(db.connectionName()));
+            }
+            throw;
+        }
+        bool replaced = false;
+        {
+            reopening = true;
+            const auto done = qScopeGuard([] { reopening = false; });
+            replaced = reopenSession(db);
+        }
+        if (replaced) {
+            throw Error::of(Error::Kind::Replaced, e.original());
+        }
+        // Only a statement that changes nothing is sent again: whether the lost one did its
+        // work is not known.
+        if (word != QLatin1String("SELECT") && word != QLatin1String("BEGIN") &&
+            word != QLatin1String("SET") && word != QLatin1String("SHOW")) {
+            throw Error(
+                QStringLiteral("与数据库服务器的连接曾经断开, 现在已经重新连接. 这次操作没有"
+                               "完成, 请再试一次.\n") +
+                    e.original(),
+                Error::Kind::ConnectionLost);
+        }
+        return execOnce(db, statement, params);
+    }
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariantList &params)

@@ -34,6 +34,8 @@ public:
         DiskFull,       // no room left to write
         ConnectionLost, // the server ended the session or cannot be reached any more
         Exists,         // a database or file of that name is there already
+        LoginRefused,   // the server refused the login or its password
+        Replaced,       // the session ended because the database was replaced (a restore)
     };
 
     explicit Error(const QString &message, Kind kind = Kind::Other);

@@ -1,11 +1,13 @@
 #include "support/testmain.h"
 
 #include "book/book.h"
+#include "platform/protect.h"
 #include "platform/sql/engine.h"
 #include "support/testengine.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -47,9 +49,14 @@ class TestBook : public QObject
         QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_Right WHERE user_id = 1 "
                                "AND right_str = '111111111'"),
                  entries);
-        QCOMPARE(sql::scalar(sample, "SELECT User_Password FROM T001_UserInfo WHERE user_no = ?",
-                             {"ADMIN"}),
-                 QVariant("admin"));
+        // The demonstration passwords travel as hashes only, and still match as typed.
+        QSqlQuery passwords = sql::exec(sample, "SELECT user_no, User_Password FROM T001_UserInfo");
+        const QHash<QString, QString> typed{{"admin", "admin"}, {"001", "123"}, {"002", "123"}};
+        while (passwords.next()) {
+            const QString stored = passwords.value(1).toString();
+            QVERIFY2(protect::isPasswordHash(stored), qPrintable(stored));
+            QVERIFY(protect::passwordMatches(typed.value(passwords.value(0).toString()), stored));
+        }
         QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_Company"), 1);
     }
 
@@ -134,6 +141,11 @@ private slots:
 
     void templatesCarryTheLatestSchemaAndTheirRows()
     {
+        // Files of the installation: every user of the computer starts from them.
+        for (const char *name :
+             {book::SystemTemplate, book::EmptyBookTemplate, book::SampleBookTemplate}) {
+            QVERIFY2(QFileInfo(programFile(name)).permissions() & QFile::ReadOther, name);
+        }
         restoreTemplate(programFile(book::SystemTemplate), book::SystemDatabase, {}, false);
         restoreTemplate(programFile(book::EmptyBookTemplate), "D01", {}, false);
         restoreTemplate(programFile(book::SampleBookTemplate), "D02", {}, false);
@@ -142,9 +154,13 @@ private slots:
             QCOMPARE(book::schemaVersion(system.db(), book::Schema::System),
                      book::latestVersion(book::Schema::System));
             QCOMPARE(count(system.db(), "SELECT COUNT(*) FROM T0009"), 0);
-            // The template carries the administrator's password in the clear.
-            QCOMPARE(sql::scalar(system.db(), "SELECT T2 FROM T0001 WHERE T1 = ?", {"ADMIN"}),
-                     QVariant("admin"));
+            const QString administrator =
+                sql::scalar(system.db(), "SELECT T2 FROM T0001 WHERE T1 = ?", {"ADMIN"}).toString();
+            QVERIFY(protect::isPasswordHash(administrator));
+            QVERIFY(protect::passwordMatches("admin", administrator));
+            // The first start still has the demonstration book to make.
+            QCOMPARE(sql::scalar(system.db(), "SELECT State FROM TSetup_State"),
+                     QVariant("pending"));
             // The server numbers the list of books itself.
             sql::exec(system.db(), "INSERT INTO T0009 (T1, T2) VALUES ('D01', 'x')");
             QCOMPARE(count(system.db(), "SELECT id FROM T0009"), 1);

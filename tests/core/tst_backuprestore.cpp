@@ -217,6 +217,41 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QString("提示：没有选择要还原的备份!"));
         QCOMPARE(msg::seam::shown().size(), 1);
     }
+
+    // A restore that fails at any of its steps leaves the book as it was (or restored, once it
+    // was swapped in), this program's connection to it working and, by the next start at the
+    // latest, no work database behind.
+    void aRestoreThatFailsAtAnyStepLeavesTheBookAndItsConnection()
+    {
+        addOperator("a");
+        QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
+        const QString file = QDir(folder).filePath("Norlo_Dempty_20240105093000.bak");
+        addOperator("b");
+        QStringList steps;
+        sql::setStepHook([&](const QString &step) { steps.append(step); });
+        QCOMPARE(restoreDatabase(file, "Dempty", {}, 1, true), QString());
+        sql::setStepHook({});
+        QVERIFY2(steps.contains("checked") && steps.contains("swapped"),
+                 qPrintable(steps.join(',')));
+        for (const QString &stop : std::as_const(steps)) {
+            addOperator("b");
+            sql::setStepHook([&](const QString &step) {
+                if (step == stop) {
+                    throw sql::Error("磁盘已满");
+                }
+            });
+            const QString error = restoreDatabase(file, "Dempty", {}, 1, true);
+            sql::setStepHook({});
+            QVERIFY2(error.contains("磁盘已满"), qPrintable(stop + ": " + error));
+            const bool swapped = stop == QLatin1String("swapped");
+            QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), swapped ? 1 : 2);
+            sql::setEngine(testengine::restart(f->path("data")));
+            QCOMPARE(sql::engine().databases(), QStringList{"Dempty"});
+            QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
+            QCOMPARE(count("SELECT COUNT(*) FROM T001_UserInfo"), swapped ? 1 : 2);
+            sql::exec(sql::mainConnection(), "DELETE FROM T001_UserInfo WHERE user_no = 'b'");
+        }
+    }
 };
 
 NORLO_TEST(TestBackupRestore)

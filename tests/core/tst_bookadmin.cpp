@@ -13,7 +13,9 @@
 #include "platform/sql/engine.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -65,7 +67,9 @@ class TestBookAdmin : public QObject
             }
             type(d, "T_Database_ID", code);
             type(d, "T_Database_Name", name);
-            type(d, "T_Database_Path", folder);
+            if (child<QLineEdit>(d, "T_Database_Path")->isVisibleTo(d)) { // not on a server
+                type(d, "T_Database_Path", folder);
+            }
             type(d, "T_Database_Remark", "备注");
             click(d, "CMD_EDIT");
         };
@@ -157,14 +161,19 @@ private slots:
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog([this](QDialog *d) {
             QCOMPARE(d->objectName(), QString("F000_AllSql_Add"));
-            // The folder button: a cancelled picker, then a folder.
-            click(d, "CMD_SAVE");
-            QCOMPARE(msg::seam::lastText(), QString("提示:文件夹不能为空!"));
-            files::seam::setFolderPicker([this](QWidget *, const QString &title) {
-                return title == QString("请选择保存目录") ? f->path("books") : QString();
-            });
-            click(d, "CMD_SAVE");
-            QCOMPARE(child<QLineEdit>(d, "T_Database_Path")->text(), f->path("books/"));
+            // The folder button: a cancelled picker, then a folder. A server keeps its databases
+            // itself: no folder is asked for there.
+            QCOMPARE(child<QLineEdit>(d, "T_Database_Path")->isVisibleTo(d),
+                     !testengine::onServer());
+            if (!testengine::onServer()) {
+                click(d, "CMD_SAVE");
+                QCOMPARE(msg::seam::lastText(), QString("提示:文件夹不能为空!"));
+                files::seam::setFolderPicker([this](QWidget *, const QString &title) {
+                    return title == QString("请选择保存目录") ? f->path("books") : QString();
+                });
+                click(d, "CMD_SAVE");
+                QCOMPARE(child<QLineEdit>(d, "T_Database_Path")->text(), f->path("books/"));
+            }
             type(d, "T_Database_ID", "01");
             type(d, "T_Database_Name", "一号套帐");
             type(d, "T_Database_Remark", "备注");
@@ -186,7 +195,8 @@ private slots:
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toString(), QString("D01"));
             QCOMPARE(row.value(1).toString(), QString("一号套帐"));
-            QCOMPARE(row.value(2).toString(), f->path("books/"));
+            QCOMPARE(row.value(2).toString(),
+                     testengine::onServer() ? QString() : f->path("books/"));
             QCOMPARE(row.value(3).toString(), QString("备注"));
         }
 
@@ -242,6 +252,15 @@ private slots:
         QFETCH(QString, focus);
         NewBookDialog add(relist());
         add.show();
+        if (testengine::onServer() && focus == "T_Database_Path") {
+            // A server keeps its databases itself: no folder is asked for there.
+            QVERIFY(!add.findChild<QPushButton *>("CMD_SAVE")->isVisible());
+            bookForm(code, name, folder)(&add);
+            QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+            QCOMPARE(sql::engine().databases().filter(QRegularExpression("^D")),
+                     QStringList{"D01"});
+            return;
+        }
         bookForm(code, name, folder)(&add);
         QCOMPARE(msg::seam::lastText(), message);
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
@@ -411,6 +430,7 @@ private slots:
             sql::ScopedConnection older("cordel");
             sql::exec(older.db(), "DROP INDEX UX_T0009_T1");
             sql::exec(older.db(), "CREATE INDEX IX_T0009_T1 ON T0009 (T1)");
+            sql::exec(older.db(), "DROP TABLE TSetup_State");
             sql::exec(older.db(), "DELETE FROM TSchema_Version WHERE Version > 1");
             sql::exec(older.db(), "INSERT INTO T0009 (T1, T2) VALUES ('d07', 'b'), ('D08', 'c')");
         }

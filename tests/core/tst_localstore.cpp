@@ -47,6 +47,18 @@ private slots:
         QCOMPARE(int(QFileInfo(localstore::path()).permissions() & 0x0077), 0); // group, others
     }
 
+    // A user who cleared the data folder lost the key: the stored password reads as lost, and
+    // the start-up asks for it where a server needs one instead of failing.
+    void aPasswordWhoseKeyIsGoneReadsAsLost()
+    {
+        localstore::writeServerSettings("db.example", "NorloKestrin", "secret");
+        protect::setKeyFile(f->path("new/machine.key"));
+        const auto settings = localstore::connectionSettings();
+        QVERIFY(settings->passwordLost);
+        QCOMPARE(settings->password, QString());
+        QCOMPARE(settings->user, QString("NorloKestrin"));
+    }
+
     void writesGoToTheFirstRowOrAddOne()
     {
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");
@@ -63,10 +75,24 @@ private slots:
         QCOMPARE(localstore::lastOperator(), QString());
     }
 
-    void aMissingStoreIsAnError()
+    // The program reads and writes the user's copy; the program folder's store is the shipped
+    // default, copied again when the user's copy is gone, and an error when it is gone too.
+    void theUsersCopyComesFromTheShippedStore()
     {
+        QVERIFY(localstore::writeLastOperator("001"));
+        QCOMPARE(QFileInfo(localstore::path()).path(), f->configFolder());
+        {
+            sql::ScopedConnection shipped(sql::SqliteFile{localstore::shippedPath(), true});
+            QCOMPARE(sql::scalar(shipped.db(), "SELECT user_no FROM \"0009\"").toString(),
+                     QString());
+        }
         localstore::close();
-        QFile::remove(localstore::path());
+        QVERIFY(QFile::remove(localstore::path()));
+        QCOMPARE(localstore::lastOperator(), QString());
+
+        localstore::close();
+        QVERIFY(QFile::remove(localstore::path()));
+        QVERIFY(QFile::remove(localstore::shippedPath()));
         QVERIFY(!localstore::exists());
         QVERIFY_THROWS_EXCEPTION(sql::Error, localstore::open());
         QVERIFY(!localstore::exists());

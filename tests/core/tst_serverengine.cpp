@@ -1,6 +1,8 @@
 #include "support/testmain.h"
 
+#include "core/admin/operators.h"
 #include "core/numbering.h"
+#include "core/startup/operatorsignin.h"
 #include "platform/install.h"
 #include "support/bookfixture.h"
 
@@ -278,6 +280,44 @@ private slots:
         QCOMPARE(count(sql::mainConnection(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
         QCOMPARE(count(ownSecond.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
         QCOMPARE(sql::engine().databases(), QStringList({"Dother", "Dsample"}));
+    }
+
+    // The server ended this program's sessions: it restarted, or another computer restored the
+    // book. The next statement opens the connection again: a read is read again, a save made;
+    // a book restored meanwhile is told in Chinese once (nothing saved), and work goes on in the
+    // restored book. A sign-in, as after a log-out, opens the restored book without a word.
+    void aSessionTheServerEndedIsOpenedAgain()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine's files have no sessions to end");
+        }
+        const QSqlDatabase main = f->openSample();
+        const auto save = [&](const QString &account) {
+            operators::Operator op;
+            op.account = account;
+            op.name = account;
+            return operators::add(main, op, QString()).has_value();
+        };
+        testengine::endSessions("Dsample");
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+        testengine::endSessions("Dsample");
+        QVERIFY(save("after_restart"));
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 4);
+
+        testengine::replaceAsAnotherComputer("Dsample");
+        try {
+            save("lost");
+            QFAIL("saved into a book that was restored meanwhile");
+        } catch (const sql::Error &e) {
+            QCOMPARE(e.kind(), sql::Error::Kind::Replaced);
+            QVERIFY2(e.message().startsWith("套帐已被其他电脑还原"), qPrintable(e.message()));
+        }
+        QVERIFY(save("in_the_restored_book"));
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'lost'"), 0);
+
+        testengine::replaceAsAnotherComputer("Dsample");
+        QCOMPARE(signin::signIn("admin", "admin"), signin::Result::SignedIn);
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 5);
     }
 };
 

@@ -2,6 +2,10 @@
 
 #include "support/bookfixture.h"
 
+#include "platform/ini.h"
+
+#include <QFile>
+
 #include <QTest>
 
 #include <memory>
@@ -91,27 +95,85 @@ private slots:
         QCOMPARE(book::schemaVersion(sql::mainConnection(), book::Schema::Book), latest);
     }
 
+    // The program's login: on the embedded engine only stored; on a server made once, as the
+    // admin role, with a password of its own that is kept only protected.
     void theProgramLoginIsStoredProtected()
     {
         localstore::createDelivered(f->programFile(localstore::FileName));
-        ensureProgramLogin();
+        const ProgramLoginNotice notice = ensureProgramLogin();
         const auto settings = localstore::connectionSettings();
         QVERIFY(settings.has_value());
         QCOMPARE(settings->user, QString("NorloKestrin"));
-        QCOMPARE(settings->password, QString("R7T4Z9"));
         const QString stored =
             sql::scalar(localstore::db(), "SELECT SQL_PW FROM \"0000\"").toString();
         QVERIFY(protect::isProtected(stored));
-        QVERIFY(!stored.contains("R7T4Z9"));
+        QVERIFY(!stored.contains(settings->password));
+        if (!testengine::onServer()) {
+            QCOMPARE(settings->password, QString("R7T4Z9"));
+            QVERIFY(notice.password.isEmpty());
+        } else {
+            QCOMPARE(notice.login, QString("NorloKestrin"));
+            QCOMPARE(notice.password, settings->password);
+            QVERIFY(settings->password != "R7T4Z9");
+            QVERIFY(sql::engine().loginWorks("NorloKestrin", settings->password));
+            QVERIFY(!sql::engine().loginWorks("NorloKestrin", ""));
+            // Until the notice has been shown every start shows it again; then nothing is made.
+            QCOMPARE(ensureProgramLogin().password, settings->password);
+            programLoginNoticeShown();
+            QCOMPARE(ensureProgramLogin().password, QString());
 
+            // Another computer finds the login without its password: it asks for it, in Chinese.
+            sql::exec(localstore::db(), "UPDATE \"0000\" SET SQL_USER = '', SQL_PW = ''");
+            try {
+                ensureProgramLogin();
+                QFAIL("the login was made again");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::LoginRefused);
+                QVERIFY2(e.message().contains("已经有本程序的登录 NorloKestrin"),
+                         qPrintable(e.message()));
+            }
+            localstore::writeProgramLogin("NorloKestrin", settings->password);
+
+            // The server's administrator is never taken for the program's login.
+            QFile passFile(qEnvironmentVariable("PGPASSFILE"));
+            QVERIFY(passFile.open(QIODevice::ReadOnly));
+            const QString adminPassword = QString(passFile.readAll()).section(':', 4).trimmed();
+            const QString admin =
+                sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"))->admin;
+            try {
+                sql::engine().loginWorks(admin, adminPassword);
+                QFAIL("the administrator passed for the program's login");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::LoginRefused);
+            }
+        }
         // A store whose 0000 has no row takes the start-up's error road.
         sql::exec(localstore::db(), "DELETE FROM \"0000\"");
-        if (testengine::onServer()) {
-            // A login the server has already is neither created nor stored.
-            ensureProgramLogin();
-            testengine::dropRole("NorloKestrin");
-        }
         QVERIFY_THROWS_EXCEPTION(sql::Error, ensureProgramLogin());
+    }
+
+    // An installation without the program's password still gives a server's login one of its
+    // own; without the login's name it is refused, naming the file and the key.
+    void missingInstallSettings()
+    {
+        localstore::createDelivered(f->programFile(localstore::FileName));
+        const QString ini = f->programFile("install.ini");
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        writeIniValue("Install", "ProgramPassword", "", ini);
+        if (testengine::onServer()) {
+            const QString password = ensureProgramLogin().password;
+            QVERIFY(!password.isEmpty());
+            QVERIFY(!sql::engine().loginWorks("NorloKestrin", ""));
+            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::engine().createLogin("norlo_other", ""));
+        }
+        writeIniValue("Install", "ProgramLogin", "", ini);
+        try {
+            ensureProgramLogin();
+            QFAIL("a login without a name");
+        } catch (const sql::Error &e) {
+            QVERIFY2(e.message().contains(ini) && e.message().contains("ProgramLogin"),
+                     qPrintable(e.message()));
+        }
     }
 };
 

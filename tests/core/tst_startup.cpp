@@ -1,7 +1,8 @@
 #include "support/testmain.h"
 
-#include "roadfixture.h"
+#include "support/roadfixture.h"
 
+#include "core/admin/bookadmin.h"
 #include "core/shell/mainwindow.h"
 #include "core/shell/windowregistry.h"
 #include "core/startup/bookchooserwindow.h"
@@ -25,20 +26,10 @@
 
 namespace {
 
+// The user's copy the program reads and writes.
 QString systemIni()
 {
-    return paths::programFile(QStringLiteral("system.ini"));
-}
-
-QStringList bookNames(BookChooserWindow *chooser)
-{
-    QStringList names;
-    for (int row = 1; row < chooser->grid()->rows(); ++row) {
-        if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
-            names.append(chooser->grid()->textMatrix(row, 1));
-        }
-    }
-    return names;
+    return iniPath();
 }
 
 } // namespace
@@ -76,13 +67,98 @@ private slots:
         // Right after the listing the current cell is on the (empty) last row.
         QCOMPARE(fg->row(), BookChooserWindow::GridRows - 1);
 
-        // The program's login was prepared once and the login flag set.
+        // The program's login was prepared once and the login flag set, in the user's copy of
+        // system.ini; the program folder's stays as shipped.
         QCOMPARE(readIniValue("SYSTEM", "Crun", systemIni()), QStringLiteral("1"));
+        QCOMPARE(readIniValue("SYSTEM", "Crun", f->programFile("system.ini")), QStringLiteral("0"));
         QCOMPARE(localstore::connectionSettings()->user, programLogin());
         QCOMPARE(session().sqlUser, programLogin());
-        QCOMPARE(session().sqlPassword, programPassword());
+        if (testengine::onServer()) {
+            // A server's login has a password of its own, shown once to the administrator.
+            QVERIFY(session().sqlPassword != programPassword());
+            QCOMPARE(session().sqlPassword.size(), 24);
+        } else {
+            QCOMPARE(session().sqlPassword, programPassword());
+        }
+        QCOMPARE(msg::seam::unhandledDialogs(), RoadFixture::loginNotice());
         QCOMPARE(session().messOff, 1);
         QVERIFY(session().currentDatabase.isEmpty());
+    }
+
+    // A first start stopped at any of its steps (a kill, a power cut) is completed by the next
+    // start: the program's login, the system database with its administrators, the
+    // demonstration book made and listed, nothing half-made left behind.
+    void aFirstStartStoppedAtAnyStepIsCompletedByTheNext()
+    {
+        QStringList steps;
+        sql::setStepHook([&](const QString &step) { steps.append(step); });
+        QVERIFY(start());
+        sql::setStepHook({});
+        QVERIFY2(steps.contains("system made") && steps.contains("sample claimed") &&
+                     steps.contains("sample listed"),
+                 qPrintable(steps.join(',')));
+        QCOMPARE(steps.contains("login created"), testengine::onServer());
+        // Stopped at the n-th step reached (the names of the engines' steps repeat).
+        for (qsizetype n = 0; n < steps.size(); ++n) {
+            const QString stop = steps.at(n);
+            f.reset();
+            f = std::make_unique<RoadFixture>(); // a fresh computer and server
+            qsizetype reached = 0;
+            sql::setStepHook([&](const QString &step) {
+                if (reached++ == n) {
+                    throw sql::Interrupted{step};
+                }
+            });
+            try {
+                start();
+                QFAIL(qPrintable("the start did not reach " + stop));
+            } catch (const sql::Interrupted &) {
+            }
+            f->restartProgram();
+            BookChooserWindow *chooser = start();
+            QVERIFY2(chooser && !core::processEnding(), qPrintable(stop));
+            QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(stop + ": " + msg::seam::lastText()));
+            // The administrator sees the new login's password once, in either start.
+            const bool shownBefore = n > steps.indexOf("login created");
+            QCOMPARE(msg::seam::unhandledDialogs(),
+                     shownBefore ? QStringList() : RoadFixture::loginNotice());
+            QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
+            QCOMPARE(bookadmin::administrators(), QStringList{"admin"});
+            QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
+            sql::ScopedConnection sample(QLatin1String(book::SampleDatabase));
+            QCOMPARE(sql::scalar(sample.db(), "SELECT COUNT(*) FROM T001_UserInfo").toInt(), 3);
+            if (testengine::onServer()) {
+                const auto stored = localstore::connectionSettings();
+                QVERIFY(sql::engine().loginWorks(stored->user, stored->password));
+            }
+        }
+    }
+
+    // The first-start steps belong to a server: a computer that started on the embedded engine
+    // and is then pointed at a server prepares that one (its login, the system database, the
+    // demonstration book) and works there as the program's login.
+    void aComputerMovedToAServerPreparesIt()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("needs a server to move to");
+        }
+        sql::setEngine(std::make_unique<sql::EmbeddedEngine>(f->path("embedded")));
+        QVERIFY(start());
+        QCOMPARE(msg::seam::unhandledDialogs(), QStringList());
+        const QString server = qEnvironmentVariable("NORLO_TEST_PG");
+        const QString shipped = localstore::connectionSettings()->password;
+        f->restartProgram();
+        // As the settings window stores what was typed into it.
+        localstore::writeServerSettings(server, programLogin(), shipped);
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+        QCOMPARE(msg::seam::unhandledDialogs(), QStringList{"F000_ProgramLogin"});
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
+        QCOMPARE(readIniValue("SYSTEM", "CrunServer", systemIni()), server);
+        QVERIFY(localstore::connectionSettings()->password != shipped);
+        sql::ScopedConnection cordel(QLatin1String(book::SystemDatabase));
+        QCOMPARE(sql::scalar(cordel.db(), "SELECT current_user").toString(), programLogin());
     }
 
     void secondRunRestoresNothing()
@@ -100,7 +176,7 @@ private slots:
         BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
-        QCOMPARE(bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
+        QCOMPARE(RoadFixture::bookNames(chooser), (QStringList{"Dnorlo_Sample", "Dother"}));
     }
 
     void demonstrationBookThatCannotBeMadeIsPassedOver()
@@ -115,7 +191,7 @@ private slots:
         QCOMPARE(msg::seam::shown()[0].text, QStringLiteral("套帐建立失败!"));
         QCOMPARE(msg::seam::shown()[0].title, QStringLiteral("提示信息"));
         QVERIFY(!core::processEnding());
-        QVERIFY(bookNames(chooser).isEmpty());
+        QVERIFY(RoadFixture::bookNames(chooser).isEmpty());
         if (testengine::onServer()) {
             // The road went on as the program's new login; the book is its maker's.
             sql::engine().setLogin(testengine::Login, testengine::Login);
@@ -164,7 +240,7 @@ private slots:
         QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
         // Without a system database the listing takes the error road.
         QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
-        QCOMPARE(msg::seam::unhandledDialogs(), QList<QString>{"F000_SQL"});
+        QCOMPARE(msg::seam::unhandledDialogs(), RoadFixture::loginNotice() << "F000_SQL");
     }
 
     void missingLocalStoreEndsTheProcess()
@@ -371,21 +447,22 @@ private slots:
     {
         ConnectionSettingsDialog window;
         QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->maxLength(), 20);
         QCOMPARE(window.findChild<QLineEdit *>("T_SQLSERVER")->maxLength(), 50);
         window.show();
         QTest::keyClicks(window.findChild<QLineEdit *>("T_SQLSERVER"), " /srv/data ");
         QTest::keyClicks(window.findChild<QLineEdit *>("T_USER"), "sa");
-        QTest::keyClicks(window.findChild<QLineEdit *>("T_PASSWORD"), "geheim");
+        // A server login's password is as long as it is (the program makes ones of 24).
+        const QString password = "geheim-" + QString(40, 'x');
+        QTest::keyClicks(window.findChild<QLineEdit *>("T_PASSWORD"), password);
         QTest::mouseClick(window.findChild<QPushButton *>("CMD_Conn"), Qt::LeftButton);
 
         const auto stored = localstore::connectionSettings();
         QCOMPARE(stored->server, QStringLiteral("/srv/data"));
         QCOMPARE(stored->user, QStringLiteral("sa"));
-        QCOMPARE(stored->password, QStringLiteral("geheim"));
+        QCOMPARE(stored->password, password);
         // Protected at rest.
         const QString raw = sql::scalar(localstore::db(), "SELECT SQL_PW FROM \"0000\"").toString();
-        QVERIFY(raw != QLatin1String("geheim"));
+        QVERIFY(!raw.contains(QLatin1String("geheim")));
         QVERIFY(protect::isProtected(raw));
         QCOMPARE(f->started.size(), 1);
         QVERIFY(f->started[0].startsWith(f->programFolder()));

@@ -161,11 +161,31 @@ private slots:
         QCOMPARE(readIniValue("SYSTEM", "Text", m_file), QString("a Mess=9"));
     }
 
-    void iniPathIsSystemIniOfTheProgramFolder()
+    // The program folder's system.ini is the shipped default: the program reads and writes the
+    // user's copy, made on first use, and never the shipped file.
+    void iniPathIsTheUsersCopyOfTheShippedFile()
     {
+        QTemporaryDir user;
+        const QString config = user.filePath("config/norlo");
         paths::setProgramFolder(m_dir.path());
-        QCOMPARE(iniPath(), m_file);
+        paths::setUserFolders(config, user.filePath("data/norlo"));
+        const QByteArray shipped = readFile(m_file);
+
+        const QString copy = iniPath();
+        QCOMPARE(copy, config + "/System.ini"); // the shipped file's spelling
+        QCOMPARE(readFile(copy), shipped);
+        QCOMPARE(QFile::permissions(copy) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(config) & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(writeIniValue("SYSTEM", "Mess", "7", iniPath()));
+        QCOMPARE(readIniValue("SYSTEM", "Mess", paths::settingsFile("SYSTEM.INI")), QString("7"));
+        QCOMPARE(readFile(m_file), shipped);
+        // A settings file the program folder does not ship is not made.
+        QCOMPARE(paths::settingsFile("other.ini"), config + "/other.ini");
+        QVERIFY(!QFile::exists(config + "/other.ini"));
+
         paths::setProgramFolder(QString());
+        paths::setUserFolders(QString(), QString());
     }
 };
 

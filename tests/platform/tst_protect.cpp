@@ -6,6 +6,7 @@
 #include "platform/protect.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -78,6 +79,16 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(bool, matches);
         QCOMPARE(protect::passwordMatches(typed, stored), matches);
+    }
+
+    void randomPasswordsCanBeTypedAndDiffer()
+    {
+        const QString a = protect::randomPassword();
+        QVERIFY2(QRegularExpression("^[2-9a-km-zA-HJ-NP-Z]{4}(-[2-9a-km-zA-HJ-NP-Z]{4}){4}$")
+                     .match(a)
+                     .hasMatch(),
+                 qPrintable(a));
+        QVERIFY(a != protect::randomPassword());
     }
 
     void hashIsSalted()

@@ -312,6 +312,45 @@ private slots:
         QVERIFY(!m_engine->exists("D05"));
         QVERIFY(!QFile::exists(path("data/D05.db")));
     }
+
+    // The server's refusals of a login and ends of a session, with a code or (libpq while
+    // connecting) without one, have their kind, so the windows word them in Chinese.
+    void serverFailuresHaveTheirKind_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        const auto row = [](const char *name, const char *code, const char *text,
+                            sql::Error::Kind kind) {
+            QTest::newRow(name) << QString(code) << QString(text) << int(kind);
+        };
+        row("wrong password", "28P01", "password authentication failed for user \"a\"",
+            sql::Error::Kind::LoginRefused);
+        row("no password", "",
+            "connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password "
+            "supplied",
+            sql::Error::Kind::LoginRefused);
+        row("no such login", "", "FATAL:  role \"NorloKestrin\" does not exist",
+            sql::Error::Kind::LoginRefused);
+        row("session ended", "57P01", "terminating connection due to administrator command",
+            sql::Error::Kind::ConnectionLost);
+        row("server gone", "", "server closed the connection unexpectedly",
+            sql::Error::Kind::ConnectionLost);
+        row("no such database", "", "FATAL:  database \"Dx\" does not exist",
+            sql::Error::Kind::Other);
+    }
+    void serverFailuresHaveTheirKind()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        const sql::Error error(QSqlError(QString(), text, QSqlError::ConnectionError, code));
+        QCOMPARE(int(error.kind()), kind);
+        if (error.kind() != sql::Error::Kind::Other) {
+            QVERIFY2(error.message().at(0).unicode() > 0x2e80, qPrintable(error.message()));
+            QVERIFY(error.message().endsWith(error.original()));
+        }
+    }
 };
 
 NORLO_TEST(TestSql)

@@ -1,14 +1,17 @@
-// A temporary program folder holding the template backups and install.ini, a key file of
-// its own, and the test engine (support/testengine.h: the embedded engine on a temporary data
-// folder, or an emptied PostgreSQL server): every test of the account book starts from a fresh
-// book restored from the templates the build made.
+// A temporary program folder holding the template backups and install.ini, the user's folders
+// of a user of its own (configuration and data, the key file there), and the test engine
+// (support/testengine.h: the embedded engine on a temporary data folder, or an emptied PostgreSQL
+// server): every test of the account book starts from a fresh book restored from the templates the
+// build made.
 #pragma once
 
 #include "book/book.h"
 #include "core/localstore.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "core/startup/connection.h"
 #include "platform/paths.h"
+#include "platform/privatefiles.h"
 #include "platform/protect.h"
 #include "platform/sql/sql.h"
 #include "support/testengine.h"
@@ -29,8 +32,11 @@ public:
                         QDir(programFolder()).filePath(QLatin1String(name)));
         }
         paths::setProgramFolder(programFolder());
+        paths::setUserFolders(configFolder(), dataFolder());
+        privatefiles::makeFolder(configFolder());
         protect::setKeyFile(path(QStringLiteral("key/machine.key")));
         sql::setEngine(testengine::make(path(QStringLiteral("data"))));
+        connection::setAppliedServer(QString()); // the empty setting: the test engine
         session() = Session();
     }
 
@@ -40,13 +46,18 @@ public:
         QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
         QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
         sql::setEngine(nullptr);
+        connection::setAppliedServer(QString());
         paths::setProgramFolder(QString());
+        paths::setUserFolders(QString(), QString());
         protect::setKeyFile(QString());
         session() = Session();
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString programFolder() const { return path(QStringLiteral("program")); }
+    // The user's folders ($XDG_CONFIG_HOME/norlo, $XDG_DATA_HOME/norlo).
+    QString configFolder() const { return path(QStringLiteral("config/norlo")); }
+    QString dataFolder() const { return path(QStringLiteral("share/norlo")); }
     QString programFile(const char *name) const
     {
         return QDir(programFolder()).filePath(QLatin1String(name));

@@ -117,6 +117,41 @@ inline void dropRole(const QString &role)
     QSqlDatabase::removeDatabase(name);
 }
 
+// Runs statements as the server's admin role, on its maintenance database.
+inline void asAdmin(const QStringList &statements, const QVariantList &params = {})
+{
+    auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    const QString name = QStringLiteral("norlo_test_as_admin");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        for (const QString &statement : statements) {
+            sql::exec(db, statement, statement.contains(u'?') ? params : QVariantList());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The server ends every session on the database, as its restart does.
+inline void endSessions(const QString &database)
+{
+    asAdmin({QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                            "WHERE datname = ? AND pid <> pg_backend_pid()")},
+            {database});
+}
+
+// Another computer restores the database: its sessions end and another database of the tests'
+// login, holding the same rows, takes its name.
+inline void replaceAsAnotherComputer(const QString &database)
+{
+    endSessions(database);
+    const QString old = database + QStringLiteral("_replaced");
+    asAdmin({QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(database, old),
+             QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" OWNER %3")
+                 .arg(database, old, QLatin1String(Login)),
+             QStringLiteral("DROP DATABASE \"%1\"").arg(old)});
+}
+
 // A fresh engine: the embedded one on dataFolder, or the emptied server.
 inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
 {

@@ -6,9 +6,11 @@
 #include "support/bookfixture.h"
 
 #include "core/process.h"
+#include "core/startup/bookchooserwindow.h"
 #include "core/startup/splashwindow.h"
 #include "core/startup/sqlservice.h"
 #include "platform/files.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -67,6 +69,18 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The database names the chooser lists, in its order.
+    static QStringList bookNames(BookChooserWindow *chooser)
+    {
+        QStringList names;
+        for (int row = 1; row < chooser->grid()->rows(); ++row) {
+            if (!chooser->grid()->textMatrix(row, 1).isEmpty()) {
+                names.append(chooser->grid()->textMatrix(row, 1));
+            }
+        }
+        return names;
+    }
+
     // The visible top-level window of that class, or nullptr.
     template <typename T> static T *shown()
     {
@@ -78,6 +92,22 @@ public:
         return nullptr;
     }
 
+    // The program ends (as a kill ends it: nothing is tidied) and starts again on the same
+    // computer and server; the road is not yet started.
+    void restartProgram()
+    {
+        closeWindows();
+        localstore::close();
+        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
+        session() = Session();
+        sql::setStepHook({});
+        sql::setEngine(testengine::restart(path(QStringLiteral("data"))));
+        core::processseam::reset();
+        msg::seam::reset();
+        started.clear();
+    }
+
     // The splash's time passes (when a splash still waits for it).
     void passSplashTime()
     {
@@ -85,6 +115,13 @@ public:
             m_splash = nullptr;
             m_splashElapsed();
         }
+    }
+
+    // The dialogs a first start shows without being asked: on a server, the notice of the
+    // program login's password.
+    static QStringList loginNotice()
+    {
+        return testengine::onServer() ? QStringList{"F000_ProgramLogin"} : QStringList();
     }
 
     QStringList started;
