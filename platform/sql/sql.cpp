@@ -437,7 +437,7 @@ namespace {
 
 QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
-    finishPendingRead(db);
+    sql::finishPendingRead(db);
     if (isServer(db) && (params.isEmpty() || statementsOf(db).session)) {
         // The server prepares only queries and data changes: a statement without values (SET,
         // LOCK, BEGIN, CREATE ...) is sent as it is. (A driver that does not tell its session
