@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     const QString server = benchbook::serverSetting();
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
+        pg = benchbook::serverEngine(server);
     }
     std::vector<std::unique_ptr<Book>> books;
     for (const int rows : sizes) {

@@ -63,7 +63,7 @@ QString bookName(int rows)
 std::unique_ptr<sql::Engine> makeEngine(const QString &engine, const QString &folder)
 {
     if (engine == QLatin1String("server")) {
-        return sql::makeEngine(benchbook::serverSetting());
+        return benchbook::serverEngine(benchbook::serverSetting());
     }
     return std::make_unique<sql::EmbeddedEngine>(folder + QStringLiteral("/data"));
 }

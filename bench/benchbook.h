@@ -39,6 +39,19 @@ inline QString serverSetting()
     return server.isEmpty() ? qEnvironmentVariable("NORLO_TEST_PG") : server;
 }
 
+// The engine of that server, signing in as a login of the benches (made on first use) as the
+// program signs in as its own.
+inline std::unique_ptr<sql::Engine> serverEngine(const QString &server)
+{
+    auto engine = sql::makeEngine(server);
+    const QString login = QStringLiteral("norlo_bench");
+    if (!engine->loginExists(login)) {
+        engine->createLogin(login, login);
+    }
+    engine->setLogin(login, login);
+    return engine;
+}
+
 // Runs one prepared statement for many rows inside one transaction.
 template <typename Bind>
 void insertMany(const QSqlDatabase &db, const QString &statement, int count, Bind bind)
@@ -154,7 +167,7 @@ int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook ma
     const QString server = serverSetting();
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
+        pg = serverEngine(server);
         books.append(make(*pg, QStringLiteral("server")));
     }
     for (const Book &b : books) {
