@@ -1,6 +1,7 @@
 #include "catalogs/catalogs.h"
 #include "core/admin/adminwindows.h"
 #include "core/startup/startuproad.h"
+#include "goods/goods.h"
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     // Each subsystem registers the windows it provides; the main window opens them by key.
     core::registerAdminWindows();
     catalogs::registerWindows();
+    goods::registerWindows();
     partners::registerWindows();
     staff::registerWindows();
     pickers::registerWindows();

@@ -126,6 +126,13 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
+            // The seeds write documents as rows, not through the saves that post their
+            // movements to the stock ledger: the ledger is made from them once.
+            if (schema == Schema::Book) {
+                sql::Transaction transaction(conn.db());
+                sql::callProcedure(conn.db(), QStringLiteral("P005_StockLedgerRebuild"));
+                transaction.commit();
+            }
         }
     }
     engine.backup(database, file);

@@ -1,8 +1,10 @@
 #include "pickers/pickers.h"
 
+#include "core/goodspicker.h"
 #include "core/goodstypepicker.h"
 #include "core/shell/querytarget.h"
 #include "core/shell/windowregistry.h"
+#include "pickers/goodspickerdialog.h"
 #include "pickers/goodstypepickerdialog.h"
 #include "pickers/querybuilderdialog.h"
 #include "pickers/reportdesigner.h"
@@ -33,6 +35,9 @@ void registerWindows()
     windows::registerWindow({QLatin1String(windows::GoodsTypePickerName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new GoodsTypePickerDialog(parent); }});
+    windows::registerWindow({QLatin1String(windows::GoodsPickerName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new GoodsPickerDialog(parent); }});
 }
 
 } // namespace pickers

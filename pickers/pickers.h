@@ -10,8 +10,8 @@ namespace pickers {
 QWidget *mainWindowOf(QWidget *parent);
 
 // Registers the subsystem's windows with the window registry, by name: F020_ReportSeting,
-// F020_ReportSeting_Show, the query-condition builder F020_ChooseWhere and the goods-type
-// picker F020_GoodsType_List.
+// F020_ReportSeting_Show, the query-condition builder F020_ChooseWhere, the goods-type picker
+// F020_GoodsType_List and the goods picker F020_Goods_List.
 void registerWindows();
 
 } // namespace pickers

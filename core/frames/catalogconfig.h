@@ -84,6 +84,7 @@ struct EditField
         MultiLine, // a remark: Enter starts a new line
         Number,    // written as the number its text begins with (0 for none)
         Choice,    // a drop-down list of the fixed items, written as the chosen text
+        Combo,     // one line with a drop-down list of suggestions (items), written as typed
         Date,      // yyyy-MM-dd, written as a date (empty: none); another text is refused
         Shown,     // filled from the found row and never written
         Custom,    // made by makeBox; the window that asks for it writes it
@@ -101,7 +102,7 @@ struct EditField
     // Typed when the row is added and never changed: checked and written only when adding,
     // shown disabled when changing.
     bool fixedAfterAdd = false;
-    QStringList items;            // Choice: the items in order
+    QStringList items;            // Choice, Combo: the items in order
     QString unit;                 // a label after the box ("元，兑换一积分")
     bool todayWhenAdding = false; // Date: an adding window proposes today
     // Custom: makes the box inside the window, names it, and gives its text as the property
@@ -131,6 +132,8 @@ struct EditWindowConfig
     // The box whose text a quick add hands back with the new row; empty: the first box.
     QString nameColumn;
     bool enterMovesOn = true; // Enter moves to the next box as Tab does
+    // The title of the messages of the checks and of a refused save.
+    QString messageTitle = QStringLiteral("提示");
 };
 
 // The message for a date box whose text is no date.

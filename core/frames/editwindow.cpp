@@ -119,6 +119,16 @@ void CatalogEditWindow::buildForm()
             combo->addItems(field.items);
             combo->setCurrentIndex(-1);
             box = combo;
+        } else if (field.kind == EditField::Combo) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (field.maxLength > 0) {
+                combo->lineEdit()->setMaxLength(field.maxLength);
+            }
+            combo->addItems(field.items);
+            combo->setCurrentIndex(-1);
+            box = combo;
         } else if (field.kind == EditField::Custom && field.makeBox) {
             box = field.makeBox(this); // names its own widgets
         } else {
@@ -180,6 +190,8 @@ void CatalogEditWindow::setBoxText(const QString &column, const QString &text)
         line->setText(text);
     } else if (auto *memo = qobject_cast<MemoBox *>(w)) {
         memo->setPlainText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->isEditable()) {
+        combo->setEditText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
         // A stored text that is none of the items is shown all the same, not lost.
         int index = text.isEmpty() ? -1 : combo->findText(text);
@@ -318,7 +330,7 @@ bool CatalogEditWindow::check()
             }
         }
         if (!refusal.isEmpty()) {
-            msg::error(refusal, QStringLiteral("提示"), this);
+            msg::error(refusal, m_config.messageTitle, this);
             m_boxes.at(i)->setFocus();
             return false;
         }
@@ -440,7 +452,7 @@ bool CatalogEditWindow::save(bool adding)
         return false;
     }
     if (refused) {
-        msg::error(refused->message, QStringLiteral("提示"), this);
+        msg::error(refused->message, m_config.messageTitle, this);
         if (refused->focus) {
             refused->focus->setFocus();
         }

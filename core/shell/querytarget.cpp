@@ -3,7 +3,6 @@
 #include "core/shell/windowregistry.h"
 #include "platform/messages.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -21,16 +20,9 @@ void QueryCondition::appendTo(QString &statement, QVariantList &params) const
 
 QueryTarget *findQueryTarget(const QString &name)
 {
-    if (auto *target = dynamic_cast<QueryTarget *>(findOpen(name))) {
-        return target;
-    }
-    // A window not hosted by the main window (or no main window at all).
-    const QWidgetList shown = QApplication::topLevelWidgets();
-    for (QWidget *w : shown) {
-        if (w->isVisible() && w->objectName() == name) {
-            if (auto *target = dynamic_cast<QueryTarget *>(w)) {
-                return target;
-            }
+    for (QWidget *w : openWindowsNamed(name)) {
+        if (auto *target = dynamic_cast<QueryTarget *>(w)) {
+            return target;
         }
     }
     return nullptr;

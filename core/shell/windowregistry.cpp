@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -79,6 +80,21 @@ QWidget *findOpen(const QString &name)
     }
     Host *h = host();
     return h ? h->findChildWindow(name) : nullptr;
+}
+
+QList<QWidget *> openWindowsNamed(const QString &name)
+{
+    QList<QWidget *> windows;
+    if (QWidget *child = findOpen(name)) {
+        windows.append(child);
+    }
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    for (QWidget *w : shown) {
+        if (w->isVisible() && w->objectName() == name) {
+            windows.append(w);
+        }
+    }
+    return windows;
 }
 
 QWidget *open(const QString &menuKeyOrName)

@@ -3,6 +3,7 @@
 // through it, so none of them includes another subsystem's headers.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -68,6 +69,11 @@ QWidget *open(const QString &menuKeyOrName);
 
 // The open child window of that name, or nullptr.
 QWidget *findOpen(const QString &name);
+
+// The open windows that may answer to a name a picker or builder was handed: the child window
+// of the main window of that name, then the shown top-level windows and dialogs whose name is
+// exactly that. The caller takes the first that offers what it needs.
+QList<QWidget *> openWindowsNamed(const QString &name);
 
 // After a save: refreshes the list window through its single instance; when it is closed it is
 // opened, for an operator holding its browse right only.

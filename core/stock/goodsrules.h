@@ -1,0 +1,59 @@
+// The two goods stock rules that the saves of other windows run inside their own transaction:
+// the moving-average cost (receiving notes, purchase returns, cash purchases, opening stock)
+// and the automatic unpacking of boxed goods (sales bills, cash sales). Neither shows a
+// message: a database error reaches the caller as sql::Error, and the caller's transaction
+// undoes everything the save wrote.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+
+namespace stock {
+
+// Goods_CostType and Goods_PriceType values the rules act on, compared exactly.
+inline constexpr const char *MovingAverageCost = "移动加权平均法";
+inline constexpr const char *NoCosting = "不核算成本";
+inline constexpr const char *PercentOfCost = "销售百分比";
+inline constexpr const char *FixedPrice = "指定销售价";
+
+// A line's quantity as the cost rule takes it: the nearest whole number, halves to the even one.
+qint64 wholeQuantity(double quantity);
+
+// UpdateMovingAverageCost: a goods under "移动加权平均法" whose stock S (read now, with the
+// lines this transaction has posted) is above zero takes the cost (S × cost + q × price) /
+// (q + S), rounded to two decimals with halves away from zero; with S zero, negative or
+// cancelled by q, the price handed over. Under "销售百分比" its sales price follows as
+// cost × percentage / 100. quantity is signed: plus brings goods in (or undoes a return),
+// minus takes them out (or undoes a receipt); it is rounded by wholeQuantity. Run it for a
+// line before the line is written, and with the opposite sign before a stored line is
+// undone. Another goods, or a number no goods has, changes nothing.
+void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
+                             double price);
+
+// What an unpacking wrote: the big packages opened, the small units they brought in, and the
+// numbers of the other issue (big packages out) and the other entry (small units in).
+struct Unpacking
+{
+    qint64 boxes = 0;
+    double units = 0;
+    QString issueNo;
+    QString entryNo;
+};
+
+// AutoUnpackBoxes: when a sale of quantity of goodsNo asks for more than its stock and a
+// packing rule names goodsNo as its small package, opens big packages enough to cover the
+// shortfall ((shortfall / ratio + 0.4) rounded, halves to even) if the big package's stock
+// holds them, writing a "BOX-" + yyyyMMdd + serial other issue and other entry dated today,
+// posted to the stock ledger. Nothing is written (and nothing returned) without a rule, with
+// enough stock, for a missing big-package goods, for too few big packages, for a rule whose
+// ratio is 0 or less, or when no package needs opening. Run it inside the sale's transaction
+// after the sale's checks pass.
+std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &goodsNo,
+                                         double quantity,
+                                         const QDate &today = QDate::currentDate());
+
+} // namespace stock

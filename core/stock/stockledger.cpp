@@ -1,0 +1,62 @@
+#include "core/stock/stockledger.h"
+
+#include "platform/sql/sql.h"
+
+namespace stock {
+namespace {
+
+const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
+                             "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
+                             "Ledger_Partner";
+const char MoveColumns[] = "Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, "
+                           "Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
+
+// The movements of the ledger rows whose key column holds the key, made again from the kind's
+// own view: its number column compares as the document table's does (without case), which the
+// union of all kinds does not promise.
+void repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey, const char *moveKey,
+            const QVariant &key)
+{
+    sql::Transaction transaction(db);
+    sql::exec(db,
+              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND %1 = ?")
+                  .arg(QLatin1String(ledgerKey)),
+              {kind, key});
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 WHERE %4 = ?")
+                  .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
+                       sql::quoteName(QStringLiteral("V005_Move_") + kind), QLatin1String(moveKey)),
+              {key});
+    transaction.commit();
+}
+
+} // namespace
+
+void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
+{
+    repost(db, kind, "Ledger_No", "Move_No", number);
+}
+
+void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+{
+    repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
+}
+
+void rebuildLedger(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    sql::callProcedure(db, QStringLiteral("P005_StockLedgerRebuild"));
+    transaction.commit();
+}
+
+std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo)
+{
+    QSqlQuery row = sql::callProcedure(db, QStringLiteral("GoodsSum"), {goodsNo.trimmed()});
+    const QVariant sum = row.next() ? row.value(0) : QVariant();
+    if (sum.isNull()) {
+        return std::nullopt;
+    }
+    return sum.toDouble();
+}
+
+} // namespace stock

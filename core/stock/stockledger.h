@@ -1,0 +1,33 @@
+// The stock ledger: one row per document line that moves stock (its kind, line id, document
+// number, store, goods, signed quantity, date), as the book's view V005_StockMovement defines
+// a movement. Every stock figure reads the ledger; the saves that write lines post them to it,
+// inside their own transaction, so that stock read later in the same save (the cost rule of
+// the next line, the unpacking of a sale) already holds them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+
+namespace stock {
+
+// The kinds of document whose lines move stock: the <kind> of the book's V005_Move_<kind>.
+inline constexpr const char *OpeningStock = "InitialStorage"; // in, one row per line
+inline constexpr const char *OtherEntry = "StoreOEntry";      // in
+inline constexpr const char *OtherIssue = "StoreEOut";        // out
+
+// The document's movements as its stored lines give them now: after its lines are written,
+// and after they are deleted (which removes them).
+void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
+// One line's movement as the stored line gives it now (opening stock: one row is one line).
+void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// Every movement made again from the stored lines.
+void rebuildLedger(const QSqlDatabase &db);
+
+// dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it
+// has never moved. Read inside a write transaction it holds that transaction's own posted lines.
+std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo);
+
+} // namespace stock

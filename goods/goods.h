@@ -1,0 +1,15 @@
+// Subsystem 3, the goods windows: the goods list F001_Goods and its edit window
+// F001_Goods_Auto, registered with the window registry; their values on the catalog frames.
+#pragma once
+
+#include "core/frames/catalogconfig.h"
+
+namespace goods {
+
+// Called once at start-up, before the main window opens.
+void registerWindows();
+
+frames::ListWindowConfig goodsListConfig();
+frames::EditWindowConfig goodsEditConfig();
+
+} // namespace goods
