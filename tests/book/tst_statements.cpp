@@ -120,6 +120,31 @@ private slots:
         QCOMPARE(sql::scalar(m_db, "SELECT t FROM v WHERE id = ?", {1}).toString(), "a");
     }
 
+    // The server ends the session (a restart): a read sent again on the new session prepares
+    // its statement there instead of running the name prepared on the dead one, and so does
+    // every statement after it; a change sent when the session ended is refused, not doubled.
+    void statementsOfAnEndedSessionArePreparedAgainInTheNext()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("one session of the embedded engine lasts as long as the program");
+        }
+        sql::exec(m_db, insert(), {1, "a", 1, 1, QVariant(), QVariant(), QVariant()});
+        const QString read = QStringLiteral("SELECT t FROM v WHERE id = ?");
+        QCOMPARE(sql::scalar(m_db, read, {1}).toString(), "a");
+
+        testengine::endSessions("D01");
+        QCOMPARE(sql::scalar(m_db, read, {1}).toString(), "a");
+        sql::exec(m_db, insert(), {2, "b", 2, 2, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(m_db, read, {2}).toString(), "b");
+
+        testengine::endSessions("D01");
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(m_db, insert(), {3, "c", 3, 3, QVariant(), QVariant(), QVariant()}));
+        sql::exec(m_db, insert(), {3, "c", 3, 3, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(m_db, "SELECT COUNT(*) FROM v WHERE id > ?", {0}).toInt(), 3);
+    }
+
     // A migration changes a table under a statement prepared before: the statement sees
     // the new columns, whether this program changed it or another one did.
     void aChangedTableIsReadWithItsNewColumns()
