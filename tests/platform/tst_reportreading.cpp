@@ -123,6 +123,10 @@ private slots:
         viewer.view()->scrollToBottom();
         QCOMPARE(r.recordCount(), 2 * Report::FirstBatch);
         QCOMPARE(viewer.view()->model()->rowCount(), 2 * Report::FirstBatch);
+        // A row only the second batch brought is chosen; the outputs keep it current by its id.
+        viewer.setKeyField(QStringLiteral("id"));
+        const int chosen = Report::FirstBatch + 40;
+        viewer.setCurrentRow(chosen);
 
         // An export in the middle of it fetches afresh and writes every row and the total.
         QTemporaryDir dir;
@@ -135,6 +139,8 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("<row r=\"%1\"").arg(Rows + 1)));
         QVERIFY(!sheet.contains(QStringLiteral("<row r=\"%1\"").arg(Rows + 2)));
         QCOMPARE(viewer.view()->model()->rowCount(), Rows + 1);
+        QCOMPARE(viewer.currentRecord(), chosen);
+        QCOMPARE(r.fieldAsText(QStringLiteral("id")), QString::number(chosen + 1));
 
         // So does the PDF, after a new start for the screen.
         viewer.start();
