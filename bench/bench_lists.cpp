@@ -12,6 +12,7 @@
 //  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
+//    10,000 rows give the median of three runs, as both their figures.
 // `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx,pdf` narrow
 // the run; `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand
 // under a profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`. The books are
@@ -46,8 +47,10 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace benchfigures;
 
@@ -315,67 +318,80 @@ void pdf(Host &, int limit)
     limit = 50;
     r.exportPdf(dir.filePath(QStringLiteral("warm-up.pdf")));
     limit = wanted;
+    // The figure of a small list is the median of three runs: one run swings with the load of
+    // the machine by more than the margin of its goal.
+    const int runs = limit <= 10000 ? 3 : 1;
+    std::vector<double> times;
     QElapsedTimer clock;
-    clock.start();
-    if (!r.exportPdf(dir.filePath(QStringLiteral("report.pdf")))) {
-        std::fprintf(stderr, "PDF failed\n");
-        std::exit(1);
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        if (!r.exportPdf(dir.filePath(QStringLiteral("report.pdf")))) {
+            std::fprintf(stderr, "PDF failed\n");
+            std::exit(1);
+        }
+        times.push_back(clock.nsecsElapsed() / 1e6);
     }
-    put("pdf_ms", clock.nsecsElapsed() / 1e6);
+    std::sort(times.begin(), times.end());
+    put("pdf_ms", times.at(times.size() / 2));
     put("pdf_mib", peakMiB());
 
-    QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
-    writer.setResolution(600);
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")});
     font.setPointSizeF(9 * 96.0 / 600);
-    QPainter p(&writer);
-    p.scale(600 / 96.0, 600 / 96.0);
-    p.setFont(font);
     constexpr int RowsAPage = 40;
-    double drawing = 0;
-    std::vector<std::unique_ptr<QTextLayout>> page;
-    QList<QRectF> lines;
-    for (int first = 0; first < r.bands().size(); first += RowsAPage) {
-        page.clear();
-        const int last = std::min(int(r.bands().size()), first + RowsAPage);
-        for (int b = first; b < last; ++b) {
-            const report::FormattedSection s = r.formatBand(b);
-            for (int i = 0; i < s.count(); ++i) {
-                auto layout = std::make_unique<QTextLayout>(s.text(i), font, &writer);
-                layout->setCacheEnabled(true);
-                layout->beginLayout();
-                layout->createLine().setLineWidth(1e6);
-                layout->endLayout();
-                page.push_back(std::move(layout));
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(600);
+        QPainter p(&writer);
+        p.scale(600 / 96.0, 600 / 96.0);
+        p.setFont(font);
+        double drawing = 0;
+        std::vector<std::unique_ptr<QTextLayout>> page;
+        QList<QRectF> lines;
+        for (int first = 0; first < r.bands().size(); first += RowsAPage) {
+            page.clear();
+            const int last = std::min(int(r.bands().size()), first + RowsAPage);
+            for (int b = first; b < last; ++b) {
+                const report::FormattedSection s = r.formatBand(b);
+                for (int i = 0; i < s.count(); ++i) {
+                    auto layout = std::make_unique<QTextLayout>(s.text(i), font, &writer);
+                    layout->setCacheEnabled(true);
+                    layout->beginLayout();
+                    layout->createLine().setLineWidth(1e6);
+                    layout->endLayout();
+                    page.push_back(std::move(layout));
+                }
+                page.push_back(nullptr); // the end of a row
             }
-            page.push_back(nullptr); // the end of a row
+            clock.restart();
+            if (first > 0) {
+                writer.newPage();
+            }
+            int row = 0;
+            int column = 0;
+            for (const auto &cell : page) {
+                if (!cell) {
+                    p.setPen(QPen(Qt::black, 0.75));
+                    p.drawRects(lines.constData(), int(lines.size()));
+                    lines.clear();
+                    ++row;
+                    column = 0;
+                    continue;
+                }
+                const QRectF rect(50 + column++ * 70, 80 + row * 22, 70, 22);
+                p.setPen(Qt::black);
+                cell->draw(&p, rect.topLeft() + QPointF(3, 4));
+                lines.append(rect);
+            }
+            drawing += clock.nsecsElapsed() / 1e6;
         }
         clock.restart();
-        if (first > 0) {
-            writer.newPage();
-        }
-        int row = 0;
-        int column = 0;
-        for (const auto &cell : page) {
-            if (!cell) {
-                p.setPen(QPen(Qt::black, 0.75));
-                p.drawRects(lines.constData(), int(lines.size()));
-                lines.clear();
-                ++row;
-                column = 0;
-                continue;
-            }
-            const QRectF rect(50 + column++ * 70, 80 + row * 22, 70, 22);
-            p.setPen(Qt::black);
-            cell->draw(&p, rect.topLeft() + QPointF(3, 4));
-            lines.append(rect);
-        }
-        drawing += clock.nsecsElapsed() / 1e6;
+        p.end();
+        floors.push_back(drawing + clock.nsecsElapsed() / 1e6);
     }
-    clock.restart();
-    p.end();
-    put("floor_ms", drawing + clock.nsecsElapsed() / 1e6);
+    std::sort(floors.begin(), floors.end());
+    put("floor_ms", floors.at(floors.size() / 2));
 }
 
 int runOne(const QString &name, const QString &engineName, const QString &folder, int rows,
