@@ -146,7 +146,10 @@ Book makeBook(sql::Engine &engine, const QString &templates, const QString &engi
     }
     book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate), name, {},
                         false);
-    Book b{engineName, rows, benchbook::Shape{rows / 1000, 1000, 200, 120, QDate(2024, 1, 1)}};
+    Book b;
+    b.engine = engineName;
+    b.rows = rows;
+    b.shape = benchbook::Shape{rows / 1000, 1000, 200, 120, QDate(2024, 1, 1)};
     b.db = engine.open(name, QStringLiteral("bench_") + engineName + QString::number(rows));
     book::migrate(b.db, book::Schema::Book);
     b.keys = benchbook::fill(b.db, b.shape);
