@@ -168,7 +168,8 @@ private:
 // The program folder holds the shipped list templates.
 void programFolder(const QString &folder)
 {
-    const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
+    // The built program folder's templates: the code tables' are made by the build.
+    const QDir source(QStringLiteral(NORLO_PROGRAM_DIR "/Report"));
     const QDir target(folder + QStringLiteral("/Report"));
     target.mkpath(QStringLiteral("."));
     for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
