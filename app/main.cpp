@@ -6,6 +6,7 @@
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
+#include "purchasing/purchasing.h"
 
 #include <QApplication>
 
@@ -21,5 +22,6 @@ int main(int argc, char **argv)
     partners::registerWindows();
     staff::registerWindows();
     pickers::registerWindows();
+    purchasing::registerWindows();
     return core::startApplication(app);
 }

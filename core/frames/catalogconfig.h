@@ -15,8 +15,9 @@ class QWidget;
 namespace frames {
 
 // 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
-// neither asks the report-design right nor offers the designer.
-enum class ToolBar { Seven, Ten };
+// neither asks the report-design right nor offers the designer. A document list has 重打 too,
+// and its 审核 and 反审 follow their rights.
+enum class ToolBar { Seven, Ten, Document };
 
 // What Upd_User and Upd_Date of a saved row hold.
 enum class StampUser { CurrentUserNo, CurrentUserName };

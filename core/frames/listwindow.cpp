@@ -28,27 +28,44 @@
 namespace frames {
 namespace {
 
+// Which bars carry a button.
+enum Bars { AllBars = 0, NotSeven = 1, DocumentOnly = 2 };
+
 struct ButtonSpec
 {
     const char *key;
     const char *caption;
     QStyle::StandardPixmap picture;
-    bool tenOnly;
+    Bars bars;
 };
 
 // Tb_Top, in its order.
 constexpr ButtonSpec Buttons[] = {
-    {"M_ADD", "新增", QStyle::SP_FileIcon, false},
-    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, false},
-    {"M_DEL", "删除", QStyle::SP_TrashIcon, false},
-    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, true},
-    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, true},
-    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, false},
-    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, false},
-    {"M_EXCEL", "导出", QStyle::SP_CustomBase, false}, // drawn: exportIcon
-    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, true},
-    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, false},
+    {"M_ADD", "新增", QStyle::SP_FileIcon, AllBars},
+    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, AllBars},
+    {"M_DEL", "删除", QStyle::SP_TrashIcon, AllBars},
+    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, NotSeven},
+    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, NotSeven},
+    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, AllBars},
+    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, AllBars},
+    {"M_PRINTTWO", "重打", QStyle::SP_FileDialogInfoView, DocumentOnly},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, AllBars}, // drawn: exportIcon
+    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, NotSeven},
+    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, AllBars},
 };
+
+bool onBar(const ButtonSpec &spec, ToolBar bar)
+{
+    switch (spec.bars) {
+    case NotSeven:
+        return bar != ToolBar::Seven;
+    case DocumentOnly:
+        return bar == ToolBar::Document;
+    case AllBars:
+        break;
+    }
+    return true;
+}
 
 const QString ChooseText = QStringLiteral("请选择");
 
@@ -179,7 +196,8 @@ void CatalogListWindow::loadTemplate()
 void CatalogListWindow::askRights()
 {
     const QString key = m_config.rightsMenuKey();
-    const bool ten = m_config.toolBar == ToolBar::Ten;
+    const bool ten = m_config.toolBar != ToolBar::Seven;
+    const bool document = m_config.toolBar == ToolBar::Document;
     try {
         m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
         m_rights.add = hasRight(QStringLiteral("F_ADD"), key);
@@ -188,6 +206,8 @@ void CatalogListWindow::askRights()
         m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), key);
         m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
+        m_rights.check = document && hasRight(QStringLiteral("F_CHECK"), key);
+        m_rights.uncheck = document && hasRight(QStringLiteral("F_UNCHECK"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
@@ -200,9 +220,9 @@ void CatalogListWindow::buildToolBar()
     m_top->setObjectName(QStringLiteral("Tb_Top"));
     m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_top->setMovable(false);
-    const bool ten = m_config.toolBar == ToolBar::Ten;
+    const bool ten = m_config.toolBar != ToolBar::Seven;
     for (const ButtonSpec &spec : Buttons) {
-        if (spec.tenOnly && !ten) {
+        if (!onBar(spec, m_config.toolBar)) {
             continue;
         }
         const QString key = QLatin1String(spec.key);
@@ -221,9 +241,12 @@ void CatalogListWindow::buildToolBar()
     button(QStringLiteral("M_EXCEL"))->setEnabled(m_rights.excel);
     if (ten) {
         button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
-        // 审核 and 反审 have nothing to act on in a catalog: shown greyed.
-        button(QStringLiteral("M_CHECK"))->setEnabled(false);
-        button(QStringLiteral("M_UNCHECK"))->setEnabled(false);
+        // 审核 and 反审 have nothing to act on in a catalog (no rights asked): shown greyed.
+        button(QStringLiteral("M_CHECK"))->setEnabled(m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(m_rights.uncheck);
+    }
+    if (m_config.toolBar == ToolBar::Document) {
+        button(QStringLiteral("M_PRINTTWO"))->setEnabled(m_rights.browse);
     }
     button(QStringLiteral("M_EXIT"))->setEnabled(true);
 }
@@ -237,6 +260,7 @@ void CatalogListWindow::buildSearchBar()
     panel->setObjectName(QStringLiteral("P_Top"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
+    addSearchBarLead(panel, row);
 
     m_searchField = new QComboBox(panel);
     m_searchField->setObjectName(QStringLiteral("C_Search_Field"));
@@ -381,7 +405,8 @@ void CatalogListWindow::onCurrentRecord(int record)
 
 void CatalogListWindow::onButton(const QString &key)
 {
-    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
+    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL") ||
+                          key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK");
     if (onRecord && m_viewer && !m_hasCurrent) {
         // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says
         // itself what it acts on.
@@ -408,8 +433,14 @@ void CatalogListWindow::onButton(const QString &key)
         showViewerRecord();
     } else if (key == QLatin1String("M_EXIT")) {
         closeWindow();
+    } else {
+        otherButton(key);
     }
 }
+
+void CatalogListWindow::otherButton(const QString &) {}
+
+void CatalogListWindow::addSearchBarLead(QWidget *, QHBoxLayout *) {}
 
 void CatalogListWindow::openEditWindow(const QString &command)
 {

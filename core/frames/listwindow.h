@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QSqlDatabase;
 class QToolBar;
 class QToolButton;
@@ -37,6 +38,8 @@ struct ListRights
     bool print = false;
     bool excel = false;
     bool setReport = false;
+    bool check = false;   // document lists only
+    bool uncheck = false; // document lists only
 };
 
 class CatalogListWindow : public QWidget, public windows::Refreshable
@@ -91,6 +94,10 @@ protected:
     // deleteRecord) and fetches again. A list whose rows are no records of one id (a tree)
     // deletes in its own way.
     virtual void deleteCurrent();
+    // A toolbar button the catalog list has no action for (审核, 反审, 重打).
+    virtual void otherButton(const QString &key);
+    // Widgets of the search bar before the search field (a document list's date range).
+    virtual void addSearchBarLead(QWidget *panel, QHBoxLayout *row);
 
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).
