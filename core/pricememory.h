@@ -39,4 +39,15 @@ LinePrice linePrice(const QSqlDatabase &db, const QString &partnerNo, const QStr
 void remember(const QSqlDatabase &db, const QString &partnerNo, const QString &goodsNo,
               double netPrice, double discount);
 
+struct RememberedLine
+{
+    QString goodsNo;
+    double netPrice = 0;
+    double discount = 0;
+};
+// Remembers the saved lines of a document as one by one in their order: the last line of a
+// goods gives its row.
+void rememberLines(const QSqlDatabase &db, const QString &partnerNo,
+                   const QList<RememberedLine> &lines);
+
 } // namespace pricememory

@@ -12,6 +12,7 @@
 #include "platform/sql/sql.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 
 namespace documents {
@@ -335,21 +336,17 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     if (m_kind.lineTable.isEmpty()) {
         return;
     }
+    QList<frames::ColumnValues> rows;
+    rows.reserve(draft.lines.size());
     qint64 lineId = firstLineId;
-    const frames::RecordStore lines(m_kind.lineTable, l.id);
     for (const DocumentLine &line : draft.lines) {
-        const QString goods = line.goodsNo.trimmed();
-        if (effects.costSign != 0) {
-            // Before the line is written: the stock the rule reads does not hold it yet.
-            stock::updateMovingAverageCost(m_db, goods, effects.costSign * line.qty, line.dprice);
-        }
-        frames::ColumnValues values{{l.id, lineId}, {l.number, number}};
+        frames::ColumnValues values{{l.id, lineId++}, {l.number, number}};
         const auto add = [&values](const QString &column, const QVariant &value) {
             if (!column.isEmpty()) {
                 values.append({column, value});
             }
         };
-        add(l.goods, goods);
+        add(l.goods, line.goodsNo.trimmed());
         add(l.sourceLine, line.sourceLine);
         add(l.qty, line.qty);
         add(l.discount, line.discount);
@@ -361,17 +358,48 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         }
         add(l.remark, line.remark);
         values += line.values;
-        lines.insert(m_db, values);
-        if (!effects.stockKind.isEmpty()) {
-            stock::postNewLine(m_db, effects.stockKind, lineId);
+        rows.append(values);
+    }
+    frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
+    // The cost rule takes the lines one by one, each before its movement is in the ledger and
+    // after those of the earlier lines: the movements wait until a line of goods among them
+    // comes, and go in together then.
+    qint64 firstUnposted = firstLineId;
+    QSet<QString> unpostedGoods;
+    const auto post = [&](qint64 upTo) {
+        if (!effects.stockKind.isEmpty() && upTo >= firstUnposted) {
+            stock::postNewLines(m_db, effects.stockKind, firstUnposted, upTo);
+        }
+        firstUnposted = upTo + 1;
+        unpostedGoods.clear();
+    };
+    lineId = firstLineId;
+    for (const DocumentLine &line : draft.lines) {
+        const QString goods = line.goodsNo.trimmed();
+        if (effects.costSign != 0) {
+            // Goods numbers compare without case in the book; one beyond ASCII, whose case the
+            // engines may fold otherwise, is taken as met.
+            const QString key = goods.toCaseFolded();
+            bool plain = true;
+            for (const QChar c : key) {
+                plain = plain && c.unicode() < 0x80;
+            }
+            if (!plain || unpostedGoods.contains(key)) {
+                post(lineId - 1);
+            }
+            stock::updateMovingAverageCost(m_db, goods, effects.costSign * line.qty, line.dprice);
+            unpostedGoods.insert(key);
         }
         ++lineId;
     }
+    post(lineId - 1);
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
+        QList<pricememory::RememberedLine> remembered;
         for (const DocumentLine &line : draft.lines) {
-            pricememory::remember(m_db, partner, line.goodsNo, line.dprice, line.discount);
+            remembered.append({line.goodsNo, line.dprice, line.discount});
         }
+        pricememory::rememberLines(m_db, partner, remembered);
     }
 }
 

@@ -51,6 +51,29 @@ void RecordStore::insert(const QSqlDatabase &db, const ColumnValues &values) con
               params);
 }
 
+void RecordStore::insertMany(const QSqlDatabase &db, const QList<ColumnValues> &rows) const
+{
+    QStringList columns;
+    QList<QVariantList> run;
+    for (const ColumnValues &row : rows) {
+        QStringList rowColumns;
+        QVariantList values;
+        for (const auto &[column, value] : row) {
+            rowColumns.append(identifier(column));
+            values.append(value);
+        }
+        if (rowColumns != columns && !run.isEmpty()) {
+            sql::insertRows(db, m_table, columns, run);
+            run.clear();
+        }
+        columns = rowColumns;
+        run.append(values);
+    }
+    if (!run.isEmpty()) {
+        sql::insertRows(db, m_table, columns, run);
+    }
+}
+
 int RecordStore::update(const QSqlDatabase &db, const QVariant &id,
                         const ColumnValues &values) const
 {

@@ -27,6 +27,8 @@ public:
                                           const QVariant &id);
 
     void insert(const QSqlDatabase &db, const ColumnValues &values) const;
+    // The rows in their order, a run of rows with the same columns in few statements.
+    void insertMany(const QSqlDatabase &db, const QList<ColumnValues> &rows) const;
     // Rows changed: 0 when the row is gone.
     int update(const QSqlDatabase &db, const QVariant &id, const ColumnValues &values) const;
     int remove(const QSqlDatabase &db, const QVariant &id) const;

@@ -42,14 +42,15 @@ void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
     repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
 }
 
-void postNewLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                  qint64 lastLineId)
 {
     sql::exec(db,
               QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 "
-                             "WHERE Move_LineID = ?")
+                             "WHERE Move_LineID BETWEEN ? AND ? ORDER BY Move_LineID")
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
                        sql::quoteName(QStringLiteral("V005_Move_") + kind)),
-              {lineId});
+              {firstLineId, lastLineId});
 }
 
 void rebuildLedger(const QSqlDatabase &db)

@@ -23,9 +23,10 @@ inline constexpr const char *OtherIssue = "StoreEOut";        // out
 void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
 // One line's movement as the stored line gives it now (opening stock: one row is one line).
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
-// The movement of a line just written under a new id, which the ledger cannot hold yet: one
-// statement, for saves that post their lines one by one.
-void postNewLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// The movements of the lines just written under the new ids firstLineId..lastLineId, which
+// the ledger cannot hold yet: one statement.
+void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                  qint64 lastLineId);
 // Every movement made again from the stored lines.
 void rebuildLedger(const QSqlDatabase &db);
 

@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include <atomic>
 
@@ -512,6 +513,38 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
                 Error::Kind::ConnectionLost);
         }
         return execOnce(db, statement, params);
+    }
+}
+
+void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, const QString &tail)
+{
+    // The smaller of the engines' bounds: SQLite 32766, PostgreSQL 65535.
+    constexpr qsizetype MaxParameters = 32766;
+    for (const QString &name : std::as_const(columns) + QStringList{table}) {
+        if (!isValidDatabaseName(name)) {
+            throw Error(QStringLiteral("名称不正确: %1").arg(name));
+        }
+    }
+    if (columns.isEmpty()) {
+        return;
+    }
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1String(", ")));
+    const QString marks =
+        u'(' + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", ")) + u')';
+    const qsizetype perStatement = std::max<qsizetype>(1, MaxParameters / columns.size());
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QVariantList params;
+        params.reserve(count * columns.size());
+        for (qsizetype i = first; i < first + count; ++i) {
+            if (rows.at(i).size() != columns.size()) {
+                throw Error(QStringLiteral("一行的值与列数不符: %1").arg(table));
+            }
+            params += rows.at(i);
+        }
+        exec(db, head + QStringList(count, marks).join(QLatin1String(", ")) + tail, params);
     }
 }
 

@@ -75,6 +75,13 @@ QSqlDatabase mainConnection();
 // (pass QVariant() for NULL).
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &params = {});
 
+// Inserts the rows (each a value per column, in order) with multi-row INSERTs, as few as the
+// engines' bound of parameters per statement allows, in the rows' order. Table and column
+// names are the program's own and are spliced unquoted (checked as isValidDatabaseName);
+// `tail` (an ON CONFLICT clause, the program's own text) ends each statement.
+void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, const QString &tail = {});
+
 // First column of the first row, or a null QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariantList &params = {});
 
