@@ -28,26 +28,29 @@
 namespace frames {
 namespace {
 
+// Which bars carry a button beyond the seven every bar has.
+enum class OnBars { All, NineAndTen, TenOnly };
+
 struct ButtonSpec
 {
     const char *key;
     const char *caption;
     QStyle::StandardPixmap picture;
-    bool tenOnly;
+    OnBars bars;
 };
 
 // Tb_Top, in its order.
 constexpr ButtonSpec Buttons[] = {
-    {"M_ADD", "新增", QStyle::SP_FileIcon, false},
-    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, false},
-    {"M_DEL", "删除", QStyle::SP_TrashIcon, false},
-    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, true},
-    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, true},
-    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, false},
-    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, false},
-    {"M_EXCEL", "导出", QStyle::SP_CustomBase, false}, // drawn: exportIcon
-    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, true},
-    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, false},
+    {"M_ADD", "新增", QStyle::SP_FileIcon, OnBars::All},
+    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, OnBars::All},
+    {"M_DEL", "删除", QStyle::SP_TrashIcon, OnBars::All},
+    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, OnBars::NineAndTen},
+    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, OnBars::NineAndTen},
+    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, OnBars::All},
+    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, OnBars::All},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, OnBars::All}, // drawn: exportIcon
+    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, OnBars::TenOnly},
+    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, OnBars::All},
 };
 
 const QString ChooseText = QStringLiteral("请选择");
@@ -184,6 +187,10 @@ void CatalogListWindow::askRights()
         m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
+        if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
+            m_rights.check = hasRight(QStringLiteral("F_CHECK"), key);
+            m_rights.uncheck = hasRight(QStringLiteral("F_UNCHECK"), key);
+        }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
@@ -196,8 +203,10 @@ void CatalogListWindow::buildToolBar()
     m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_top->setMovable(false);
     const bool ten = m_config.toolBar == ToolBar::Ten;
+    const bool audits = m_config.toolBar != ToolBar::Seven;
     for (const ButtonSpec &spec : Buttons) {
-        if (spec.tenOnly && !ten) {
+        if ((spec.bars == OnBars::TenOnly && !ten) ||
+            (spec.bars == OnBars::NineAndTen && !audits)) {
             continue;
         }
         const QString key = QLatin1String(spec.key);
@@ -216,9 +225,11 @@ void CatalogListWindow::buildToolBar()
     button(QStringLiteral("M_EXCEL"))->setEnabled(m_rights.excel);
     if (ten) {
         button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
-        // 审核 and 反审 have nothing to act on in a catalog: shown greyed.
-        button(QStringLiteral("M_CHECK"))->setEnabled(false);
-        button(QStringLiteral("M_UNCHECK"))->setEnabled(false);
+    }
+    if (audits) {
+        // Without rows to audit (a catalog) 审核 and 反审 are shown greyed.
+        button(QStringLiteral("M_CHECK"))->setEnabled(m_config.audit && m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(m_config.audit && m_rights.uncheck);
     }
     button(QStringLiteral("M_EXIT"))->setEnabled(true);
 }
@@ -389,6 +400,10 @@ void CatalogListWindow::onButton(const QString &key)
         openEditWindow(QStringLiteral("EDIT"));
     } else if (key == QLatin1String("M_DEL")) {
         deleteCurrent();
+    } else if (key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK")) {
+        if (m_config.audit) {
+            auditCurrent(key == QLatin1String("M_CHECK"));
+        }
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
         windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
@@ -427,6 +442,8 @@ QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
     }
     return {};
 }
+
+void CatalogListWindow::auditCurrent(bool) {}
 
 void CatalogListWindow::deleteRecord(const QSqlDatabase &db, int id)
 {

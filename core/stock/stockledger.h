@@ -23,6 +23,9 @@ inline constexpr const char *OtherIssue = "StoreEOut";        // out
 void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
 // One line's movement as the stored line gives it now (opening stock: one row is one line).
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// One line's movement taken out while its stored line still stands: a change of opening stock
+// takes the old quantity out of the stock before the new one is averaged in.
+void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // Every movement made again from the stored lines.
 void rebuildLedger(const QSqlDatabase &db);
 
