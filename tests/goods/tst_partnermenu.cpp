@@ -48,8 +48,12 @@ private slots:
         QTest::addColumn<QString>("itemCaption");
         QTest::addColumn<QString>("noun");
         QTest::addColumn<int>("rows");
-        QTest::newRow("clients") << "M001_Client" << "客户资料" << "Client" << 4;
-        QTest::newRow("suppliers") << "M001_Supplier" << "供应商资料" << "Supplier" << 3;
+        QTest::newRow("clients") << "M001_Client"
+                                 << "客户资料"
+                                 << "Client" << 4;
+        QTest::newRow("suppliers") << "M001_Supplier"
+                                   << "供应商资料"
+                                   << "Supplier" << 3;
     }
 
     void menuItemOpensTheList()
