@@ -2,6 +2,7 @@
 #include "core/admin/adminwindows.h"
 #include "core/startup/startuproad.h"
 #include "goods/goods.h"
+#include "goods/opening/openingwindows.h"
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     goods::registerWindows();
     partners::registerWindows();
     staff::registerWindows();
+    opening::registerWindows();
     pickers::registerWindows();
     return core::startApplication(app);
 }
