@@ -128,6 +128,9 @@ void OpeningBalancesWindow::fill(Grid *grid, PartnerKind kind)
     }
     grid->setData(rows);
     stripeGridRows(grid);
+    if (grid->rows() > 1) {
+        grid->setCurrentCell(1, Receivable); // where the typing starts
+    }
 }
 
 void OpeningBalancesWindow::uShowCsf()
