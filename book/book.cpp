@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace book {
@@ -171,24 +173,41 @@ int schemaVersion(const QSqlDatabase &db, Schema schema)
     return last.value(0).toInt();
 }
 
+namespace {
+
+QSet<int> appliedVersions(const QSqlDatabase &db)
+{
+    QSet<int> versions;
+    if (!hasTable(db, QLatin1String(VersionTable))) {
+        return versions;
+    }
+    QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT Version FROM TSchema_Version"));
+    while (rows.next()) {
+        versions.insert(rows.value(0).toInt());
+    }
+    return versions;
+}
+
+} // namespace
+
+// The scripts are numbered in ranges, one per part of the program, and a part may land after
+// one numbered above it: so a book takes every script it has not recorded, not only those above
+// its highest version.
 void migrate(const QSqlDatabase &db, Schema schema, int upTo)
 {
     const int latest = latestVersion(schema);
     const int target = upTo < 0 ? latest : std::min(upTo, latest);
-    const int current = schemaVersion(db, schema);
-    if (current > latest) {
+    if (schemaVersion(db, schema) > latest) {
         throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
     }
-    if (current >= target) {
-        return;
-    }
+    const QSet<int> applied = appliedVersions(db);
     for (const Script &script : scripts(schema)) {
-        if (script.version <= current || script.version > target) {
+        if (script.version > target || applied.contains(script.version)) {
             continue;
         }
         sql::Transaction transaction(db);
         // Another program may have brought the database on while this one waited.
-        if (schemaVersion(db, schema) >= script.version) {
+        if (appliedVersions(db).contains(script.version)) {
             continue;
         }
         ensureVersionTable(db);

@@ -116,6 +116,25 @@ private slots:
         }
     }
 
+    void aScriptNumberedBelowTheBookVersionIsStillApplied()
+    {
+        // A book made before the dealings views landed, by a program that already had the
+        // higher-numbered scripts.
+        m_engine->create("D01");
+        {
+            sql::ScopedConnection made("D01");
+            book::migrate(made.db(), book::Schema::Book);
+            for (const char *view : {"V005_ClientSCList", "V005_SupplierAllGoods",
+                                     "V005_ReceiveSList", "V005_AccountPayable"}) {
+                sql::exec(made.db(), QStringLiteral("DROP VIEW %1").arg(view));
+            }
+            sql::exec(made.db(), "DELETE FROM TSchema_Version WHERE Version = 41");
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM V005_AccountPayable"), 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version WHERE Version = 41"), 1);
+    }
+
     void onlyOurDatabasesAreMigrated()
     {
         m_engine->create("D01");
