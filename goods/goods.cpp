@@ -4,6 +4,7 @@
 #include "core/shell/windowregistry.h"
 #include "goods/goodseditwindow.h"
 #include "goods/goodslistwindow.h"
+#include "goods/split/goodssplitwindow.h"
 
 #include <QLineEdit>
 
@@ -146,6 +147,11 @@ frames::EditWindowConfig goodsEditConfig()
 
 void registerWindows()
 {
+    // The goods split window opens from the guide page only, under the goods' browse right.
+    windows::registerWindow({QStringLiteral("F001_Good_Split"), QStringLiteral("M001_Good_Split"),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new GoodsSplitWindow(parent); },
+                             QStringLiteral("M001_Goods")});
     frames::registerEditWindow(QStringLiteral("F001_Goods_Auto"),
                                [](QWidget *parent) { return new GoodsEditWindow(parent); });
     const frames::ListWindowConfig list = goodsListConfig();

@@ -123,8 +123,8 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
             &CatalogChooser::hidePanel);
     connect(m_grid, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (isEnter(key)) {
+            m_box->setFocus(); // before the pick, so that the window may move on from there
             pickRow(m_grid->row());
-            m_box->setFocus();
         } else if (key == Qt::Key_Escape) {
             hidePanel();
             m_box->setFocus();
@@ -178,7 +178,7 @@ std::optional<qint64> CatalogChooser::storedId(const QSqlDatabase &db) const
     return found.toLongLong();
 }
 
-void CatalogChooser::fill()
+void CatalogChooser::fill(const QString &holding)
 {
     m_rows.clear();
     QList<QStringList> cells;
@@ -189,6 +189,10 @@ void CatalogChooser::fill()
                           .arg(sql::quoteName(m_config.table), sql::quoteName(m_config.idColumn)));
         while (rows.next()) {
             const QSqlRecord record = rows.record();
+            if (!holding.isEmpty() && !nullToText(record.value(m_config.textColumn), QString())
+                                           .contains(holding, Qt::CaseInsensitive)) {
+                continue;
+            }
             m_rows.append(record);
             cells.append({record.value(m_config.idColumn).toString(),
                           nullToText(record.value(m_config.textColumn), QString())});
@@ -267,7 +271,12 @@ void CatalogChooser::quickAdd()
 
 bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::KeyRelease) {
+    if (watched == m_box && event->type() == QEvent::KeyRelease && m_config.typeAhead) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat()) {
+            typedAhead(key->key());
+        }
+    } else if (watched == m_box && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() && !opensNothing(key->key())) {
             if (!m_panel->isVisible()) {
@@ -278,6 +287,30 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CatalogChooser::typedAhead(int key)
+{
+    if (key == Qt::Key_Escape) {
+        hidePanel();
+        return;
+    }
+    if (!isEnter(key) && opensNothing(key)) {
+        return;
+    }
+    fill(m_box->text().trimmed());
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
+    if (m_rows.isEmpty()) {
+        return;
+    }
+    if (isEnter(key)) {
+        pickRow(1);
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        m_grid->setCurrentCell(m_rows.size() >= 2 ? 2 : 1, 1);
+        m_grid->setFocus();
+    }
 }
 
 } // namespace frames

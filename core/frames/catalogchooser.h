@@ -33,6 +33,11 @@ struct ChooserConfig
     // row it adds becomes the pick (else the operator opens the list again to pick it).
     windows::ListRefresh quickAddRefresh = windows::ListRefresh::Allowed;
     bool pickAdded = true;
+    // Typing in the box lists the rows whose text holds the box's text, the focus staying in
+    // the box; Enter there picks the first row listed, Up and Down go to the list. (Otherwise
+    // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
+    // box to the chooser.
+    bool typeAhead = false;
 };
 
 class CatalogChooser : public QWidget
@@ -48,6 +53,7 @@ public:
     void setText(const QString &text);
     // The row picked (0: none) and the text it showed.
     qint64 pickedId() const { return m_id; }
+    QString pickedText() const { return m_pickedText; }
     void setPicked(qint64 id, const QString &text);
     // The picked row's columns when it was picked from the list (empty otherwise).
     QSqlRecord pickedRecord() const { return m_record; }
@@ -72,7 +78,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fill();
+    // The catalog's rows, or those whose text holds `holding` (without case).
+    void fill(const QString &holding = {});
+    void typedAhead(int key);
     void placePanel();
     void pickRow(int row);
     void clearPick();

@@ -2,6 +2,7 @@
 
 #include "core/numbering.h"
 #include "core/session.h"
+#include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
@@ -58,69 +59,34 @@ double roundHalfEven(double value)
 // One unpacking document, header and line, written and posted.
 struct DocumentSide
 {
-    const char *noun; // StoreEOut, StoreOEntry
+    const char *kind; // OtherIssue, OtherEntry
     int storeId;
     QString goodsNo;
     double quantity;
     double price;
-    bool executive; // the issue's header has the executive column written (empty)
 };
 
 QString writeDocument(const QSqlDatabase &db, const DocumentSide &side, const QDate &today)
 {
-    const QString noun = QLatin1String(side.noun);
-    const QString header = QStringLiteral("T004_") + noun + u'A';
-    const QString lines = QStringLiteral("T004_") + noun + u'B';
-    const QString number = nextDocumentNo(db, header, noun + QStringLiteral("A_No"),
-                                          QStringLiteral("BOX-") + today.toString(u"yyyyMMdd"), 4);
-    const double amount = side.quantity * side.price;
-    QStringList columns = {noun + QStringLiteral("A_ID"),    noun + QStringLiteral("A_Date"),
-                           noun + QStringLiteral("A_No"),    noun + QStringLiteral("A_CHECK"),
-                           QStringLiteral("Store_ID"),       noun + QStringLiteral("A_SumQty"),
-                           noun + QStringLiteral("A_Total"), noun + QStringLiteral("A_Remark"),
-                           QStringLiteral("Upd_User"),       QStringLiteral("Upd_Date")};
-    QVariantList values = {nextId(db, header, noun + QStringLiteral("A_ID")),
-                           today,
-                           number,
-                           0,
-                           side.storeId,
-                           side.quantity,
-                           amount,
-                           QString(),
-                           session().currentUserName,
-                           today};
-    if (side.executive) {
-        columns.append(noun + QStringLiteral("A_Executive"));
-        values.append(QString());
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        columns[i] = sql::quoteName(columns.at(i));
-        marks.append(QStringLiteral("?"));
-    }
-    sql::exec(db,
-              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(sql::quoteName(header), columns.join(u','), marks.join(u',')),
-              values);
-    // Lines left behind under this number by an earlier document are not this one's.
-    const QString numberColumn = sql::quoteName(noun + QStringLiteral("B_No"));
-    sql::exec(
-        db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sql::quoteName(lines), numberColumn),
-        {number});
-    sql::exec(db,
-              QStringLiteral("INSERT INTO %1 (%2, %3, Goods_No, %4, %5, %6, %7, %8, %9) "
-                             "VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?)")
-                  .arg(sql::quoteName(lines), sql::quoteName(noun + QStringLiteral("B_ID")),
-                       numberColumn, sql::quoteName(noun + QStringLiteral("B_Qty")),
-                       sql::quoteName(noun + QStringLiteral("B_Discount")),
-                       sql::quoteName(noun + QStringLiteral("B_DPrice")),
-                       sql::quoteName(noun + QStringLiteral("B_Price")),
-                       sql::quoteName(noun + QStringLiteral("B_Amount")),
-                       sql::quoteName(noun + QStringLiteral("B_Remark"))),
-              {nextId(db, lines, noun + QStringLiteral("B_ID")), number, side.goodsNo,
-               side.quantity, side.price, amount, QString()});
-    postDocument(db, noun, number);
-    return number;
+    OtherDocument document;
+    document.kind = QLatin1String(side.kind);
+    document.number = nextDocumentNo(db, QStringLiteral("T004_") + document.kind + u'A',
+                                     document.kind + QStringLiteral("A_No"),
+                                     QStringLiteral("BOX-") + today.toString(u"yyyyMMdd"), 4);
+    document.date = today;
+    document.storeId = side.storeId;
+    document.sumQty = side.quantity;
+    document.total = side.quantity * side.price;
+    document.user = session().currentUserName;
+    document.stamp = today;
+    OtherDocumentLine line;
+    line.goodsNo = side.goodsNo;
+    line.qty = side.quantity;
+    line.price = side.price;
+    line.amount = document.total;
+    document.lines = {line};
+    writeOtherDocument(db, document);
+    return document.number;
 }
 
 } // namespace
@@ -217,10 +183,9 @@ std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &
     Unpacking done;
     done.boxes = qint64(boxes);
     done.units = ratio * boxes;
-    done.issueNo =
-        writeDocument(db, {"StoreEOut", bigStore, big, boxes, bigGoods->price, true}, today);
-    done.entryNo = writeDocument(
-        db, {"StoreOEntry", smallStore, small, done.units, smallGoods.price, false}, today);
+    done.issueNo = writeDocument(db, {OtherIssue, bigStore, big, boxes, bigGoods->price}, today);
+    done.entryNo =
+        writeDocument(db, {OtherEntry, smallStore, small, done.units, smallGoods.price}, today);
     transaction.commit();
     return done;
 }
