@@ -1,5 +1,6 @@
 #include "catalogs/catalogs.h"
 #include "core/admin/adminwindows.h"
+#include "core/shell/reportdesign.h"
 #include "core/startup/startuproad.h"
 #include "goods/goods.h"
 #include "goods/opening/openingwindows.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // Each subsystem registers the windows it provides; the main window opens them by key.
     core::registerAdminWindows();
+    windows::registerReportWindows();
     catalogs::registerWindows();
     goods::registerWindows();
     partners::registerWindows();

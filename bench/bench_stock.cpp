@@ -1,8 +1,8 @@
 // Stock on a book of 20,000 goods and 1,000,000 movement lines (opening stock, other entries,
 // other issues), made alike in a book of the embedded engine and in one of the PostgreSQL
 // server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 \
-//       build/bench/bench_stock
+//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
+//       build/bench/bench_stock   (one command line)
 // Targets: P005_StoreGoodsAll for every goods within 3x of the single-table grouped sum measured
 // beside it (Floor_groupedSum), and for one goods under 5 ms; the goods picker's first screen
 // under 300 ms; UpdateMovingAverageCost under 2 ms. ViewDesign_allGoods is the same summary

@@ -1,6 +1,6 @@
 // The fifteen small code tables of the account book (areas, stores, accounts, pay types ...):
 // each a list of names with a remark, kept through one list window and one edit window made
-// from its row of values.
+// from its row of the table of members, book/codetables/members.tsv.
 #pragma once
 
 #include "catalogs/frames.h"

@@ -55,7 +55,7 @@ struct GoodsPickRequest
     bool split = false; // Get_IsSplit -1
     int row = 0;        // Get_FG_ROW: the caller's line to fill
     QString columnMap = QLatin1String(StandardColumnMap); // Get_Item1
-    QString partnerNo;                                    // ClientID
+    QString partnerNo = {};                               // ClientID
     int priceMode = 0;                                    // SelsLeiID
 };
 

@@ -7,8 +7,6 @@
 #include "pickers/goodspickerdialog.h"
 #include "pickers/goodstypepickerdialog.h"
 #include "pickers/querybuilderdialog.h"
-#include "pickers/reportdesigner.h"
-#include "pickers/reporttutorial.h"
 
 #include <QWidget>
 
@@ -24,11 +22,6 @@ QWidget *mainWindowOf(QWidget *parent)
 
 void registerWindows()
 {
-    windows::registerWindow({QStringLiteral("F020_ReportSeting"), QString(), windows::Kind::Dialog,
-                             [](QWidget *parent) { return new F020_ReportSeting(parent); }});
-    windows::registerWindow({QStringLiteral("F020_ReportSeting_Show"), QString(),
-                             windows::Kind::Dialog,
-                             [](QWidget *parent) { return new F020_ReportSeting_Show(parent); }});
     windows::registerWindow({QLatin1String(windows::QueryBuilderName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new QueryBuilderDialog(parent); }});

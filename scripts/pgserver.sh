@@ -1,7 +1,20 @@
 # A PostgreSQL server of the tests' own: a temporary data folder, listening on 127.0.0.1 only,
 # password logins over TCP. Sourced by scripts/test; `start_test_pg` exports NORLO_TEST_PG and
 # PGPASSFILE for the tests and `stop_test_pg` removes everything again.
-PG_BIN=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)}
+
+# The newest installed server's programs. Looked up when the server starts, after the packages
+# are installed: on a fresh machine there is no folder to find when this file is sourced.
+pg_bin() {
+    if [ -n "${PG_BIN:-}" ]; then
+        echo "$PG_BIN"
+        return
+    fi
+    local dir newest=""
+    for dir in $(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V); do
+        if [ -x "$dir/initdb" ]; then newest=$dir; fi
+    done
+    printf '%s\n' "$newest"
+}
 
 # Runs a command as the owner of the test server: the postgres account when we are root
 # (the server refuses to run as root), else ourselves.
@@ -14,21 +27,22 @@ pg_as_owner() {
 }
 
 start_test_pg() {
-    [ -x "$PG_BIN/initdb" ] || { echo "PostgreSQL is not installed" >&2; return 1; }
+    TEST_PG_BIN=$(pg_bin)
+    [ -x "$TEST_PG_BIN/initdb" ] || { echo "PostgreSQL is not installed" >&2; return 1; }
     TEST_PG_DIR=$(mktemp -d /tmp/norlo-pg.XXXXXX)
     chmod 755 "$TEST_PG_DIR"
     local password
     password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
     printf '%s\n' "$password" >"$TEST_PG_DIR/pw"
     [ "$(id -u)" -eq 0 ] && chown -R postgres: "$TEST_PG_DIR"
-    pg_as_owner "$PG_BIN/initdb" -D "$TEST_PG_DIR/data" -U postgres --pwfile="$TEST_PG_DIR/pw" \
+    pg_as_owner "$TEST_PG_BIN/initdb" -D "$TEST_PG_DIR/data" -U postgres --pwfile="$TEST_PG_DIR/pw" \
         --auth-host=scram-sha-256 --auth-local=scram-sha-256 -E UTF8 --locale=C.UTF-8 \
         >"$TEST_PG_DIR/initdb.log" 2>&1 || { cat "$TEST_PG_DIR/initdb.log" >&2; return 1; }
     rm -f "$TEST_PG_DIR/pw"
     local port started=""
     for _ in 1 2 3 4 5; do
         port=$((20000 + RANDOM % 20000))
-        if pg_as_owner "$PG_BIN/pg_ctl" -D "$TEST_PG_DIR/data" -l "$TEST_PG_DIR/server.log" -w \
+        if pg_as_owner "$TEST_PG_BIN/pg_ctl" -D "$TEST_PG_DIR/data" -l "$TEST_PG_DIR/server.log" -w \
             -t 30 -o "-c listen_addresses=127.0.0.1 -c port=$port \
                 -c unix_socket_directories=$TEST_PG_DIR -c fsync=off \
                 -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
@@ -48,7 +62,8 @@ start_test_pg() {
 
 stop_test_pg() {
     [ -n "${TEST_PG_DIR:-}" ] || return 0
-    pg_as_owner "$PG_BIN/pg_ctl" -D "$TEST_PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+    [ -n "${TEST_PG_BIN:-}" ] || TEST_PG_BIN=$(pg_bin)
+    pg_as_owner "$TEST_PG_BIN/pg_ctl" -D "$TEST_PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
     rm -rf "$TEST_PG_DIR"
     TEST_PG_DIR=""
 }

@@ -45,7 +45,7 @@ struct ListColumn
     QString caption;
     int width = 100;
     bool visible = true;
-    QString format;
+    QString format = {}; // initialized, so that {field, caption, width} is complete
 };
 
 // Rows of another table that name a row of this one in a column: while there is one the row

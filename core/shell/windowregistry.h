@@ -24,7 +24,9 @@ struct Entry
     QString menuKey; // the menu item that opens it and the key its rights are asked under
     Kind kind = Kind::Child;
     std::function<QWidget *(QWidget *parent)> create;
-    QString rightsKey; // where the window asks its rights when that is not its menu key
+    // Where the window asks its rights when that is not its menu key (initialized, so that an
+    // entry written {name, key, kind, create} is complete).
+    QString rightsKey = {};
 
     QString browseKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
 };

@@ -23,7 +23,8 @@ const char *const FunctionNames[] = {"sum", "count", "avg", "min", "max"};
 
 template <typename Enum, size_t N> QString enumName(Enum value, const char *const (&names)[N])
 {
-    return QString::fromLatin1(names[size_t(value)]);
+    const auto index = size_t(value);
+    return index < N ? QString::fromLatin1(names[index]) : QString();
 }
 
 template <typename Enum, size_t N>
@@ -714,6 +715,42 @@ QList<Grid::CellPlace> Grid::placeCells(const GridRow &row) const
         places.append({cell, visible.at(position), visible.at(end - 1)});
     }
     return places;
+}
+
+bool ReportTemplate::ColumnSpec::parse(const QString &text, ColumnSpec *spec)
+{
+    static const std::pair<const char *, FieldType> typeNames[] = {
+        {"text", FieldType::Text},    {"1", FieldType::Text},      {"int", FieldType::Integer},
+        {"2", FieldType::Integer},    {"float", FieldType::Float}, {"3", FieldType::Float},
+        {"bool", FieldType::Boolean}, {"5", FieldType::Boolean},   {"date", FieldType::DateTime},
+        {"6", FieldType::DateTime}};
+    const QStringList parts = text.split(u':');
+    ColumnSpec column;
+    column.field = parts.value(0);
+    column.caption = parts.value(1, column.field);
+    bool ok = !column.field.isEmpty();
+    if (!parts.value(2).isEmpty()) {
+        bool number = false;
+        column.width = parts.value(2).toDouble(&number);
+        ok = ok && number;
+    }
+    const QString type = parts.value(3).toLower();
+    if (!type.isEmpty()) {
+        const auto *known = std::find_if(std::begin(typeNames), std::end(typeNames),
+                                         [&type](const auto &t) { return type == t.first; });
+        ok = ok && known != std::end(typeNames);
+        if (known != std::end(typeNames)) {
+            column.type = known->second;
+        }
+    }
+    column.format = parts.value(4);
+    const QStringList flags = parts.value(5).split(u',', Qt::SkipEmptyParts);
+    column.sum = flags.contains(QLatin1String("sum"));
+    column.visible = !flags.contains(QLatin1String("hidden"));
+    if (ok) {
+        *spec = column;
+    }
+    return ok;
 }
 
 ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const QString &title,

@@ -232,9 +232,15 @@ struct ReportTemplate
         QString caption;
         double width = 80;
         FieldType type = FieldType::Text;
-        QString format;
+        QString format = {}; // initialized, so that {field, caption, width} is complete
         bool sum = false;
         bool visible = true;
+
+        // A column written field:caption[:width[:type[:format[:flags]]]], as norlo-grf and
+        // the code tables' table of members write it: type text, int, float, bool or date
+        // (or 1, 2, 3, 5, 6), flags sum and hidden, comma-separated. False, and `spec`
+        // unchanged, for a text it cannot read.
+        static bool parse(const QString &text, ColumnSpec *spec);
     };
     static ReportTemplate fromColumns(const QList<ColumnSpec> &columns, const QString &title = {},
                                       const PageSetup &page = PageSetup());

@@ -10,8 +10,8 @@
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/shell/quickadd.h"
+#include "core/shell/reportdesign.h"
 #include "core/shell/windowregistry.h"
-#include "pickers/pickers.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
 
@@ -21,14 +21,14 @@
 namespace catalogtest {
 
 // A fresh book restored from the build's templates (the demonstration book's when sample is
-// set), the shipped list templates in the program folder, the code-table windows registered
+// set), the list templates of the build's program folder, the code-table windows registered
 // and hosted by a main window.
 class Fixture : public BookFixture
 {
 public:
     explicit Fixture(bool sample = false)
     {
-        const QDir source(QStringLiteral(NORLO_SOURCE_DIR "/Report"));
+        const QDir source(QStringLiteral(NORLO_PROGRAM_DIR "/Report"));
         const QDir target(programFolder() + QStringLiteral("/Report"));
         target.mkpath(QStringLiteral("."));
         for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
@@ -42,7 +42,7 @@ public:
         windows::clearRegistry();
         windows::clearQuickAdds();
         catalogs::registerWindows();
-        pickers::registerWindows(); // the designer of 设置
+        windows::registerReportWindows(); // the designer of 设置
         windows::setHost(&host);
         windows::setBrowseCheck(
             [](const QString &key) { return canBrowse(session().currentUserId, key); });

@@ -231,10 +231,38 @@ private slots:
                 QCOMPARE(columns.at(i).field, t.list.columns.at(i).field);
                 QCOMPARE(columns.at(i).caption, t.list.columns.at(i).caption);
                 QCOMPARE(columns.at(i).visible, t.list.columns.at(i).visible);
+                QCOMPARE(int(columns.at(i).width), t.list.columns.at(i).width);
+                QCOMPARE(columns.at(i).format, t.list.columns.at(i).format);
             }
             QVERIFY(r.fieldIndex(t.list.idColumn) >= 0);
             QVERIFY(r.fieldIndex(t.list.searchFields.first().column) >= 0);
             QCOMPARE(r.reportTemplate().title, t.list.caption);
+        }
+    }
+
+    // Every member's procedures are made from the one table of members: its find procedure
+    // reads one row by id, its list procedure every row when nothing is searched.
+    void everyMemberHasItsProcedures()
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        for (const catalogs::CodeTable &t : catalogs::codeTables()) {
+            const QString table = QStringLiteral("T001_") + t.noun;
+            const int first =
+                value(QStringLiteral("SELECT MIN(%1) FROM %2").arg(t.edit.idColumn, table)).toInt();
+            QSqlQuery found = sql::callProcedure(db, t.edit.findProcedure, {first});
+            QVERIFY2(found.next(), qPrintable(t.edit.findProcedure));
+            QCOMPARE(found.value(t.edit.idColumn).toInt(), first);
+            QVERIFY(!found.next());
+            if (t.list.name.isEmpty()) {
+                continue;
+            }
+            QSqlQuery listed =
+                sql::callProcedure(db, t.list.listProcedure, {QStringLiteral("-1"), QString()});
+            int rows = 0;
+            while (listed.next()) {
+                ++rows;
+            }
+            QCOMPARE(rows, value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt());
         }
     }
 

@@ -51,7 +51,7 @@ class TestStockFigures : public QObject
     // taking a goods below none), a goods that never moved.
     void everyKindOfMovement()
     {
-        for (const QString &no : {"A1", "A2", "B7", "C10", "Idle"}) {
+        for (const char *no : {"A1", "A2", "B7", "C10", "Idle"}) {
             addGoods(no, 1, 2);
         }
         addOpeningStock("A1", 10, 1);

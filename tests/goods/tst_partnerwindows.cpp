@@ -120,19 +120,6 @@ QList<bool> selectablePages(QWidget *d)
     return open;
 }
 
-// A click on the page's tab, as the operator selects it.
-void selectPage(QWidget *d, int index)
-{
-    QTabBar *bar = child<QTabWidget>(d, "STab")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(child<QTabWidget>(d, "STab")->currentIndex(), index);
-}
-
-QString todayText(int days = 0)
-{
-    return QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 // The client and supplier windows driven as an operator keeps partners: the lists and their

@@ -1,0 +1,5 @@
+#include "catalogs/own.h"
+#include "core/windowregistry.h"
+#include "pickers/pickers.h"
+#include "platform/messages.h"
+#include <QString>

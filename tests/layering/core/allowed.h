@@ -1,0 +1,3 @@
+#pragma once
+#include "book/book.h"
+#include "platform/sql/sql.h"
