@@ -7,6 +7,7 @@
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
+#include "purchasing/purchasing.h"
 
 #include <QApplication>
 
@@ -23,5 +24,6 @@ int main(int argc, char **argv)
     staff::registerWindows();
     opening::registerWindows();
     pickers::registerWindows();
+    purchasing::registerWindows();
     return core::startApplication(app);
 }

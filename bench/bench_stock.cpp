@@ -24,6 +24,8 @@
 
 namespace {
 
+using benchbook::numbers;
+
 const char BenchBook[] = "Dbench_stock";
 constexpr int Goods = 20000;
 constexpr int Documents = 49000;     // per kind
@@ -38,14 +40,6 @@ struct Book
 void run(const QSqlDatabase &db, const QString &statement)
 {
     sql::runScript(db, statement);
-}
-
-// n runs from 1 to count.
-QString numbers(int count)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                          "WHERE i < %1) ")
-        .arg(count);
 }
 
 void fill(const QSqlDatabase &db)

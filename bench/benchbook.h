@@ -32,6 +32,14 @@ struct Shape
     }
 };
 
+// A WITH clause in which n.i runs from 1 to count, for rows made by one INSERT ... SELECT.
+inline QString numbers(int count)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < %1) ")
+        .arg(count);
+}
+
 // Runs one prepared statement for many rows inside one transaction.
 template <typename Bind>
 void insertMany(const QSqlDatabase &db, const QString &statement, int count, Bind bind)

@@ -1,5 +1,6 @@
 #include "core/pricememory.h"
 
+#include "core/stock/goodsrules.h"
 #include "platform/sql/sql.h"
 
 #include <QDateTime>
@@ -35,6 +36,19 @@ std::optional<double> rememberedDiscount(const QSqlDatabase &db, const QString &
                       QStringLiteral("SELECT Price FROM T003_SalesClientDanjia "
                                      "WHERE Client_ID = ? AND Products_ID = ?"),
                       partnerNo, goodsNo);
+}
+
+LinePrice linePrice(const QSqlDatabase &db, const QString &partnerNo, const QString &goodsNo,
+                    int priceMode, double base, int currentDiscount)
+{
+    if (priceMode == RememberedPrice) {
+        return {rememberedPrice(db, partnerNo, goodsNo).value_or(base), 100};
+    }
+    if (priceMode == RememberedDiscount) {
+        const std::optional<double> discount = rememberedDiscount(db, partnerNo, goodsNo);
+        return {base, discount ? int(stock::wholeQuantity(*discount)) : currentDiscount};
+    }
+    return {base, 100};
 }
 
 void remember(const QSqlDatabase &db, const QString &partnerNo, const QString &goodsNo,

@@ -23,6 +23,18 @@ std::optional<double> rememberedPrice(const QSqlDatabase &db, const QString &par
 std::optional<double> rememberedDiscount(const QSqlDatabase &db, const QString &partnerNo,
                                          const QString &goodsNo);
 
+// The price and discount a new line of the goods takes from the partner's price mode, with
+// the goods' own price as its base: remembered price (discount 100, the remembered price or the
+// base), remembered discount (the remembered discount as a whole number, else the discount the
+// window gives new lines now, and the base), any other mode (discount 100, the base).
+struct LinePrice
+{
+    double price = 0;
+    int discount = 100;
+};
+LinePrice linePrice(const QSqlDatabase &db, const QString &partnerNo, const QString &goodsNo,
+                    int priceMode, double base, int currentDiscount);
+
 // Remembers a saved line: the row of the partner and goods changed, or added.
 void remember(const QSqlDatabase &db, const QString &partnerNo, const QString &goodsNo,
               double netPrice, double discount);

@@ -44,11 +44,6 @@ void showReadError(const sql::Error &e, QWidget *parent)
                QStringLiteral("提示"), parent);
 }
 
-int roundHalfEven(double value)
-{
-    return int(std::nearbyint(value)); // the default rounding mode: halves to even
-}
-
 } // namespace
 
 GoodsPickerDialog::GoodsPickerDialog(QWidget *parent) : QDialog(parent)
@@ -354,19 +349,11 @@ void GoodsPickerDialog::pickIntoGrid(const QStringList &goods)
         const double own = numericValue(goods.at(5));
         double price = own;
         try {
-            const QSqlDatabase db = sql::mainConnection();
-            const QString partner = m_partnerNo.trimmed();
-            if (m_priceMode == pricememory::RememberedPrice) {
-                caller->setDiscountForNewLines(100);
-                price = pricememory::rememberedPrice(db, partner, goods.at(1)).value_or(own);
-            } else if (m_priceMode == pricememory::RememberedDiscount) {
-                if (const auto discount =
-                        pricememory::rememberedDiscount(db, partner, goods.at(1))) {
-                    caller->setDiscountForNewLines(roundHalfEven(*discount));
-                }
-            } else {
-                caller->setDiscountForNewLines(100);
-            }
+            const pricememory::LinePrice priced =
+                pricememory::linePrice(sql::mainConnection(), m_partnerNo.trimmed(), goods.at(1),
+                                       m_priceMode, own, caller->discountForNewLines());
+            price = priced.price;
+            caller->setDiscountForNewLines(priced.discount);
         } catch (const sql::Error &e) {
             showReadError(e, this);
         }

@@ -1,11 +1,14 @@
 #include "pickers/pickers.h"
 
+#include "core/documents/linepicker.h"
 #include "core/goodspicker.h"
 #include "core/goodstypepicker.h"
 #include "core/shell/querytarget.h"
 #include "core/shell/windowregistry.h"
 #include "pickers/goodspickerdialog.h"
 #include "pickers/goodstypepickerdialog.h"
+#include "pickers/linepickerdialog.h"
+#include "pickers/purchaseorderchooser.h"
 #include "pickers/querybuilderdialog.h"
 
 #include <QWidget>
@@ -31,6 +34,10 @@ void registerWindows()
     windows::registerWindow({QLatin1String(windows::GoodsPickerName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new GoodsPickerDialog(parent); }});
+    registerLinePickers();
+    windows::registerWindow({QLatin1String(windows::PurchaseOrderChooserName), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new PurchaseOrderChooser(parent); }});
 }
 
 } // namespace pickers

@@ -1,6 +1,7 @@
 #include "core/frames/catalogchooser.h"
 
 #include "core/displaytext.h"
+#include "core/rights.h"
 #include "core/shell/quickadd.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
@@ -68,7 +69,8 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     m_box = new QLineEdit(this);
     m_box->setObjectName(m_config.box);
     m_button = new QToolButton(this);
-    m_button->setObjectName(QStringLiteral("CMD_") + m_config.name);
+    m_button->setObjectName(m_config.button.isEmpty() ? QStringLiteral("CMD_") + m_config.name
+                                                      : m_config.button);
     m_button->setText(QStringLiteral("…"));
     m_button->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_box, 1);
@@ -97,19 +99,30 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     m_grid->setEditable(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setCols(2);
+    if (m_config.columns.isEmpty()) {
+        m_config.columns.append({m_config.textColumn, m_config.caption});
+    }
+    m_grid->setCols(int(m_config.columns.size()) + 1);
     m_grid->setColHidden(0, true);
-    m_grid->setColWidthTwips(1, TextColumnTwips);
-    m_grid->setColAlignment(1, Qt::AlignCenter);
+    for (int c = 1; c < m_grid->cols(); ++c) {
+        const ChooserColumn &column = m_config.columns.at(c - 1);
+        m_grid->setColHidden(c, column.hidden);
+        m_grid->setColWidthTwips(c, TextColumnTwips);
+        m_grid->setColAlignment(c, Qt::AlignCenter);
+        m_grid->setTextMatrix(0, c, column.caption);
+    }
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setTextMatrix(0, 1, m_config.caption);
     m_grid->setDefaultRowHeightTwips(RowTwips);
     m_grid->setRowHeightTwips(0, RowTwips);
     panelLayout->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
-    QPushButton *add = panelButton(QStringLiteral("CMD_") + m_config.name + QStringLiteral("_ADD"),
-                                   QStringLiteral("新  增"), frame);
+    QPushButton *add =
+        panelButton(m_config.addButton.isEmpty()
+                        ? QStringLiteral("CMD_") + m_config.name + QStringLiteral("_ADD")
+                        : m_config.addButton,
+                    QStringLiteral("新  增"), frame);
+    m_add = add;
     QPushButton *clear =
         panelButton(QStringLiteral("CMD_") + m_config.name + QStringLiteral("_Clear"),
                     QStringLiteral("置  空"), frame);
@@ -118,13 +131,14 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     panelLayout->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &CatalogChooser::quickAdd);
     connect(clear, &QPushButton::clicked, this, &CatalogChooser::clearPick);
-    connect(m_grid, &Grid::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
+    connect(m_grid, &Grid::cellDoubleClicked, this,
+            [this](int row, int) { pickRow(row, PickRoute::GridDoubleClick); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &CatalogChooser::hidePanel);
     connect(m_grid, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (isEnter(key)) {
-            m_box->setFocus(); // before the pick, so that the window may move on from there
-            pickRow(m_grid->row());
+            m_box->setFocus(); // before the pick, so that a window may move the focus on
+            pickRow(m_grid->row(), PickRoute::GridEnter);
         } else if (key == Qt::Key_Escape) {
             hidePanel();
             m_box->setFocus();
@@ -194,13 +208,17 @@ void CatalogChooser::fill(const QString &holding)
                 continue;
             }
             m_rows.append(record);
-            cells.append({record.value(m_config.idColumn).toString(),
-                          nullToText(record.value(m_config.textColumn), QString())});
+            QStringList row{record.value(m_config.idColumn).toString()};
+            for (const ChooserColumn &column : std::as_const(m_config.columns)) {
+                row.append(nullToText(record.value(column.column), QString()));
+            }
+            cells.append(row);
         }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, window());
     }
     m_grid->setRows(1);
+    m_grid->clearBackgrounds();
     m_grid->setData(cells);
     m_grid->setDefaultRowHeightTwips(RowTwips);
     if (!cells.isEmpty()) {
@@ -224,6 +242,15 @@ void CatalogChooser::placePanel()
 void CatalogChooser::showPanel()
 {
     fill();
+    if (!m_config.addRightKey.isEmpty()) {
+        bool allowed = false;
+        try {
+            allowed = hasRight(QStringLiteral("F_ADD"), m_config.addRightKey);
+        } catch (const sql::Error &e) {
+            msg::showDatabaseFailure(e, msg::Doing::Reading, window());
+        }
+        m_add->setEnabled(allowed);
+    }
     placePanel();
     m_panel->show();
     m_panel->raise();
@@ -235,11 +262,12 @@ void CatalogChooser::hidePanel()
     m_panel->hide();
 }
 
-void CatalogChooser::pickRow(int row)
+void CatalogChooser::pickRow(int row, PickRoute route)
 {
     if (row < 1 || row > m_rows.size()) {
         return;
     }
+    m_route = route;
     const QSqlRecord record = m_rows.at(row - 1);
     setPicked(record.value(m_config.idColumn).toLongLong(),
               nullToText(record.value(m_config.textColumn), QString()));
@@ -250,6 +278,7 @@ void CatalogChooser::pickRow(int row)
 
 void CatalogChooser::clearPick()
 {
+    m_route = PickRoute::Cleared;
     setPicked(0, QString());
     hidePanel();
     m_box->setFocus();
@@ -263,6 +292,7 @@ void CatalogChooser::quickAdd()
         windows::quickAdd(m_config.editWindow, m_config.quickAddRefresh, window());
     if (added.added() && m_config.pickAdded) {
         // The row just added is what the operator meant to choose.
+        m_route = PickRoute::QuickAdd;
         setPicked(added.id.toLongLong(), added.text);
         emit picked();
     }
@@ -271,6 +301,43 @@ void CatalogChooser::quickAdd()
 
 bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_box && m_config.filterWhileTyping) {
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)->key())) {
+            // The window leaves Enter in this box to it: the first row listed is picked, or
+            // the focus moves on as Tab moves it.
+            if (m_panel->isVisible() && !m_rows.isEmpty()) {
+                pickRow(1, PickRoute::BoxEnter);
+            } else {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(window(), &tab);
+            }
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->isAutoRepeat() || isEnter(key->key())) {
+                return QWidget::eventFilter(watched, event);
+            }
+            if (key->key() == Qt::Key_Escape) {
+                hidePanel();
+            } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                if (m_panel->isVisible() && !m_rows.isEmpty()) {
+                    m_grid->setCellBackground(1, 1, QColor());
+                    m_grid->setCurrentCell(m_rows.size() >= 2 ? 2 : 1, 1);
+                    m_grid->setFocus();
+                }
+            } else if (!opensNothing(key->key())) {
+                fill(m_box->text().trimmed());
+                if (!m_rows.isEmpty()) {
+                    m_grid->setCellBackground(1, 1, palette().color(QPalette::Highlight));
+                }
+                placePanel();
+                m_panel->show();
+                m_panel->raise();
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_box && event->type() == QEvent::KeyRelease && m_config.typeAhead) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat()) {
@@ -306,7 +373,7 @@ void CatalogChooser::typedAhead(int key)
         return;
     }
     if (isEnter(key)) {
-        pickRow(1);
+        pickRow(1, PickRoute::BoxEnter);
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         m_grid->setCurrentCell(m_rows.size() >= 2 ? 2 : 1, 1);
         m_grid->setFocus();

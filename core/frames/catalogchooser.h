@@ -20,6 +20,14 @@ class QToolButton;
 
 namespace frames {
 
+// A column of the panel's grid beside the id (hidden) column.
+struct ChooserColumn
+{
+    QString column;
+    QString caption;
+    bool hidden = false;
+};
+
 struct ChooserConfig
 {
     QString name;       // MemberGrade: CMD_MemberGrade, P_MemberGrade, FG_MemberGrade ...
@@ -33,6 +41,19 @@ struct ChooserConfig
     // row it adds becomes the pick (else the operator opens the list again to pick it).
     windows::ListRefresh quickAddRefresh = windows::ListRefresh::Allowed;
     bool pickAdded = true;
+    // The grid's columns after the id; none: the text column under the caption.
+    QList<ChooserColumn> columns{};
+    // Names of the button beside the box and of the panel's add button, where a window names
+    // them otherwise than CMD_<name> and CMD_<name>_ADD.
+    QString button{};
+    QString addButton{};
+    // Typing lists the rows whose text holds what the box holds, Enter in the box picks the
+    // first of them and Up or Down goes into the list (a document's drop-downs). Off: any key
+    // opens the whole list.
+    bool filterWhileTyping = false;
+    // Set: the add button is offered only to an operator holding the add right under this
+    // menu key (the catalog's own).
+    QString addRightKey{};
     // Typing in the box lists the rows whose text holds the box's text, the focus staying in
     // the box; Enter there picks the first row listed, Up and Down go to the list. (Otherwise
     // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
@@ -71,6 +92,10 @@ public:
     void showPanel();
     void hidePanel();
 
+    // How the last pick (or clear) was made, for a window whose focus moves on by it.
+    enum class PickRoute { BoxEnter, GridDoubleClick, GridEnter, Cleared, QuickAdd };
+    PickRoute lastPickRoute() const { return m_route; }
+
 signals:
     void picked();
 
@@ -82,7 +107,7 @@ private:
     void fill(const QString &holding = {});
     void typedAhead(int key);
     void placePanel();
-    void pickRow(int row);
+    void pickRow(int row, PickRoute route);
     void clearPick();
     void quickAdd();
 
@@ -91,6 +116,8 @@ private:
     QString m_pickedText;
     QSqlRecord m_record;
     QList<QSqlRecord> m_rows; // of the last fill, in grid order
+    PickRoute m_route = PickRoute::GridEnter;
+    QPushButton *m_add = nullptr;
 
     QLineEdit *m_box = nullptr;
     QToolButton *m_button = nullptr;

@@ -14,9 +14,10 @@ class QWidget;
 
 namespace frames {
 
-// 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well, or with 审核 and 反审
-// but no 设置. Only the ten-button bar asks the report-design right and offers the designer.
-enum class ToolBar { Seven, Nine, Ten };
+// 新增 修改 删除 预览 打印 导出 退出; with 审核 反审 and 设置 as well (Ten); with 审核 and 反审 but
+// no 设置 (Nine). The seven- and nine-button bars neither ask the report-design right nor offer
+// the designer. A document list has 重打 too, and its 审核 and 反审 follow their rights.
+enum class ToolBar { Seven, Nine, Ten, Document };
 
 // What Upd_User and Upd_Date of a saved row hold.
 enum class StampUser { CurrentUserNo, CurrentUserName };

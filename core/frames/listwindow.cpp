@@ -28,30 +28,46 @@
 namespace frames {
 namespace {
 
-// Which bars carry a button beyond the seven every bar has.
-enum class OnBars { All, NineAndTen, TenOnly };
+// Which bars carry a button.
+enum Bars { AllBars = 0, NotSeven = 1, DocumentOnly = 2, WithDesigner = 3 };
 
 struct ButtonSpec
 {
     const char *key;
     const char *caption;
     QStyle::StandardPixmap picture;
-    OnBars bars;
+    Bars bars;
 };
 
 // Tb_Top, in its order.
 constexpr ButtonSpec Buttons[] = {
-    {"M_ADD", "新增", QStyle::SP_FileIcon, OnBars::All},
-    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, OnBars::All},
-    {"M_DEL", "删除", QStyle::SP_TrashIcon, OnBars::All},
-    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, OnBars::NineAndTen},
-    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, OnBars::NineAndTen},
-    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, OnBars::All},
-    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, OnBars::All},
-    {"M_EXCEL", "导出", QStyle::SP_CustomBase, OnBars::All}, // drawn: exportIcon
-    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, OnBars::TenOnly},
-    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, OnBars::All},
+    {"M_ADD", "新增", QStyle::SP_FileIcon, AllBars},
+    {"M_EDIT", "修改", QStyle::SP_FileDialogDetailedView, AllBars},
+    {"M_DEL", "删除", QStyle::SP_TrashIcon, AllBars},
+    {"M_CHECK", "审核", QStyle::SP_DialogApplyButton, NotSeven},
+    {"M_UNCHECK", "反审", QStyle::SP_DialogResetButton, NotSeven},
+    {"M_PREVIEW", "预览", QStyle::SP_FileDialogContentsView, AllBars},
+    {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, AllBars},
+    {"M_PRINTTWO", "重打", QStyle::SP_FileDialogInfoView, DocumentOnly},
+    {"M_EXCEL", "导出", QStyle::SP_CustomBase, AllBars}, // drawn: exportIcon
+    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, WithDesigner},
+    {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, AllBars},
 };
+
+bool onBar(const ButtonSpec &spec, ToolBar bar)
+{
+    switch (spec.bars) {
+    case NotSeven:
+        return bar != ToolBar::Seven;
+    case DocumentOnly:
+        return bar == ToolBar::Document;
+    case WithDesigner:
+        return bar == ToolBar::Ten || bar == ToolBar::Document;
+    case AllBars:
+        break;
+    }
+    return true;
+}
 
 const QString ChooseText = QStringLiteral("请选择");
 
@@ -177,7 +193,8 @@ void CatalogListWindow::loadTemplate()
 void CatalogListWindow::askRights()
 {
     const QString key = m_config.rightsMenuKey();
-    const bool ten = m_config.toolBar == ToolBar::Ten;
+    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
+    const bool document = m_config.toolBar == ToolBar::Document;
     try {
         m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
         m_rights.add = hasRight(QStringLiteral("F_ADD"), key);
@@ -186,6 +203,8 @@ void CatalogListWindow::askRights()
         m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), key);
         m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
         m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
+        m_rights.check = document && hasRight(QStringLiteral("F_CHECK"), key);
+        m_rights.uncheck = document && hasRight(QStringLiteral("F_UNCHECK"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
         if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
             m_rights.check = hasRight(QStringLiteral("F_CHECK"), key);
@@ -202,11 +221,9 @@ void CatalogListWindow::buildToolBar()
     m_top->setObjectName(QStringLiteral("Tb_Top"));
     m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_top->setMovable(false);
-    const bool ten = m_config.toolBar == ToolBar::Ten;
-    const bool audits = m_config.toolBar != ToolBar::Seven;
+    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     for (const ButtonSpec &spec : Buttons) {
-        if ((spec.bars == OnBars::TenOnly && !ten) ||
-            (spec.bars == OnBars::NineAndTen && !audits)) {
+        if (!onBar(spec, m_config.toolBar)) {
             continue;
         }
         const QString key = QLatin1String(spec.key);
@@ -226,10 +243,13 @@ void CatalogListWindow::buildToolBar()
     if (ten) {
         button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
     }
-    if (audits) {
-        // Without rows to audit (a catalog) 审核 and 反审 are shown greyed.
-        button(QStringLiteral("M_CHECK"))->setEnabled(m_config.audit && m_rights.check);
-        button(QStringLiteral("M_UNCHECK"))->setEnabled(m_config.audit && m_rights.uncheck);
+    if (m_config.toolBar != ToolBar::Seven) {
+        // 审核 and 反审 have nothing to act on in a catalog (no rights asked): shown greyed.
+        button(QStringLiteral("M_CHECK"))->setEnabled(m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(m_rights.uncheck);
+    }
+    if (m_config.toolBar == ToolBar::Document) {
+        button(QStringLiteral("M_PRINTTWO"))->setEnabled(m_rights.browse);
     }
     button(QStringLiteral("M_EXIT"))->setEnabled(true);
 }
@@ -243,6 +263,7 @@ void CatalogListWindow::buildSearchBar()
     panel->setObjectName(QStringLiteral("P_Top"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
+    addSearchBarLead(panel, row);
 
     m_searchField = new QComboBox(panel);
     m_searchField->setObjectName(QStringLiteral("C_Search_Field"));
@@ -387,7 +408,8 @@ void CatalogListWindow::onCurrentRecord(int record)
 
 void CatalogListWindow::onButton(const QString &key)
 {
-    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL");
+    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL") ||
+                          key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK");
     if (onRecord && m_viewer && !m_hasCurrent) {
         // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says
         // itself what it acts on.
@@ -400,10 +422,9 @@ void CatalogListWindow::onButton(const QString &key)
         openEditWindow(QStringLiteral("EDIT"));
     } else if (key == QLatin1String("M_DEL")) {
         deleteCurrent();
-    } else if (key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK")) {
-        if (m_config.audit) {
-            auditCurrent(key == QLatin1String("M_CHECK"));
-        }
+    } else if ((key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK")) &&
+               m_config.audit) {
+        auditCurrent(key == QLatin1String("M_CHECK")); // a document list audits in its own way
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
         windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
@@ -418,8 +439,14 @@ void CatalogListWindow::onButton(const QString &key)
         showViewerRecord();
     } else if (key == QLatin1String("M_EXIT")) {
         closeWindow();
+    } else {
+        otherButton(key);
     }
 }
+
+void CatalogListWindow::otherButton(const QString &) {}
+
+void CatalogListWindow::addSearchBarLead(QWidget *, QHBoxLayout *) {}
 
 void CatalogListWindow::openEditWindow(const QString &command)
 {

@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QSqlDatabase;
 class QToolBar;
 class QToolButton;
@@ -37,8 +38,8 @@ struct ListRights
     bool print = false;
     bool excel = false;
     bool setReport = false;
-    bool check = false; // lists that audit their rows only
-    bool uncheck = false;
+    bool check = false;   // document lists and lists that audit their rows only
+    bool uncheck = false; // the same
 };
 
 class CatalogListWindow : public QWidget, public windows::Refreshable
@@ -96,6 +97,10 @@ protected:
     // deleteRecord) and fetches again. A list whose rows are no records of one id (a tree)
     // deletes in its own way.
     virtual void deleteCurrent();
+    // A toolbar button the catalog list has no action for (审核, 反审, 重打).
+    virtual void otherButton(const QString &key);
+    // Widgets of the search bar before the search field (a document list's date range).
+    virtual void addSearchBarLead(QWidget *panel, QHBoxLayout *row);
 
     // After a fetch of the list: the current row is the first one, and 修改 and 删除 follow
     // whether there is one (and the rights).

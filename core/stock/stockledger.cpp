@@ -50,6 +50,16 @@ void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
               {kind, lineId});
 }
 
+void postNewLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+{
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 "
+                             "WHERE Move_LineID = ?")
+                  .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
+                       sql::quoteName(QStringLiteral("V005_Move_") + kind)),
+              {lineId});
+}
+
 void rebuildLedger(const QSqlDatabase &db)
 {
     sql::Transaction transaction(db);

@@ -26,6 +26,9 @@ void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // One line's movement taken out while its stored line still stands: a change of opening stock
 // takes the old quantity out of the stock before the new one is averaged in.
 void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// The movement of a line just written under a new id, which the ledger cannot hold yet: one
+// statement, for saves that post their lines one by one.
+void postNewLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // Every movement made again from the stored lines.
 void rebuildLedger(const QSqlDatabase &db);
 

@@ -1,0 +1,118 @@
+// The document edit window (F002_ReceivingNoteA_Auto, F002_PurchaseOrder_Auto, ...): a modal
+// dialog that adds a document or changes the one its list window hands over (Get_RsID,
+// Get_Cmd). Its header boxes, drop-downs, line grid, checks and save come from the kind's row;
+// DocumentStore writes it in one transaction. It offers itself to the goods picker and the
+// line pickers (its grid FG, F_Discount, uTotalSum).
+#pragma once
+
+#include "core/documents/documentkind.h"
+#include "core/documents/documentstore.h"
+#include "core/documents/linepicker.h"
+#include "core/goodspicker.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QVariant>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace frames {
+class CatalogChooser;
+}
+
+namespace documents {
+
+class LineGrid;
+
+class DocumentEditWindow : public QDialog,
+                           public windows::GoodsPickerCaller,
+                           public windows::LinePickerCaller
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant Get_RsID READ rsId WRITE setRsId)
+    Q_PROPERTY(QString Get_Cmd READ cmd WRITE setCmd)
+    Q_PROPERTY(int F_Discount READ discountForNewLines WRITE setDiscountForNewLines)
+
+public:
+    explicit DocumentEditWindow(DocumentKind kind, QWidget *parent = nullptr);
+    ~DocumentEditWindow() override;
+
+    QVariant rsId() const { return m_rsId; }
+    void setRsId(const QVariant &id) { m_rsId = id; }
+    QString cmd() const { return m_cmd; }
+    void setCmd(const QString &cmd) { m_cmd = cmd; }
+    bool isAdding() const { return m_cmd != QLatin1String("EDIT"); }
+
+    // The opening steps of the command: a proposed number, or the stored document. False,
+    // after saying why, when the document to change is gone or cannot be read.
+    bool load();
+    // 保存 (uAddRs, uEditRs): the document written; true when it was.
+    bool save();
+    // 新增 was pressed: the opener shows a fresh adding window.
+    bool wantsNewDocument() const { return m_newDocument; }
+    bool isSaved() const { return m_saved; }
+    qint64 recordId() const { return m_recordId; }
+    QString documentNumber() const { return m_number; }
+    const DocumentKind &kind() const { return m_kind; }
+    LineGrid *lines() const { return m_lines; }
+    // The partner picked (number, price mode), the store picked, the staff member picked.
+    QString partnerNo() const;
+    int priceMode() const;
+    qint64 storeId() const { return m_storeId; }
+
+    // What the pickers use.
+    Grid *lineGrid() override;
+    int discountForNewLines() const override;
+    void setDiscountForNewLines(int discount) override;
+    void totalSum() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    QWidget *makeBox(const HeaderField &field);
+    void placeFields(Area area, QGridLayout *form);
+    void onPicked(const HeaderField &field, frames::CatalogChooser *chooser);
+    void focusBox(const QString &name);
+    QWidget *boxOfColumn(const QString &column) const;
+    QString boxText(const QString &name) const;
+    void setBoxText(const QString &name, const QString &text);
+    void fill(const class QSqlRecord &record);
+    DocumentDraft draft() const;
+    void showRefusal(const Refusal &refusal);
+    void copyIn(const CopyIn &copy);
+    void printForm(bool preview);
+    void newDocument();
+    void showSavedState();
+    void hidePanels();
+
+    DocumentKind m_kind;
+    QVariant m_rsId = 0;
+    QString m_cmd = QStringLiteral("ADD");
+    qint64 m_recordId = 0;
+    QString m_number;
+    qint64 m_storeId = 0;
+    QString m_employee;
+    bool m_saved = false;
+    bool m_newDocument = false;
+
+    LineGrid *m_lines = nullptr;
+    QHash<QString, QWidget *> m_boxes; // by the field's box name
+    QList<frames::CatalogChooser *> m_choosers;
+    QLabel *m_title = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_preview = nullptr;
+    QPushButton *m_print = nullptr;
+};
+
+// Opens the kind's edit window modally on the record with the command word, and a fresh adding
+// window after each 新增, until one closes otherwise.
+void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd,
+                           QWidget *parent = nullptr);
+
+} // namespace documents

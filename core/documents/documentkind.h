@@ -1,0 +1,248 @@
+// A kind of document (purchase order, receiving note, and later the returns, sales, warehouse and
+// cash documents) as a row of values: its windows, tables and columns, number, header fields
+// and their checks, line grid, the guards that refuse a change or a delete while later
+// documents refer to it, and the effects its lines have (cost, stock, price memory). The list
+// window, the edit window, the line grid and DocumentStore are each written once and read
+// everything that differs from here; a kind registers its row and its SQL.
+#pragma once
+
+#include "core/frames/catalogconfig.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QSqlDatabase;
+
+namespace documents {
+
+// The boxes of the header (and the footer below the grid), by what they hold.
+enum class FieldKind {
+    DocumentNo,   // proposed when adding, locked when changing
+    DocumentDate, // yyyy-MM-dd, today when adding, locked when changing
+    Partner,      // a supplier or client, picked from its drop-down: the partner number
+    Store,        // a store, picked from its drop-down: the store id
+    Employee,     // a member of staff, picked from its drop-down: the name
+    Text,         // one line, written trimmed
+    Remark,       // several lines, Enter a new line
+    Choice,       // a list of items that also takes a typed text (invoice type)
+    Whole,        // a number from a list or typed (payment term), 0 when empty
+    Date,         // a date picker (delivery date)
+    Discount,     // the whole-document discount, applied to the lines when left
+    SumQty,       // the totals, kept by the grid and never typed
+    Amount,
+    Operator, // the save stamp's operator, shown
+    Unbound,  // shown and neither filled nor read
+};
+
+// Where a box stands: above the grid (rows of two) or below it.
+enum class Area { Top, Bottom };
+
+struct HeaderField
+{
+    FieldKind kind = FieldKind::Text;
+    QString column; // the header column it writes; empty: written by nobody (totals, operator)
+    QString label;
+    QString box; // objectName of the box (of a chooser: its text box)
+    Area area = Area::Top;
+    int row = 0;
+    int half = 0; // 0 the left half, 1 the right half; a remark takes its whole row
+    QStringList items;
+    QString whenAdding; // the text an adding window shows
+    QString findColumn; // the find procedure's column that fills it, when not `column`
+    int maxLength = 0;  // 0: no limit
+    // Leaving the box makes line 1, column 1 of the grid current, so the Enter walk goes on
+    // in the first line.
+    bool leavesIntoGrid = false;
+};
+
+// A check of the header before a save, in the kind's order; the first that fails refuses the
+// save with its message (error icon) and puts the focus on the box.
+struct HeaderCheck
+{
+    enum Rule {
+        Required,     // the box's text trimmed is not empty
+        UniqueNumber, // no other document of the header table has the number
+        ValidDate,    // the box holds a date
+        Picked,       // a partner or store was picked
+    };
+    Rule rule = Required;
+    QString column;
+    QString message;
+    bool addingOnly = false;
+};
+
+// Rows of another table that refer to the document: while one exists the stored document can
+// be neither changed nor deleted (nor unaudited, where said). A table that the book does not
+// hold yet refers to nothing.
+struct ReferenceGuard
+{
+    enum By {
+        LineIds, // the column holds the id of one of the document's stored lines
+        Number,  // the column holds the document's number (asked while it has lines)
+    };
+    QString table;
+    QString column;
+    By by = LineIds;
+    QString changeMessage;
+    QString deleteMessage;
+    bool refusesUnaudit = false;
+};
+
+// What the lines of a saved document do beyond their own rows.
+struct Effects
+{
+    // The moving-average cost: +1 the lines bring goods in at their net price (receiving
+    // note, cash purchase), -1 they take them out (purchase return), 0 none.
+    int costSign = 0;
+    // The kind of the book's V005_Move_<kind> view whose movements the lines post to the
+    // stock ledger; empty: the lines move no stock.
+    QString stockKind;
+    // The partner's price memory of each saved line.
+    bool priceMemory = false;
+};
+
+// The header table's columns the store and the list window work with.
+struct HeaderColumns
+{
+    QString id;
+    QString number;
+    QString date;
+    QString check; // audit flag, 0 or 1
+    QString partner;
+    QString store;  // empty: the kind has no store
+    QString sumQty; // written as the sum of the saved lines
+    QString amount; // likewise
+    QString discount;
+};
+
+// The line table's columns; an empty name is a column the kind does not have.
+struct LineColumns
+{
+    QString id;
+    QString number;
+    QString goods = QStringLiteral("Goods_No");
+    QString qty;
+    QString discount;
+    QString dprice; // net unit price
+    QString price;
+    QString amount;
+    QString sourceLine; // the id of the earlier document's line a copied line came from
+    QString sourceNo;   // that document's number
+    QString remark;
+};
+
+// One column of the line grid as the window opens it.
+struct GridColumn
+{
+    QString caption;
+    int widthTwips = 1000;
+    bool hidden = false;
+    Qt::Alignment alignment; // none: general
+    QString format;
+};
+
+// The line grid FG: a caption row and 999 line rows. Columns 1 to 10 are the same in every
+// goods grid: bar code, goods number, name, specification, unit, quantity, discount,
+// discounted price, price, amount; the others differ by kind.
+struct LineGridSpec
+{
+    QList<GridColumn> columns;
+    int sourceLineColumn = -1; // where a copied line keeps its source line id; -1: none
+    int ownIdColumn = -1;      // the stored line's own id
+    int sourceNoColumn = -1;   // the source document number
+    int remarkColumn = 11;
+    // The goods' price that a looked-up line takes as its base (purchasing: the cost).
+    QString priceBase = QStringLiteral("Goods_Cost");
+    // Esc released in the grid moves the focus there; empty: Esc has no meaning of its own.
+    QString escapeFocus;
+};
+
+// A picker that copies lines of earlier documents into the grid (the order-line picker).
+struct CopyIn
+{
+    QString picker; // F020_PurchaseOrder_List
+    QString button = QStringLiteral("CMD_Select");
+    QString caption = QStringLiteral("选择订单");
+    QString noPartnerMessage;
+    QString columnMap;
+};
+
+// The partner drop-down of the kind: suppliers or clients.
+struct PartnerSpec
+{
+    QString name; // Supplier: CMD_Supplier, P_Supplier, FG_Supplier
+    QString table;
+    QString idColumn;
+    QString numberColumn;
+    QString nameColumn;
+    QString priceModeColumn;
+    QString numberCaption;
+    QString nameCaption;
+    QString editWindow; // its quick add
+    QString menuKey;    // the catalog's rights key for the quick add
+    // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
+    bool clearKeepsPriceMode = false;
+};
+
+// Where the focus goes after a pick in a drop-down: after Enter in the box, after a
+// double-click in the list, after Enter in the list (empty: it stays).
+struct PickFocus
+{
+    QString afterBoxEnter;
+    QString afterDoubleClick;
+    QString afterGridEnter;
+};
+
+struct DocumentKind
+{
+    QString noun; // ReceivingNote: the kind's key
+    // Windows.
+    QString listWindow; // F002_ReceivingNoteA
+    QString editWindow; // F002_ReceivingNoteA_Auto
+    QString caption;    // 采购收货单: list window caption and edit window title
+    QString menuKey;    // rights of both windows
+    QString listTemplate;
+    QString formTemplate;
+    QList<frames::SearchField> searchFields;
+    // Tables and procedures.
+    QString headerTable;
+    QString lineTable;
+    HeaderColumns header;
+    LineColumns line;
+    QString listProcedure;  // start date, end date, search field index, search text
+    QString findProcedure;  // the record id: the header with its partner's and store's names
+    QString linesProcedure; // the document number: the lines with their goods
+    QString printProcedure; // the document number: the printed form's rows
+    // Numbering.
+    QString numberPrefix; // RN-: the number is the prefix, yyyyMMdd and four digits
+    int numberDigits = 4;
+    // The edit window.
+    QList<HeaderField> fields;
+    QList<HeaderCheck> checks;
+    PartnerSpec partner;
+    PickFocus partnerFocus;
+    PickFocus storeFocus;
+    PickFocus employeeFocus;
+    QString employeeButton; // the button beside the employee box
+    LineGridSpec grid;
+    QList<CopyIn> copyIns;
+    // Rules.
+    QList<ReferenceGuard> guards;
+    Effects effects;
+    // The messages a list window shows for an audited row.
+    QString auditedNoEdit = QStringLiteral("提示：该记录已经审核，不能修改.");
+    QString auditedNoDelete = QStringLiteral("提示：该记录已经审核，不能删除.");
+
+    const HeaderField *field(FieldKind kind) const;
+    const HeaderField *fieldOfColumn(const QString &column) const;
+};
+
+// The kinds by noun and by edit window, registered by the subsystems that own them.
+void registerDocumentKind(const DocumentKind &kind);
+const DocumentKind *documentKind(const QString &noun);
+const DocumentKind *documentKindOfEditWindow(const QString &editWindow);
+
+} // namespace documents

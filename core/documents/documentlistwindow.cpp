@@ -1,0 +1,217 @@
+#include "core/documents/documentlistwindow.h"
+
+#include "core/documents/documenteditwindow.h"
+#include "core/documents/documentstore.h"
+#include "core/documents/printedform.h"
+#include "platform/failures.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/report/reportviewer.h"
+#include "platform/sql/sql.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace documents {
+namespace {
+
+const QString Audited = QStringLiteral("已审");
+
+frames::ListWindowConfig listConfig(const DocumentKind &k)
+{
+    frames::ListWindowConfig l;
+    l.name = k.listWindow;
+    l.caption = k.caption;
+    l.menuKey = k.menuKey;
+    l.table = k.headerTable;
+    l.idColumn = k.header.id;
+    l.listProcedure = k.listProcedure;
+    l.templateFile = k.listTemplate;
+    l.searchFields = k.searchFields;
+    l.toolBar = frames::ToolBar::Document;
+    l.editWindow = k.editWindow;
+    return l;
+}
+
+QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
+{
+    auto *box = new QDateEdit(date, parent);
+    box->setObjectName(name);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return box;
+}
+
+} // namespace
+
+DocumentListWindow::DocumentListWindow(DocumentKind kind, QWidget *parent)
+    : frames::CatalogListWindow(listConfig(kind), parent), m_kind(std::move(kind))
+{
+}
+
+void DocumentListWindow::addSearchBarLead(QWidget *panel, QHBoxLayout *row)
+{
+    const QDate today = QDate::currentDate();
+    auto *from = new QLabel(QStringLiteral("日  期"), panel);
+    from->setObjectName(QStringLiteral("L_str(0)"));
+    auto *to = new QLabel(QStringLiteral("至"), panel);
+    to->setObjectName(QStringLiteral("L_str(1)"));
+    m_start = dateBox(QStringLiteral("D_Start"), QDate(today.year(), today.month(), 1), panel);
+    m_end = dateBox(QStringLiteral("D_End"), today, panel);
+    row->addWidget(from);
+    row->addWidget(m_start);
+    row->addWidget(to);
+    row->addWidget(m_end);
+}
+
+QWidget *DocumentListWindow::createBody()
+{
+    QWidget *body = frames::CatalogListWindow::createBody();
+    report::Report *r = report();
+    // The record set carries the number and audit text whatever the template declares: the
+    // buttons read them from the selected row.
+    report::ReportTemplate t = r->reportTemplate();
+    for (const QString &column : {m_kind.header.number, m_kind.header.check}) {
+        if (t.fieldIndex(column) < 0) {
+            t.fields.append({column, report::FieldType::Text});
+        }
+    }
+    r->setReportTemplate(t);
+    connect(r, &report::Report::BeforePostRecord, this, [this, r] {
+        r->setFieldDate(QStringLiteral("FristDate"), m_start->date());
+        r->setFieldDate(QStringLiteral("LastDate"), m_end->date());
+    });
+    connect(r, &report::Report::SectionFormat, this, [this, r](report::FormattedSection *section) {
+        if (section->isDetail()) {
+            const bool audited = r->fieldAsText(m_kind.header.check) == Audited;
+            section->setTextColor(m_kind.header.check, audited ? Qt::red : Qt::black);
+        }
+    });
+    connect(viewer(), &report::ReportViewer::recordDoubleClicked, this, [this](int) {
+        const QString number = currentRow().number;
+        if (!number.isEmpty()) {
+            reprint(number);
+        }
+    });
+    return body;
+}
+
+QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchText)
+{
+    return sql::callProcedure(
+        sql::mainConnection(), m_kind.listProcedure,
+        {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
+}
+
+DocumentListWindow::Row DocumentListWindow::currentRow() const
+{
+    const int record = viewer() ? viewer()->currentRecord() : -1;
+    const report::Report *r = report();
+    if (record < 0 || record >= r->recordCount()) {
+        return {};
+    }
+    return {r->value(record, r->fieldIndex(m_kind.header.id)).toLongLong(),
+            r->value(record, r->fieldIndex(m_kind.header.number)).toString().trimmed(),
+            r->value(record, r->fieldIndex(m_kind.header.check)).toString() == Audited};
+}
+
+void DocumentListWindow::openEditWindow(const QString &command)
+{
+    const Row row = currentRow();
+    if (command == QLatin1String("EDIT") && row.audited) {
+        msg::warn(m_kind.auditedNoEdit, QStringLiteral("提示"), this);
+        return;
+    }
+    runDocumentEditWindow(m_kind, row.id, command, this);
+}
+
+void DocumentListWindow::deleteCurrent()
+{
+    const Row row = currentRow();
+    if (row.id == 0) {
+        return;
+    }
+    if (row.audited) {
+        msg::warn(m_kind.auditedNoDelete, QStringLiteral("提示"), this);
+        return;
+    }
+    if (!msg::ask(QStringLiteral("确认要删除记录吗?"), QStringLiteral("提示"), msg::Icon::Question,
+                  this, msg::No)) {
+        return;
+    }
+    std::optional<Refusal> refusal;
+    try {
+        refusal = DocumentStore(m_kind, sql::mainConnection()).remove(row.id);
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Deleting, this);
+        return;
+    }
+    if (refusal) {
+        msg::warn(refusal->message, QStringLiteral("提示"), this);
+        if (refusal->message != DocumentStore::recordGoneMessage()) {
+            return;
+        }
+    }
+    refreshList();
+}
+
+void DocumentListWindow::audit(bool audited)
+{
+    const Row row = currentRow();
+    if (row.id == 0) {
+        return;
+    }
+    std::optional<Refusal> refusal;
+    AuditResult result = AuditResult::Gone;
+    try {
+        result = DocumentStore(m_kind, sql::mainConnection()).setAudited(row.id, audited, &refusal);
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        return;
+    }
+    switch (result) {
+    case AuditResult::Done:
+        msg::warn(audited ? QStringLiteral("提示:审核成功") : QStringLiteral("提示:反审成功"),
+                  QStringLiteral("提示"), this);
+        break;
+    case AuditResult::AlreadyDone:
+        // Nothing changed: no success to report.
+        msg::info(audited ? QStringLiteral("提示：该记录已经审核，无需再审核。")
+                          : QStringLiteral("提示：该记录尚未审核，无需反审。"),
+                  QStringLiteral("提示"), this);
+        break;
+    case AuditResult::Gone:
+        msg::warn(DocumentStore::recordGoneMessage(), QStringLiteral("提示"), this);
+        break;
+    case AuditResult::Refused:
+        msg::warn(refusal->message, QStringLiteral("提示"), this);
+        return;
+    }
+    refreshList();
+}
+
+void DocumentListWindow::reprint(const QString &number)
+{
+    PrintedForm form(m_kind, number, this);
+    form.preview();
+}
+
+void DocumentListWindow::otherButton(const QString &key)
+{
+    if (key == QLatin1String("M_CHECK")) {
+        audit(true);
+    } else if (key == QLatin1String("M_UNCHECK")) {
+        audit(false);
+    } else if (key == QLatin1String("M_PRINTTWO")) {
+        const QString number = currentRow().number;
+        if (number.isEmpty()) {
+            msg::error(QStringLiteral("提示：请选择相应的订单再进行重打"),
+                       QStringLiteral("操作提示"), this);
+            return;
+        }
+        reprint(number);
+    }
+}
+
+} // namespace documents

@@ -1,0 +1,55 @@
+// The document list window (F002_ReceivingNoteA, F002_PurchaseOrder, ...): the catalog list
+// window with a date range before its search bar, the kind's list procedure behind its report
+// viewer, 审核, 反审 and 重打 on its toolbar, audited rows' audit text in red, and a double-click
+// that previews the row's printed form. 修改, 删除, 审核, 反审 and 重打 act on the row selected
+// when the button is pressed: its id, number and audit text; DocumentStore checks the stored
+// flag and the guards again inside the change.
+#pragma once
+
+#include "core/documents/documentkind.h"
+#include "core/frames/listwindow.h"
+
+#include <QDate>
+
+class QDateEdit;
+
+namespace documents {
+
+class DocumentListWindow : public frames::CatalogListWindow
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentListWindow(DocumentKind kind, QWidget *parent = nullptr);
+
+    const DocumentKind &kind() const { return m_kind; }
+    QDateEdit *startDate() const { return m_start; }
+    QDateEdit *endDate() const { return m_end; }
+
+    // The row selected in the viewer: its id (0: none), number and whether it is audited.
+    struct Row
+    {
+        qint64 id = 0;
+        QString number;
+        bool audited = false;
+    };
+    Row currentRow() const;
+
+protected:
+    void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
+    QWidget *createBody() override;
+    QSqlQuery fetchRows(int searchIndex, const QString &searchText) override;
+    void openEditWindow(const QString &command) override;
+    void deleteCurrent() override;
+    void otherButton(const QString &key) override;
+
+private:
+    void audit(bool audited);
+    void reprint(const QString &number);
+
+    DocumentKind m_kind;
+    QDateEdit *m_start = nullptr;
+    QDateEdit *m_end = nullptr;
+};
+
+} // namespace documents

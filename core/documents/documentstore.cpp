@@ -1,0 +1,456 @@
+#include "core/documents/documentstore.h"
+
+#include "core/frames/editwindow.h"
+#include "core/numbering.h"
+#include "core/pricememory.h"
+#include "core/session.h"
+#include "core/stock/goodsrules.h"
+#include "core/stock/stockledger.h"
+#include "platform/dates.h"
+#include "platform/decimalsum.h"
+#include "platform/numbers.h"
+#include "platform/sql/sql.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace documents {
+namespace {
+
+QString name(const QString &identifier)
+{
+    return sql::quoteName(identifier);
+}
+
+bool isDateKind(FieldKind kind)
+{
+    return kind == FieldKind::DocumentDate || kind == FieldKind::Date;
+}
+
+QVariant dateValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate) {
+        return value;
+    }
+    const QDate date = dateFromText(value.toString());
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+bool isBlank(const QVariant &value)
+{
+    if (value.isNull()) {
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble() == 0;
+    default:
+        return value.toString().trimmed().isEmpty();
+    }
+}
+
+} // namespace
+
+QVariant DocumentDraft::value(const QString &column) const
+{
+    for (const auto &[c, v] : header) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0) {
+            return v;
+        }
+    }
+    return {};
+}
+
+void DocumentDraft::set(const QString &column, const QVariant &value)
+{
+    for (auto &[c, v] : header) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return;
+        }
+    }
+    header.append({column, value});
+}
+
+DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
+    : m_kind(std::move(kind)), m_db(db)
+{
+}
+
+QString DocumentStore::recordGoneMessage()
+{
+    return frames::CatalogEditWindow::recordGoneMessage();
+}
+
+QString DocumentStore::proposeNumber(const QDate &day) const
+{
+    return nextDocumentNo(m_db, m_kind.headerTable, m_kind.header.number,
+                          m_kind.numberPrefix + day.toString(QStringLiteral("yyyyMMdd")),
+                          m_kind.numberDigits);
+}
+
+bool DocumentStore::hasTable(const QString &table) const
+{
+    // A table that a later part of the system brings (the returns of the receiving notes)
+    // may not be in the book yet: nothing refers from it then.
+    if (sql::isServer(m_db)) {
+        return !sql::scalar(m_db, QStringLiteral("SELECT to_regclass(?)::text"), {table.toLower()})
+                    .isNull();
+    }
+    return !sql::scalar(m_db,
+                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                       "AND name = ? COLLATE NOCASE"),
+                        {table})
+                .isNull();
+}
+
+void DocumentStore::lockTables() const
+{
+    // Saves, deletes and audits of the kind take turns; readers go on.
+    sql::lockForAllocation(m_db, m_kind.headerTable);
+    sql::lockForAllocation(m_db, m_kind.lineTable);
+}
+
+std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id) const
+{
+    QSqlQuery row = sql::exec(m_db,
+                              QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                  .arg(name(m_kind.header.number), name(m_kind.header.check),
+                                       name(m_kind.headerTable), name(m_kind.header.id)),
+                              {id});
+    if (!row.next()) {
+        return std::nullopt;
+    }
+    return StoredHeader{row.value(0).toString(), row.value(1).toInt() != 0};
+}
+
+QList<DocumentStore::StoredLine> DocumentStore::storedLines(const QString &number) const
+{
+    const LineColumns &l = m_kind.line;
+    QSqlQuery rows =
+        sql::exec(m_db,
+                  QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %1")
+                      .arg(name(l.id), name(l.goods), name(l.qty), name(l.dprice),
+                           name(m_kind.lineTable), name(l.number)),
+                  {number});
+    QList<StoredLine> lines;
+    while (rows.next()) {
+        lines.append({rows.value(0).toLongLong(), rows.value(1).toString(),
+                      rows.value(2).toDouble(), rows.value(3).toDouble()});
+    }
+    return lines;
+}
+
+std::optional<QString> DocumentStore::guardRefusal(const QString &number,
+                                                   const QList<StoredLine> &lines, bool deleting,
+                                                   bool unauditing) const
+{
+    for (const ReferenceGuard &guard : std::as_const(m_kind.guards)) {
+        if ((unauditing && !guard.refusesUnaudit) || lines.isEmpty() || !hasTable(guard.table)) {
+            continue;
+        }
+        // No row can come to name the document between this look and the end of the write.
+        sql::lockForAllocation(m_db, guard.table);
+        QVariant found;
+        if (guard.by == ReferenceGuard::LineIds) {
+            found =
+                sql::scalar(m_db,
+                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 IN "
+                                           "(SELECT %3 FROM %4 WHERE %5 = ?) LIMIT 1")
+                                .arg(name(guard.table), name(guard.column), name(m_kind.line.id),
+                                     name(m_kind.lineTable), name(m_kind.line.number)),
+                            {number});
+        } else {
+            found = sql::scalar(m_db,
+                                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                    .arg(name(guard.table), name(guard.column)),
+                                {number});
+        }
+        if (!found.isNull()) {
+            return deleting ? guard.deleteMessage : guard.changeMessage;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool adding) const
+{
+    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
+        if (c.addingOnly && !adding) {
+            continue;
+        }
+        const QVariant value = draft.value(c.column);
+        bool fails = false;
+        switch (c.rule) {
+        case HeaderCheck::Required:
+            fails = value.toString().trimmed().isEmpty();
+            break;
+        case HeaderCheck::UniqueNumber: {
+            const QString number = value.toString().trimmed();
+            fails = !number.isEmpty() &&
+                    !sql::scalar(m_db,
+                                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                     .arg(name(m_kind.headerTable), name(c.column)),
+                                 {number})
+                         .isNull();
+            break;
+        }
+        case HeaderCheck::ValidDate:
+            fails = dateValue(value).isNull();
+            break;
+        case HeaderCheck::Picked:
+            fails = isBlank(value);
+            break;
+        }
+        if (fails) {
+            return Refusal{c.message, c.column, false};
+        }
+    }
+    return std::nullopt;
+}
+
+void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
+{
+    if (m_kind.effects.costSign == 0) {
+        return;
+    }
+    // While the stock still holds every stored line, as the rule undoes them one by one.
+    for (const StoredLine &line : lines) {
+        stock::updateMovingAverageCost(m_db, line.goodsNo, -m_kind.effects.costSign * line.qty,
+                                       line.dprice);
+    }
+}
+
+void DocumentStore::removeLines(const QString &number) const
+{
+    // Also lines left under the number without a header: they are not the new document's.
+    sql::exec(m_db,
+              QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                  .arg(name(m_kind.lineTable), name(m_kind.line.number)),
+              {number});
+    if (!m_kind.effects.stockKind.isEmpty()) {
+        sql::exec(m_db,
+                  QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? "
+                                 "AND Ledger_No = ?"),
+                  {m_kind.effects.stockKind, number});
+    }
+}
+
+frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, bool adding) const
+{
+    const HeaderColumns &h = m_kind.header;
+    frames::ColumnValues values;
+    for (const auto &[column, value] : draft.header) {
+        const HeaderField *field = m_kind.fieldOfColumn(column);
+        if (column.compare(h.number, Qt::CaseInsensitive) == 0 ||
+            column.compare(h.id, Qt::CaseInsensitive) == 0 ||
+            column.compare(h.check, Qt::CaseInsensitive) == 0 ||
+            column.compare(h.sumQty, Qt::CaseInsensitive) == 0 ||
+            column.compare(h.amount, Qt::CaseInsensitive) == 0) {
+            continue; // the store's own
+        }
+        if (field && isDateKind(field->kind)) {
+            values.append({column, dateValue(value)});
+        } else if (column.compare(h.partner, Qt::CaseInsensitive) == 0) {
+            values.append({column, value.toString().trimmed()});
+        } else {
+            values.append({column, value});
+        }
+    }
+    // The totals are those of the lines stored with the header, whatever the boxes showed.
+    DecimalSum qty;
+    DecimalSum amount;
+    for (const DocumentLine &line : draft.lines) {
+        qty.add(line.qty);
+        amount.add(line.amount);
+    }
+    if (!h.sumQty.isEmpty()) {
+        values.append({h.sumQty, qty.value()});
+    }
+    if (!h.amount.isEmpty()) {
+        values.append({h.amount, amount.value()});
+    }
+    if (adding) {
+        values.append({h.check, 0});
+    }
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    values.append({QStringLiteral("Upd_User"), session().currentUserName});
+    values.append({QStringLiteral("Upd_Date"), now});
+    return values;
+}
+
+void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
+                               const DocumentDraft &draft) const
+{
+    const LineColumns &l = m_kind.line;
+    const Effects &effects = m_kind.effects;
+    qint64 lineId = firstLineId;
+    const frames::RecordStore lines(m_kind.lineTable, l.id);
+    for (const DocumentLine &line : draft.lines) {
+        const QString goods = line.goodsNo.trimmed();
+        if (effects.costSign != 0) {
+            // Before the line is written: the stock the rule reads does not hold it yet.
+            stock::updateMovingAverageCost(m_db, goods, effects.costSign * line.qty, line.dprice);
+        }
+        frames::ColumnValues values{{l.id, lineId}, {l.number, number}, {l.goods, goods}};
+        const auto add = [&values](const QString &column, const QVariant &value) {
+            if (!column.isEmpty()) {
+                values.append({column, value});
+            }
+        };
+        add(l.sourceLine, line.sourceLine);
+        add(l.qty, line.qty);
+        add(l.discount, line.discount);
+        add(l.dprice, line.dprice);
+        add(l.price, line.price);
+        add(l.amount, line.amount);
+        add(l.sourceNo, line.sourceNo);
+        add(l.remark, line.remark);
+        lines.insert(m_db, values);
+        if (!effects.stockKind.isEmpty()) {
+            stock::postNewLine(m_db, effects.stockKind, lineId);
+        }
+        ++lineId;
+    }
+    if (effects.priceMemory) {
+        const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
+        for (const DocumentLine &line : draft.lines) {
+            pricememory::remember(m_db, partner, line.goodsNo, line.dprice, line.discount);
+        }
+    }
+}
+
+namespace {
+
+SaveResult refused(Refusal refusal)
+{
+    SaveResult result;
+    result.refusal = std::move(refusal);
+    return result;
+}
+
+} // namespace
+
+SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &draft)
+{
+    const bool adding = !id;
+    const HeaderColumns &h = m_kind.header;
+    try {
+        sql::Transaction transaction(m_db);
+        lockTables();
+        QString number;
+        if (!adding) {
+            const std::optional<StoredHeader> stored = storedHeader(*id);
+            if (!stored) {
+                return refused(Refusal{recordGoneMessage(), {}, true});
+            }
+            if (stored->audited) {
+                return refused(Refusal{m_kind.auditedNoEdit, {}, true});
+            }
+            number = stored->number;
+            const QList<StoredLine> lines = storedLines(number);
+            if (const auto guard = guardRefusal(number, lines, false, false)) {
+                return refused(Refusal{*guard, {}, true});
+            }
+            if (const auto refusal = check(draft, false)) {
+                return refused(*refusal);
+            }
+            frames::RecordStore(m_kind.headerTable, h.id)
+                .update(m_db, *id, headerValues(draft, false));
+            undoEffects(lines);
+        } else {
+            if (const auto refusal = check(draft, true)) {
+                return refused(*refusal);
+            }
+            number = draft.value(h.number).toString().trimmed();
+            id = nextId(m_db, m_kind.headerTable, h.id);
+            frames::ColumnValues values{{h.id, *id}, {h.number, number}};
+            values += headerValues(draft, true);
+            frames::RecordStore(m_kind.headerTable, h.id).insert(m_db, values);
+        }
+        // Taken before the old lines go: a changed document's lines get ids none of its old
+        // lines had, so nothing that named an old line can take a new one for it.
+        const qint64 firstLineId = nextId(m_db, m_kind.lineTable, m_kind.line.id);
+        removeLines(number);
+        writeLines(number, firstLineId, draft);
+        transaction.commit();
+        return {std::nullopt, *id, number};
+    } catch (const sql::Error &e) {
+        // Another operator stored the number between the check and the write.
+        if (adding && e.kind() == sql::Error::Kind::Duplicate) {
+            for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
+                if (c.rule == HeaderCheck::UniqueNumber) {
+                    return refused(Refusal{c.message, c.column, false});
+                }
+            }
+        }
+        throw;
+    }
+}
+
+SaveResult DocumentStore::add(const DocumentDraft &draft)
+{
+    return save(std::nullopt, draft);
+}
+
+SaveResult DocumentStore::change(qint64 id, const DocumentDraft &draft)
+{
+    return save(id, draft);
+}
+
+std::optional<Refusal> DocumentStore::remove(qint64 id)
+{
+    sql::Transaction transaction(m_db);
+    lockTables();
+    const std::optional<StoredHeader> stored = storedHeader(id);
+    if (!stored) {
+        return Refusal{recordGoneMessage(), {}, true};
+    }
+    if (stored->audited) {
+        return Refusal{m_kind.auditedNoDelete, {}, true};
+    }
+    const QList<StoredLine> lines = storedLines(stored->number);
+    if (const auto guard = guardRefusal(stored->number, lines, true, false)) {
+        return Refusal{*guard, {}, true};
+    }
+    undoEffects(lines);
+    frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
+    removeLines(stored->number);
+    transaction.commit();
+    return std::nullopt;
+}
+
+AuditResult DocumentStore::setAudited(qint64 id, bool audited, std::optional<Refusal> *refusal)
+{
+    sql::Transaction transaction(m_db);
+    sql::lockForAllocation(m_db, m_kind.headerTable);
+    const std::optional<StoredHeader> stored = storedHeader(id);
+    if (!stored) {
+        return AuditResult::Gone;
+    }
+    if (stored->audited == audited) {
+        return AuditResult::AlreadyDone;
+    }
+    if (!audited) {
+        if (const auto guard =
+                guardRefusal(stored->number, storedLines(stored->number), false, true)) {
+            if (refusal) {
+                *refusal = Refusal{*guard, {}, true};
+            }
+            return AuditResult::Refused;
+        }
+    }
+    const int changed = sql::exec(m_db,
+                                  QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                                      .arg(name(m_kind.headerTable), name(m_kind.header.check),
+                                           name(m_kind.header.id)),
+                                  {audited ? 1 : 0, id, audited ? 0 : 1})
+                            .numRowsAffected();
+    transaction.commit();
+    return changed > 0 ? AuditResult::Done : AuditResult::AlreadyDone;
+}
+
+} // namespace documents

@@ -1,0 +1,128 @@
+// Reads and writes the documents of one kind (documentkind.h). Every save, delete, audit and
+// unaudit is one transaction, in this order:
+//   1. the header table locked and the stored header read again: its audit flag (an audited
+//      document is neither changed nor deleted) and the guards over its stored lines;
+//   2. the header's checks, the number's uniqueness among them (proposed when the window
+//      opened, checked here: a number taken meanwhile refuses the save);
+//   3. on a change, the effects of the stored lines undone (the cost rule with the opposite
+//      sign, while the stock still holds them), the lines and their movements removed;
+//   4. the header written (totals the sums of the saved lines), the lines written with new
+//      ids, each after its cost rule, each posted to the stock ledger;
+//   5. the price memory of every line; commit.
+// A refusal or an error rolls everything back; windows write no SQL of their own for documents.
+#pragma once
+
+#include "core/documents/documentkind.h"
+#include "core/frames/recordstore.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace documents {
+
+// A line as the grid hands it over to be saved (the discount columns already worked out).
+struct DocumentLine
+{
+    qint64 sourceLine = 0; // the earlier document's line it was copied from; 0: typed here
+    QString goodsNo;
+    double qty = 0;
+    double discount = 100;
+    double dprice = 0; // net unit price
+    double price = 0;
+    double amount = 0;
+    QString sourceNo;
+    QString remark;
+};
+
+// What a window hands over: the header's values by column, as its boxes hold them (the
+// number and dates as text, a partner by its number, a store by its id, 0 for none), and the
+// lines to save.
+struct DocumentDraft
+{
+    frames::ColumnValues header;
+    QList<DocumentLine> lines;
+
+    QVariant value(const QString &column) const;
+    void set(const QString &column, const QVariant &value);
+};
+
+// Why a save, delete or audit did nothing: the message, and the column whose box takes the
+// focus (empty: none). Checks of the boxes show the error icon, refusals over stored rows the
+// warning icon.
+struct Refusal
+{
+    QString message;
+    QString column;
+    bool warning = false;
+};
+
+struct SaveResult
+{
+    std::optional<Refusal> refusal;
+    qint64 id = 0;
+    QString number; // as stored
+    bool saved() const { return !refusal; }
+};
+
+enum class AuditResult {
+    Done,
+    AlreadyDone, // the flag stood so already: no row changed
+    Gone,        // no document of that id
+    Refused,     // a guard refuses the unaudit (its refusal handed back)
+};
+
+class DocumentStore
+{
+public:
+    explicit DocumentStore(DocumentKind kind, const QSqlDatabase &db);
+
+    // Throws sql::Error for what the database refuses (but a number another save took
+    // meanwhile, which is refused with the kind's duplicate message).
+    SaveResult add(const DocumentDraft &draft);
+    SaveResult change(qint64 id, const DocumentDraft &draft);
+    std::optional<Refusal> remove(qint64 id);
+    // Sets or clears the audit flag; *refusal is set when a guard refuses the unaudit.
+    AuditResult setAudited(qint64 id, bool audited, std::optional<Refusal> *refusal = nullptr);
+
+    // The next number of the day, as an adding window proposes it.
+    QString proposeNumber(const QDate &day) const;
+    // The first check the header fails (the checks after `adding` says which apply), reading
+    // the stored numbers for the uniqueness check; none when all pass.
+    std::optional<Refusal> check(const DocumentDraft &draft, bool adding) const;
+
+    static QString recordGoneMessage();
+
+private:
+    struct StoredHeader
+    {
+        QString number;
+        bool audited = false;
+    };
+    struct StoredLine
+    {
+        qint64 id = 0;
+        QString goodsNo;
+        double qty = 0;
+        double dprice = 0;
+    };
+
+    void lockTables() const;
+    std::optional<StoredHeader> storedHeader(qint64 id) const;
+    QList<StoredLine> storedLines(const QString &number) const;
+    // The message of the first guard that finds a row referring to the stored document.
+    std::optional<QString> guardRefusal(const QString &number, const QList<StoredLine> &lines,
+                                        bool deleting, bool unauditing) const;
+    void undoEffects(const QList<StoredLine> &lines) const;
+    void removeLines(const QString &number) const;
+    frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
+    void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft) const;
+    bool hasTable(const QString &table) const;
+    SaveResult save(std::optional<qint64> id, const DocumentDraft &draft);
+
+    DocumentKind m_kind;
+    QSqlDatabase m_db;
+};
+
+} // namespace documents

@@ -1,0 +1,447 @@
+#include "core/documents/linegrid.h"
+
+#include "core/displaytext.h"
+#include "core/goodspicker.h"
+#include "core/pricememory.h"
+#include "core/session.h"
+#include "core/stock/goodsrules.h"
+#include "platform/decimalsum.h"
+#include "platform/failures.h"
+#include "platform/grid/grid.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/sql/sql.h"
+
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace documents {
+namespace {
+
+constexpr QStringView Money = u"###0.00";
+
+bool discountsInUse()
+{
+    return session().isDiscount == 1;
+}
+
+QString money(double value)
+{
+    return formatNumber(value, Money);
+}
+
+// A value of a found row as a cell holds it: the default for null or blank.
+QString cell(const QSqlRecord &record, const QString &column, const QString &empty = {})
+{
+    if (column.isEmpty() || record.indexOf(column) < 0) {
+        return empty;
+    }
+    return nullToText(record.value(column), empty);
+}
+
+} // namespace
+
+LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
+    : QObject(window), m_kind(kind), m_window(window), m_grid(new Grid(window))
+{
+    const LineGridSpec &spec = m_kind.grid;
+    m_grid->setObjectName(QStringLiteral("FG"));
+    m_grid->setCols(int(spec.columns.size()));
+    m_grid->setRows(LineRows + 1);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 0; c < spec.columns.size(); ++c) {
+        const GridColumn &column = spec.columns.at(c);
+        m_grid->setTextMatrix(0, c, column.caption);
+        m_grid->setColWidthTwips(c, column.widthTwips);
+        m_grid->setColHidden(c, column.hidden);
+        m_grid->setColAlignment(c, column.alignment);
+        m_grid->setColFormat(c, column.format);
+    }
+    if (session().isBarCode == 0) {
+        m_grid->setColHidden(BarCode, true);
+    }
+    if (!discountsInUse()) {
+        m_grid->setColHidden(Discount, true);
+        m_grid->setColHidden(DPrice, true);
+        m_grid->setTextMatrix(0, Price, QStringLiteral("单 价"));
+    }
+    m_grid->setEditable(true);
+    m_grid->setColEditor(GoodsName, Grid::Editor::CellButton);
+    // Enter walks along the line by the rules below, on its release.
+    m_grid->setEnterMovesRight(false);
+    stripeGridRows(m_grid);
+    m_grid->setCurrentCell(1, 1);
+
+    connect(m_grid, &Grid::cellClicked, m_grid, [this] { m_grid->startEditing(); });
+    connect(m_grid, &Grid::beforeEdit, this, &LineGrid::beforeEdit);
+    connect(m_grid, &Grid::editKeyPress, this, &LineGrid::editKeyPress);
+    connect(m_grid, &Grid::afterEdit, this, &LineGrid::afterEdit);
+    connect(m_grid, &Grid::cellButtonClicked, this, &LineGrid::openGoodsPicker);
+    connect(m_grid, &Grid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enterReleased();
+        } else if (key == Qt::Key_Escape) {
+            emit escapeReleased();
+        }
+    });
+}
+
+void LineGrid::setPartner(const QString &number, int priceMode)
+{
+    m_partnerNo = number;
+    m_priceMode = priceMode;
+}
+
+void LineGrid::setEntryMode(int mode)
+{
+    static constexpr int EntryColumns[] = {GoodsName, GoodsNo, BarCode};
+    if (mode >= 0 && mode <= 2) {
+        m_entryColumn = EntryColumns[mode];
+    }
+}
+
+QString LineGrid::text(int row, int col) const
+{
+    return m_grid->textMatrix(row, col);
+}
+
+bool LineGrid::isNumeric(int row, int col) const
+{
+    bool ok = false;
+    text(row, col).trimmed().toDouble(&ok);
+    return ok;
+}
+
+void LineGrid::sizeColumns()
+{
+    m_grid->autoSizeCols();
+}
+
+bool LineGrid::loadLines(QSqlQuery &rows)
+{
+    const LineGridSpec &spec = m_kind.grid;
+    const LineColumns &l = m_kind.line;
+    int row = 0;
+    while (rows.next()) {
+        if (++row > LineRows) {
+            sizeColumns();
+            return false;
+        }
+        const QSqlRecord r = rows.record();
+        const auto set = [&](int col, const QString &value) {
+            if (col >= 0) {
+                m_grid->setTextMatrix(row, col, value);
+            }
+        };
+        set(spec.ownIdColumn, cell(r, l.id, QStringLiteral("0")));
+        set(spec.sourceLineColumn, cell(r, l.sourceLine, QStringLiteral("0")));
+        set(BarCode, cell(r, QStringLiteral("Goods_BarCode")));
+        set(GoodsNo, cell(r, l.goods));
+        set(GoodsName, cell(r, QStringLiteral("Goods_Name")));
+        set(Spec, cell(r, QStringLiteral("Goods_Spec")));
+        set(Unit, cell(r, QStringLiteral("Goods_Unit")));
+        set(Qty,
+            cellText(r.value(l.qty)).isEmpty() ? QStringLiteral("0") : cellText(r.value(l.qty)));
+        set(Discount, cellText(r.value(l.discount)).isEmpty() ? QStringLiteral("100")
+                                                              : cellText(r.value(l.discount)));
+        set(DPrice, money(r.value(l.dprice).toDouble()));
+        set(Price, money(r.value(l.price).toDouble()));
+        // A stored line without an amount stays without one, and is not saved again.
+        set(Amount, r.value(l.amount).isNull() ? QString() : money(r.value(l.amount).toDouble()));
+        set(spec.sourceNoColumn, cell(r, l.sourceNo));
+        set(spec.remarkColumn, cell(r, l.remark));
+    }
+    sizeColumns();
+    return true;
+}
+
+QList<DocumentLine> LineGrid::linesToSave() const
+{
+    const LineGridSpec &spec = m_kind.grid;
+    const bool discounts = discountsInUse();
+    QList<DocumentLine> lines;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (text(r, Amount).trimmed().isEmpty()) {
+            continue;
+        }
+        DocumentLine line;
+        if (spec.sourceLineColumn >= 0) {
+            line.sourceLine = qint64(m_grid->valueMatrix(r, spec.sourceLineColumn));
+        }
+        line.goodsNo = text(r, GoodsNo).trimmed();
+        line.qty = m_grid->valueMatrix(r, Qty);
+        line.price = m_grid->valueMatrix(r, Price);
+        // Without the discount columns a line is at its full price.
+        line.discount = discounts ? m_grid->valueMatrix(r, Discount) : 100;
+        line.dprice = discounts ? m_grid->valueMatrix(r, DPrice) : line.price;
+        line.amount = m_grid->valueMatrix(r, Amount);
+        if (spec.sourceNoColumn >= 0) {
+            line.sourceNo = text(r, spec.sourceNoColumn).trimmed();
+        }
+        line.remark = text(r, spec.remarkColumn);
+        lines.append(line);
+    }
+    return lines;
+}
+
+void LineGrid::totalSum()
+{
+    DecimalSum qty;
+    DecimalSum amount;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (!text(r, Qty).trimmed().isEmpty() && !text(r, Amount).trimmed().isEmpty()) {
+            qty.add(m_grid->valueMatrix(r, Qty));
+            amount.add(m_grid->valueMatrix(r, Amount));
+        }
+    }
+    emit totalsChanged(qty.format(u"0.######"), amount.format(Money));
+}
+
+void LineGrid::repriceRow(int row)
+{
+    const double qty = m_grid->valueMatrix(row, Qty);
+    if (discountsInUse()) {
+        const double discount = m_grid->valueMatrix(row, Discount);
+        m_grid->setTextMatrix(row, Discount, formatNumber(discount, u"###0"));
+        const double price = m_grid->valueMatrix(row, Price);
+        m_grid->setTextMatrix(row, DPrice, money(price * m_grid->valueMatrix(row, Discount) / 100));
+        m_grid->setTextMatrix(row, Amount, money(qty * m_grid->valueMatrix(row, DPrice)));
+    } else {
+        m_grid->setTextMatrix(row, Amount, money(qty * m_grid->valueMatrix(row, Price)));
+    }
+}
+
+void LineGrid::recompute()
+{
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (!text(r, Price).trimmed().isEmpty() && !text(r, Qty).trimmed().isEmpty() &&
+            !text(r, GoodsNo).trimmed().isEmpty()) {
+            repriceRow(r);
+        }
+    }
+}
+
+void LineGrid::applyDocumentDiscount(double discount)
+{
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        const double price = m_grid->valueMatrix(r, Price);
+        if (price != 0) {
+            m_grid->setTextMatrix(r, Discount, QString::number(discount));
+            m_grid->setTextMatrix(r, DPrice, money(price * discount / 100));
+        }
+        const double qty = m_grid->valueMatrix(r, Qty);
+        const double dprice = m_grid->valueMatrix(r, DPrice);
+        if (qty != 0 && dprice != 0) {
+            m_grid->setTextMatrix(r, Amount, money(qty * dprice));
+        }
+    }
+    m_discount = int(stock::wholeQuantity(discount));
+    totalSum();
+}
+
+void LineGrid::removeCurrentLine()
+{
+    const int r = m_grid->row();
+    if (r < 1 || (text(r, GoodsNo).trimmed().isEmpty() && text(r, Amount).trimmed().isEmpty())) {
+        return;
+    }
+    m_grid->removeRow(r);
+    totalSum();
+}
+
+int LineGrid::firstFreeRow() const
+{
+    // A line typed here has no source line yet, but it is no free row: the copy would write
+    // over it.
+    const int col = m_kind.grid.sourceLineColumn >= 0 ? m_kind.grid.sourceLineColumn : 0;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (text(r, col).isEmpty() && text(r, GoodsNo).trimmed().isEmpty() &&
+            text(r, Amount).trimmed().isEmpty()) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+void LineGrid::beforeEdit(int row, int col, bool *cancel)
+{
+    // Lines are entered from the top without gaps: a row opens once the row above has an
+    // amount. The amount is never typed.
+    if (col == Amount || (row > 1 && text(row - 1, Amount).trimmed().isEmpty())) {
+        *cancel = true;
+    }
+    totalSum();
+}
+
+void LineGrid::editKeyPress(int, int col, int, const QString &typed, bool *discard)
+{
+    if (col < Qty || col > Amount || typed.isEmpty()) {
+        return; // keys that type nothing (Backspace, Enter, the arrows) always pass
+    }
+    for (const QChar c : typed) {
+        if (c.isPrint() && !c.isDigit() && c != u'.') {
+            *discard = true; // no sign, no letter
+            return;
+        }
+    }
+}
+
+void LineGrid::afterEdit(int, int)
+{
+    recompute();
+    totalSum();
+    sizeColumns();
+}
+
+void LineGrid::goTo(int row, int col)
+{
+    m_grid->setCurrentCell(row, col);
+    m_grid->startEditing();
+}
+
+bool LineGrid::lookUp(int row, int col)
+{
+    const QString base = sql::quoteName(m_kind.grid.priceBase);
+    const QString by =
+        col == BarCode ? QStringLiteral("Goods_BarCode") : QStringLiteral("Goods_No");
+    const QSqlDatabase db = sql::mainConnection();
+    QSqlQuery goods = sql::exec(db,
+                                QStringLiteral("SELECT Goods_BarCode, Goods_No, Goods_Name, "
+                                               "Goods_Spec, Goods_Unit, %1 FROM T001_Goods "
+                                               "WHERE %2 = ? ORDER BY Goods_ID LIMIT 1")
+                                    .arg(base, by),
+                                {text(row, col).trimmed()});
+    if (!goods.next()) {
+        return false;
+    }
+    for (int c = BarCode; c <= Unit; ++c) {
+        m_grid->setTextMatrix(row, c, nullToText(goods.value(c - BarCode), QString()));
+    }
+    const pricememory::LinePrice priced =
+        pricememory::linePrice(db, m_partnerNo, text(row, GoodsNo).trimmed(), m_priceMode,
+                               goods.value(5).toDouble(), m_discount);
+    m_discount = priced.discount;
+    m_grid->setTextMatrix(row, Discount, QString::number(priced.discount));
+    m_grid->setTextMatrix(row, DPrice, money(priced.price * priced.discount / 100));
+    m_grid->setTextMatrix(row, Price, money(priced.price));
+    return true;
+}
+
+void LineGrid::enterReleased()
+{
+    const int r = m_grid->row();
+    int c = m_grid->col();
+    if (r < 1) {
+        return;
+    }
+    const auto moveTo = [this, r, &c](int col) {
+        c = col;
+        m_grid->setCurrentCell(r, col);
+    };
+    const auto numberError = [this](const char *message) {
+        msg::error(QString::fromUtf8(message), QStringLiteral("提示"), m_window);
+    };
+    if (c == BarCode || c == GoodsNo) {
+        if (text(r, c).trimmed().isEmpty()) {
+            return;
+        }
+        bool found = false;
+        try {
+            found = lookUp(r, c);
+        } catch (const sql::Error &e) {
+            msg::showDatabaseFailure(e, msg::Doing::Reading, m_window);
+            return;
+        }
+        if (!found) {
+            msg::warn(c == BarCode ? QStringLiteral("提示:查无此货品，请确认货品条码")
+                                   : QStringLiteral("提示:查无此货品，请确认货品编号"),
+                      QStringLiteral("提示"), m_window);
+            m_grid->setTextMatrix(r, c, QString());
+            goTo(r, c);
+            return;
+        }
+        moveTo(Qty);
+    }
+    // A name, specification and unit typed in carry on to the quantity.
+    for (const int col : {int(GoodsName), int(Spec), int(Unit)}) {
+        if (c == col) {
+            if (text(r, c).trimmed().isEmpty()) {
+                return;
+            }
+            moveTo(col + 1);
+        }
+    }
+    const LineGridSpec &spec = m_kind.grid;
+    const bool empty = text(r, c).trimmed().isEmpty();
+    if (c == Qty) {
+        if (empty) {
+            goTo(r, c);
+        } else if (!isNumeric(r, c)) {
+            numberError("提示：数量必须输入数值型数据!");
+            goTo(r, c);
+        } else {
+            goTo(r, discountsInUse()          ? int(Discount)
+                    : session().isDPrice == 1 ? int(Price)
+                                              : spec.remarkColumn);
+        }
+    } else if (c == Discount) {
+        if (empty) {
+            goTo(r, c);
+        } else if (!isNumeric(r, c)) {
+            numberError("提示：折扣必须输入数值型数据!");
+            goTo(r, c);
+        } else {
+            const double discount = m_grid->valueMatrix(r, Discount);
+            m_grid->setTextMatrix(r, Discount, formatNumber(discount, u"###0"));
+            m_grid->setTextMatrix(
+                r, DPrice,
+                money(m_grid->valueMatrix(r, Price) * m_grid->valueMatrix(r, Discount) / 100));
+            m_grid->setTextMatrix(
+                r, Amount, money(m_grid->valueMatrix(r, Qty) * m_grid->valueMatrix(r, DPrice)));
+            goTo(r, DPrice);
+        }
+    } else if (c == DPrice) {
+        if (empty) {
+            return;
+        }
+        if (!isNumeric(r, c)) {
+            numberError("提示：折扣价必须输入数值型数据!");
+            goTo(r, c);
+            return;
+        }
+        m_grid->setTextMatrix(r, Amount,
+                              money(m_grid->valueMatrix(r, Qty) * m_grid->valueMatrix(r, DPrice)));
+        totalSum();
+        goTo(r, spec.sourceNoColumn >= 0 ? spec.sourceNoColumn : spec.remarkColumn);
+    } else if (c == Price) {
+        if (empty) {
+            return;
+        }
+        if (!isNumeric(r, c)) {
+            numberError("提示：单价必须输入数值型数据!");
+            goTo(r, c);
+            return;
+        }
+        goTo(r, spec.remarkColumn);
+    } else if (c == spec.sourceNoColumn) {
+        goTo(r, spec.remarkColumn);
+    } else if (c == spec.remarkColumn) {
+        goTo(qMin(r + 1, m_grid->rows() - 1), m_entryColumn);
+    }
+}
+
+void LineGrid::openGoodsPicker(int row, int col)
+{
+    if (col != GoodsName) {
+        return;
+    }
+    windows::GoodsPickRequest request;
+    request.callerName = m_window->objectName();
+    request.row = row;
+    request.partnerNo = m_partnerNo;
+    request.priceMode = m_priceMode;
+    windows::pickGoods(request, m_window);
+}
+
+} // namespace documents

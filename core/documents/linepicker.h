@@ -1,0 +1,48 @@
+// The pickers that copy lines of earlier documents into a document's line grid (the order-line
+// picker F020_PurchaseOrder_List of the receiving note, and later the others of returns and
+// sales), and the purchase-order number chooser F020_PurchaseOrder, as the document windows
+// reach them without including the pickers' headers: the pickers subsystem registers the
+// dialogs in the window registry, and what a caller hands over travels as their properties
+// (Get_FrmName, Get_FG_ROW, Get_Item1, Get_Item2).
+#pragma once
+
+#include <QString>
+
+class Grid;
+class QWidget;
+
+namespace windows {
+
+inline constexpr const char *PurchaseOrderLinePickerName = "F020_PurchaseOrder_List";
+inline constexpr const char *PurchaseOrderChooserName = "F020_PurchaseOrder";
+
+// What a window offers a line picker (PickerCaller): its line grid FG, into whose rows 1 to
+// 999 the picker writes, and uTotalSum, which the picker calls once after the copy.
+class LinePickerCaller
+{
+public:
+    virtual ~LinePickerCaller() = default;
+    virtual Grid *lineGrid() = 0;
+    virtual void totalSum() = 0;
+};
+
+struct LinePickRequest
+{
+    QString picker;     // the picker's name
+    QString callerName; // Get_FrmName: the caller's objectName, compared exactly
+    int row = 0;        // Get_FG_ROW: the first line to fill (0: none is free)
+    QString columnMap;  // Get_Item1
+    QString partnerNo;  // Get_Item2
+};
+
+// Opens the picker modally over parent. Nothing happens while no subsystem registered it.
+void pickLines(const LinePickRequest &request, QWidget *parent = nullptr);
+
+// The open window of that name (compared exactly) that offers itself to the line pickers.
+LinePickerCaller *findLinePickerCaller(const QString &name);
+
+// Opens the purchase-order number chooser for the window named callerName, which receives the
+// chosen number in its box T_PurchaseOrderA_No.
+void choosePurchaseOrderNumber(const QString &callerName, QWidget *parent = nullptr);
+
+} // namespace windows

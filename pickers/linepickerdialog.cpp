@@ -1,0 +1,327 @@
+#include "pickers/linepickerdialog.h"
+
+#include "core/displaytext.h"
+#include "core/documents/linepicker.h"
+#include "core/session.h"
+#include "core/shell/windowregistry.h"
+#include "pickers/pickers.h"
+#include "platform/dates.h"
+#include "platform/failures.h"
+#include "platform/grid/grid.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/sql/sql.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Tick = 0;
+constexpr int HeadNumber = 1;
+constexpr int LineOpen = 9;
+constexpr int LineNumber = 14;
+// The picker's line column each of the thirteen copy slots reads.
+constexpr int SlotColumns[13] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15};
+
+struct ColumnSpec
+{
+    const char *caption;
+    int twips;
+    Qt::Alignment alignment;
+    const char *format;
+};
+
+const Qt::Alignment Centre = Qt::AlignCenter;
+const Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+
+void setUp(Grid *grid, const QList<ColumnSpec> &columns)
+{
+    grid->setCols(int(columns.size()));
+    grid->setRows(1);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 0; c < columns.size(); ++c) {
+        const ColumnSpec &spec = columns.at(c);
+        grid->setTextMatrix(0, c, QString::fromUtf8(spec.caption));
+        grid->setColWidthTwips(c, spec.twips);
+        grid->setColAlignment(c, spec.alignment);
+        grid->setColFormat(c, QString::fromUtf8(spec.format));
+    }
+    grid->setEditable(false);
+    grid->setColEditable(Tick, true);
+    grid->setColEditor(Tick, Grid::Editor::CheckBox);
+}
+
+QPushButton *button(const char *name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString value(const QSqlQuery &row, const QString &column)
+{
+    return column.isEmpty() ? QString() : cellText(row.value(column));
+}
+
+} // namespace
+
+LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
+    : QDialog(parent), m_config(std::move(config))
+{
+    setObjectName(m_config.name);
+    setWindowTitle(m_config.caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (QWidget *main = pickers::mainWindowOf(parent)) {
+        setWindowIcon(main->windowIcon());
+    }
+    const QDate today = QDate::currentDate();
+    auto *layout = new QVBoxLayout(this);
+    auto *dates = new QHBoxLayout;
+    auto *from = new QLabel(QStringLiteral("开单日期"), this);
+    from->setObjectName(QStringLiteral("L_str(0)"));
+    auto *to = new QLabel(QStringLiteral("至"), this);
+    to->setObjectName(QStringLiteral("L_str(1)"));
+    m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
+    m_start->setObjectName(QStringLiteral("D_Start"));
+    m_end = new QDateEdit(today, this);
+    m_end->setObjectName(QStringLiteral("D_End"));
+    for (QDateEdit *d : {m_start, m_end}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        connect(d, &QDateEdit::dateChanged, this, &LinePickerDialog::uShowGrid);
+    }
+    dates->addWidget(from);
+    dates->addWidget(m_start);
+    dates->addWidget(to);
+    dates->addWidget(m_end);
+    dates->addStretch();
+    layout->addLayout(dates);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("P_Frm"));
+    auto *grids = new QVBoxLayout(panel);
+    grids->setContentsMargins(0, 0, 0, 0);
+    m_heads = new Grid(panel);
+    m_heads->setObjectName(QStringLiteral("VSFG"));
+    setUp(m_heads, {{"选 择", 1000, Centre, ""},
+                    {"单 号", 2500, Centre, ""},
+                    {"折 扣", 1100, Centre, ""},
+                    {"送货日期", 1400, Centre, ""},
+                    {"总数量", 1800, Centre, ""},
+                    {"总金额", 1800, Right, "###0.00"},
+                    {"备  注", 1960, Centre, ""}});
+    const QByteArray taken = m_config.takenCaption.toUtf8();
+    const QByteArray open = m_config.openCaption.toUtf8();
+    const QByteArray price = m_config.priceCaption.toUtf8();
+    m_lines = new Grid(panel);
+    m_lines->setObjectName(QStringLiteral("FG"));
+    setUp(m_lines, {{"选 择", 1000, Centre, ""},
+                    {"编号", 1200, Centre, ""},
+                    {"货品条码", m_config.barCodeWidth, Centre, ""},
+                    {"货品编号", 1200, Centre, ""},
+                    {"货 品 名 称", 2000, Left, ""},
+                    {"规格", 1200, Centre, ""},
+                    {"单位", 800, Centre, ""},
+                    {"数量", 1200, Right, ""},
+                    {taken.constData(), 1200, Right, ""},
+                    {open.constData(), 1200, Right, ""},
+                    {"折扣", 1800, Right, "####0"},
+                    {"折扣价格", 1800, Right, "####0.00"},
+                    {price.constData(), 1800, Right, "####0.00"},
+                    {"金  额", 1800, Right, "####0.00"},
+                    {"所属单号", 2000, Centre, ""},
+                    {"备  注", 2000, Centre, ""}});
+    m_lines->setColHidden(1, true);
+    if (session().isDiscount == 0) {
+        m_lines->setColHidden(10, true);
+        m_lines->setColHidden(11, true);
+    }
+    grids->addWidget(m_heads, 2);
+    grids->addWidget(m_lines, 3);
+    layout->addWidget(panel, 1);
+    connect(m_heads, &Grid::afterEdit, this, &LinePickerDialog::headTicked);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *all = button("CMD_ALL_SELECT", QStringLiteral("全选(&S)"), this);
+    QPushButton *none = button("CMD_ALL_CLEAR", QStringLiteral("全清(&C)"), this);
+    QPushButton *ok = button("CMD_OK", QStringLiteral("确  定(&O)"), this);
+    QPushButton *cancel = button("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
+    connect(ok, &QPushButton::clicked, this, &LinePickerDialog::copyTicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(820, 560);
+}
+
+void LinePickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        uShowGrid();
+    }
+}
+
+void LinePickerDialog::uShowGrid()
+{
+    const QVariantList args{m_start->date(), m_end->date(), m_partnerNo};
+    const QStringList &h = m_config.headColumns;
+    const QStringList &l = m_config.lineColumns;
+    QList<QStringList> heads;
+    QList<QStringList> lines;
+    try {
+        const QSqlDatabase db = sql::mainConnection();
+        // Each list its own query: a query assigned over another reads only the first row
+        // of the new result on the server.
+        QSqlQuery orders = sql::callProcedure(db, m_config.headsProcedure, args);
+        while (orders.next()) {
+            heads.append({QString(), value(orders, h.at(0)), value(orders, h.at(1)),
+                          dateText(sql::dateTime(orders.value(h.at(2))).date()),
+                          value(orders, h.at(3)), value(orders, h.at(4)),
+                          value(orders, h.value(5))});
+        }
+        const bool discounts = session().isDiscount == 1;
+        QSqlQuery rows = sql::callProcedure(db, m_config.linesProcedure, args);
+        while (rows.next()) {
+            const double open = rows.value(l.at(3)).toDouble();
+            const double net = rows.value(l.at(5)).toDouble();
+            const double price = rows.value(l.at(6)).toDouble();
+            lines.append(
+                {QString(), value(rows, l.at(0)), value(rows, QStringLiteral("Goods_Barcode")),
+                 value(rows, QStringLiteral("Goods_No")), value(rows, QStringLiteral("Goods_Name")),
+                 value(rows, QStringLiteral("Goods_Spec")),
+                 value(rows, QStringLiteral("Goods_Unit")), value(rows, l.at(1)),
+                 value(rows, l.at(2)), value(rows, l.at(3)),
+                 formatNumber(rows.value(l.at(4)).toDouble(), u"####0"),
+                 formatNumber(net, u"####0.00"), formatNumber(price, u"####0.00"),
+                 formatNumber(open * (discounts ? net : price), u"####0.00"), value(rows, l.at(7)),
+                 value(rows, l.at(8))});
+        }
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+    }
+    for (auto [grid, data] : {std::pair{m_heads, &heads}, std::pair{m_lines, &lines}}) {
+        grid->setRows(1);
+        grid->clearBackgrounds();
+        grid->setData(*data);
+        for (int r = 1; r < grid->rows(); ++r) {
+            grid->setCellForeground(r, Tick, QColor());
+        }
+        stripeGridRows(grid);
+    }
+}
+
+void LinePickerDialog::headTicked(int row, int col)
+{
+    if (col != Tick || row < 1) {
+        return;
+    }
+    const QString number = m_heads->textMatrix(row, HeadNumber);
+    const QString tick = m_heads->textMatrix(row, Tick);
+    int last = 0;
+    for (int r = 1; r < m_lines->rows(); ++r) {
+        if (m_lines->textMatrix(r, LineNumber) == number) {
+            m_lines->setTextMatrix(r, Tick, tick);
+            m_lines->setCellForeground(r, Tick, Qt::red);
+            last = r;
+        }
+    }
+    if (last > 0) {
+        m_lines->setCurrentCell(last, Tick);
+    }
+}
+
+void LinePickerDialog::tickAll(bool ticked)
+{
+    for (Grid *grid : {m_heads, m_lines}) {
+        for (int r = 1; r < grid->rows(); ++r) {
+            grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
+        }
+    }
+}
+
+bool LinePickerDialog::copyTicked()
+{
+    windows::LinePickerCaller *caller = windows::findLinePickerCaller(m_callerName);
+    Grid *fg = caller ? caller->lineGrid() : nullptr;
+    if (!fg) {
+        return false; // the caller is gone: nothing to write into, the picker stays
+    }
+    QList<int> ticked;
+    for (int r = 1; r < m_lines->rows(); ++r) {
+        if (m_lines->valueMatrix(r, Tick) != 0) {
+            ticked.append(r);
+        }
+    }
+    // Never into the caption row nor past the caller's last line row.
+    const int last = qMin(999, fg->rows() - 1);
+    const int room = m_callerRow < 1 ? 0 : qMax(0, last - m_callerRow + 1);
+    if (ticked.size() > room) {
+        msg::warn(QStringLiteral("提示:选中了%1行货品,单据只能再放%2行,请少选一些.")
+                      .arg(ticked.size())
+                      .arg(room),
+                  QStringLiteral("提示"), this);
+        return false;
+    }
+    const QString map = m_columnMap.leftJustified(52, u' ');
+    for (int n = 0; n < ticked.size(); ++n) {
+        for (int k = 1; k <= 13; ++k) {
+            if (map.mid(2 * k - 2, 2) != QLatin1String("01")) {
+                continue;
+            }
+            bool ok = false;
+            const int target = map.mid(24 + 2 * k, 2).toInt(&ok);
+            if (ok) {
+                fg->setTextMatrix(m_callerRow + n, target,
+                                  m_lines->textMatrix(ticked.at(n), SlotColumns[k - 1]));
+            }
+        }
+    }
+    caller->totalSum();
+    if (m_config.sizeCallerColumns) {
+        fg->autoSizeCols();
+    }
+    accept();
+    return true;
+}
+
+void registerLinePickers()
+{
+    const LinePickerConfig purchaseOrders{
+        QLatin1String(windows::PurchaseOrderLinePickerName),
+        QStringLiteral("选择采购订单"),
+        QStringLiteral("P020_PurchaseOrder_Heads"),
+        QStringLiteral("P020_PurchaseOrder_Lines"),
+        {QStringLiteral("PurchaseOrderA_No"), QStringLiteral("PurchaseOrderA_Discount"),
+         QStringLiteral("PurchaseOrderA_Delivery"), QStringLiteral("PurchaseOrderA_SumQty"),
+         QStringLiteral("PurchaseOrderA_Amount"), QString()},
+        {QStringLiteral("PurchaseOrderB_ID"), QStringLiteral("PurchaseOrderB_Qty"),
+         QStringLiteral("ReceivingNoteB_Qty"), QStringLiteral("ReceivingNoteB_UnR_Qty"),
+         QStringLiteral("PurchaseOrderB_Discount"), QStringLiteral("PurchaseOrderB_dPrice"),
+         QStringLiteral("PurchaseOrderB_OPrice"), QStringLiteral("PurchaseOrderB_No"),
+         QStringLiteral("PurchaseOrderB_Remark")},
+        QStringLiteral("已收数量"),
+        QStringLiteral("未收数量"),
+        QStringLiteral("单  价"),
+    };
+    for (const LinePickerConfig &config : {purchaseOrders}) {
+        windows::registerWindow(
+            {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
+                 return new LinePickerDialog(config, parent);
+             }});
+    }
+}

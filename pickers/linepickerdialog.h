@@ -1,0 +1,78 @@
+// The pickers that copy lines of a partner's earlier documents into a new document's line grid:
+// the orders (or documents) with something still open in the grid VSFG above, their open
+// lines in FG below; the user ticks lines (a tick on an order ticks its lines) and 确定 copies
+// each ticked line onto the caller's rows from Get_FG_ROW on, its open quantity as the new
+// quantity. One dialog, configured per member (LinePickerConfig); the order-line picker of the
+// receiving note F020_PurchaseOrder_List is the first member.
+//
+// Windows of other subsystems open it through core (core/documents/linepicker.h).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class Grid;
+class QDateEdit;
+
+// What differs between the members.
+struct LinePickerConfig
+{
+    QString name;            // F020_PurchaseOrder_List
+    QString caption;         // 选择采购订单
+    QString headsProcedure;  // start date, end date, partner number: one row per document
+    QString linesProcedure;  // the same arguments: one row per open line
+    QStringList headColumns; // number, discount, date shown, total quantity, amount, remark
+    // The lines' id, quantity, taken so far, open, discount, discounted price, price, number,
+    // remark.
+    QStringList lineColumns;
+    QString takenCaption; // 已收数量
+    QString openCaption;  // 未收数量
+    QString priceCaption; // 单  价
+    int barCodeWidth = 1800;
+    bool sizeCallerColumns = true;
+};
+
+class LinePickerDialog : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Get_FrmName MEMBER m_callerName)
+    Q_PROPERTY(QString Get_FG_ROW READ callerRowText WRITE setCallerRowText)
+    Q_PROPERTY(QString Get_Item1 MEMBER m_columnMap)
+    Q_PROPERTY(QString Get_Item2 MEMBER m_partnerNo)
+
+public:
+    explicit LinePickerDialog(LinePickerConfig config, QWidget *parent = nullptr);
+
+    // uShowGrid: both grids filled again; every tick is lost.
+    void uShowGrid();
+
+    QString callerRowText() const { return QString::number(m_callerRow); }
+    void setCallerRowText(const QString &row) { m_callerRow = qint16(row.toInt()); }
+
+    // 确定: the ticked lines copied into the caller; false (the picker stays open) when the
+    // caller is gone or its free rows cannot take them.
+    bool copyTicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void headTicked(int row, int col);
+    void tickAll(bool ticked);
+
+    LinePickerConfig m_config;
+    QString m_callerName;
+    qint16 m_callerRow = 0;
+    QString m_columnMap;
+    QString m_partnerNo;
+
+    QDateEdit *m_start;
+    QDateEdit *m_end;
+    Grid *m_heads;
+    Grid *m_lines;
+    bool m_loaded = false;
+};
+
+// The members, registered in the window registry under their names.
+void registerLinePickers();

@@ -1,0 +1,14 @@
+#include "purchasing/purchasing.h"
+
+#include "core/documents/documentwindows.h"
+#include "purchasing/purchasingkinds.h"
+
+namespace purchasing {
+
+void registerWindows()
+{
+    documents::registerDocumentWindows(purchaseOrder());
+    documents::registerDocumentWindows(receivingNote());
+}
+
+} // namespace purchasing
