@@ -1,89 +1,163 @@
-// The two engines side by side on the same data: 100,000 documents over 100 days and 200
-// operators with rights under 120 menu keys, made alike in a book of the embedded engine and
-// in a book of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
+// The two engines side by side on the same data: 100,000 and 1,000,000 documents (1,000 a
+// day) and 200 operators with rights under 120 menu keys, made alike in books of the embedded
+// engine and of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_engines
-// The server's book is dropped again at the end. Without a server only the embedded engine runs.
+// First the calls one by one (Google Benchmark), then the table of figures: each call's median
+// beside its goal and the floor measured in the same run, a trivial query's round trip
+// (SELECT 1); the list procedures read all their rows. `--rows N` narrows it to one size. The
+// server's books are dropped at the end; without a server only the embedded engine runs.
 #include "benchbook.h"
+#include "benchfigures.h"
+#include "book/book.h"
 #include "core/numbering.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "platform/sql/embedded_engine.h"
+#include "platform/sql/postgres_engine.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
 
-const benchbook::Shape Data{100, 1000, 200, 120, QDate(2024, 1, 1)};
-const char BenchBook[] = "Dbench_engines";
-
 struct Book
 {
-    QString name; // "embedded" or "server"
+    QString engine; // "embedded" or "server"
+    int rows = 0;
+    benchbook::Shape shape;
     QSqlDatabase db;
     QStringList keys;
+    QString name() const { return engine + u'/' + QString::number(rows); }
 };
+
+// The calls the windows make, each with arguments drawn as they come.
+struct Calls
+{
+    explicit Calls(const Book &b) : book(b) {}
+    const Book &book;
+    std::mt19937 random{1};
+
+    void trivialQuery() { benchmark::DoNotOptimize(sql::scalar(book.db, "SELECT 1")); }
+    void rightsCheck()
+    {
+        session().currentUserId = int(random() % book.shape.operators) + 1;
+        benchmark::DoNotOptimize(::hasRight(book.db, QStringLiteral("F_EDIT"),
+                                            book.keys.at(int(random() % book.shape.menuKeys))));
+    }
+    void areaFound()
+    {
+        QSqlQuery rows = sql::callProcedure(
+            book.db, QStringLiteral("P001_AreaList"),
+            {QStringLiteral("0"), QStringLiteral("地区%1").arg(random() % 9 + 11)});
+        while (rows.next()) {
+            benchmark::DoNotOptimize(rows.value(1));
+        }
+    }
+    void areaList()
+    {
+        QSqlQuery rows = sql::callProcedure(book.db, QStringLiteral("P001_AreaList"),
+                                            {QStringLiteral("-1"), QString()});
+        while (rows.next()) {
+            benchmark::DoNotOptimize(rows.value(1));
+        }
+    }
+    void listProcedure()
+    {
+        QSqlQuery rows = sql::callProcedure(book.db, QStringLiteral("P001_UserRights"),
+                                            {int(random() % book.shape.operators) + 1});
+        while (rows.next()) {
+            benchmark::DoNotOptimize(rows.value(4));
+        }
+    }
+    void documentNo()
+    {
+        benchmark::DoNotOptimize(
+            ::nextDocumentNo(book.db, QStringLiteral("T002_BenchA"), QStringLiteral("BenchA_No"),
+                             book.shape.dayPrefix(int(random() % book.shape.days)), 4));
+    }
+    void documentNoInSave()
+    {
+        sql::Transaction save(book.db); // as a save takes it: locked on the server
+        documentNo();
+    }
+};
+
+using Call = void (Calls::*)();
 
 void registerFor(const Book &book)
 {
-    benchmark::RegisterBenchmark(
-        ("NextDocumentNo_inSave/" + book.name).toStdString().c_str(),
-        [book](benchmark::State &state) {
-            std::mt19937 random(1);
-            for (auto _ : state) {
-                sql::Transaction save(book.db); // as a save takes it: locked on the server
-                const QString no = nextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
-                                                  QStringLiteral("BenchA_No"),
-                                                  Data.dayPrefix(int(random() % Data.days)), 4);
-                benchmark::DoNotOptimize(no);
-            }
-        })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("NextDocumentNo_proposal/" + book.name).toStdString().c_str(),
-                                 [book](benchmark::State &state) {
-                                     std::mt19937 random(1);
-                                     for (auto _ : state) {
-                                         const QString no = nextDocumentNo(
-                                             book.db, QStringLiteral("T002_BenchA"),
-                                             QStringLiteral("BenchA_No"),
-                                             Data.dayPrefix(int(random() % Data.days)), 4);
-                                         benchmark::DoNotOptimize(no);
-                                     }
-                                 })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("HasRight/" + book.name).toStdString().c_str(),
-                                 [book](benchmark::State &state) {
-                                     std::mt19937 random(2);
-                                     for (auto _ : state) {
-                                         session().currentUserId =
-                                             int(random() % Data.operators) + 1;
-                                         const bool granted =
-                                             hasRight(book.db, QStringLiteral("F_EDIT"),
-                                                      book.keys.at(int(random() % Data.menuKeys)));
-                                         benchmark::DoNotOptimize(granted);
-                                     }
-                                 })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("P001_UserRights_list/" + book.name).toStdString().c_str(),
-                                 [book](benchmark::State &state) {
-                                     std::mt19937 random(3);
-                                     for (auto _ : state) {
-                                         QSqlQuery rows = sql::callProcedure(
-                                             book.db, QStringLiteral("P001_UserRights"),
-                                             {int(random() % Data.operators) + 1});
-                                         int n = 0;
-                                         while (rows.next()) {
-                                             benchmark::DoNotOptimize(rows.value(4));
-                                             ++n;
-                                         }
-                                         state.counters["rows"] = n;
-                                     }
-                                 })
-        ->Unit(benchmark::kMicrosecond);
+    const std::pair<const char *, Call> calls[] = {
+        {"SELECT_1", &Calls::trivialQuery},
+        {"HasRight", &Calls::rightsCheck},
+        {"P001_AreaList_found", &Calls::areaFound},
+        {"P001_AreaList", &Calls::areaList},
+        {"P001_UserRights_list", &Calls::listProcedure},
+        {"NextDocumentNo_proposal", &Calls::documentNo},
+        {"NextDocumentNo_inSave", &Calls::documentNoInSave},
+    };
+    for (const auto &[name, call] : calls) {
+        benchmark::RegisterBenchmark(
+            (QLatin1String(name) + u'/' + book.name()).toStdString().c_str(),
+            [&book, call = call](benchmark::State &state) {
+                Calls c(book);
+                for (auto _ : state) {
+                    (c.*call)();
+                }
+            })
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// Median microseconds of a call over `count` calls.
+double median(const Book &book, Call call, int count = 2000)
+{
+    Calls c(book);
+    std::vector<double> times;
+    times.reserve(size_t(count));
+    QElapsedTimer clock;
+    for (int i = 0; i < count; ++i) {
+        clock.start();
+        (c.*call)();
+        times.push_back(clock.nsecsElapsed() / 1000.0);
+    }
+    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+    return times[size_t(count / 2)];
+}
+
+QString bookName(int rows)
+{
+    return QStringLiteral("Dbench_engines_%1").arg(rows);
+}
+
+Book makeBook(sql::Engine &engine, const QString &templates, const QString &engineName, int rows)
+{
+    const QString name = bookName(rows);
+    if (engine.exists(name)) {
+        engine.drop(name);
+    }
+    book::restoreBackup(engine, templates + u'/' + QLatin1String(book::EmptyBookTemplate), name, {},
+                        false);
+    Book b;
+    b.engine = engineName;
+    b.rows = rows;
+    b.shape = benchbook::Shape{rows / 1000, 1000, 200, 120, QDate(2024, 1, 1)};
+    b.db = engine.open(name, QStringLiteral("bench_") + engineName + QString::number(rows));
+    book::migrate(b.db, book::Schema::Book);
+    b.keys = benchbook::fill(b.db, b.shape);
+    for (int i = 1; i <= 20; ++i) {
+        sql::exec(b.db, QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name) VALUES (?, ?)"),
+                  {i, QStringLiteral("地区%1").arg(i)});
+    }
+    return b;
 }
 
 } // namespace
@@ -91,11 +165,71 @@ void registerFor(const Book &book)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QList<int> sizes{100000, 1000000};
+    const QStringList args = app.arguments();
+    const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
+    if (rowsAt >= 0 && rowsAt + 1 < args.size()) {
+        sizes = {args.at(rowsAt + 1).toInt()};
+    }
+    QTemporaryDir folder;
+    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
+    book::buildTemplates(embedded, folder.path());
     session().currentUserNo = QStringLiteral("bench"); // an operator, not the super user
-    return benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            return Book{name, db, benchbook::fill(db, Data)};
-        },
-        registerFor);
+
+    const QString server = benchbook::serverSetting();
+    std::unique_ptr<sql::Engine> pg;
+    if (!server.isEmpty()) {
+        pg = benchbook::serverEngine(server);
+    }
+    std::vector<std::unique_ptr<Book>> books;
+    for (const int rows : sizes) {
+        books.push_back(std::make_unique<Book>(
+            makeBook(embedded, folder.path(), QStringLiteral("embedded"), rows)));
+        if (pg) {
+            books.push_back(std::make_unique<Book>(
+                makeBook(*pg, folder.path(), QStringLiteral("server"), rows)));
+        }
+    }
+    for (const auto &b : books) {
+        registerFor(*b);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
+
+    QList<benchfigures::Row> table;
+    for (const auto &b : books) {
+        const double floor = median(*b, &Calls::trivialQuery);
+        // Round trips are the server's: the goal is its own.
+        const QString goal =
+            b->engine == QLatin1String("server")
+                ? QStringLiteral("< 2 x floor = ") + benchfigures::number(2 * floor, "us")
+                : QStringLiteral("-");
+        const QString rows = QLocale::c().toString(b->rows);
+        const auto add = [&](const char *what, Call call, const QString &rowGoal) {
+            table.append({QLatin1String(what), rows, b->engine,
+                          benchfigures::number(median(*b, call), "us"), rowGoal,
+                          benchfigures::number(floor, "us")});
+        };
+        add("2 HasRight", &Calls::rightsCheck, goal);
+        add("2 list procedure (P001_AreaList, 1 row found)", &Calls::areaFound, goal);
+        add("2 list procedure (P001_AreaList, all 20 rows)", &Calls::areaList, QStringLiteral("-"));
+        add("2 list procedure (P001_UserRights, 120 rows)", &Calls::listProcedure,
+            QStringLiteral("-"));
+        add("2 NextDocumentNo, proposal", &Calls::documentNo, QStringLiteral("-"));
+        add("2 NextDocumentNo, in a save", &Calls::documentNoInSave, QStringLiteral("-"));
+    }
+    benchfigures::printTable(table);
+
+    for (auto &b : books) {
+        const QString name = b->db.connectionName();
+        b->db.close();
+        b->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        if (b->engine == QLatin1String("server")) {
+            pg->drop(bookName(b->rows));
+        }
+    }
+    return 0;
 }

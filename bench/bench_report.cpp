@@ -1,6 +1,7 @@
 // The report engine at the sizes the windows meet: the viewer's first screen of 100,000 rows,
 // a PDF of 10,000 rows, an .xlsx of 100,000 rows by 10 columns. Each run fetches afresh from
 // an SQLite table through fillReportFromRecordset, as the windows do.
+#include "movements.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
@@ -9,10 +10,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -57,27 +61,6 @@ void makeTable(int rows)
     db.commit();
 }
 
-ReportTemplate listTemplate(bool grouped)
-{
-    ReportTemplate t =
-        ReportTemplate::fromColumns({{"T_ID", "编号", 50, FieldType::Integer},
-                                     {"T_Goods_No", "货品编号", 80},
-                                     {"T_Goods_Name", "货品名称", 120},
-                                     {"T_Spec", "规格", 60},
-                                     {"T_Date", "日期", 80, FieldType::DateTime, "yyyy-MM-dd"},
-                                     {"T_NO", "单号", 120},
-                                     {"T_Qty", "数量", 50, FieldType::Float, "0", true},
-                                     {"T_Price", "单价", 60, FieldType::Float, "0.00"},
-                                     {"T_AMOUNT", "金额", 80, FieldType::Float, "###0.00", true},
-                                     {"T_CHECK", "审核", 40}},
-                                    QStringLiteral("货品进出明细"));
-    t.addDateRange();
-    if (grouped) {
-        t.addGroup(QStringLiteral("T_Goods_No"), QStringLiteral("货品"));
-    }
-    return t;
-}
-
 // A report as a list window holds it: fetch from the table, date range before each post,
 // the audit cell red.
 void wire(Report &r, int rows)
@@ -88,16 +71,7 @@ void wire(Report &r, int rows)
         q.exec(QStringLiteral("SELECT * FROM v LIMIT %1").arg(rows));
         fillReportFromRecordset(&r, q);
     });
-    QObject::connect(&r, &Report::BeforePostRecord, &r, [&r] {
-        r.setFieldDate(QStringLiteral("FristDate"), QDate(2024, 3, 1));
-        r.setFieldDate(QStringLiteral("LastDate"), QDate(2024, 3, 31));
-    });
-    QObject::connect(&r, &Report::SectionFormat, &r, [&r](FormattedSection *s) {
-        if (s->isDetail()) {
-            const bool red = r.state() == 1 && r.fieldAsText(QStringLiteral("T_CHECK")) == u"已审";
-            s->setTextColor(QStringLiteral("T_CHECK"), red ? QColor(Qt::red) : QColor(Qt::black));
-        }
-    });
+    movements::handleAsAWindow(r);
 }
 
 // Peak resident memory since the last reset, in MB.
@@ -126,7 +100,7 @@ void BM_XlsxExport100kBy10(benchmark::State &state)
     for (auto _ : state) {
         resetPeak();
         Report r;
-        r.setReportTemplate(listTemplate(false));
+        r.setReportTemplate(movements::listTemplate(false));
         wire(r, 100000);
         r.exportExcel(file, false, false);
         peak = std::max(peak, peakMegabytes());
@@ -139,7 +113,7 @@ void BM_XlsxExport100kBy10(benchmark::State &state)
 void viewerFirstScreen(benchmark::State &state, bool grouped)
 {
     Report r;
-    r.setReportTemplate(listTemplate(grouped));
+    r.setReportTemplate(movements::listTemplate(grouped));
     wire(r, 100000);
     ReportViewer viewer;
     viewer.resize(1000, 700);
@@ -177,7 +151,7 @@ void BM_ViewerFirstScreen100kFromMemory(benchmark::State &state)
         rows << row;
     }
     Report r;
-    r.setReportTemplate(listTemplate(false));
+    r.setReportTemplate(movements::listTemplate(false));
     QObject::connect(&r, &Report::FetchRecord, &r, [&r, &rows] {
         for (const QVariantList &row : std::as_const(rows)) {
             r.append();
@@ -213,7 +187,7 @@ void BM_Pdf10k(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
     Report r;
-    r.setReportTemplate(listTemplate(true));
+    r.setReportTemplate(movements::listTemplate(true));
     wire(r, 10000);
     for (auto _ : state) {
         r.exportPdf(file);

@@ -32,6 +32,26 @@ struct Shape
     }
 };
 
+// The PostgreSQL server the benches use besides the embedded engine; empty for none.
+inline QString serverSetting()
+{
+    const QString server = qEnvironmentVariable("NORLO_BENCH_PG");
+    return server.isEmpty() ? qEnvironmentVariable("NORLO_TEST_PG") : server;
+}
+
+// The engine of that server, signing in as a login of the benches (made on first use) as the
+// program signs in as its own.
+inline std::unique_ptr<sql::Engine> serverEngine(const QString &server)
+{
+    auto engine = sql::makeEngine(server);
+    const QString login = QStringLiteral("norlo_bench");
+    if (!engine->loginExists(login)) {
+        engine->createLogin(login, login);
+    }
+    engine->setLogin(login, login);
+    return engine;
+}
+
 // A WITH clause in which n.i runs from 1 to count, for rows made by one INSERT ... SELECT.
 inline QString numbers(int count)
 {
@@ -78,16 +98,36 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
                                       "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
                                       "BenchA_No {ci_text} NOT NULL UNIQUE, "
                                       "BenchA_Date {date})"));
-    insertMany(db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?, ?)"),
-               shape.days * shape.documentsPerDay, [&](QSqlQuery &q, int i) {
-                   const int day = i / shape.documentsPerDay;
-                   q.bindValue(0, i + 1);
-                   q.bindValue(
-                       1,
-                       shape.dayPrefix(day) +
-                           QString::number(i % shape.documentsPerDay + 1).rightJustified(4, u'0'));
-                   q.bindValue(2, shape.firstDay.addDays(day).toString(Qt::ISODate));
-               });
+    // One statement for all the documents: the day of document i is i / documentsPerDay,
+    // its serial the rest plus one.
+    const bool server = sql::isServer(db);
+    const QString day = QStringLiteral("(i / %1)").arg(shape.documentsPerDay);
+    const QString date = server ? QStringLiteral("CAST(? AS DATE) + CAST(%1 AS INTEGER)").arg(day)
+                                : QStringLiteral("date(?, '+' || %1 || ' days')").arg(day);
+    const QString dayText = server ? QStringLiteral("to_char(%1, 'YYYYMMDD')").arg(date)
+                                   : QStringLiteral("strftime('%Y%m%d', %1)").arg(date);
+    const QString serial =
+        server ? QStringLiteral("lpad(CAST(i % %1 + 1 AS TEXT), 4, '0')").arg(shape.documentsPerDay)
+               : QStringLiteral("substr('0000' || (i % %1 + 1), -4)").arg(shape.documentsPerDay);
+    const QString numbers =
+        server ? QStringLiteral("generate_series(0, ? - 1) AS n(i)") : QStringLiteral("n");
+    const QString with = server ? QString()
+                                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+                                                 "SELECT i + 1 FROM n WHERE i + 1 < ?) ");
+    const QString first = shape.firstDay.toString(Qt::ISODate);
+    QVariantList args{first, first, shape.days * shape.documentsPerDay};
+    if (!server) {
+        args.prepend(args.takeLast());
+    }
+    {
+        sql::Transaction transaction(db);
+        sql::exec(db,
+                  with + QStringLiteral("INSERT INTO T002_BenchA SELECT i + 1, 'RN-' || %1 || "
+                                        "%2, %3 FROM %4")
+                             .arg(dayText, serial, date, numbers),
+                  args);
+        transaction.commit();
+    }
     insertMany(db,
                QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
                               "VALUES (?, ?, ?)"),
@@ -132,20 +172,10 @@ int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook ma
         return makeBook(name, db);
     };
     QList<Book> books{make(embedded, QStringLiteral("embedded"))};
-    QString server = qEnvironmentVariable("NORLO_BENCH_PG");
-    if (server.isEmpty()) {
-        server = qEnvironmentVariable("NORLO_TEST_PG");
-    }
+    const QString server = serverSetting();
     std::unique_ptr<sql::Engine> pg;
     if (!server.isEmpty()) {
-        pg = sql::makeEngine(server);
-        // Book work runs as the program's kind of login, never as the server's admin role: a
-        // bench login of its own, as the tests have one.
-        const QString login = QStringLiteral("norlo_bench");
-        if (!pg->loginExists(login)) {
-            pg->createLogin(login, login);
-        }
-        pg->setLogin(login, login);
+        pg = serverEngine(server);
         books.append(make(*pg, QStringLiteral("server")));
     }
     for (const Book &b : books) {

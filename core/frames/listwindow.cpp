@@ -156,6 +156,11 @@ void CatalogListWindow::load()
     loadTemplate();
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
+    // The texts of the rows read go into the list together, after each turn of reading.
+    for (auto read : {&report::Report::recordsReset, &report::Report::readingFinished}) {
+        connect(m_report, read, this, &CatalogListWindow::addCollectedTexts);
+    }
+    connect(m_report, &report::Report::bandsAppended, this, &CatalogListWindow::addCollectedTexts);
 
     auto *body = new QVBoxLayout;
     const int margin = twipsToPixels(50);
@@ -277,10 +282,8 @@ void CatalogListWindow::buildSearchBar()
     connect(m_searchField->lineEdit(), &QLineEdit::textEdited, this,
             [this] { m_searchIndex = -1; });
 
-    m_searchText = new QComboBox(panel);
+    m_searchText = new DistinctTextCombo(panel);
     m_searchText->setObjectName(QStringLiteral("C_Search_Text"));
-    m_searchText->setEditable(true);
-    m_searchText->setInsertPolicy(QComboBox::NoInsert);
     m_searchText->setMinimumWidth(200);
     // The search is for exactly what was typed: no completion from the collected texts.
     m_searchText->setCompleter(nullptr);
@@ -375,23 +378,25 @@ void CatalogListWindow::onProcessRecord()
     if (m_searchColumn.isEmpty()) {
         return;
     }
-    addSearchText(m_report->fieldAsText(m_searchColumn));
+    m_collectedTexts.append(m_report->fieldAsText(m_searchColumn));
+}
+
+void CatalogListWindow::addCollectedTexts()
+{
+    m_searchText->addTexts(m_collectedTexts);
+    m_collectedTexts.clear();
 }
 
 void CatalogListWindow::addSearchText(const QString &text)
 {
-    if (m_searchValues.contains(text)) {
-        return;
-    }
-    m_searchValues.insert(text);
-    addItemKeepingText(m_searchText, text);
+    m_searchText->addText(text);
 }
 
 void CatalogListWindow::searchFieldChosen(int index)
 {
-    m_searchText->clear();
+    m_searchText->clearTexts();
     m_searchText->clearEditText();
-    m_searchValues.clear();
+    m_collectedTexts.clear();
     m_searchIndex = index;
     const bool known = index >= 0 && index < m_config.searchFields.size() &&
                        m_searchField->currentText() == m_config.searchFields.at(index).caption;

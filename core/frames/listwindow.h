@@ -8,8 +8,8 @@
 
 #include "core/frames/catalogconfig.h"
 #include "core/shell/windowregistry.h"
+#include "platform/combo/distincttextcombo.h"
 
-#include <QSet>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -127,6 +127,7 @@ private:
     void onButton(const QString &key);
     void onFetchRecord();
     void onProcessRecord();
+    void addCollectedTexts();
     void onCurrentRecord(int record);
     void showViewerRecord();
 
@@ -137,12 +138,12 @@ private:
     bool m_hasCurrent = false;
     int m_searchIndex = -1;
     QString m_searchColumn;
-    QSet<QString> m_searchValues;
+    QStringList m_collectedTexts; // by ProcessRecord, since the last turn of reading
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;
     QComboBox *m_searchField = nullptr;
-    QComboBox *m_searchText = nullptr;
+    DistinctTextCombo *m_searchText = nullptr;
     QToolButton *m_search = nullptr;
     report::Report *m_report = nullptr;
     report::ReportViewer *m_viewer = nullptr;

@@ -1,11 +1,61 @@
 #include "platform/report/fillreport.h"
 
 #include "platform/report/report.h"
+#include "platform/sql/sql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
 #include <utility>
+
+namespace {
+
+using Pairs = QList<std::pair<int, int>>; // report field, column
+
+// The rows of a result set from the one it stands on. While the report reads them for the
+// screen, a statement run on the same connection first lets it read them to their end.
+class QueryRecordSource : public report::RecordSource
+{
+public:
+    QueryRecordSource(QSqlQuery rows, Pairs pairs, report::Report *report)
+        : m_rows(std::move(rows)), m_pairs(std::move(pairs)),
+          m_pending(m_rows, [report] { report->finishReading(); })
+    {
+    }
+
+    bool read(report::Report &report, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            report.append();
+            for (const auto &[field, column] : std::as_const(m_pairs)) {
+                const QVariant v = m_rows.value(column);
+                if (!v.isNull()) {
+                    report.setFieldValue(field, v);
+                }
+            }
+            report.post();
+            if (!m_rows.next()) {
+                // The end of the rows, or rows that another statement or a closed connection
+                // took away: those are no end, and the list says it is incomplete.
+                if (m_rows.lastError().isValid() || !m_rows.isActive()) {
+                    throw sql::Error(QStringLiteral("提示：列表没能读完，只显示了已读出的行，"
+                                                    "请刷新后再试。\n") +
+                                     sql::errorMessage(m_rows.lastError()));
+                }
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QSqlQuery m_rows;
+    Pairs m_pairs;
+    sql::PendingRead m_pending;
+};
+
+} // namespace
 
 void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
 {
@@ -33,7 +83,7 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
         return;
     }
     const QSqlRecord columns = rows.record();
-    QList<std::pair<int, int>> pairs; // report field, column
+    Pairs pairs;
     for (int f = 0; f < report->fieldCount(); ++f) {
         for (int c = 0; c < columns.count(); ++c) {
             if (columns.fieldName(c).compare(report->fieldName(f), Qt::CaseInsensitive) == 0) {
@@ -42,14 +92,5 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
             }
         }
     }
-    do {
-        report->append();
-        for (const auto &[field, column] : std::as_const(pairs)) {
-            const QVariant v = rows.value(column);
-            if (!v.isNull()) {
-                report->setFieldValue(field, v);
-            }
-        }
-        report->post();
-    } while (rows.next());
+    report->readOn(std::make_unique<QueryRecordSource>(rows, pairs, report));
 }

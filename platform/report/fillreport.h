@@ -10,6 +10,8 @@ class Report;
 
 // Each report field takes the first column of the same name (compared without case); fields
 // without one stay empty, as do null values. One record is appended and posted per row. An
-// empty result leaves the report untouched and the rows where they were; otherwise the rows
-// are left at their end.
+// empty result leaves the report untouched and the rows where they were. A run for the screen
+// reads the first rows now and the rest afterwards (Report::readOn): the report keeps the
+// result, and the caller drops its own copy without finishing it. Otherwise the rows are read
+// now and left at their end.
 void fillReportFromRecordset(report::Report *report, QSqlQuery &rows);

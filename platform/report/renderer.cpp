@@ -3,15 +3,21 @@
 #include "platform/report/report.h"
 #include "platform/report/values.h"
 
+#include <QCache>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 namespace {
@@ -21,6 +27,7 @@ constexpr double MmToPx = 96.0 / 25.4; // the template's millimetres to pixels a
 constexpr double PointToPx = 96.0 / 72.0;
 constexpr int MaxDepth = 4; // sub-reports within sub-reports
 constexpr double Unbounded = std::numeric_limits<double>::max();
+constexpr int TitleColumn = -1000; // text cache keys of the title row: TitleColumn - column
 
 QPageSize pageSizeOf(const PageSetup &page)
 {
@@ -84,6 +91,206 @@ struct GridPlace
     }
 };
 
+// A cell's text shaped and laid out on one line, as drawText(rect, TextSingleLine) would.
+struct LaidText
+{
+    QTextLayout layout;
+    // Its glyphs, a run for each font they come from (Latin, Chinese), placed from the text's
+    // top left.
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double height = 0;
+
+    void draw(QPainter &p, const QPointF &topLeft) const
+    {
+        for (const QGlyphRun &run : runs) {
+            p.drawGlyphRun(topLeft, run);
+        }
+    }
+};
+
+// Cell texts laid out once per column and font and drawn from there: the same goods, date or
+// audit text down a column is shaped once, not on every row. A column whose texts hardly ever
+// repeat (numbers of documents) stops keeping them and lays each out in one scratch layout.
+class CellTexts
+{
+public:
+    const LaidText &get(QPainter &p, int fontId, int column, const QString &text)
+    {
+        std::unique_ptr<Column> &slot =
+            m_columns[(quint64(quint32(fontId)) << 32) | quint32(column)];
+        if (!slot) {
+            slot = std::make_unique<Column>();
+        }
+        Column &c = *slot;
+        if (c.keeping) {
+            if (LaidText *cached = c.texts.object(text)) {
+                ++c.hits;
+                return *cached;
+            }
+            if (++c.misses == TrialTexts && c.hits < TrialTexts / 4) {
+                c.keeping = false; // what it keeps goes when the page is done
+            }
+        }
+        if (!c.keeping) {
+            // Kept until the page is done (newPage), then laid out anew for the next one.
+            if (m_scratchUsed == m_scratch.size()) {
+                m_scratch.push_back(std::make_unique<LaidText>());
+            }
+            LaidText &laid = *m_scratch[m_scratchUsed++];
+            layOut(laid, p, fontId, text);
+            return laid;
+        }
+        auto *laid = new LaidText;
+        layOut(*laid, p, fontId, text);
+        c.texts.insert(text, laid);
+        return *laid;
+    }
+
+    void clear()
+    {
+        m_columns.clear();
+        m_rawFonts.clear();
+    }
+    // The texts of the page are drawn: those of columns that keep none may be laid out again.
+    // (A page holds fewer texts a column than are kept, so none of its own is dropped before.)
+    void pageDone()
+    {
+        m_scratchUsed = 0;
+        for (auto &[key, column] : m_columns) {
+            if (!column->keeping) {
+                column->texts.clear();
+            }
+        }
+    }
+
+    // Where a laid-out text goes in a rect with an alignment (vertically centred unless the
+    // alignment says top or bottom).
+    static QRectF place(const LaidText &laid, const QRectF &rect, int alignment)
+    {
+        double x = 0;
+        if (alignment & Qt::AlignRight) {
+            x = rect.width() - laid.width;
+        } else if (alignment & Qt::AlignHCenter) {
+            x = (rect.width() - laid.width) / 2;
+        }
+        double y = 0;
+        if (alignment & Qt::AlignBottom) {
+            y = rect.height() - laid.height;
+        } else if (!(alignment & Qt::AlignTop)) {
+            y = (rect.height() - laid.height) / 2;
+        }
+        return QRectF(rect.x() + x, rect.y() + y, laid.width, laid.height);
+    }
+
+    // Draws the text in the rect with the alignment, cut at the rect's edges when it overflows.
+    // Pages are painted without a clip of their own, so the clip is set and dropped again.
+    void draw(QPainter &p, int fontId, int column, const QRectF &rect, int alignment,
+              const QString &text)
+    {
+        if (text.isEmpty()) {
+            return;
+        }
+        const LaidText &laid = get(p, fontId, column, text);
+        const QRectF bounds = place(laid, rect, alignment);
+        const bool clip = !rect.contains(bounds);
+        if (clip) {
+            p.setClipRect(rect, Qt::ReplaceClip);
+        }
+        laid.draw(p, bounds.topLeft());
+        if (clip) {
+            p.setClipping(false);
+        }
+    }
+
+private:
+    static constexpr int MaxTexts = 256;   // kept per column
+    static constexpr int TrialTexts = 512; // texts a column is given to show it repeats
+
+    struct Column
+    {
+        QCache<QString, LaidText> texts{MaxTexts};
+        int hits = 0;
+        int misses = 0;
+        bool keeping = true;
+    };
+
+    void layOut(LaidText &laid, QPainter &p, int fontId, const QString &text)
+    {
+        if (layOutPlain(laid, p, fontId, text)) {
+            return;
+        }
+        QString single = text;
+        for (QChar &c : single) {
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator) {
+                c = u' ';
+            }
+        }
+        laid.layout.setText(single);
+        laid.layout.setFont(p.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        laid.layout.setTextOption(option);
+        laid.layout.beginLayout();
+        QTextLine line = laid.layout.createLine();
+        laid.width = laid.height = 0;
+        if (line.isValid()) {
+            line.setLineWidth(std::numeric_limits<float>::max() / 4);
+            line.setPosition(QPointF(0, 0));
+            laid.width = line.naturalTextWidth();
+            laid.height = line.height();
+        }
+        laid.layout.endLayout();
+        laid.runs = laid.layout.glyphRuns();
+    }
+
+    // Numbers, codes and dates (printable ASCII the font's first family holds) need no
+    // shaping: their glyphs and advances come straight from the font, which spares most of
+    // the work on the texts that never repeat (ids, document numbers, amounts).
+    bool layOutPlain(LaidText &laid, QPainter &p, int fontId, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+                return false;
+            }
+        }
+        auto found = m_rawFonts.find(fontId);
+        if (found == m_rawFonts.end()) {
+            found = m_rawFonts.emplace(fontId, QRawFont::fromFont(p.font())).first;
+        }
+        const QRawFont &font = found->second;
+        if (!font.isValid()) {
+            return false;
+        }
+        const QList<quint32> glyphs = font.glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0)) {
+            return false;
+        }
+        const QList<QPointF> advances =
+            font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF at(0, font.ascent());
+        for (const QPointF &advance : advances) {
+            positions.append(at);
+            at.rx() += advance.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        laid.runs = {run};
+        laid.width = at.x();
+        laid.height = font.ascent() + font.descent();
+        return true;
+    }
+
+    std::unordered_map<int, QRawFont> m_rawFonts; // the first family of each font
+    std::unordered_map<quint64, std::unique_ptr<Column>> m_columns;
+    std::vector<std::unique_ptr<LaidText>> m_scratch;
+    size_t m_scratchUsed = 0;
+};
+
 class PageLayout
 {
 public:
@@ -121,7 +328,9 @@ private:
     void paginate();
     double bandHeight(const GridPlace &g, const Band &band) const;
 
-    QFont font(const FontSpec &spec, const Report &report) const;
+    // The painter takes the font of a spec, resolved once per spec; its number for the text
+    // cache.
+    int useFont(QPainter &p, const FontSpec &spec, const Report &report);
     // A section, or the part of it that falls on one page: where it goes and what it shows.
     struct SectionPlace
     {
@@ -135,10 +344,12 @@ private:
     };
     void paintSection(QPainter &p, Report &report, const SectionPlace &place, int page);
     void paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
-                  const QString &text, const QColor &color) const;
-    void paintTitles(QPainter &p, GridPlace &g, double y) const;
-    void paintBand(QPainter &p, GridPlace &g, int band, double y) const;
-    void paintLines(QPainter &p, const GridPlace &g, const QRectF &rect) const;
+                  const QString &text, const QColor &color);
+    void paintTitles(QPainter &p, GridPlace &g, double y);
+    void paintBand(QPainter &p, GridPlace &g, int band, double y);
+    void paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const;
+    void usePen(QPainter &p, const QColor &color);
+    void paintCellTexts(QPainter &p);
 
     Report &m_report;
     QList<GridPlace> m_grids;
@@ -151,6 +362,22 @@ private:
     double m_bodyBottom = 0;
     double m_footerTop = 0;
     double m_dpi = 96;
+    QHash<std::pair<const void *, const void *>, int> m_fontIds;
+    QList<QFont> m_fonts;
+    CellTexts m_texts;
+    QList<QRectF> m_cellRects; // of the row being painted, for its lines
+    // The detail rows' cell texts of the page, painted column by column once the rows are.
+    struct CellText
+    {
+        int grid;
+        int column;
+        int font;
+        QRectF rect;
+        int alignment;
+        QColor color;
+        QString text;
+    };
+    QList<CellText> m_cellTexts;
 };
 
 PageLayout::PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm)
@@ -321,17 +548,42 @@ void PageLayout::paginate()
     }
 }
 
-QFont PageLayout::font(const FontSpec &spec, const Report &report) const
+int PageLayout::useFont(QPainter &p, const FontSpec &spec, const Report &report)
 {
-    QFont f = resolveFont(spec, report.reportTemplate().font);
-    // The painter is scaled to 96 dpi; sizes in points would be scaled once more.
-    f.setPointSizeF(f.pointSizeF() * 96.0 / m_dpi);
-    return f;
+    // The specs live in the templates, which stay put while the pages are painted.
+    const std::pair<const void *, const void *> key{&spec, &report};
+    int id = m_fontIds.value(key, -1);
+    if (id < 0) {
+        QFont f = resolveFont(spec, report.reportTemplate().font);
+        // The painter is scaled to 96 dpi; sizes in points would be scaled once more.
+        f.setPointSizeF(f.pointSizeF() * 96.0 / m_dpi);
+        id = int(m_fonts.size());
+        m_fonts.append(f);
+        m_fontIds.insert(key, id);
+    }
+    if (p.font() != m_fonts.at(id)) {
+        p.setFont(m_fonts.at(id));
+    }
+    return id;
+}
+
+void PageLayout::usePen(QPainter &p, const QColor &color)
+{
+    const QColor wanted = color.isValid() ? color : QColor(Qt::black);
+    if (p.pen().style() != Qt::SolidLine || p.pen().color() != wanted || p.pen().widthF() != 1 ||
+        p.pen().isCosmetic()) {
+        p.setPen(wanted);
+    }
 }
 
 void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
 {
-    m_dpi = dpi;
+    if (dpi != m_dpi) {
+        m_dpi = dpi;
+        m_fontIds.clear();
+        m_fonts.clear();
+        m_texts.clear();
+    }
     const Page &page = m_pages.at(pageIndex);
     const ReportTemplate &t = m_report.reportTemplate();
     const int number = pageIndex + 1;
@@ -364,6 +616,7 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
             break;
         }
     }
+    paintCellTexts(p);
     if (t.pageFooter.visible && t.pageFooter.height > 0) {
         paintSection(p, m_report,
                      {FormattedSection::PageFooter,
@@ -397,7 +650,7 @@ void PageLayout::paintSection(QPainter &p, Report &report, const SectionPlace &p
 }
 
 void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
-                          const QString &text, const QColor &color) const
+                          const QString &text, const QColor &color)
 {
     if (box.backColor.isValid()) {
         p.fillRect(rect, box.backColor);
@@ -417,7 +670,7 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
         break;
     }
     default: {
-        p.setFont(font(box.font, report));
+        useFont(p, box.font, report);
         p.setPen(color.isValid() ? color : QColor(Qt::black));
         int flags = int(box.alignment);
         if (!(box.alignment & Qt::AlignVertical_Mask)) {
@@ -446,21 +699,114 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
     }
 }
 
-void PageLayout::paintLines(QPainter &p, const GridPlace &g, const QRectF &rect) const
+// A column's texts down the page together: a text too wide for its cell is cut at the column's
+// edges by one clip for the column, not one for every row (each costs the writer dearly).
+void PageLayout::paintCellTexts(QPainter &p)
+{
+    std::stable_sort(m_cellTexts.begin(), m_cellTexts.end(),
+                     [](const CellText &a, const CellText &b) {
+                         return a.grid != b.grid ? a.grid < b.grid : a.column < b.column;
+                     });
+    QList<const LaidText *> laid;
+    QList<QRectF> bounds;
+    for (qsizetype from = 0; from < m_cellTexts.size();) {
+        laid.clear();
+        bounds.clear();
+        QRectF column;
+        bool overflow = false;
+        qsizetype to = from;
+        for (; to < m_cellTexts.size() && m_cellTexts.at(to).grid == m_cellTexts.at(from).grid &&
+               m_cellTexts.at(to).column == m_cellTexts.at(from).column;
+             ++to) {
+            const CellText &cell = m_cellTexts.at(to);
+            if (p.font() != m_fonts.at(cell.font)) {
+                p.setFont(m_fonts.at(cell.font));
+            }
+            laid.append(&m_texts.get(p, cell.font, cell.column, cell.text));
+            bounds.append(CellTexts::place(*laid.last(), cell.rect, cell.alignment));
+            overflow = overflow || !cell.rect.contains(bounds.last());
+            column = column.united(cell.rect);
+        }
+        if (overflow) {
+            p.setClipRect(column, Qt::ReplaceClip);
+        }
+        // The column's glyphs of one font and colour go to the writer as one run: each text
+        // drawn costs the writer a frame of its own, whatever its length.
+        struct Batch
+        {
+            QColor color;
+            QRawFont font;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+        };
+        QList<Batch> batches;
+        for (qsizetype i = from; i < to; ++i) {
+            const CellText &cell = m_cellTexts.at(i);
+            const LaidText &text = *laid.at(i - from);
+            const QRectF &at = bounds.at(i - from);
+            // Taller than its row (a large font): cut at its own cell.
+            if (overflow && at.height() > cell.rect.height()) {
+                usePen(p, cell.color);
+                p.setClipRect(cell.rect, Qt::ReplaceClip);
+                text.draw(p, at.topLeft());
+                p.setClipRect(column, Qt::ReplaceClip);
+                continue;
+            }
+            for (const QGlyphRun &run : text.runs) {
+                // Decorated runs (underlined, struck out) keep their own.
+                if (run.underline() || run.overline() || run.strikeOut()) {
+                    usePen(p, cell.color);
+                    p.drawGlyphRun(at.topLeft(), run);
+                    continue;
+                }
+                auto batch = std::find_if(batches.begin(), batches.end(), [&](const Batch &b) {
+                    return b.color == cell.color && b.font == run.rawFont();
+                });
+                if (batch == batches.end()) {
+                    batches.append({cell.color, run.rawFont(), {}, {}});
+                    batch = batches.end() - 1;
+                }
+                batch->glyphs += run.glyphIndexes();
+                for (const QPointF &position : run.positions()) {
+                    batch->positions.append(position + at.topLeft());
+                }
+            }
+        }
+        for (const Batch &batch : std::as_const(batches)) {
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            usePen(p, batch.color);
+            p.drawGlyphRun(QPointF(), run);
+        }
+        if (overflow) {
+            p.setClipping(false);
+        }
+        from = to;
+    }
+    m_cellTexts.clear();
+    m_texts.pageDone();
+}
+
+// The lines of a row's cells, drawn together after its texts: one pen for the row, not a
+// change of pen for every cell.
+void PageLayout::paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const
 {
     const Grid &grid = g.report->reportTemplate().grid;
-    if (grid.lines) {
+    if (grid.lines && !rects.isEmpty()) {
         p.setPen(QPen(grid.lineColor, 0.75));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(rect);
+        p.drawRects(rects.constData(), int(rects.size()));
     }
 }
 
-void PageLayout::paintTitles(QPainter &p, GridPlace &g, double y) const
+void PageLayout::paintTitles(QPainter &p, GridPlace &g, double y)
 {
     const Grid &grid = g.report->reportTemplate().grid;
     const double h = grid.titles.height;
-    p.setFont(font(grid.titles.font, *g.report));
+    const int font = useFont(p, grid.titles.font, *g.report);
+    m_cellRects.clear();
     for (int c = 0; c < int(grid.columns.size()); ++c) {
         if (g.widths.at(c) <= 0) {
             continue;
@@ -469,38 +815,49 @@ void PageLayout::paintTitles(QPainter &p, GridPlace &g, double y) const
         if (grid.titles.backColor.isValid()) {
             p.fillRect(rect, grid.titles.backColor);
         }
-        p.setPen(Qt::black);
-        p.drawText(rect.adjusted(Padding, 0, -Padding, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                   grid.columns.at(c).caption);
-        paintLines(p, g, rect);
+        usePen(p, Qt::black);
+        // The same titles on every page: laid out once, unless one needs more than a line.
+        const QRectF inner = rect.adjusted(Padding, 0, -Padding, 0);
+        const QString &caption = grid.columns.at(c).caption;
+        if (m_texts.get(p, font, TitleColumn - c, caption).width <= inner.width()) {
+            m_texts.draw(p, font, TitleColumn - c, inner, Qt::AlignCenter, caption);
+        } else {
+            p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        }
+        m_cellRects.append(rect);
     }
+    paintLines(p, g, m_cellRects);
 }
 
-void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y) const
+void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y)
 {
     Report &report = *g.report;
     const Grid &grid = report.reportTemplate().grid;
     const Band &band = report.bands().at(index);
     const FormattedSection fs = report.formatBand(index);
+    m_cellRects.clear();
     if (band.kind == Band::Detail) {
         const double h = grid.rowHeight;
         if (grid.altBackColor.isValid() && band.record % 2 == 1) {
             p.fillRect(QRectF(g.x, y, g.left.last() + g.widths.last(), h), grid.altBackColor);
         }
-        p.setFont(font(grid.font, report));
+        const int font = useFont(p, grid.font, report);
         for (int c = 0; c < int(grid.columns.size()); ++c) {
             if (g.widths.at(c) <= 0) {
                 continue;
             }
             const QRectF rect(g.x + g.left.at(c), y, g.widths.at(c), h);
-            const QColor color = fs.textColor(c);
-            p.setPen(color.isValid() ? color : QColor(Qt::black));
-            p.drawText(rect.adjusted(Padding, 0, -Padding, 0),
-                       int(grid.columns.at(c).alignment & Qt::AlignHorizontal_Mask) |
-                           Qt::AlignVCenter | Qt::TextSingleLine,
-                       fs.text(c));
-            paintLines(p, g, rect);
+            const QString text = fs.text(c);
+            if (!text.isEmpty()) {
+                m_cellTexts.append({int(&g - m_grids.data()), c, font,
+                                    rect.adjusted(Padding, 0, -Padding, 0),
+                                    int(grid.columns.at(c).alignment & Qt::AlignHorizontal_Mask) |
+                                        Qt::AlignVCenter,
+                                    fs.textColor(c), text});
+            }
+            m_cellRects.append(rect);
         }
+        paintLines(p, g, m_cellRects);
         return;
     }
     const GridRow &row = band.kind == Band::GroupHeader   ? grid.groups.at(band.group).header
@@ -509,20 +866,20 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y) const
     if (row.backColor.isValid()) {
         p.fillRect(QRectF(g.x, y, g.left.last() + g.widths.last(), row.height), row.backColor);
     }
-    p.setFont(font(row.font, report));
+    const int font = useFont(p, row.font, report);
     for (const Segment &s : g.segmentsOf(row)) {
         const QRectF rect(g.x + g.left.at(s.first), y,
                           g.left.at(s.last) + g.widths.at(s.last) - g.left.at(s.first), row.height);
         if (s.cell >= 0) {
-            const QColor color = fs.textColor(s.cell);
-            p.setPen(color.isValid() ? color : QColor(Qt::black));
-            p.drawText(rect.adjusted(Padding, 0, -Padding, 0),
-                       int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter |
-                           Qt::TextSingleLine,
-                       fs.text(s.cell));
+            usePen(p, fs.textColor(s.cell));
+            // Group and total rows keep texts of their own, apart from the columns'.
+            m_texts.draw(p, font, -1 - s.first, rect.adjusted(Padding, 0, -Padding, 0),
+                         int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter,
+                         fs.text(s.cell));
         }
-        paintLines(p, g, rect);
+        m_cellRects.append(rect);
     }
+    paintLines(p, g, m_cellRects);
 }
 
 } // namespace

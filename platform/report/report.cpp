@@ -12,15 +12,19 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
+#include <climits>
 #include <exception>
 
 namespace report {
@@ -84,6 +88,15 @@ void FormattedSection::setText(const QString &name, const QString &text)
     }
 }
 
+void FormattedSection::reserve(qsizetype count)
+{
+    m_names.reserve(count);
+    m_aliases.reserve(count);
+    m_values.reserve(count);
+    m_texts.reserve(count);
+    m_colors.reserve(count);
+}
+
 void FormattedSection::add(const QString &name, const QString &alias, const QVariant &value,
                            const QString &text, const QColor &color)
 {
@@ -143,6 +156,11 @@ void Report::rebuildIndexes()
             m_fieldIndex.insert(key, int(i));
         }
     }
+    QList<FieldType> types;
+    for (const FieldDef &f : std::as_const(m_template.fields)) {
+        types.append(f.type);
+    }
+    m_records.setFieldTypes(types);
     m_columnField.clear();
     for (const Column &c : std::as_const(m_template.grid.columns)) {
         m_columnField.append(fieldIndex(c.field));
@@ -168,7 +186,7 @@ int Report::fieldIndex(const QString &name) const
 
 void Report::setCurrentRecord(int record)
 {
-    if (record >= -1 && record < m_recordCount) {
+    if (record >= -1 && record < recordCount()) {
         m_current = record;
     }
 }
@@ -178,9 +196,8 @@ void Report::append()
     if (m_editing) {
         post();
     }
-    m_values.resize(m_values.size() + fieldCount());
-    ++m_recordCount;
-    m_current = m_recordCount - 1;
+    m_records.append();
+    m_current = recordCount() - 1;
     m_editing = true;
 }
 
@@ -210,8 +227,14 @@ void Report::clearRecords()
 
 void Report::dropRecords()
 {
-    m_values.clear();
-    m_recordCount = 0;
+    m_source.reset();
+    if (m_readTimer) {
+        m_readTimer->stop();
+    }
+    m_layoutStarted = false;
+    m_laidOut = 0;
+    m_breakAt.clear();
+    m_records.clear();
     m_current = -1;
     m_editing = false;
     m_bands.clear();
@@ -224,16 +247,15 @@ void Report::setFieldValue(int field, const QVariant &value)
     if (m_current < 0 || field < 0 || field >= fieldCount()) {
         return;
     }
-    QVariant &slot = m_values[qsizetype(m_current) * fieldCount() + field];
     // A value already of the field's own type (the usual case in a fetch) goes in as it is.
     static constexpr int Natural[] = {0, QMetaType::QString, QMetaType::Int,      QMetaType::Double,
                                       0, QMetaType::Bool,    QMetaType::QDateTime};
     const int type = value.typeId();
     if (type == Natural[int(fieldType(field))] && type != QMetaType::QDateTime) {
-        slot = value;
+        m_records.set(m_current, field, value);
         return;
     }
-    slot = coerce(fieldType(field), value);
+    m_records.set(m_current, field, coerce(fieldType(field), value));
 }
 
 QVariant Report::fieldValue(int field) const
@@ -243,10 +265,10 @@ QVariant Report::fieldValue(int field) const
 
 QVariant Report::value(int record, int field) const
 {
-    if (record < 0 || record >= m_recordCount || field < 0 || field >= fieldCount()) {
+    if (record < 0 || record >= recordCount() || field < 0 || field >= fieldCount()) {
         return {};
     }
-    return m_values.at(qsizetype(record) * fieldCount() + field);
+    return m_records.value(record, field);
 }
 
 QVariant Report::field(const QString &name) const
@@ -341,8 +363,8 @@ bool Report::guarded(const std::function<void()> &handler)
 
 void Report::run(Output output)
 {
-    if (m_running) {
-        return; // a handler asking for another run of the same report while it runs
+    if (m_running || m_readingNow) {
+        return; // a handler asking for another run of the same report while it runs or reads
     }
     m_running = true;
     m_output = output;
@@ -357,62 +379,175 @@ void Report::run(Output output)
     for (const QPointer<Report> &sub : std::as_const(m_subReports)) {
         if (sub) {
             sub->run(output);
+            sub->finishReading();
         }
     }
-    guarded([this] { prepare(); });
-    m_current = m_recordCount > 0 ? 0 : -1;
+    guarded([this] { layOut(); });
+    m_current = recordCount() > 0 ? 0 : -1;
     m_running = false;
     emit recordsReset();
+    if (m_source) {
+        m_readTimer->start();
+    }
 }
 
-void Report::prepare()
+void Report::readOn(std::unique_ptr<RecordSource> source)
 {
-    m_bands.clear();
-    m_rows.clear();
-    const int n = m_recordCount;
-    if (n == 0) {
+    if (!source) {
         return;
     }
+    if (m_readingNow) {
+        // Rows handed over by a handler while others are read: taken whole, then and there.
+        guarded([&] { source->read(*this, INT_MAX); });
+        return;
+    }
+    m_source = std::move(source);
+    const bool screen = m_running && m_output == Output::Screen;
+    if (screen && !m_readTimer) {
+        m_readTimer = new QTimer(this);
+        m_readTimer->setSingleShot(true);
+        m_readTimer->setInterval(0);
+        connect(m_readTimer, &QTimer::timeout, this, [this] { readFor(SliceTime); });
+    }
+    // The run lays out what is read now (outside a run nothing is laid out).
+    m_readingNow = true;
+    readRecords(screen ? FirstBatch : -1);
+    m_readingNow = false;
+}
+
+bool Report::readRecords(int count)
+{
+    bool more = false;
+    const bool ok = guarded([&] { more = m_source->read(*this, count < 0 ? INT_MAX : count); });
+    post();
+    m_editing = false;
+    if (!ok || !more) {
+        m_source.reset();
+    }
+    return ok && more;
+}
+
+void Report::readMore(int count)
+{
+    if (!m_source || m_readingNow) {
+        return;
+    }
+    // Handlers raised while reading and laying out see the records as they stand; a run they
+    // ask for waits (see run).
+    m_readingNow = true;
+    if (m_running) {
+        readRecords(count); // the run lays them out
+    } else {
+        const int current = m_current;
+        readRecords(count);
+        showRead(current);
+    }
+    m_readingNow = false;
+}
+
+void Report::finishReading()
+{
+    readMore(-1);
+}
+
+void Report::readFor(int milliseconds)
+{
+    if (!m_source || m_readingNow || m_running) {
+        return;
+    }
+    m_readingNow = true;
+    const int current = m_current;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_source && clock.elapsed() < milliseconds) {
+        readRecords(SliceRecords);
+    }
+    showRead(current);
+    m_readingNow = false;
+    if (m_source) {
+        m_readTimer->start();
+    }
+}
+
+void Report::showRead(int current)
+{
+    const int before = int(m_bands.size());
+    guarded([this] { layOut(); });
+    // The records read after the run leave the record the window looks at current.
+    m_current = current;
+    if (m_bands.size() > before) {
+        emit bandsAppended(before, int(m_bands.size()) - before);
+    }
+    if (!m_source) {
+        m_summaries.clear();
+        emit readingFinished();
+    }
+}
+
+int Report::groupEnd(int record, int group)
+{
+    // The search goes on where the last one stopped when it looks for the same group's end.
+    EndSearch &search = m_endSearch;
+    if (search.record != record || search.group != group) {
+        search = {record, group, record + 1};
+    }
+    const int n = recordCount();
+    while (search.next < n && m_breakAt[size_t(search.next)] > group) {
+        ++search.next;
+    }
+    return search.next < n || !m_source ? search.next : -1;
+}
+
+void Report::layOut()
+{
+    const int n = recordCount();
     const Grid &grid = m_template.grid;
     const int groupCount = int(grid.groups.size());
-    QList<int> byField;
-    for (const Group &g : grid.groups) {
-        byField.append(fieldIndex(g.byField));
+    if (!m_layoutStarted) {
+        m_layoutStarted = true;
+        m_groupFields.clear();
+        for (const Group &g : grid.groups) {
+            m_groupFields.append(fieldIndex(g.byField));
+        }
+        m_openedAt = QList<int>(groupCount, 0);
+        m_breakAt.clear();
+        m_endSearch = {};
     }
     // The outermost group level that starts anew at each record (groupCount: none).
-    std::vector<int> breakAt(size_t(n), groupCount);
-    breakAt[0] = 0;
-    for (int i = 1; i < n && groupCount > 0; ++i) {
-        for (int g = 0; g < groupCount; ++g) {
-            if (byField.at(g) >= 0 && value(i, byField.at(g)) != value(i - 1, byField.at(g))) {
-                breakAt[size_t(i)] = g;
+    for (int i = int(m_breakAt.size()); i < n; ++i) {
+        int level = i == 0 ? 0 : groupCount;
+        for (int g = 0; i > 0 && g < groupCount; ++g) {
+            if (m_groupFields.at(g) >= 0 && !m_records.same(i, i - 1, m_groupFields.at(g))) {
+                level = g;
                 break;
             }
         }
+        m_breakAt.push_back(quint8(level));
     }
-    m_bands.reserve(n + 1);
-    QList<int> openedAt(groupCount, 0);
     const auto closeGroups = [&](int downTo, int last) {
         for (int g = groupCount - 1; g >= downTo; --g) {
             const GridRow &footer = grid.groups.at(g).footer;
             if (footer.visible) {
                 m_current = last;
-                m_rows.append(evaluateRow(footer, last, openedAt.at(g), last + 1));
+                m_rows.append(evaluateRow(footer, last, m_openedAt.at(g), last + 1));
                 m_bands.append({Band::GroupFooter, qint16(g), last, int(m_rows.size() - 1)});
             }
         }
     };
-    for (int i = 0; i < n; ++i) {
-        const int level = breakAt[size_t(i)];
+    // A group's header sums over the whole group: records are laid out up to the first group
+    // whose end has not been read yet.
+    int i = m_laidOut;
+    for (; i < n; ++i) {
+        const int level = m_breakAt[size_t(i)];
+        if (level < groupCount && groupEnd(i, level) < 0) {
+            break;
+        }
         if (i > 0 && level < groupCount) {
             closeGroups(level, i - 1);
         }
         for (int g = level; g < groupCount; ++g) {
-            openedAt[g] = i;
-            int end = i + 1;
-            while (end < n && breakAt[size_t(end)] > g) {
-                ++end;
-            }
+            m_openedAt[g] = i;
+            const int end = groupEnd(i, g);
             m_current = i;
             emit GroupBegin(g);
             const GridRow &header = grid.groups.at(g).header;
@@ -422,11 +557,15 @@ void Report::prepare()
             }
         }
         m_bands.append({Band::Detail, -1, i, -1});
+        m_laidOut = i + 1;
     }
-    closeGroups(0, n - 1);
-    if (grid.total.visible) {
-        m_rows.append(evaluateRow(grid.total, n - 1, 0, n));
-        m_bands.append({Band::Total, -1, n - 1, int(m_rows.size() - 1)});
+    if (!m_source && m_laidOut == n && n > 0) {
+        closeGroups(0, n - 1);
+        if (grid.total.visible) {
+            m_rows.append(evaluateRow(grid.total, n - 1, 0, n));
+            m_bands.append({Band::Total, -1, n - 1, int(m_rows.size() - 1)});
+        }
+        m_laidOut = n + 1; // closed
     }
 }
 
@@ -486,15 +625,20 @@ QVariant Report::summary(int field, SummaryFunction function, int from, int to) 
     double low = 0;
     double high = 0;
     int count = 0;
-    for (int i = std::max(0, from); i < std::min(to, m_recordCount); ++i) {
-        QVariant v = value(i, field);
-        if (text) {
-            v = coerce(FieldType::Float, v);
-        }
-        if (v.isNull()) {
+    for (int i = std::max(0, from); i < std::min(to, recordCount()); ++i) {
+        if (m_records.isNull(i, field)) {
             continue;
         }
-        const double d = v.toDouble();
+        double d = 0;
+        if (fieldType(field) == FieldType::Float || fieldType(field) == FieldType::Integer) {
+            d = m_records.number(i, field);
+        } else {
+            const QVariant v = text ? coerce(FieldType::Float, value(i, field)) : value(i, field);
+            if (v.isNull()) {
+                continue;
+            }
+            d = v.toDouble();
+        }
         low = count == 0 ? d : std::min(low, d);
         high = count == 0 ? d : std::max(high, d);
         sum += d;
@@ -547,7 +691,7 @@ QVariant Report::resolve(const QString &name, int record, int page, int pageCoun
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     }
     if (is("RecordCount")) {
-        return m_recordCount;
+        return recordCount();
     }
     if (is("Title")) {
         return m_template.title;
@@ -571,7 +715,7 @@ QVariant Report::boxValue(const Box &box, int record, int page, int pageCount) c
         if (it != m_summaries.constEnd()) {
             return *it;
         }
-        const QVariant v = summary(field, box.function, 0, m_recordCount);
+        const QVariant v = summary(field, box.function, 0, recordCount());
         m_summaries.insert(key, v);
         return v;
     }
@@ -582,6 +726,10 @@ QVariant Report::boxValue(const Box &box, int record, int page, int pageCount) c
 
 void Report::formatting(FormattedSection &section, int record)
 {
+    static const QMetaMethod sectionFormat = QMetaMethod::fromSignal(&Report::SectionFormat);
+    if (!isSignalConnected(sectionFormat)) {
+        return; // nothing to raise it for, on every row of every page
+    }
     const int saved = m_current;
     m_current = record;
     ++m_formatting;
@@ -599,6 +747,7 @@ FormattedSection Report::formatBand(int index)
     const Grid &grid = m_template.grid;
     if (band.kind == Band::Detail) {
         fs.m_kind = FormattedSection::Detail;
+        fs.reserve(grid.columns.size());
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
             const Column &column = grid.columns.at(c);
             const QVariant v = value(band.record, m_columnField.at(c));
@@ -615,6 +764,7 @@ FormattedSection Report::formatBand(int index)
             row = &grid.groups.at(band.group).footer;
         }
         const PreparedRow &prepared = m_rows.at(band.row);
+        fs.reserve(row->cells.size());
         for (qsizetype i = 0; i < row->cells.size(); ++i) {
             const Cell &cell = row->cells.at(i);
             fs.add(cell.name.isEmpty() ? cell.column : cell.name, cell.column,

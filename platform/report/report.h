@@ -4,6 +4,7 @@
 // afresh (Initialize, FetchRecord, then groups and sums).
 #pragma once
 
+#include "platform/report/recordtable.h"
 #include "platform/report/reporttemplate.h"
 
 #include <QColor>
@@ -16,8 +17,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+class QTimer;
 class QWidget;
 
 namespace report {
@@ -73,6 +77,7 @@ private:
     friend class Report;
     void add(const QString &name, const QString &alias, const QVariant &value, const QString &text,
              const QColor &color);
+    void reserve(qsizetype count);
 
     Kind m_kind = Detail;
     int m_group = -1;
@@ -90,6 +95,19 @@ struct PreparedRow
 {
     QList<QVariant> values;
     QStringList texts;
+};
+
+class Report;
+
+// Where a report reads its records from after its fetch has handed it the first of them: the
+// rest of a result set (fillReportFromRecordset).
+class RecordSource
+{
+public:
+    virtual ~RecordSource() = default;
+    // Appends and posts up to `count` more records; false once none is left. Throws
+    // std::exception when the rows cannot be read to their end.
+    virtual bool read(Report &report, int count) = 0;
 };
 
 class Report : public QObject
@@ -119,7 +137,7 @@ public:
     int fieldIndex(const QString &name) const;
     QString fieldName(int field) const { return m_template.fields.at(field).name; }
     FieldType fieldType(int field) const { return m_template.fields.at(field).type; }
-    int recordCount() const { return m_recordCount; }
+    int recordCount() const { return m_records.count(); }
     int currentRecord() const { return m_current; }
     void setCurrentRecord(int record);
     // A new empty record becomes the current one; post() raises BeforePostRecord for it, keeps
@@ -131,6 +149,8 @@ public:
     void setFieldValue(int field, const QVariant &value);
     QVariant fieldValue(int field) const;
     QVariant value(int record, int field) const;
+    // The records themselves, for outputs that read many of them.
+    const RecordTable &records() const { return m_records; }
 
     QVariant field(const QString &name) const;
     QString fieldAsText(const QString &name) const;
@@ -162,6 +182,22 @@ public:
     bool isRunning() const { return m_running; }
     Output output() const { return m_output; } // of the run in progress or the last one
     int state() const { return m_formatting > 0 ? 1 : 0; }
+
+    // Hands the report the rest of its records, from its FetchRecord handler. A run for the
+    // screen reads the first of them now and the others a slice at a time from the event
+    // loop, or sooner as the viewer asks (readMore), laying out bands as they come; group and
+    // total rows follow their records, and search texts collected by ProcessRecord too. Any
+    // other run reads them all now. The source goes with the records.
+    void readOn(std::unique_ptr<RecordSource> source);
+    // Records are still to be read for the screen.
+    bool isReading() const { return m_source != nullptr; }
+    // Reads up to `count` more records (-1: all) and lays them out.
+    void readMore(int count);
+    // Reads and lays out every record left: whatever needs them all calls it first.
+    void finishReading();
+    static constexpr int FirstBatch = 500;   // records read for the first screen
+    static constexpr int SliceRecords = 250; // records read between looks at the clock
+    static constexpr int SliceTime = 15;     // milliseconds of reading per turn of the loop
 
     // The laid-out grid of the last run.
     const QList<Band> &bands() const { return m_bands; }
@@ -197,11 +233,19 @@ signals:
     // For views of the record set: a run is about to replace the records, and has.
     void recordsAboutToReset();
     void recordsReset();
+    // Records read after the run were laid out as `count` bands from `first` on, at the end.
+    void bandsAppended(int first, int count);
+    // The last record has been read and the group and total rows laid out.
+    void readingFinished();
 
 private:
     void rebuildIndexes();
     void dropRecords();
-    void prepare();
+    void layOut();
+    int groupEnd(int record, int group);
+    bool readRecords(int count);
+    void readFor(int milliseconds);
+    void showRead(int current);
     PreparedRow evaluateRow(const GridRow &row, int record, int from, int to);
     QVariant boxValue(const Box &box, int record, int page, int pageCount) const;
     bool guarded(const std::function<void()> &handler);
@@ -212,8 +256,7 @@ private:
     QHash<QString, int> m_fieldIndex;        // lower-case name -> field
     mutable QHash<QString, int> m_spellings; // name as the handlers spell it -> field
     QList<int> m_columnField;                // field of each column, -1 when none
-    QList<QVariant> m_values;                // recordCount x fieldCount, row by row
-    int m_recordCount = 0;
+    RecordTable m_records;
     int m_current = -1;
     bool m_editing = false;
 
@@ -222,8 +265,27 @@ private:
     QList<std::optional<FieldType>> m_parameterTypes; // none: not declared, kept as set
     QHash<QString, QPointer<Report>> m_subReports;    // lower-case slot name
 
+    std::unique_ptr<RecordSource> m_source; // the records left to read
+    QTimer *m_readTimer = nullptr;
+    bool m_readingNow = false;
+
     QList<Band> m_bands;
     QList<PreparedRow> m_rows;
+    // How far the records are laid out: the group levels that break at each record, the
+    // records laid out (one more once the groups and the total are closed), where the open
+    // groups began, and the search for the end of the group a record opens.
+    struct EndSearch
+    {
+        int record = -1;
+        int group = -1;
+        int next = 0;
+    };
+    bool m_layoutStarted = false;
+    std::vector<quint8> m_breakAt;
+    int m_laidOut = 0;
+    QList<int> m_groupFields;
+    QList<int> m_openedAt;
+    EndSearch m_endSearch;
     mutable QHash<quint64, QVariant> m_summaries; // report-wide sums of free boxes
     Output m_output = Output::None;
     bool m_running = false;

@@ -45,9 +45,30 @@ public:
         endResetModel();
     }
 
+    // Bands laid out after the run (records read in the background) come in at the end.
+    void appendBands(int count)
+    {
+        beginInsertRows({}, m_rows, m_rows + count - 1);
+        m_rows += count;
+        endInsertRows();
+    }
+
     int rowCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : m_rows;
+    }
+
+    // Scrolled to the end while records are still being read: the next of them now.
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && m_report && !m_resetting && m_report->isReading();
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent)) {
+            m_report->readMore(Report::FirstBatch);
+        }
     }
 
     int columnCount(const QModelIndex &parent = {}) const override
@@ -225,6 +246,7 @@ void ReportViewer::setReport(Report *report)
     if (report) {
         connect(report, &Report::recordsAboutToReset, this, &ReportViewer::aboutToReset);
         connect(report, &Report::recordsReset, this, &ReportViewer::reset);
+        connect(report, &Report::bandsAppended, this, &ReportViewer::appended);
         connect(report, &QObject::destroyed, this, [this] { setReport(nullptr); });
     }
     applyLayout();
@@ -293,6 +315,15 @@ int ReportViewer::recordOfKey(const QVariant &key) const
     return -1;
 }
 
+void ReportViewer::appended(int first, int count)
+{
+    if (first != m_model->rowCount()) {
+        return; // a view of another run
+    }
+    m_model->appendBands(count);
+    applySpans(first, first + count);
+}
+
 void ReportViewer::rowChanged(int row)
 {
     const int record = recordOfRow(row);
@@ -338,8 +369,14 @@ void ReportViewer::applyLayout()
             m_view->setColumnHidden(c, !grid.columns.at(c).visible);
         }
     }
+    applySpans(0, int(m_report->bands().size()));
+}
+
+// Group and total rows whose cells span columns.
+void ReportViewer::applySpans(int from, int to)
+{
     const QList<Band> &bands = m_report->bands();
-    for (int r = 0; r < int(bands.size()); ++r) {
+    for (int r = from; r < to; ++r) {
         if (const GridRow *row = m_model->gridRow(bands.at(r))) {
             for (const Grid::CellPlace &place : m_model->places(row)) {
                 if (place.last > place.first) {

@@ -1,6 +1,7 @@
 // The report viewer the list and report windows show (named GR on them): the report's columns,
 // group rows and total on screen, formatted row by row as they come into view, so a report of
-// a hundred thousand rows shows at once.
+// a million rows shows at once: its first screen from the first records read, the others
+// added at the end as the report reads them (Report::readOn).
 #pragma once
 
 #include <QPointer>
@@ -51,8 +52,10 @@ signals:
 private:
     void aboutToReset();
     void reset();
+    void appended(int first, int count);
     void rowChanged(int row);
     void applyLayout();
+    void applySpans(int from, int to);
     int recordOfKey(const QVariant &key) const;
 
     QPointer<Report> m_report;

@@ -44,7 +44,7 @@ struct OutColumn
     lxw_format *dateTime = nullptr;
 };
 
-void writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text,
+void writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, QStringView text,
                lxw_format *format)
 {
     if (!text.isEmpty()) {
@@ -165,11 +165,24 @@ bool writeXlsx(Report &report, const ExportOptions &options, QString *error)
         }
         ++row;
     }
+    const RecordTable &records = report.records();
     for (const Band &band : report.bands()) {
         if (band.kind == Band::Detail) {
             for (int i = 0; i < int(columns.size()); ++i) {
-                writeValue(sheet, row, lxw_col_t(i), columns.at(i),
-                           report.value(band.record, columns.at(i).field));
+                const OutColumn &out = columns.at(i);
+                // Texts and numbers straight from the records, without a QVariant each.
+                if (out.field < 0 || records.isNull(band.record, out.field)) {
+                    continue;
+                }
+                if (out.type == FieldType::Text) {
+                    writeText(sheet, row, lxw_col_t(i), records.text(band.record, out.field),
+                              nullptr);
+                } else if (out.type == FieldType::Integer || out.type == FieldType::Float) {
+                    worksheet_write_number(sheet, row, lxw_col_t(i),
+                                           records.number(band.record, out.field), out.number);
+                } else {
+                    writeValue(sheet, row, lxw_col_t(i), out, report.value(band.record, out.field));
+                }
             }
             ++row;
             continue;

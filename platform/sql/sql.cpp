@@ -11,11 +11,14 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include <atomic>
+
+#include <libpq-fe.h>
 
 namespace sql {
 namespace {
@@ -215,6 +218,173 @@ Procedure loadProcedure(const QSqlDatabase &db, const QString &name)
     return procedure;
 }
 
+// The read pending on each connection of this thread, by the connection's driver (a query
+// knows its driver, not its connection's name).
+struct Pending
+{
+    const PendingRead *owner;
+    std::function<void()> finish;
+};
+
+QHash<const void *, Pending> &pendingReads()
+{
+    thread_local QHash<const void *, Pending> reads;
+    return reads;
+}
+
+void finishPendingRead(const void *connection)
+{
+    // Taken out first: the reader's own statements must not wait for it.
+    const Pending read = pendingReads().take(connection);
+    if (read.finish) {
+        read.finish();
+    }
+}
+
+// ---- The server's statements, prepared once a connection
+
+// Qt prepares a statement with values on the server for every call and deallocates it again:
+// three round trips where one does. Here each statement text is prepared once per session of
+// a connection (PREPARE norlo_sN) and run with its values in one round trip (EXECUTE), the
+// values written by the driver exactly as Qt writes them for its own EXECUTE.
+struct ServerStatements
+{
+    const void *session = nullptr; // the libpq connection and its server process: a
+    int process = 0;               // connection closed and opened again starts afresh
+    QHash<QString, QString> names; // statement text -> prepared name
+    int next = 0;
+};
+
+QHash<QString, ServerStatements> &serverStatements()
+{
+    thread_local QHash<QString, ServerStatements> statements;
+    return statements;
+}
+
+constexpr int MaxServerStatements = 500; // per session; beyond it they are dropped and start over
+
+// The statements prepared on this connection's present session.
+ServerStatements &statementsOf(const QSqlDatabase &db)
+{
+    ServerStatements &s = serverStatements()[db.connectionName()];
+    const QVariant handle = db.driver()->handle();
+    // The driver hands out its PGconn (the metatype knows it by the struct's name).
+    const bool isConnection =
+        qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0;
+    PGconn *connection = isConnection ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    const int process = connection ? PQbackendPID(connection) : 0;
+    if (s.session != connection || s.process != process) {
+        s = ServerStatements{connection, process, {}, 0};
+    }
+    return s;
+}
+
+// Qt's own test of a value that the driver writes as NULL.
+bool isNullValue(const QVariant &value)
+{
+    if (value.isNull()) {
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime *>(value.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(value.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime *>(value.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// The statement with its '?' marks numbered as the server writes them ($1, $2 ...).
+QString numberedMarks(const QString &statement)
+{
+    QString out;
+    out.reserve(statement.size() + 16);
+    int copied = 0;
+    int n = 0;
+    forEachCodeChar(statement, [&](int i) {
+        if (statement.at(i) == u'?') {
+            out += QStringView(statement).mid(copied, i - copied);
+            out += u'$' + QString::number(++n);
+            copied = i + 1;
+        }
+    });
+    out += QStringView(statement).mid(copied);
+    return out;
+}
+
+QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(statement)) {
+        throw Error(query.lastError());
+    }
+    return query;
+}
+
+// A statement prepared on the server that it no longer holds as prepared: the session was
+// reset behind our back, or a table the statement reads changed its columns (a migration by
+// another program).
+bool isStalePrepared(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String("26000") ||
+           (error.nativeErrorCode() == QLatin1String("0A000") &&
+            error.databaseText().contains(QLatin1String("cached plan")));
+}
+
+QSqlQuery execOnServer(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+{
+    QString values;
+    QSqlField field;
+    for (const QVariant &param : params) {
+        const QVariant value = bindable(db, param);
+        field.setMetaType(value.metaType());
+        if (isNullValue(value)) {
+            field.clear();
+        } else {
+            field.setValue(value);
+        }
+        values +=
+            (values.isEmpty() ? QString() : QStringLiteral(", ")) + db.driver()->formatValue(field);
+    }
+    for (int attempt = 0;; ++attempt) {
+        ServerStatements &prepared = statementsOf(db);
+        QString name = prepared.names.value(statement);
+        if (name.isEmpty()) {
+            if (prepared.names.size() >= MaxServerStatements) {
+                runPlain(db, QStringLiteral("DEALLOCATE ALL"));
+                prepared.names.clear();
+            }
+            name = QStringLiteral("norlo_s%1").arg(++prepared.next);
+            runPlain(db, QStringLiteral("PREPARE %1 AS %2").arg(name, numberedMarks(statement)));
+            prepared.names.insert(statement, name);
+        }
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("EXECUTE %1 (%2)").arg(name, values))) {
+            return query;
+        }
+        const QSqlError error = query.lastError();
+        if (!isStalePrepared(error)) {
+            throw Error(error);
+        }
+        // Every statement is prepared afresh (under new names: the old ones go with the
+        // session); this one once more at once unless a transaction is open, which the error
+        // has ended already (the caller's rollback and a new attempt find it prepared).
+        prepared.names.clear();
+        if (attempt > 0 || inTransaction(db)) {
+            throw Error(error);
+        }
+    }
+}
+
 QString beginStatement(const QSqlDatabase &db)
 {
     // IMMEDIATE takes the write lock at once, so ids and numbers read inside the transaction
@@ -242,20 +412,40 @@ QSqlDatabase mainConnection()
     return QSqlDatabase::database(QLatin1String(MainConnection), false);
 }
 
+PendingRead::PendingRead(const QSqlQuery &rows, std::function<void()> finish)
+    : m_connection(rows.driver())
+{
+    finishPendingRead(m_connection); // one at a time: an older one reads to its end first
+    pendingReads().insert(m_connection, {this, std::move(finish)});
+}
+
+PendingRead::~PendingRead()
+{
+    auto &reads = pendingReads();
+    const auto it = reads.constFind(m_connection);
+    if (it != reads.constEnd() && it->owner == this) {
+        reads.erase(it);
+    }
+}
+
+void finishPendingRead(const QSqlDatabase &db)
+{
+    finishPendingRead(static_cast<const void *>(db.driver()));
+}
+
 namespace {
 
 QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
+    sql::finishPendingRead(db);
+    if (isServer(db) && (params.isEmpty() || statementsOf(db).session)) {
+        // The server prepares only queries and data changes: a statement without values (SET,
+        // LOCK, BEGIN, CREATE ...) is sent as it is. (A driver that does not tell its session
+        // has its statements prepared Qt's way, below.)
+        return params.isEmpty() ? runPlain(db, statement) : execOnServer(db, statement, params);
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (params.isEmpty() && isServer(db)) {
-        // The server prepares only queries and data changes: a statement without values (SET,
-        // LOCK, BEGIN, CREATE ...) is sent as it is.
-        if (!query.exec(statement)) {
-            throw Error(query.lastError());
-        }
-        return query;
-    }
     if (!query.prepare(statement)) {
         throw Error(query.lastError());
     }
@@ -454,6 +644,8 @@ QVariantList prefixBounds(const QString &prefix)
 
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table)
 {
+    finishPendingRead(from);
+    finishPendingRead(to);
     const QString target = quoteName(table);
     const QSqlRecord columns = to.record(isServer(to) ? table.toLower() : table);
     exec(to, QStringLiteral("DELETE FROM %1").arg(target));
@@ -579,6 +771,11 @@ void runScript(const QSqlDatabase &db, const QString &script)
 {
     for (const QString &statement : splitStatements(translate(db, script))) {
         exec(db, statement);
+    }
+    if (isServer(db) && !statementsOf(db).names.isEmpty()) {
+        // A script changes tables: statements prepared before may no longer fit them.
+        exec(db, QStringLiteral("DEALLOCATE ALL"));
+        statementsOf(db).names.clear();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
 
 namespace sql {
@@ -82,6 +83,28 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 // arguments are written :1, :2 ... (each may appear more than once); a procedure of several
 // statements returns the rows of its last one.
 QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args = {});
+
+// A result that its reader goes on reading after the call that started it has returned: a
+// list shown from its first rows while the rest is read in the background. The server
+// engine's connection carries one statement's rows at a time, and a statement run on it ends
+// the rows of any other; so before this layer runs a statement on a connection it lets the
+// read pending there finish (`finish` reads the rest), on both engines alike. Registered for
+// as long as the object lives.
+class PendingRead
+{
+public:
+    PendingRead(const QSqlQuery &rows, std::function<void()> finish);
+    ~PendingRead();
+    PendingRead(const PendingRead &) = delete;
+    PendingRead &operator=(const PendingRead &) = delete;
+
+private:
+    const void *m_connection;
+};
+
+// Lets the read pending on the connection finish (nothing when there is none); the layer does
+// it before each statement it runs.
+void finishPendingRead(const QSqlDatabase &db);
 
 // RAII write transaction: commits when told, rolls back when it goes out of scope otherwise.
 // On the embedded engine it starts IMMEDIATE, so ids and numbers read inside it are safe from

@@ -13,9 +13,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using catalogs::CatalogEditWindow;
@@ -338,6 +340,69 @@ private slots:
             QCOMPARE(m_list->calls.last(), QStringList({"0", typed}));
             QCOMPARE(shownNames(), found);
         }
+    }
+
+    // A list of several batches (a million areas take the same road): the first screen at
+    // once, the rest read on; a delete while it reads, the search texts, the PDF and the
+    // export all see every row, on both engines.
+    void aLongListShowsAtOnceAndStaysWhole()
+    {
+        const int count = 2 * report::Report::FirstBatch + 123;
+        sql::exec(sql::mainConnection(),
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < ?) INSERT INTO T001_Area (Area_ID, Area_Name) "
+                                 "SELECT i, '地区' || i FROM n"),
+                  {count});
+        report::Report *r = m_list->report();
+        auto *field = child<QComboBox>(m_list, "C_Search_Field");
+        auto *text = child<QComboBox>(m_list, "C_Search_Text");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Down); // the name field chosen: fetched again
+        QVERIFY(r->isReading());
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+        QCOMPARE(view()->model()->rowCount(), report::Report::FirstBatch);
+        QCOMPARE(m_list->currentRecordId(), 1);
+        QVERIFY(enabled("M_EDIT"));
+        QCOMPARE(text->count(), report::Report::FirstBatch);
+
+        // The delete's own statements let the list finish reading first: nothing is lost.
+        selectRecord(5);
+        QCOMPARE(m_list->currentRecordId(), 6);
+        msg::seam::setNextAnswer(msg::Yes);
+        press("M_DEL");
+        QCOMPARE(msg::seam::shown().size(), 1); // the question alone, no error
+        QCOMPARE(areaCount(), count - 1);
+        QTRY_VERIFY(!r->isReading());
+        QCOMPARE(r->recordCount(), count - 1);
+        QCOMPARE(shownNames().last(), QStringLiteral("地区%1").arg(count));
+        QVERIFY(!shownNames().contains(QStringLiteral("地区6")));
+        QCOMPARE(text->count(), count); // every name once, the deleted one from before
+        QCOMPARE(text->itemText(count - 1), QStringLiteral("地区%1").arg(count));
+        QCOMPARE(text->currentText(), QString());
+
+        // What is printed and exported is the whole list, fetched afresh.
+        m_list->refreshList();
+        QVERIFY(r->isReading());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("areas.pdf"));
+        QVERIFY(r->exportPdf(pdf));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY(printed.contains(QStringLiteral("地区%1\n").arg(count)));
+        QCOMPARE(printed.count(QRegularExpression(QStringLiteral("地区\\d+"))), count - 1);
+        m_list->refreshList();
+        const QString xlsx = dir.filePath(QStringLiteral("areas.xlsx"));
+        QVERIFY(r->exportExcel(xlsx, false, false));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(unzip.waitForFinished(60000));
+        const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY(sheet.contains(QStringLiteral("<row r=\"%1\"").arg(count)));
+        QVERIFY(!sheet.contains(QStringLiteral("<row r=\"%1\"").arg(count + 1)));
+        QCOMPARE(msg::seam::shown().size(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "support/memorydatabase.h"
 
+#include "platform/combo/distincttextcombo.h"
 #include "platform/combo/lists.h"
 #include "platform/combo/multicolumncombo.h"
 #include "platform/twips.h"
@@ -26,6 +27,38 @@ class TestCombo : public QObject
 {
     Q_OBJECT
 private slots:
+    // The search texts: each once, in the order first seen, however many; the text the box
+    // shows is never replaced by an item added.
+    void distinctTextsKeepTheirFirstOrderAndTheShownText()
+    {
+        DistinctTextCombo combo;
+        combo.setEditText(QStringLiteral("华"));
+        QVERIFY(combo.addText(QStringLiteral("华南")));
+        QVERIFY(combo.addText(QString()));
+        QVERIFY(combo.addText(QStringLiteral(" 华南 ")));
+        QVERIFY(!combo.addText(QStringLiteral("华南")));
+        QVERIFY(!combo.addText(QString()));
+        QCOMPARE(items(combo), QStringList({"华南", "", " 华南 "}));
+        QCOMPARE(combo.currentText(), QStringLiteral("华"));
+        QCOMPARE(combo.findText(QStringLiteral(" 华南 ")), 2);
+
+        // Enough texts to grow the table several times; every one is found again.
+        for (int i = 0; i < 20000; ++i) {
+            combo.addText(QString::number(i % 10000));
+        }
+        QCOMPARE(combo.count(), 3 + 10000);
+        QCOMPARE(combo.itemText(3 + 9999), QStringLiteral("9999"));
+        QVERIFY(!combo.addText(QStringLiteral("4711")));
+
+        combo.setCurrentIndex(1);
+        combo.clearTexts();
+        QCOMPARE(combo.count(), 0);
+        QVERIFY(combo.addText(QStringLiteral("华南")));
+        QCOMPARE(items(combo), QStringList({"华南"}));
+        combo.clear(); // as QComboBox empties itself
+        QCOMPARE(combo.count(), 0);
+    }
+
     void fixedListsClearAndFillInOrder_data()
     {
         QTest::addColumn<void *>("filler");

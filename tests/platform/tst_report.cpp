@@ -260,6 +260,60 @@ private slots:
         QCOMPARE(r.output(), Report::Output::Preview);
     }
 
+    // Records are kept by field in the field's own type: every type, nulls and empty texts
+    // come back as they were set, across the blocks they are kept in, a text longer than a
+    // buffer among them, and a value set again on an earlier record replaces it alone.
+    void recordsKeepEveryValueAcrossTheirBlocks()
+    {
+        ReportTemplate t;
+        t.fields = {{"T", FieldType::Text},
+                    {"I", FieldType::Integer},
+                    {"F", FieldType::Float},
+                    {"B", FieldType::Boolean},
+                    {"D", FieldType::DateTime}};
+        Report r;
+        r.setReportTemplate(t);
+        const int n = 20001;
+        const QString longText(300000, u'长');
+        const QDateTime start(QDate(2024, 3, 1), QTime(10, 20, 30, 5), Qt::UTC);
+        const auto text = [&](int i) {
+            return i == 12345 ? longText : QStringLiteral("货品%1").arg(i / 3); // runs of three
+        };
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            r.append();
+            if (i % 7 != 0) {
+                r.setFieldValue(0, text(i));
+                r.setFieldValue(1, i - n / 2);
+                r.setFieldValue(2, i * 0.25);
+                r.setFieldValue(3, i % 2 == 0);
+                r.setFieldValue(4, start.addSecs(i));
+                sum += i * 0.25;
+            } else if (i % 14 == 0) {
+                r.setFieldValue(0, QStringLiteral(""));
+            }
+            r.post();
+        }
+        r.setCurrentRecord(4);
+        r.setFieldValue(0, QStringLiteral("改过"));
+        QCOMPARE(r.recordCount(), n);
+        for (const int i : {1, 3, 4, 5, 8191, 8192, 8193, 12344, 12345, 12346, n - 1}) {
+            QCOMPARE(r.value(i, 0), QVariant(i == 4 ? QStringLiteral("改过") : text(i)));
+            QCOMPARE(r.value(i, 1), QVariant(i - n / 2));
+            QCOMPARE(r.value(i, 2), QVariant(i * 0.25));
+            QCOMPARE(r.value(i, 3), QVariant(i % 2 == 0));
+            QCOMPARE(r.value(i, 4), QVariant(start.addSecs(i)));
+        }
+        QCOMPARE(r.value(0, 0), QVariant(QStringLiteral("")));
+        QVERIFY(!r.value(0, 0).isNull());
+        for (int f = 0; f < 5; ++f) {
+            QVERIFY(r.value(7, f).isNull());
+            QVERIFY(r.value(14, f).isNull() == (f != 0));
+        }
+        QCOMPARE(r.summary(2, SummaryFunction::Sum, 0, n).toDouble(), sum);
+        QCOMPARE(r.summary(1, SummaryFunction::Min, 0, n), QVariant(double(1 - n / 2)));
+    }
+
     void groupsSumOverTheirRecordsAndSeeGroupBegin()
     {
         Report r;

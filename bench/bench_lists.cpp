@@ -1,0 +1,555 @@
+// Lists as the books grow: the area list window (F001_Area) over 100,000 and 1,000,000 areas,
+// and the Excel export and the PDF of a ten-column list of as many rows, on the embedded engine
+// and on the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_lists
+// Each case runs in a process of its own and prints its figures beside the goal and the floor
+// measured in the same process:
+//  - first screen: from the menu command to the list window painted with its rows; the floor
+//    is the list procedure's first row alone, and the memory the process held before.
+//  - whole list: until every row has been read (the viewer goes on after its first screen).
+//  - search drop-down: C_Search_Text's list shown with one name per area; the floor is the
+//    list of a combo of one item.
+//  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
+//  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
+//    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
+//    10,000 rows give the median of three runs, as both their figures.
+// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx,pdf` narrow
+// the run; `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand
+// under a profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`. The books are
+// dropped at the end.
+#include "benchbook.h"
+#include "benchfigures.h"
+#include "book/book.h"
+#include "catalogs/catalogs.h"
+#include "core/session.h"
+#include "core/shell/windowregistry.h"
+#include "movements.h"
+#include "platform/paths.h"
+#include "platform/report/fillreport.h"
+#include "platform/report/report.h"
+#include "platform/report/reportviewer.h"
+#include "platform/sql/embedded_engine.h"
+#include "platform/sql/engine.h"
+#include "platform/sql/sql.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace benchfigures;
+
+namespace {
+
+constexpr int OperatorId = 21;
+
+QString bookName(int rows)
+{
+    return QStringLiteral("Dbench_lists_%1").arg(rows);
+}
+
+std::unique_ptr<sql::Engine> makeEngine(const QString &engine, const QString &folder)
+{
+    if (engine == QLatin1String("server")) {
+        return benchbook::serverEngine(benchbook::serverSetting());
+    }
+    return std::make_unique<sql::EmbeddedEngine>(folder + QStringLiteral("/data"));
+}
+
+// ---- the books
+
+void fillBook(const QSqlDatabase &db, int rows)
+{
+    const bool server = sql::isServer(db);
+    const QString numbers =
+        server ? QStringLiteral("generate_series(1, %1) AS n(i)").arg(rows) : QStringLiteral("n");
+    const QString with =
+        server ? QString()
+               : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < %1) ")
+                     .arg(rows);
+    const QString padded = server ? QStringLiteral("lpad(CAST(i AS TEXT), 7, '0')")
+                                  : QStringLiteral("substr('0000000' || i, -7)");
+    sql::Transaction transaction(db);
+    sql::exec(db, with + QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name, Area_Remark, "
+                                        "Upd_User, Upd_Date) SELECT i, '地区' || %1, "
+                                        "'备注' || (i % 97), 'bench', '2024-03-01 10:20:30' "
+                                        "FROM %2")
+                             .arg(padded, numbers));
+    sql::runScript(db,
+                   QStringLiteral("CREATE TABLE T_BenchRows (T_ID INTEGER PRIMARY KEY, "
+                                  "T_Goods_No TEXT, T_Goods_Name TEXT, T_Spec TEXT, "
+                                  "T_Date {datetime}, T_NO TEXT, T_Qty %1, T_Price %1, "
+                                  "T_AMOUNT %1, T_CHECK TEXT)")
+                       .arg(server ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL")));
+    const QString goods = server ? QStringLiteral("lpad(CAST(i / 10 AS TEXT), 6, '0')")
+                                 : QStringLiteral("substr('000000' || (i / 10), -6)");
+    sql::exec(db, with + QStringLiteral("INSERT INTO T_BenchRows SELECT i, 'G' || %1, "
+                                        "'货品名称' || (i / 10), '规格' || (i % 7), "
+                                        "CAST('2024-03-' || %3 || ' 10:20:30' AS %5), "
+                                        "'RN-20240301' || %2, i % 50 + 1, 12.5, "
+                                        "(i % 50 + 1) * 12.5, "
+                                        "CASE WHEN i % 2 = 1 THEN '已审' ELSE '未审' END FROM %4")
+                             .arg(goods, padded,
+                                  server ? QStringLiteral("lpad(CAST(i % 28 + 1 AS TEXT), 2, "
+                                                          "'0')")
+                                         : QStringLiteral("substr('0' || (i % 28 + 1), -2)"),
+                                  numbers,
+                                  server ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT")));
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                             "VALUES (?, 'bench', '测试员')"),
+              {OperatorId});
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
+                             "SELECT ?, Menu_Key, '111111111' FROM T001_MENU"),
+              {OperatorId});
+    transaction.commit();
+    if (server) {
+        sql::exec(db, QStringLiteral("ANALYZE"));
+    }
+}
+
+void makeBook(sql::Engine &engine, int rows)
+{
+    if (engine.exists(bookName(rows))) {
+        engine.drop(bookName(rows));
+    }
+    book::restoreBackup(
+        engine, QStringLiteral(NORLO_PROGRAM_DIR "/") + QLatin1String(book::EmptyBookTemplate),
+        bookName(rows), {}, false);
+    sql::ScopedConnection book(bookName(rows), engine);
+    book::migrate(book.db(), book::Schema::Book);
+    fillBook(book.db(), rows);
+}
+
+// ---- one case, in a process of its own
+
+class Host : public QMainWindow, public windows::Host
+{
+public:
+    Host()
+    {
+        setCentralWidget(m_mdi = new QMdiArea(this));
+        resize(1200, 800);
+    }
+    QWidget *hostWidget() override { return this; }
+    void addChild(QWidget *window) override { m_mdi->addSubWindow(window)->showMaximized(); }
+    QWidget *findChildWindow(const QString &name) override
+    {
+        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+            if (sub->widget() && sub->widget()->objectName() == name) {
+                return sub->widget();
+            }
+        }
+        return nullptr;
+    }
+    void activateChild(QWidget *) override {}
+
+private:
+    QMdiArea *m_mdi = nullptr;
+};
+
+// The program folder holds the shipped list templates.
+void programFolder(const QString &folder)
+{
+    // The built program folder's templates: the code tables' are made by the build.
+    const QDir source(QStringLiteral(NORLO_PROGRAM_DIR "/Report"));
+    const QDir target(folder + QStringLiteral("/Report"));
+    target.mkpath(QStringLiteral("."));
+    for (const QString &name : source.entryList({QStringLiteral("*.grf")}, QDir::Files)) {
+        QFile::copy(source.filePath(name), target.filePath(name));
+    }
+    paths::setProgramFolder(folder);
+}
+
+void signIn()
+{
+    session().currentUserId = OperatorId;
+    session().currentUserNo = QStringLiteral("bench");
+    session().currentUserName = QStringLiteral("测试员");
+}
+
+// Until nothing is left to do in the event loop (a list read in the background included).
+template <typename Busy> void settle(Busy busy)
+{
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while (busy());
+}
+
+// ---- cases
+
+void firstScreen(Host &host)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    QElapsedTimer clock;
+    double floor = 1e9;
+    for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
+        clock.start();
+        QSqlQuery rows = sql::callProcedure(db, QStringLiteral("P001_AreaList"),
+                                            {QStringLiteral("-1"), QString()});
+        rows.next();
+        floor = std::min(floor, clock.nsecsElapsed() / 1e6);
+        while (rows.next()) {
+        }
+    }
+    put("floor_ms", floor);
+    QApplication::processEvents();
+    put("floor_mib", residentMiB());
+    resetPeak();
+
+    clock.restart();
+    QWidget *window = windows::open(QStringLiteral("F001_Area"));
+    QApplication::processEvents();
+    const QPixmap shot = host.grab();
+    put("first_screen_ms", clock.nsecsElapsed() / 1e6);
+    put("first_screen_mib", peakMiB());
+    auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"));
+    QAbstractItemModel *model = viewer->view()->model();
+    settle([&] { return model->canFetchMore({}); });
+    put("whole_list_ms", clock.nsecsElapsed() / 1e6);
+    put("whole_list_mib", peakMiB());
+    put("shown_rows", model->rowCount());
+}
+
+void dropDown(Host &)
+{
+    QComboBox one;
+    one.addItem(QStringLiteral("地区0000001"));
+    one.show();
+    QApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    one.showPopup();
+    QApplication::processEvents();
+    put("floor_ms", clock.nsecsElapsed() / 1e6);
+    one.hidePopup();
+
+    QWidget *window = windows::open(QStringLiteral("F001_Area"));
+    auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"));
+    QAbstractItemModel *model = viewer->view()->model();
+    settle([&] { return model->canFetchMore({}); });
+    auto *field = window->findChild<QComboBox *>(QStringLiteral("C_Search_Field"));
+    auto *text = window->findChild<QComboBox *>(QStringLiteral("C_Search_Text"));
+    clock.restart();
+    field->setCurrentIndex(0);
+    emit field->activated(0);
+    settle([&] { return model->canFetchMore({}); });
+    put("collect_ms", clock.nsecsElapsed() / 1e6);
+    put("items", text->count());
+    put("collect_mib", peakMiB());
+    QApplication::processEvents();
+    clock.restart();
+    text->showPopup();
+    QApplication::processEvents();
+    put("drop_down_ms", clock.nsecsElapsed() / 1e6);
+    text->hidePopup();
+}
+
+void xlsx(Host &)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    const QString statement = QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID");
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QSqlQuery rows = sql::exec(db, statement);
+        while (rows.next()) {
+            for (int c = 0; c < 10; ++c) {
+                const QVariant v = rows.value(c);
+                Q_UNUSED(v);
+            }
+        }
+    }
+    put("floor_ms", clock.nsecsElapsed() / 1e6);
+    put("floor_mib", residentMiB());
+    resetPeak();
+
+    QTemporaryDir dir;
+    report::Report r;
+    r.setReportTemplate(movements::listTemplate(false));
+    QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
+        QSqlQuery rows = sql::exec(db, statement);
+        fillReportFromRecordset(&r, rows);
+    });
+    clock.restart();
+    const QString file = dir.filePath(QStringLiteral("export.xlsx"));
+    if (!r.exportExcel(file, false, false)) {
+        std::fprintf(stderr, "export failed\n");
+        std::exit(1);
+    }
+    put("xlsx_ms", clock.nsecsElapsed() / 1e6);
+    put("xlsx_mib", peakMiB());
+    put("file_mib", QFile(file).size() / 1048576.0);
+}
+
+// The PDF of the first `limit` rows. The floor is the writer's own work on the same cells:
+// the rows fetched and laid out in bands, each page's texts formatted and shaped beforehand
+// (not timed), then those texts and the cells' lines drawn, 40 rows a page.
+void pdf(Host &, int limit)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    report::Report r;
+    r.setReportTemplate(movements::listTemplate(true));
+    QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
+        QSqlQuery rows = sql::exec(
+            db, QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID LIMIT ?"), {limit});
+        fillReportFromRecordset(&r, rows);
+    });
+    movements::handleAsAWindow(r);
+    QTemporaryDir dir;
+    // The fonts are loaded once a program runs: a small PDF first, as the warm-up.
+    const int wanted = limit;
+    limit = 50;
+    r.exportPdf(dir.filePath(QStringLiteral("warm-up.pdf")));
+    limit = wanted;
+    // The figure of a small list is the median of three runs: one run swings with the load of
+    // the machine by more than the margin of its goal.
+    const int runs = limit <= 10000 ? 3 : 1;
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        if (!r.exportPdf(dir.filePath(QStringLiteral("report.pdf")))) {
+            std::fprintf(stderr, "PDF failed\n");
+            std::exit(1);
+        }
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    put("pdf_ms", times.at(times.size() / 2));
+    put("pdf_mib", peakMiB());
+
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Droid Sans Fallback")});
+    font.setPointSizeF(9 * 96.0 / 600);
+    constexpr int RowsAPage = 40;
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(600);
+        QPainter p(&writer);
+        p.scale(600 / 96.0, 600 / 96.0);
+        p.setFont(font);
+        double drawing = 0;
+        std::vector<std::unique_ptr<QTextLayout>> page;
+        QList<QRectF> lines;
+        for (int first = 0; first < r.bands().size(); first += RowsAPage) {
+            page.clear();
+            const int last = std::min(int(r.bands().size()), first + RowsAPage);
+            for (int b = first; b < last; ++b) {
+                const report::FormattedSection s = r.formatBand(b);
+                for (int i = 0; i < s.count(); ++i) {
+                    auto layout = std::make_unique<QTextLayout>(s.text(i), font, &writer);
+                    layout->setCacheEnabled(true);
+                    layout->beginLayout();
+                    layout->createLine().setLineWidth(1e6);
+                    layout->endLayout();
+                    page.push_back(std::move(layout));
+                }
+                page.push_back(nullptr); // the end of a row
+            }
+            clock.restart();
+            if (first > 0) {
+                writer.newPage();
+            }
+            int row = 0;
+            int column = 0;
+            for (const auto &cell : page) {
+                if (!cell) {
+                    p.setPen(QPen(Qt::black, 0.75));
+                    p.drawRects(lines.constData(), int(lines.size()));
+                    lines.clear();
+                    ++row;
+                    column = 0;
+                    continue;
+                }
+                const QRectF rect(50 + column++ * 70, 80 + row * 22, 70, 22);
+                p.setPen(Qt::black);
+                cell->draw(&p, rect.topLeft() + QPointF(3, 4));
+                lines.append(rect);
+            }
+            drawing += clock.nsecsElapsed() / 1e6;
+        }
+        clock.restart();
+        p.end();
+        floors.push_back(drawing + clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(floors.begin(), floors.end());
+    put("floor_ms", floors.at(floors.size() / 2));
+}
+
+int runOne(const QString &name, const QString &engineName, const QString &folder, int rows,
+           int limit)
+{
+    QTemporaryDir program;
+    programFolder(program.path());
+    sql::setEngine(makeEngine(engineName, folder));
+    book::openBook(bookName(rows));
+    signIn();
+    catalogs::registerWindows();
+    Host host;
+    windows::setHost(&host);
+    host.show();
+    QApplication::processEvents();
+    if (name == QLatin1String("first-screen")) {
+        firstScreen(host);
+    } else if (name == QLatin1String("drop-down")) {
+        dropDown(host);
+    } else if (name == QLatin1String("xlsx")) {
+        xlsx(host);
+    } else if (name == QLatin1String("pdf")) {
+        pdf(host, limit > 0 ? limit : rows);
+    }
+    return 0;
+}
+
+// ---- the driver
+
+struct Options
+{
+    QList<int> rows{100000, 1000000};
+    QStringList engines{QStringLiteral("embedded"), QStringLiteral("server")};
+    QStringList cases{QStringLiteral("first-screen"), QStringLiteral("drop-down"),
+                      QStringLiteral("xlsx"), QStringLiteral("pdf")};
+};
+
+int drive(const Options &options)
+{
+    QTemporaryDir folder;
+    QList<Row> table;
+    for (const QString &engineName : options.engines) {
+        if (engineName == QLatin1String("server") && benchbook::serverSetting().isEmpty()) {
+            std::printf("no server named (NORLO_BENCH_PG): the server engine is left out\n");
+            continue;
+        }
+        auto engine = makeEngine(engineName, folder.path());
+        for (const int rows : options.rows) {
+            makeBook(*engine, rows);
+            const auto run = [&](const char *name, int limit = 0) {
+                return runCase({QStringLiteral("--case"), QLatin1String(name),
+                                QStringLiteral("--engine"), engineName, QStringLiteral("--folder"),
+                                folder.path(), QStringLiteral("--rows"), QString::number(rows),
+                                QStringLiteral("--limit"), QString::number(limit)});
+            };
+            const QString count = QLocale::c().toString(rows);
+            if (options.cases.contains(QLatin1String("first-screen"))) {
+                const QHash<QString, double> first = run("first-screen");
+                table.append({QStringLiteral("3 first screen, time"), count, engineName,
+                              number(first.value("first_screen_ms"), "ms"),
+                              QStringLiteral("< 300 ms"), number(first.value("floor_ms"), "ms")});
+                table.append({QStringLiteral("3 first screen, peak memory"), count, engineName,
+                              number(first.value("first_screen_mib"), "MiB"),
+                              QStringLiteral("< 150 MiB"),
+                              number(first.value("floor_mib"), "MiB")});
+                table.append({QStringLiteral("3 whole list read"), count, engineName,
+                              number(first.value("whole_list_ms"), "ms") + QStringLiteral(", ") +
+                                  number(first.value("whole_list_mib"), "MiB"),
+                              QStringLiteral("-"), QStringLiteral("-")});
+            }
+            if (options.cases.contains(QLatin1String("drop-down"))) {
+                const QHash<QString, double> drop = run("drop-down");
+                table.append({QStringLiteral("1 search drop-down shown"), count, engineName,
+                              number(drop.value("drop_down_ms"), "ms") +
+                                  QStringLiteral(" (%1 items)").arg(drop.value("items")),
+                              QStringLiteral("< 50 ms"), number(drop.value("floor_ms"), "ms")});
+                table.append({QStringLiteral("1 search names collected"), count, engineName,
+                              number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
+                                  number(drop.value("collect_mib"), "MiB"),
+                              QStringLiteral("-"), QStringLiteral("-")});
+            }
+            if (options.cases.contains(QLatin1String("xlsx"))) {
+                const QHash<QString, double> book = run("xlsx");
+                table.append({QStringLiteral("4 xlsx of 10 columns, time"), count, engineName,
+                              number(book.value("xlsx_ms"), "ms"), QStringLiteral("linear"),
+                              number(book.value("floor_ms"), "ms")});
+                table.append({QStringLiteral("4 xlsx of 10 columns, peak memory"), count,
+                              engineName, number(book.value("xlsx_mib"), "MiB"),
+                              QStringLiteral("< 250 MB"), number(book.value("floor_mib"), "MiB")});
+            }
+            if (options.cases.contains(QLatin1String("pdf"))) {
+                // The goal is set for 10,000 grouped rows; the first book prints them too.
+                QList<int> counts{rows};
+                if (rows == options.rows.first()) {
+                    counts.prepend(10000);
+                }
+                for (const int limit : counts) {
+                    const QHash<QString, double> printed = run("pdf", limit);
+                    table.append(
+                        {QStringLiteral("5 PDF of 10 columns, grouped"),
+                         QLocale::c().toString(limit), engineName,
+                         number(printed.value("pdf_ms"), "ms") + QStringLiteral(", ") +
+                             number(printed.value("pdf_mib"), "MiB"),
+                         limit == 10000 ? QStringLiteral("< 600 ms") : QStringLiteral("linear"),
+                         number(printed.value("floor_ms"), "ms")});
+                }
+            }
+            engine->drop(bookName(rows));
+        }
+    }
+    printTable(table);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const char *name) {
+        const qsizetype i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+    };
+    try {
+        if (!option("--prepare").isEmpty()) {
+            // Books kept in that folder, for profiling one case by hand with --case.
+            for (const QString &engineName :
+                 {QStringLiteral("embedded"), QStringLiteral("server")}) {
+                if (engineName == QLatin1String("embedded") ||
+                    !benchbook::serverSetting().isEmpty()) {
+                    makeBook(*makeEngine(engineName, option("--prepare")),
+                             option("--rows").toInt());
+                }
+            }
+            return 0;
+        }
+        if (!option("--case").isEmpty()) {
+            return runOne(option("--case"), option("--engine"), option("--folder"),
+                          option("--rows").toInt(), option("--limit").toInt());
+        }
+        Options options;
+        if (!option("--rows").isEmpty()) {
+            options.rows = {option("--rows").toInt()};
+        }
+        if (!option("--engine").isEmpty()) {
+            options.engines = {option("--engine")};
+        }
+        if (!option("--only").isEmpty()) {
+            options.cases = option("--only").split(u',');
+        }
+        return drive(options);
+    } catch (const sql::Error &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

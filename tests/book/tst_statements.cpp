@@ -1,0 +1,214 @@
+#include "support/testmain.h"
+
+#include "platform/sql/engine.h"
+#include "platform/sql/sql.h"
+#include "support/testengine.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Statements with values, as every store runs them, on either engine. The server's are
+// prepared once a session and run again with new values: values of every kind arrive as
+// written, and a statement outlives neither its session nor a change of its table.
+class TestStatements : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    sql::Engine *m_engine = nullptr;
+    QSqlDatabase m_db;
+
+    static const QString &insert()
+    {
+        static const QString statement =
+            QStringLiteral("INSERT INTO v (id, t, n, i, d, dt, b) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        return statement;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        auto engine = testengine::make(m_dir->filePath("data"));
+        m_engine = engine.get();
+        sql::setEngine(std::move(engine));
+        m_engine->create("D01");
+        m_db = m_engine->open("D01", sql::MainConnection);
+        sql::runScript(m_db, "CREATE TABLE v (id INTEGER PRIMARY KEY, t TEXT, n DOUBLE PRECISION, "
+                             "i BIGINT, d {date}, dt {datetime}, b {blob})");
+    }
+
+    void cleanup()
+    {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        sql::setEngine(nullptr);
+        delete m_dir;
+    }
+
+    void valuesOfEveryKindArriveAsWritten_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        const QDate day(2024, 2, 29);
+        const QDateTime moment(QDate(2024, 3, 1), QTime(23, 59, 58));
+        QTest::newRow("plain") << QVariantList{"华东", 1.25,   qint64(7),
+                                               day,    moment, QByteArray("\x01\x02", 2)};
+        QTest::newRow("quotes and backslashes") << QVariantList{
+            "O'Brien \\ \"x\" '' --;", -0.5, qint64(-1), day, moment, QByteArray("'\\\0x", 4)};
+        QTest::newRow("question marks and dollars") << QVariantList{
+            "? $1 :1", 1e15, Q_INT64_C(9007199254740993), day, moment, QByteArray()};
+        QTest::newRow("empty and null")
+            << QVariantList{"", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    }
+
+    // The same statements run for each row: prepared once, the values new every time.
+    void valuesOfEveryKindArriveAsWritten()
+    {
+        QFETCH(QVariantList, values);
+        for (int id = 1; id <= 3; ++id) {
+            sql::exec(m_db, insert(), QVariantList{id} + values);
+        }
+        for (int id = 1; id <= 3; ++id) {
+            QSqlQuery row = sql::exec(
+                m_db, "SELECT t, n, i, d, dt, b FROM v WHERE id = ? AND t = ?", {id, values.at(0)});
+            QVERIFY(row.next());
+            QCOMPARE(row.value(0).toString(), values.at(0).toString());
+            QVERIFY(!row.value(0).isNull()); // an empty text is no NULL
+            for (int c = 1; c < values.size(); ++c) {
+                const QVariant expected = values.at(c);
+                const QVariant got = row.value(c);
+                QCOMPARE(got.isNull() || (c == 5 && got.toByteArray().isEmpty()),
+                         expected.isNull() || (c == 5 && expected.toByteArray().isEmpty()));
+                if (expected.isNull()) {
+                    continue;
+                }
+                switch (c) {
+                case 1:
+                    QCOMPARE(got.toDouble(), expected.toDouble());
+                    break;
+                case 2:
+                    QCOMPARE(got.toLongLong(), expected.toLongLong());
+                    break;
+                case 3:
+                case 4:
+                    QCOMPARE(sql::dateTime(got), sql::dateTime(expected));
+                    break;
+                default:
+                    QCOMPARE(got.toByteArray(), expected.toByteArray());
+                }
+            }
+        }
+        QCOMPARE(sql::scalar(m_db, "SELECT COUNT(*) FROM v WHERE t = ?", {values.at(0)}).toInt(),
+                 3);
+    }
+
+    // A restore or a new connection setting reopens the connection: a new session, where
+    // the statements are prepared again, inside a transaction too.
+    void aReopenedConnectionPreparesItsStatementsAgain()
+    {
+        sql::exec(m_db, insert(), {1, "a", 1, 1, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(m_db, "SELECT t FROM v WHERE id = ?", {1}).toString(), "a");
+        m_db = m_engine->open("D01", sql::MainConnection);
+        {
+            sql::Transaction transaction(m_db);
+            sql::exec(m_db, insert(), {2, "b", 2, 2, QVariant(), QVariant(), QVariant()});
+            QCOMPARE(sql::scalar(m_db, "SELECT t FROM v WHERE id = ?", {2}).toString(), "b");
+            transaction.commit();
+        }
+        QCOMPARE(sql::scalar(m_db, "SELECT t FROM v WHERE id = ?", {1}).toString(), "a");
+    }
+
+    // The server ends the session (a restart): a read sent again on the new session prepares
+    // its statement there instead of running the name prepared on the dead one, and so does
+    // every statement after it; a change sent when the session ended is refused, not doubled.
+    void statementsOfAnEndedSessionArePreparedAgainInTheNext()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("one session of the embedded engine lasts as long as the program");
+        }
+        sql::exec(m_db, insert(), {1, "a", 1, 1, QVariant(), QVariant(), QVariant()});
+        const QString read = QStringLiteral("SELECT t FROM v WHERE id = ?");
+        QCOMPARE(sql::scalar(m_db, read, {1}).toString(), "a");
+
+        testengine::endSessions("D01");
+        QCOMPARE(sql::scalar(m_db, read, {1}).toString(), "a");
+        sql::exec(m_db, insert(), {2, "b", 2, 2, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(m_db, read, {2}).toString(), "b");
+
+        testengine::endSessions("D01");
+        QVERIFY_THROWS_EXCEPTION(
+            sql::Error,
+            sql::exec(m_db, insert(), {3, "c", 3, 3, QVariant(), QVariant(), QVariant()}));
+        sql::exec(m_db, insert(), {3, "c", 3, 3, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(m_db, "SELECT COUNT(*) FROM v WHERE id > ?", {0}).toInt(), 3);
+    }
+
+    // A migration changes a table under a statement prepared before: the statement sees
+    // the new columns, whether this program changed it or another one did.
+    void aChangedTableIsReadWithItsNewColumns()
+    {
+        sql::exec(m_db, insert(), {1, "a", 1, 1, QVariant(), QVariant(), QVariant()});
+        const QString everything = QStringLiteral("SELECT * FROM v WHERE id = ?");
+        QCOMPARE(sql::exec(m_db, everything, {1}).record().count(), 7);
+        sql::runScript(m_db, "ALTER TABLE v ADD COLUMN x1 TEXT");
+        QCOMPARE(sql::exec(m_db, everything, {1}).record().count(), 8);
+        if (!testengine::onServer()) {
+            // (QSQLite itself does not survive a table changed by another connection under a
+            // statement it prepared: one program at a time uses an embedded book.)
+            return;
+        }
+        {
+            sql::ScopedConnection other(QStringLiteral("D01"));
+            sql::runScript(other.db(), "ALTER TABLE v ADD COLUMN x2 TEXT");
+        }
+        QCOMPARE(sql::exec(m_db, everything, {1}).record().count(), 9);
+
+        // Inside a save the server can only refuse the stale statement; the save's next
+        // attempt finds it prepared afresh.
+        {
+            sql::ScopedConnection other(QStringLiteral("D01"));
+            sql::runScript(other.db(), "ALTER TABLE v ADD COLUMN x3 TEXT");
+        }
+        for (int attempt = 0;; ++attempt) {
+            try {
+                sql::Transaction save(m_db);
+                QCOMPARE(sql::exec(m_db, everything, {1}).record().count(), 10);
+                sql::exec(m_db, "UPDATE v SET x3 = ? WHERE id = ?", {"done", 1});
+                save.commit();
+                break;
+            } catch (const sql::Error &) {
+                QCOMPARE(attempt, 0);
+            }
+        }
+        QCOMPARE(sql::scalar(m_db, "SELECT x3 FROM v WHERE id = ?", {1}).toString(), "done");
+    }
+
+    // Errors read as before, and a failed statement inside a savepoint leaves the outer
+    // transaction going.
+    void errorsAndSavepointsBehaveAsBefore()
+    {
+        try {
+            sql::exec(m_db, "SELECT nothing FROM v WHERE id = ?", {1});
+            QFAIL("no error");
+        } catch (const sql::Error &e) {
+            QVERIFY2(e.message().contains("nothing"), qPrintable(e.message()));
+        }
+        sql::Transaction outer(m_db);
+        sql::exec(m_db, insert(), {1, "a", 1, 1, QVariant(), QVariant(), QVariant()});
+        try {
+            sql::Transaction inner(m_db);
+            sql::exec(m_db, insert(), {1, "again", 1, 1, QVariant(), QVariant(), QVariant()});
+            QFAIL("a second row of the same id");
+        } catch (const sql::Error &) {
+        }
+        sql::exec(m_db, insert(), {2, "b", 1, 1, QVariant(), QVariant(), QVariant()});
+        outer.commit();
+        QCOMPARE(sql::scalar(m_db, "SELECT COUNT(*) FROM v WHERE t IN (?, ?)", {"a", "b"}).toInt(),
+                 2);
+    }
+};
+
+NORLO_TEST(TestStatements)
+#include "tst_statements.moc"
