@@ -318,7 +318,24 @@ void registerLinePickers()
         QStringLiteral("未收数量"),
         QStringLiteral("单  价"),
     };
-    for (const LinePickerConfig &config : {purchaseOrders}) {
+    const LinePickerConfig receivingNotes{
+        QStringLiteral("F020_ReceivingNote_List"),
+        QStringLiteral("选择采购收货单"),
+        QStringLiteral("P020_ReceivingNote_List"),
+        QStringLiteral("P020_ReceivingNote_ListAll"),
+        {QStringLiteral("ReceivingNoteA_No"), QStringLiteral("ReceivingNoteA_Discount"),
+         QStringLiteral("ReceivingNoteA_Date"), QStringLiteral("ReceivingNoteA_SumQty"),
+         QStringLiteral("ReceivingNoteA_Amount"), QStringLiteral("ReceivingNoteA_Remark")},
+        {QStringLiteral("ReceivingNoteB_ID"), QStringLiteral("ReceivingNoteB_Qty"),
+         QStringLiteral("PurchaseReturnB_Qty"), QStringLiteral("PurchaseReturnB_UnR_Qty"),
+         QStringLiteral("ReceivingNoteB_Discount"), QStringLiteral("ReceivingNoteB_DPrice"),
+         QStringLiteral("ReceivingNoteB_OPrice"), QStringLiteral("ReceivingNoteB_No"),
+         QStringLiteral("ReceivingNoteB_Remark")},
+        QStringLiteral("已退数量"),
+        QStringLiteral("可退数量"),
+        QStringLiteral("单  价"),
+    };
+    for (const LinePickerConfig &config : {purchaseOrders, receivingNotes}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new LinePickerDialog(config, parent);

@@ -10,6 +10,7 @@
 #include "pickers/linepickerdialog.h"
 #include "pickers/purchaseorderchooser.h"
 #include "pickers/querybuilderdialog.h"
+#include "pickers/settlementpickerdialog.h"
 
 #include <QWidget>
 
@@ -35,6 +36,9 @@ void registerWindows()
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new GoodsPickerDialog(parent); }});
     registerLinePickers();
+    windows::registerWindow({QStringLiteral("F020_ReceivingNote_Count"), QString(),
+                             windows::Kind::Dialog,
+                             [](QWidget *parent) { return new SettlementPickerDialog(parent); }});
     windows::registerWindow({QLatin1String(windows::PurchaseOrderChooserName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new PurchaseOrderChooser(parent); }});

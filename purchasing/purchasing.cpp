@@ -9,6 +9,10 @@ void registerWindows()
 {
     documents::registerDocumentWindows(purchaseOrder());
     documents::registerDocumentWindows(receivingNote());
+    documents::registerDocumentWindows(purchaseReturn());
+    documents::registerDocumentWindows(cashOrder());
+    documents::registerDocumentWindows(payment());
+    documents::registerDocumentWindows(priorPay());
 }
 
 } // namespace purchasing

@@ -258,6 +258,380 @@ DocumentKind makePurchaseOrder()
     return k;
 }
 
+HeaderField catalogBox(const QString &catalog, const QString &column, const QString &label,
+                       const QString &name, int row, int half, PickFocus focus)
+{
+    HeaderField f = box(FieldKind::Catalog, column, label, name, row, half);
+    f.catalog = catalog;
+    f.findColumn = catalog == QLatin1String("Account") ? QStringLiteral("Account_NAME")
+                                                       : catalog + QStringLiteral("_Name");
+    f.focus = std::move(focus);
+    return f;
+}
+
+HeaderField fieldOf(const DocumentKind &k, FieldKind kind)
+{
+    const HeaderField *f = k.field(kind);
+    return f ? *f : HeaderField{};
+}
+
+DocumentKind makePurchaseReturn()
+{
+    DocumentKind k = purchasingDocument(
+        {QStringLiteral("PurchaseReturn"), QStringLiteral("F002_PurchaseReturnA"),
+         QStringLiteral("采购退货单"), QStringLiteral("M002_PurchaseReturnA"),
+         QStringLiteral("RP-"), QStringLiteral("退货单号")});
+    k.searchFields = {{QStringLiteral("退货单号"), QStringLiteral("PurchaseReturnA_No")},
+                      {QStringLiteral("仓库名称"), QStringLiteral("Store_Name")},
+                      {QStringLiteral("供 应 商"), QStringLiteral("Supplier_Name")},
+                      {QStringLiteral("退款类型"), QStringLiteral("PayType_Name")}};
+    k.header.store = QStringLiteral("Store_ID");
+    k.line.sourceLine = QStringLiteral("ReceivingNoteB_ID");
+    k.line.sourceNo = QStringLiteral("PurchaseReturnB_nos");
+
+    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
+                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
+    store.findColumn = QStringLiteral("Store_Name");
+    HeaderField note =
+        box(FieldKind::Choice, QStringLiteral("PurchaseReturnA_Note"), QStringLiteral("发票类型"),
+            QStringLiteral("C_PurchaseReturnA_Note"), 2, 0);
+    note.whenAdding = QStringLiteral("收据");
+    HeaderField type =
+        box(FieldKind::Choice, QStringLiteral("PurchaseReturnA_Type"), QStringLiteral("退款类型"),
+            QStringLiteral("C_PurchaseReturnA_Type"), 2, 1);
+    type.items = {QStringLiteral("冲抵往来"), QStringLiteral("退还现款")};
+    type.itemsOnly = true;
+    HeaderField ticket =
+        box(FieldKind::Text, QStringLiteral("PurchaseReturnA_TicketNo"), QStringLiteral("票    号"),
+            QStringLiteral("T_PurchaseReturnA_TicketNo"), 4, 0);
+    HeaderField discount = fieldOf(k, FieldKind::Discount);
+    discount.row = 4;
+    discount.half = 1;
+    const QList<HeaderField> frame = k.fields;
+    // Enter walks supplier, store, invoice type, refund type, pay type, account, ticket number.
+    k.fields = {fieldOf(k, FieldKind::DocumentNo),
+                fieldOf(k, FieldKind::DocumentDate),
+                fieldOf(k, FieldKind::Partner),
+                store,
+                note,
+                type,
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
+                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                            QStringLiteral("T_Account_Name")}),
+                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                           QStringLiteral("收款帐号"), QStringLiteral("T_Account_Name"), 3, 1,
+                           {QStringLiteral("T_PurchaseReturnA_TicketNo"),
+                            QStringLiteral("T_PurchaseReturnA_TicketNo"),
+                            QStringLiteral("T_PurchaseReturnA_TicketNo")}),
+                ticket,
+                discount};
+    for (const HeaderField &f : frame) {
+        if (f.area == Area::Bottom) {
+            k.fields.append(f);
+        }
+    }
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:退货单号不能为空!"), true},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示:请输入正确的退货日期!."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
+         false},
+        {HeaderCheck::Required, QStringLiteral("PurchaseReturnA_Type"),
+         QStringLiteral("提示:退款类型不能为空!"), false},
+    };
+    k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
+                      QStringLiteral("T_Store_Name")};
+    k.storeFocus = {QStringLiteral("C_PurchaseReturnA_Note"),
+                    QStringLiteral("C_PurchaseReturnA_Note"),
+                    QStringLiteral("C_PurchaseReturnA_Note")};
+    k.employeeFocus = {QStringLiteral("T_PurchaseReturnA_Remark"),
+                       QStringLiteral("T_PurchaseReturnA_Remark"),
+                       QStringLiteral("T_PurchaseReturnA_Remark")};
+    // The receiving note's fourteen columns; a return keeps no line id of its own.
+    k.grid.sourceLineColumn = 0;
+    k.grid.sourceNoColumn = 11;
+    k.grid.remarkColumn = 12;
+    k.grid.escapeFocus = QStringLiteral("T_PurchaseReturnA_Executive");
+    k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
+                  QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
+                  QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
+    // The goods leave stock at their net price.
+    k.effects.costSign = -1;
+    k.effects.stockKind = QStringLiteral("PurchaseReturn");
+    return k;
+}
+
+DocumentKind makeCashOrder()
+{
+    DocumentKind k =
+        purchasingDocument({QStringLiteral("CashOrder"), QStringLiteral("F002_CashOrderA"),
+                            QStringLiteral("现金采购单"), QStringLiteral("M002_CashOrderA"),
+                            QStringLiteral("CO-"), QStringLiteral("采购单号")});
+    k.header.store = QStringLiteral("Store_ID");
+    // Nothing fills the source line: it is stored as 0.
+    k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
+
+    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
+                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
+    store.findColumn = QStringLiteral("Store_Name");
+    HeaderField discount = fieldOf(k, FieldKind::Discount);
+    discount.row = 2;
+    discount.half = 0;
+    discount.blankWhenAdding = QStringLiteral("100");
+    HeaderField ticket =
+        box(FieldKind::Text, QStringLiteral("CashOrderA_NoteNo"), QStringLiteral("票    号"),
+            QStringLiteral("T_CashOrderA_NoteNo"), 3, 1);
+    ticket.leavesIntoGrid = true;
+    const QList<HeaderField> frame = k.fields;
+    k.fields = {
+        fieldOf(k, FieldKind::DocumentNo),
+        fieldOf(k, FieldKind::DocumentDate),
+        fieldOf(k, FieldKind::Partner),
+        store,
+        discount,
+        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 2, 1,
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
+        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                   QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 3, 0,
+                   {QStringLiteral("T_CashOrderA_NoteNo"), QStringLiteral("T_CashOrderA_NoteNo"),
+                    QString()}),
+        ticket};
+    for (const HeaderField &f : frame) {
+        if (f.area == Area::Bottom) {
+            k.fields.append(f);
+        }
+    }
+    k.fields.append(box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
+                        QStringLiteral("TxtMoneyer(1)"), 3, 1, Area::Bottom));
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:现金采购单号不能为空!"),
+         true},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示:请输入正确的现金采购日期!."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
+         false},
+    };
+    k.partner.clearKeepsPriceMode = true;
+    k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
+                      QStringLiteral("T_Store_Name")};
+    k.storeFocus = {QStringLiteral("T_CashOrderA_Discount"), QStringLiteral("T_PayType_Name"),
+                    QStringLiteral("T_PayType_Name")};
+    k.employeeFocus = {QStringLiteral("T_CashOrderA_Remark"), QStringLiteral("T_CashOrderA_Remark"),
+                       QString()};
+    // Thirteen columns: no source document, the remark in 11, column 0 never filled.
+    k.grid.columns.removeAt(11);
+    k.grid.remarkColumn = 11;
+    k.grid.escapeFocus = QStringLiteral("T_CashOrderA_Executive");
+    k.guards = {{QStringLiteral("T002_PurchaseReturnB"), QStringLiteral("PurchaseReturnB_nos"),
+                 ReferenceGuard::Number,
+                 QStringLiteral("提示:该单在采购退货单中已经被引用,如果你确认要修改该单,"
+                                "请先删除采购退货单中的引用."),
+                 QStringLiteral("提示:该单在采购退货单中已经被引用,如果你确认要删除该单,"
+                                "请先删除采购退货单中的引用.")}};
+    k.effects.costSign = 1;
+    k.effects.stockKind = QStringLiteral("CashOrder");
+    return k;
+}
+
+// The payment and the prepayment: a supplier, a pay type and an account, no goods.
+DocumentKind moneyDocument(const QString &noun, const QString &caption, const QString &prefix)
+{
+    DocumentKind k;
+    const QString a = noun + u'A';
+    const QString b = noun + u'B';
+    k.noun = noun;
+    k.listWindow = QStringLiteral("F002_") + a;
+    k.editWindow = k.listWindow + QStringLiteral("_Auto");
+    k.caption = caption;
+    k.menuKey = QStringLiteral("M002_") + a;
+    k.listTemplate = QStringLiteral("R002_") + a + QStringLiteral(".grf");
+    k.formTemplate = QStringLiteral("R002_") + b + QStringLiteral(".grf");
+    k.headerTable = QStringLiteral("T002_") + a;
+    k.lineTable = QStringLiteral("T002_") + b;
+    k.header.id = a + QStringLiteral("_ID");
+    k.header.number = a + QStringLiteral("_No");
+    k.header.date = a + QStringLiteral("_Date");
+    k.header.check = a + QStringLiteral("_CHECK");
+    k.header.partner = QStringLiteral("Supplier_NO");
+    k.line = {};
+    k.line.goods.clear();
+    k.listProcedure = QStringLiteral("P002_") + a + QStringLiteral("List");
+    k.findProcedure = QStringLiteral("P002_") + a + QStringLiteral("Find");
+    k.linesProcedure = QStringLiteral("P002_") + b + QStringLiteral("Find");
+    k.printProcedure = QStringLiteral("P002_") + b + QStringLiteral("List");
+    k.numberPrefix = prefix;
+    k.partner = purchaseOrder().partner;
+    k.employeeButton = QStringLiteral("CMD_") + a + QStringLiteral("_Executive");
+    return k;
+}
+
+DocumentKind makePayment()
+{
+    DocumentKind k = moneyDocument(QStringLiteral("Payment"), QStringLiteral("采购付款单"),
+                                   QStringLiteral("PM-"));
+    k.searchFields = {{QStringLiteral("收货单号"), QStringLiteral("PaymentA_No")},
+                      {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")}};
+    k.gridType = GridType::Settlement;
+    k.line.id = QStringLiteral("PaymentB_ID");
+    k.line.number = QStringLiteral("PaymentB_No");
+    k.line.sourceNo = QStringLiteral("ReceivingNoteB_No");
+
+    HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
+    HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
+                             QStringLiteral("T_PaymentA_No"), 0, 1);
+    HeaderField date = box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日     期"),
+                           QStringLiteral("T_PaymentA_Date"), 1, 1);
+    HeaderField apay = box(FieldKind::Money, QStringLiteral("PaymentA_APay"),
+                           QStringLiteral("应付金额"), QStringLiteral("T_PaymentA_APay"), 3, 0);
+    HeaderField dpay = box(FieldKind::Money, QStringLiteral("PaymentA_DPay"),
+                           QStringLiteral("实付金额"), QStringLiteral("T_PaymentA_DPay"), 3, 1);
+    HeaderField noteNo = box(FieldKind::Text, QStringLiteral("PaymentA_NoteNo"),
+                             QStringLiteral("票据号码"), QStringLiteral("T_PaymentA_NoteNo"), 2, 1);
+    HeaderField oper = fieldOf(purchaseOrder(), FieldKind::Operator);
+    HeaderField executive =
+        box(FieldKind::Employee, QStringLiteral("PaymentA_Executive"), QStringLiteral("业务员"),
+            QStringLiteral("T_PaymentA_Executive"), 1, 0, Area::Bottom);
+    HeaderField remark =
+        box(FieldKind::Remark, QStringLiteral("paymentA_Remark"), QStringLiteral("备  注"),
+            QStringLiteral("T_PaymentA_Remark"), 2, 0, Area::Bottom);
+    // The tab order: supplier, pay type, account, the two sums, bill number, then below.
+    k.fields = {
+        supplier,
+        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 1, 0,
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                    QStringLiteral("T_Account_Name")}),
+        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                   QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 2, 0,
+                   {QStringLiteral("T_PaymentA_APay"), QStringLiteral("FG"), QStringLiteral("FG")}),
+        apay,
+        dpay,
+        noteNo,
+        number,
+        date,
+        box(FieldKind::Unbound, QString(), QStringLiteral("合    计"),
+            QStringLiteral("T_PaymentA_APayS"), 0, 0, Area::Bottom),
+        box(FieldKind::Unbound, QString(), QString(), QStringLiteral("T_PaymentA_DPayS"), 0, 1,
+            Area::Bottom),
+        oper,
+        executive,
+        remark,
+        box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
+            QStringLiteral("TxtMoneyer(1)"), 3, 1, Area::Bottom)};
+    k.settledTotalBoxes = {QStringLiteral("T_PaymentA_APay"), QStringLiteral("T_PaymentA_APayS")};
+    k.paidTotalBoxes = {QStringLiteral("T_PaymentA_DPay"), QStringLiteral("T_PaymentA_DPayS")};
+    k.lineWithoutNumberMessage =
+        QStringLiteral("提示:第%1行没有收货单号,不能保存.请删除该行,或用\"选择收货单\"选择单据.");
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:付款单号不能为空!"), true},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示:请输入正确的付款日期!."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:付款类型不能为空."), false},
+        {HeaderCheck::Picked, QStringLiteral("Account_ID"),
+         QStringLiteral("提示:付款帐号不能为空."), false},
+    };
+    k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
+                      QStringLiteral("T_PayType_Name")};
+    k.employeeFocus = {QStringLiteral("T_PaymentA_Remark"), QString(),
+                       QStringLiteral("T_PaymentA_Executive")};
+    k.grid.escapeFocus = QStringLiteral("T_PaymentA_Executive");
+    k.copyIns = {{QStringLiteral("F020_ReceivingNote_Count"), QStringLiteral("CMD_Select"),
+                  QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
+                  QStringLiteral("111111123459")}};
+    // A stored line with a negative total settles a return: it carries the offset flag while
+    // a payment line names it.
+    k.effects.offsetFlags = {
+        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No"),
+         QStringLiteral("PurchaseReturnA_Off"), QStringLiteral("ReceivingNoteB_No"),
+         QStringLiteral("PaymentB_Money")}};
+    return k;
+}
+
+DocumentKind makePriorPay()
+{
+    DocumentKind k = moneyDocument(QStringLiteral("PriorPay"), QStringLiteral("采购预付单"),
+                                   QStringLiteral("PP-"));
+    k.searchFields = {{QStringLiteral("预付单号"), QStringLiteral("PriorPayA_No")},
+                      {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")},
+                      {QStringLiteral("付款类型"), QStringLiteral("PayType_Name")}};
+    k.gridType = GridType::None;
+    k.lineTable.clear();
+    k.linesProcedure.clear();
+    k.printProcedure.clear();
+    k.formTemplate.clear();
+    k.listHasDates = false;
+    k.numberRewritten = true;
+    k.saveButton = QStringLiteral("CMD_SAVES");
+
+    HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
+    HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单    号"),
+                             QStringLiteral("T_PriorPayA_No"), 0, 0);
+    HeaderField date = box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日    期"),
+                           QStringLiteral("T_PriorPayA_Date"), 0, 1);
+    supplier.row = 1;
+    supplier.half = 0;
+    HeaderField pay = box(FieldKind::Money, QStringLiteral("PriorPayA_Pay"),
+                          QStringLiteral("预付金额"), QStringLiteral("T_PriorPayA_Pay"), 2, 1);
+    HeaderField note = box(FieldKind::Text, QStringLiteral("PriorPayA_Note"),
+                           QStringLiteral("票据号码"), QStringLiteral("T_PriorPayA_Note"), 3, 0);
+    HeaderField remark =
+        box(FieldKind::Remark, QStringLiteral("PriorPayA_Remark"), QStringLiteral("备    注"),
+            QStringLiteral("T_PriorPayA_Remark"), 4, 0);
+    HeaderField executive =
+        box(FieldKind::Employee, QStringLiteral("PriorPayA_Executive"), QStringLiteral("业务员"),
+            QStringLiteral("T_PriorPayA_Executive"), 5, 0);
+    HeaderField oper = fieldOf(purchaseOrder(), FieldKind::Operator);
+    oper.area = Area::Top;
+    oper.row = 5;
+    k.fields = {
+        number,
+        date,
+        supplier,
+        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 1, 1,
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
+        catalogBox(
+            QStringLiteral("Account"), QStringLiteral("Account_ID"), QStringLiteral("付款帐号"),
+            QStringLiteral("T_Account_Name"), 2, 0,
+            {QStringLiteral("T_PriorPayA_Pay"), QStringLiteral("T_PriorPayA_Pay"), QString()}),
+        pay,
+        note,
+        remark,
+        executive,
+        oper};
+    k.employeeButton = QStringLiteral("CMD_PriorPayA_Executive");
+    k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
+                      QString()};
+    k.employeeFocus = {QStringLiteral("T_UPD_USER"), QString(),
+                       QStringLiteral("T_PriorPayA_Executive")};
+    // The number is checked on a change too: it is written back from the window.
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:预付单号不能为空!"), false},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:编号重复!"), false},
+        {HeaderCheck::Required, k.header.date, QStringLiteral("提示:预付日期不能为空."), false},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示：日期错误!"), false},
+        {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:付款类型不能为空."), false},
+        {HeaderCheck::Required, QStringLiteral("PriorPayA_Pay"),
+         QStringLiteral("预付金额不能为空."), false},
+        {HeaderCheck::Numeric, QStringLiteral("PriorPayA_Pay"),
+         QStringLiteral("出错提示！输入的预付金额必须要为数值型数据"), false},
+    };
+    return k;
+}
+
 } // namespace
 
 const DocumentKind &purchaseOrder()
@@ -269,6 +643,30 @@ const DocumentKind &purchaseOrder()
 const DocumentKind &receivingNote()
 {
     static const DocumentKind kind = makeReceivingNote();
+    return kind;
+}
+
+const DocumentKind &purchaseReturn()
+{
+    static const DocumentKind kind = makePurchaseReturn();
+    return kind;
+}
+
+const DocumentKind &cashOrder()
+{
+    static const DocumentKind kind = makeCashOrder();
+    return kind;
+}
+
+const DocumentKind &payment()
+{
+    static const DocumentKind kind = makePayment();
+    return kind;
+}
+
+const DocumentKind &priorPay()
+{
+    static const DocumentKind kind = makePriorPay();
     return kind;
 }
 

@@ -1,5 +1,6 @@
-// The purchasing documents as rows of the document frame (core/documents): the purchase order
-// and the receiving note.
+// The purchasing documents as rows of the document frame (core/documents): the purchase order,
+// the receiving note, the purchase return, the cash purchase, the supplier payment and the
+// purchase prepayment.
 #pragma once
 
 #include "core/documents/documentkind.h"
@@ -8,5 +9,9 @@ namespace purchasing {
 
 const documents::DocumentKind &purchaseOrder();
 const documents::DocumentKind &receivingNote();
+const documents::DocumentKind &purchaseReturn();
+const documents::DocumentKind &cashOrder();
+const documents::DocumentKind &payment();
+const documents::DocumentKind &priorPay();
 
 } // namespace purchasing

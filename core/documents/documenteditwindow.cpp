@@ -3,6 +3,7 @@
 #include "core/displaytext.h"
 #include "core/documents/linegrid.h"
 #include "core/documents/printedform.h"
+#include "core/documents/settlementgrid.h"
 #include "core/frames/catalogchooser.h"
 #include "core/frames/editwindow.h"
 #include "core/session.h"
@@ -47,7 +48,31 @@ QPushButton *button(const QString &name, const QString &text, QWidget *window)
 
 bool isChooser(FieldKind kind)
 {
-    return kind == FieldKind::Partner || kind == FieldKind::Store || kind == FieldKind::Employee;
+    return kind == FieldKind::Partner || kind == FieldKind::Store || kind == FieldKind::Employee ||
+           kind == FieldKind::Catalog;
+}
+
+// The code tables a document picks by id beside its partner and store.
+void setCatalog(frames::ChooserConfig &c, const QString &catalog)
+{
+    struct Catalog
+    {
+        const char *name, *table, *id, *text, *caption, *editWindow, *rightKey;
+    };
+    static const Catalog catalogs[] = {
+        {"PayType", "T001_PayType", "PayType_ID", "PayType_Name", "付款方式", "F001_PayType_Auto",
+         "M001_PayType"},
+        {"Account", "T001_Account", "Account_ID", "Account_Name", "付款帐号", "F001_Account_Auto",
+         "M001_Account"},
+    };
+    const Catalog &t = catalog == QLatin1String("Account") ? catalogs[1] : catalogs[0];
+    c.name = QLatin1String(t.name);
+    c.table = QLatin1String(t.table);
+    c.idColumn = QLatin1String(t.id);
+    c.textColumn = QLatin1String(t.text);
+    c.caption = QString::fromUtf8(t.caption);
+    c.editWindow = QLatin1String(t.editWindow);
+    c.addRightKey = QLatin1String(t.rightKey);
 }
 
 } // namespace
@@ -72,6 +97,7 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
     switch (field.kind) {
     case FieldKind::Partner:
     case FieldKind::Store:
+    case FieldKind::Catalog:
     case FieldKind::Employee: {
         frames::ChooserConfig c;
         c.box = field.box;
@@ -90,6 +116,8 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
             c.columns = {{p.numberColumn, p.numberCaption},
                          {p.nameColumn, p.nameCaption},
                          {p.priceModeColumn, QString(), true}};
+        } else if (field.kind == FieldKind::Catalog) {
+            setCatalog(c, field.catalog);
         } else if (field.kind == FieldKind::Store) {
             c.name = QStringLiteral("Store");
             c.table = QStringLiteral("T001_Store");
@@ -129,7 +157,7 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
     case FieldKind::Choice:
     case FieldKind::Whole: {
         auto *combo = new QComboBox(this);
-        combo->setEditable(true);
+        combo->setEditable(!field.itemsOnly);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(field.items);
         combo->setCurrentIndex(-1);
@@ -155,7 +183,8 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         if (shown) {
             line->setFocusPolicy(Qt::NoFocus);
         }
-        if (field.kind == FieldKind::Amount || field.kind == FieldKind::SumQty) {
+        if (field.kind == FieldKind::Amount || field.kind == FieldKind::SumQty ||
+            field.kind == FieldKind::Money) {
             line->setAlignment(Qt::AlignRight);
         }
         box = line;
@@ -184,7 +213,8 @@ void DocumentEditWindow::placeFields(Area area, QGridLayout *form)
         form->addWidget(label, field.row, col, Qt::AlignRight | Qt::AlignVCenter);
         form->addWidget(box, field.row, col + 1, 1, wide ? 3 : 1);
         QWidget *focus = box->focusProxy() ? box->focusProxy() : box;
-        if (field.kind == FieldKind::Discount || field.leavesIntoGrid) {
+        if (field.kind == FieldKind::Discount || field.kind == FieldKind::Money ||
+            field.leavesIntoGrid) {
             focus->installEventFilter(this);
         }
         if (previous) {
@@ -196,19 +226,8 @@ void DocumentEditWindow::placeFields(Area area, QGridLayout *form)
     form->setColumnStretch(3, 1);
 }
 
-void DocumentEditWindow::build()
+void DocumentEditWindow::buildLineGrid(QVBoxLayout *layout)
 {
-    auto *layout = new QVBoxLayout(this);
-    m_title = frames::makeTitleLabel(m_kind.caption, this);
-    layout->addWidget(m_title);
-
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("P_frm(0)"));
-    auto *topForm = new QGridLayout(top);
-    topForm->setContentsMargins(0, 0, 0, 0);
-    placeFields(Area::Top, topForm);
-    layout->addWidget(top);
-
     // The entry modes, the copy buttons and 删行 above the grid.
     auto *gridBar = new QHBoxLayout;
     auto *modes = new QButtonGroup(this);
@@ -223,15 +242,7 @@ void DocumentEditWindow::build()
         modes->addButton(mode, i);
         gridBar->addWidget(mode);
     }
-    gridBar->addStretch();
-    for (const CopyIn &copy : std::as_const(m_kind.copyIns)) {
-        QPushButton *b = button(copy.button, copy.caption, this);
-        connect(b, &QPushButton::clicked, this, [this, copy] { copyIn(copy); });
-        gridBar->addWidget(b);
-    }
-    QPushButton *removeRow =
-        button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
-    gridBar->addWidget(removeRow);
+    QPushButton *removeRow = addCopyButtons(gridBar);
     layout->addLayout(gridBar);
 
     m_lines = new LineGrid(m_kind, this);
@@ -261,6 +272,63 @@ void DocumentEditWindow::build()
     if (session().isBarCode == 0) {
         modes->button(2)->setEnabled(false);
     }
+}
+
+QPushButton *DocumentEditWindow::addCopyButtons(QHBoxLayout *gridBar)
+{
+    gridBar->addStretch();
+    for (const CopyIn &copy : std::as_const(m_kind.copyIns)) {
+        QPushButton *b = button(copy.button, copy.caption, this);
+        connect(b, &QPushButton::clicked, this, [this, copy] { copyIn(copy); });
+        gridBar->addWidget(b);
+    }
+    QPushButton *removeRow =
+        button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
+    gridBar->addWidget(removeRow);
+    return removeRow;
+}
+
+void DocumentEditWindow::buildSettlementGrid(QVBoxLayout *layout)
+{
+    auto *gridBar = new QHBoxLayout;
+    QPushButton *removeRow = addCopyButtons(gridBar);
+    layout->addLayout(gridBar);
+    m_settlement = new SettlementGrid(this);
+    layout->addWidget(m_settlement->grid(), 1);
+    connect(removeRow, &QPushButton::clicked, m_settlement, &SettlementGrid::removeCurrentLine);
+    connect(m_settlement, &SettlementGrid::totalsChanged, this,
+            [this](const QString &settled, const QString &paid) {
+                for (const QString &box : std::as_const(m_kind.settledTotalBoxes)) {
+                    setBoxText(box, settled);
+                }
+                for (const QString &box : std::as_const(m_kind.paidTotalBoxes)) {
+                    setBoxText(box, paid);
+                }
+            });
+    connect(m_settlement, &SettlementGrid::escapeReleased, this,
+            [this] { focusBox(m_kind.grid.escapeFocus); });
+}
+
+void DocumentEditWindow::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_title = frames::makeTitleLabel(m_kind.caption, this);
+    layout->addWidget(m_title);
+
+    auto *top = new QWidget(this);
+    top->setObjectName(QStringLiteral("P_frm(0)"));
+    auto *topForm = new QGridLayout(top);
+    topForm->setContentsMargins(0, 0, 0, 0);
+    placeFields(Area::Top, topForm);
+    layout->addWidget(top);
+
+    if (m_kind.gridType == GridType::Goods) {
+        buildLineGrid(layout);
+    } else if (m_kind.gridType == GridType::Settlement) {
+        buildSettlementGrid(layout);
+    } else {
+        layout->addStretch(1); // the boxes keep their height
+    }
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("P_frm(2)"));
@@ -270,7 +338,7 @@ void DocumentEditWindow::build()
     layout->addWidget(bottom);
 
     auto *buttons = new QHBoxLayout;
-    m_save = button(QStringLiteral("CMD_SAVE"), QStringLiteral("保  存(&S)"), this);
+    m_save = button(m_kind.saveButton, QStringLiteral("保  存(&S)"), this);
     m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
     m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
     m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);
@@ -285,6 +353,12 @@ void DocumentEditWindow::build()
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    if (m_kind.formTemplate.isEmpty()) {
+        // Nothing to print or design: the window saves once and closes.
+        for (QPushButton *b : {m_add, m_preview, m_print, design, tutorial, exit}) {
+            b->hide();
+        }
+    }
     connect(m_save, &QPushButton::clicked, this, &DocumentEditWindow::save);
     connect(m_add, &QPushButton::clicked, this, &DocumentEditWindow::newDocument);
     connect(m_preview, &QPushButton::clicked, this, [this] { printForm(true); });
@@ -304,7 +378,11 @@ void DocumentEditWindow::build()
             enter->exceptFor(m_boxes.value(f.box));
         }
     }
-    resize(980, 640);
+    if (m_kind.gridType == GridType::None) {
+        resize(720, 400);
+    } else {
+        resize(980, 640);
+    }
 }
 
 QWidget *DocumentEditWindow::boxOfColumn(const QString &column) const
@@ -346,7 +424,11 @@ void DocumentEditWindow::setBoxText(const QString &name, const QString &text)
     } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
         memo->setPlainText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
-        combo->setEditText(text);
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text.trimmed()));
+        }
     } else if (auto *date = qobject_cast<QDateEdit *>(box)) {
         const QDate d = dateFromText(text);
         date->setDate(d.isValid() ? d : QDate::currentDate());
@@ -355,32 +437,51 @@ void DocumentEditWindow::setBoxText(const QString &name, const QString &text)
 
 QString DocumentEditWindow::partnerNo() const
 {
-    return m_lines->partnerNo();
+    return m_lines ? m_lines->partnerNo() : m_partnerNo;
 }
 
 int DocumentEditWindow::priceMode() const
 {
-    return m_lines->priceMode();
+    return m_lines ? m_lines->priceMode() : m_priceMode;
+}
+
+void DocumentEditWindow::setPartner(const QString &number, int priceMode)
+{
+    m_partnerNo = number;
+    m_priceMode = priceMode;
+    if (m_lines) {
+        m_lines->setPartner(number, priceMode);
+    }
 }
 
 Grid *DocumentEditWindow::lineGrid()
 {
-    return m_lines->grid();
+    return m_lines ? m_lines->grid() : m_settlement ? m_settlement->grid() : nullptr;
 }
 
 int DocumentEditWindow::discountForNewLines() const
 {
-    return m_lines->discountForNewLines();
+    return m_lines        ? m_lines->discountForNewLines()
+           : m_settlement ? m_settlement->discountForNewLines()
+                          : 0;
 }
 
 void DocumentEditWindow::setDiscountForNewLines(int discount)
 {
-    m_lines->setDiscountForNewLines(discount);
+    if (m_lines) {
+        m_lines->setDiscountForNewLines(discount);
+    } else if (m_settlement) {
+        m_settlement->setDiscountForNewLines(discount);
+    }
 }
 
 void DocumentEditWindow::totalSum()
 {
-    m_lines->totalSum();
+    if (m_lines) {
+        m_lines->totalSum();
+    } else if (m_settlement) {
+        m_settlement->totalSum();
+    }
 }
 
 void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChooser *chooser)
@@ -392,11 +493,27 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
     PickFocus focus;
     if (field.kind == FieldKind::Partner) {
         const PartnerSpec &p = m_kind.partner;
-        const int mode = cleared ? (p.clearKeepsPriceMode ? m_lines->priceMode() : 0)
+        const int mode = cleared ? (p.clearKeepsPriceMode ? priceMode() : 0)
                                  : record.value(p.priceModeColumn).toInt();
-        m_lines->setPartner(cleared ? QString() : record.value(p.numberColumn).toString().trimmed(),
-                            mode);
+        const QString number =
+            cleared ? QString() : record.value(p.numberColumn).toString().trimmed();
+        // Settled documents belong to the supplier they were picked for.
+        if (m_settlement && m_settlement->firstFreeRow() != 1 &&
+            number.compare(partnerNo(), Qt::CaseInsensitive) != 0) {
+            if (!msg::ask(QStringLiteral("提示:已选择的单据属于原供应商,更换供应商将清除这些单据,"
+                                         "是否继续?"),
+                          QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
+                chooser->setText(m_partnerText);
+                return;
+            }
+            m_settlement->clearRows();
+        }
+        setPartner(number, mode);
+        m_partnerText = chooser->text();
         focus = m_kind.partnerFocus;
+    } else if (field.kind == FieldKind::Catalog) {
+        m_catalogIds.insert(field.column, cleared ? 0 : chooser->pickedId());
+        focus = field.focus;
     } else if (field.kind == FieldKind::Store) {
         m_storeId = cleared ? 0 : chooser->pickedId();
         focus = m_kind.storeFocus;
@@ -408,7 +525,9 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
                          : route == Route::GridDoubleClick ? focus.afterDoubleClick
                          : route == Route::GridEnter       ? focus.afterGridEnter
                                                            : QString();
-    if (!next.isEmpty()) {
+    if (next == QLatin1String("FG") && lineGrid()) {
+        lineGrid()->setFocus();
+    } else if (!next.isEmpty()) {
         focusBox(next);
     }
 }
@@ -431,7 +550,7 @@ bool DocumentEditWindow::load()
     m_save->setEnabled(true);
     const QSqlDatabase db = sql::mainConnection();
     if (adding) {
-        m_lines->setDiscountForNewLines(100);
+        setDiscountForNewLines(100);
         for (const HeaderField &f : std::as_const(m_kind.fields)) {
             if (f.kind == FieldKind::DocumentDate) {
                 setBoxText(f.box, dateText(QDate::currentDate()));
@@ -449,7 +568,7 @@ bool DocumentEditWindow::load()
         if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
             setBoxText(f->box, m_number);
         }
-        m_lines->totalSum();
+        totalSum();
         return true;
     }
     m_recordId = m_rsId.toLongLong();
@@ -462,20 +581,29 @@ bool DocumentEditWindow::load()
             return false;
         }
         fill(found.record());
-        QSqlQuery lines = sql::callProcedure(db, m_kind.linesProcedure, {m_number});
-        complete = m_lines->loadLines(lines);
+        if (m_settlement) {
+            // Documents picked while a payment is changed come at full value too.
+            setDiscountForNewLines(100);
+        }
+        if (m_lines || m_settlement) {
+            QSqlQuery lines = sql::callProcedure(db, m_kind.linesProcedure, {m_number});
+            complete = m_lines ? m_lines->loadLines(lines) : m_settlement->loadLines(lines);
+        }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        if (f.kind == FieldKind::DocumentNo || f.kind == FieldKind::DocumentDate) {
+        if (!m_kind.numberRewritten &&
+            (f.kind == FieldKind::DocumentNo || f.kind == FieldKind::DocumentDate)) {
             if (auto *line = qobject_cast<QLineEdit *>(m_boxes.value(f.box))) {
                 line->setReadOnly(true);
             }
+        } else if (f.kind == FieldKind::Operator && m_kind.numberRewritten) {
+            setBoxText(f.box, session().currentUserName); // this save's operator
         }
     }
-    m_lines->totalSum();
+    totalSum();
     if (!complete) {
         // Saving would drop the lines the grid cannot show.
         m_save->setEnabled(false);
@@ -501,8 +629,16 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
             break;
         case FieldKind::Partner:
             // The price mode stays 0 (the goods' own price) until a supplier is picked again.
-            m_lines->setPartner(record.value(f.column).toString().trimmed(), 0);
+            setPartner(record.value(f.column).toString().trimmed(), 0);
+            m_partnerText = nullToText(value, QString());
+            setBoxText(f.box, m_partnerText);
+            break;
+        case FieldKind::Catalog:
+            m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
             setBoxText(f.box, nullToText(value, QString()));
+            break;
+        case FieldKind::Money:
+            setBoxText(f.box, formatNumber(value.toDouble(), u"###0.00"));
             break;
         case FieldKind::Store:
             m_storeId = record.value(f.column).toLongLong();
@@ -514,7 +650,7 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
             break;
         case FieldKind::Discount: {
             const double discount = numericValue(nullToText(value, QString()));
-            m_lines->setDiscountForNewLines(int(discount));
+            setDiscountForNewLines(int(discount));
             setBoxText(f.box, cellText(discount));
             break;
         }
@@ -544,6 +680,12 @@ DocumentDraft DocumentEditWindow::draft() const
         case FieldKind::Store:
             value = m_storeId;
             break;
+        case FieldKind::Catalog:
+            value = m_catalogIds.value(f.column, 0);
+            break;
+        case FieldKind::Money:
+            value = boxText(f.box).trimmed();
+            break;
         case FieldKind::Employee:
             value = m_employee;
             break;
@@ -555,7 +697,9 @@ DocumentDraft DocumentEditWindow::draft() const
             value = qint64(numericValue(boxText(f.box)));
             break;
         case FieldKind::Discount:
-            value = numericValue(boxText(f.box));
+            value = boxText(f.box).trimmed().isEmpty() && isAdding() && !f.blankWhenAdding.isEmpty()
+                        ? numericValue(f.blankWhenAdding)
+                        : numericValue(boxText(f.box));
             break;
         case FieldKind::Date:
             value = qobject_cast<const QDateEdit *>(m_boxes.value(f.box))->date();
@@ -566,7 +710,9 @@ DocumentDraft DocumentEditWindow::draft() const
         }
         d.header.append({f.column, value});
     }
-    d.lines = m_lines->linesToSave();
+    d.lines = m_lines        ? m_lines->linesToSave()
+              : m_settlement ? m_settlement->linesToSave()
+                             : QList<DocumentLine>();
     return d;
 }
 
@@ -605,7 +751,7 @@ bool DocumentEditWindow::save()
               QStringLiteral("提示"), msg::Icon::Warning, msg::Ok, msg::NoButton, this);
     windows::refreshList(m_kind.listWindow);
     showSavedState();
-    if (!adding) {
+    if (!adding || m_kind.formTemplate.isEmpty()) {
         accept();
     }
     return true;
@@ -624,7 +770,7 @@ void DocumentEditWindow::showSavedState()
 
 void DocumentEditWindow::copyIn(const CopyIn &copy)
 {
-    const int row = m_lines->firstFreeRow();
+    const int row = m_lines ? m_lines->firstFreeRow() : m_settlement->firstFreeRow();
     if (partnerNo().isEmpty()) {
         msg::warn(copy.noPartnerMessage, QStringLiteral("提示"), this);
         return;
@@ -677,15 +823,49 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
             if (m_boxes.value(f.box) != watched) {
                 continue;
             }
-            if (f.kind == FieldKind::Discount) {
+            if (f.kind == FieldKind::Discount && m_lines) {
                 m_lines->applyDocumentDiscount(numericValue(boxText(f.box)));
             }
-            if (f.leavesIntoGrid) {
-                m_lines->grid()->setCurrentCell(1, 1);
+            if (f.kind == FieldKind::Money) {
+                leaveMoneyBox(f);
+            }
+            if (f.leavesIntoGrid && lineGrid()) {
+                lineGrid()->setCurrentCell(1, 1);
             }
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
+{
+    auto *box = qobject_cast<QLineEdit *>(m_boxes.value(field.box));
+    const QString text = box ? box->text().trimmed() : QString();
+    if (text.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok) {
+        box->setText(formatNumber(value, u"##0.00"));
+        return;
+    }
+    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
+        if (c.rule == HeaderCheck::Numeric &&
+            c.column.compare(field.column, Qt::CaseInsensitive) == 0) {
+            // After the focus has settled: the box takes it back, its text selected.
+            QMetaObject::invokeMethod(
+                this,
+                [this, box, message = c.message] {
+                    msg::show(message, QStringLiteral("操作提示"), msg::Icon::Critical, msg::Ok,
+                              msg::NoButton, this);
+                    box->selectAll();
+                    box->setFocus();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
 }
 
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent)

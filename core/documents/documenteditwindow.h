@@ -17,6 +17,8 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace frames {
 class CatalogChooser;
@@ -25,6 +27,7 @@ class CatalogChooser;
 namespace documents {
 
 class LineGrid;
+class SettlementGrid;
 
 class DocumentEditWindow : public QDialog,
                            public windows::GoodsPickerCaller,
@@ -57,6 +60,7 @@ public:
     QString documentNumber() const { return m_number; }
     const DocumentKind &kind() const { return m_kind; }
     LineGrid *lines() const { return m_lines; }
+    SettlementGrid *settlement() const { return m_settlement; }
     // The partner picked (number, price mode), the store picked, the staff member picked.
     QString partnerNo() const;
     int priceMode() const;
@@ -74,6 +78,10 @@ protected:
 
 private:
     void build();
+    void buildLineGrid(QVBoxLayout *layout);
+    void buildSettlementGrid(QVBoxLayout *layout);
+    // Above the grid, at its right: the copy buttons and 删行, which is handed back.
+    QPushButton *addCopyButtons(QHBoxLayout *gridBar);
     QWidget *makeBox(const HeaderField &field);
     void placeFields(Area area, QGridLayout *form);
     void onPicked(const HeaderField &field, frames::CatalogChooser *chooser);
@@ -89,6 +97,8 @@ private:
     void newDocument();
     void showSavedState();
     void hidePanels();
+    void setPartner(const QString &number, int priceMode);
+    void leaveMoneyBox(const HeaderField &field);
 
     DocumentKind m_kind;
     QVariant m_rsId = 0;
@@ -97,11 +107,16 @@ private:
     QString m_number;
     qint64 m_storeId = 0;
     QString m_employee;
+    QString m_partnerNo; // without a goods grid, which otherwise keeps them
+    int m_priceMode = 0;
+    QString m_partnerText;               // the partner box's text of the partner picked
+    QHash<QString, qint64> m_catalogIds; // a pay type's, an account's id by its column
     bool m_saved = false;
     bool m_newDocument = false;
 
-    LineGrid *m_lines = nullptr;
-    QHash<QString, QWidget *> m_boxes; // by the field's box name
+    LineGrid *m_lines = nullptr;            // goods documents
+    SettlementGrid *m_settlement = nullptr; // payments
+    QHash<QString, QWidget *> m_boxes;      // by the field's box name
     QList<frames::CatalogChooser *> m_choosers;
     QLabel *m_title = nullptr;
     QPushButton *m_save = nullptr;

@@ -35,10 +35,21 @@ enum class FieldKind {
     Amount,
     Operator, // the save stamp's operator, shown
     Unbound,  // shown and neither filled nor read
+    Catalog,  // a pay type or an account picked from its drop-down: its id, 0 when none
+    Money,    // an amount typed: shown "##0.00" when left, refused at the save unless a number
 };
 
 // Where a box stands: above the grid (rows of two) or below it.
 enum class Area { Top, Bottom };
+
+// Where the focus goes after a pick in a drop-down: after Enter in the box, after a
+// double-click in the list, after Enter in the list (empty: it stays).
+struct PickFocus
+{
+    QString afterBoxEnter;
+    QString afterDoubleClick;
+    QString afterGridEnter;
+};
 
 struct HeaderField
 {
@@ -50,12 +61,19 @@ struct HeaderField
     int row = 0;
     int half = 0; // 0 the left half, 1 the right half; a remark takes its whole row
     QStringList items;
-    QString whenAdding; // the text an adding window shows
-    QString findColumn; // the find procedure's column that fills it, when not `column`
-    int maxLength = 0;  // 0: no limit
+    bool itemsOnly = false; // a choice taken from its items only (the refund type)
+    QString whenAdding;     // the text an adding window shows
+    QString findColumn;     // the find procedure's column that fills it, when not `column`
+    int maxLength = 0;      // 0: no limit
     // Leaving the box makes line 1, column 1 of the grid current, so the Enter walk goes on
     // in the first line.
     bool leavesIntoGrid = false;
+    // Of a catalog drop-down: which catalog ("PayType", "Account") and where the focus goes
+    // after a pick.
+    QString catalog;
+    PickFocus focus;
+    // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
+    QString blankWhenAdding;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -67,6 +85,7 @@ struct HeaderCheck
         UniqueNumber, // no other document of the header table has the number
         ValidDate,    // the box holds a date
         Picked,       // a partner or store was picked
+        Numeric,      // the box holds a number
     };
     Rule rule = Required;
     QString column;
@@ -91,6 +110,19 @@ struct ReferenceGuard
     bool refusesUnaudit = false;
 };
 
+// A flag that other documents carry while lines of this kind settle them (a return's
+// PurchaseReturnA_Off while a payment line names it with a negative total): after every save
+// and delete, 1 on each document a stored line names, 0 on each that no stored line names any
+// more, in the same transaction.
+struct OffsetFlag
+{
+    QString table;          // T002_PurchaseReturnA
+    QString numberColumn;   // PurchaseReturnA_No
+    QString flagColumn;     // PurchaseReturnA_Off
+    QString lineNoColumn;   // the line column naming the document: ReceivingNoteB_No
+    QString lineSignColumn; // only lines with a negative value here name one: PaymentB_Money
+};
+
 // What the lines of a saved document do beyond their own rows.
 struct Effects
 {
@@ -102,6 +134,7 @@ struct Effects
     QString stockKind;
     // The partner's price memory of each saved line.
     bool priceMemory = false;
+    QList<OffsetFlag> offsetFlags;
 };
 
 // The header table's columns the store and the list window work with.
@@ -118,7 +151,8 @@ struct HeaderColumns
     QString discount;
 };
 
-// The line table's columns; an empty name is a column the kind does not have.
+// The line table's columns; an empty name is a column the kind does not have (a settlement
+// line has no goods: its values travel in DocumentLine::values).
 struct LineColumns
 {
     QString id;
@@ -187,14 +221,9 @@ struct PartnerSpec
     bool clearKeepsPriceMode = false;
 };
 
-// Where the focus goes after a pick in a drop-down: after Enter in the box, after a
-// double-click in the list, after Enter in the list (empty: it stays).
-struct PickFocus
-{
-    QString afterBoxEnter;
-    QString afterDoubleClick;
-    QString afterGridEnter;
-};
+// The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
+// header-only document: no line table either).
+enum class GridType { Goods, Settlement, None };
 
 struct DocumentKind
 {
@@ -227,8 +256,21 @@ struct DocumentKind
     PickFocus storeFocus;
     PickFocus employeeFocus;
     QString employeeButton; // the button beside the employee box
+    GridType gridType = GridType::Goods;
     LineGridSpec grid;
+    // Of a settlement grid: the boxes that show the sum of the amounts settled and of the
+    // actual payments; a saved line must name its settled document ("%1" the grid row in the
+    // message).
+    QStringList settledTotalBoxes;
+    QStringList paidTotalBoxes;
+    QString lineWithoutNumberMessage;
     QList<CopyIn> copyIns;
+    // The list window reads no date range (its procedure takes the search field and text).
+    bool listHasDates = true;
+    // A change writes the number and the date back from the window, still unique (the
+    // number's UniqueNumber check then runs on a change too, over the other documents).
+    bool numberRewritten = false;
+    QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;

@@ -99,6 +99,11 @@ QWidget *DocumentListWindow::createBody()
 
 QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchText)
 {
+    if (!m_kind.listHasDates) {
+        // The dates only reach the report's FristDate and LastDate.
+        return sql::callProcedure(sql::mainConnection(), m_kind.listProcedure,
+                                  {QString::number(searchIndex), searchText});
+    }
     return sql::callProcedure(
         sql::mainConnection(), m_kind.listProcedure,
         {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
@@ -193,6 +198,9 @@ void DocumentListWindow::audit(bool audited)
 
 void DocumentListWindow::reprint(const QString &number)
 {
+    if (m_kind.formTemplate.isEmpty()) {
+        return; // a header-only document has no printed form
+    }
     PrintedForm form(m_kind, number, this);
     form.preview();
 }

@@ -110,7 +110,12 @@ void DocumentStore::lockTables() const
 {
     // Saves, deletes and audits of the kind take turns; readers go on.
     sql::lockForAllocation(m_db, m_kind.headerTable);
-    sql::lockForAllocation(m_db, m_kind.lineTable);
+    if (!m_kind.lineTable.isEmpty()) {
+        sql::lockForAllocation(m_db, m_kind.lineTable);
+    }
+    for (const OffsetFlag &flag : std::as_const(m_kind.effects.offsetFlags)) {
+        sql::lockForAllocation(m_db, flag.table);
+    }
 }
 
 std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id) const
@@ -129,10 +134,17 @@ std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id
 QList<DocumentStore::StoredLine> DocumentStore::storedLines(const QString &number) const
 {
     const LineColumns &l = m_kind.line;
+    if (m_kind.lineTable.isEmpty()) {
+        return {};
+    }
+    // A settlement line has no goods, quantity or price: NULL stands in for them.
+    const auto column = [](const QString &c) {
+        return c.isEmpty() ? QStringLiteral("NULL") : name(c);
+    };
     QSqlQuery rows =
         sql::exec(m_db,
                   QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %1")
-                      .arg(name(l.id), name(l.goods), name(l.qty), name(l.dprice),
+                      .arg(name(l.id), column(l.goods), column(l.qty), column(l.dprice),
                            name(m_kind.lineTable), name(l.number)),
                   {number});
     QList<StoredLine> lines;
@@ -175,7 +187,8 @@ std::optional<QString> DocumentStore::guardRefusal(const QString &number,
     return std::nullopt;
 }
 
-std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool adding) const
+std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool adding,
+                                            qint64 ownId) const
 {
     for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
         if (c.addingOnly && !adding) {
@@ -190,11 +203,20 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
         case HeaderCheck::UniqueNumber: {
             const QString number = value.toString().trimmed();
             fails = !number.isEmpty() &&
-                    !sql::scalar(m_db,
-                                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                     .arg(name(m_kind.headerTable), name(c.column)),
-                                 {number})
+                    !sql::scalar(
+                         m_db,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ?")
+                             .arg(name(m_kind.headerTable), name(c.column), name(m_kind.header.id)),
+                         {number, adding ? qint64(0) : ownId})
                          .isNull();
+            break;
+        }
+        case HeaderCheck::Numeric: {
+            bool ok = value.typeId() == QMetaType::Double;
+            if (!ok) {
+                value.toString().trimmed().toDouble(&ok);
+            }
+            fails = !ok;
             break;
         }
         case HeaderCheck::ValidDate:
@@ -206,6 +228,19 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
         }
         if (fails) {
             return Refusal{c.message, c.column, false};
+        }
+    }
+    if (!m_kind.lineWithoutNumberMessage.isEmpty()) {
+        for (const DocumentLine &line : draft.lines) {
+            QString settled;
+            for (const auto &[column, value] : line.values) {
+                if (column.compare(m_kind.line.sourceNo, Qt::CaseInsensitive) == 0) {
+                    settled = value.toString().trimmed();
+                }
+            }
+            if (settled.isEmpty()) {
+                return Refusal{m_kind.lineWithoutNumberMessage.arg(line.gridRow), {}, false};
+            }
         }
     }
     return std::nullopt;
@@ -225,6 +260,9 @@ void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
 
 void DocumentStore::removeLines(const QString &number) const
 {
+    if (m_kind.lineTable.isEmpty()) {
+        return;
+    }
     // Also lines left under the number without a header: they are not the new document's.
     sql::exec(m_db,
               QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
@@ -244,8 +282,13 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     frames::ColumnValues values;
     for (const auto &[column, value] : draft.header) {
         const HeaderField *field = m_kind.fieldOfColumn(column);
-        if (column.compare(h.number, Qt::CaseInsensitive) == 0 ||
-            column.compare(h.id, Qt::CaseInsensitive) == 0 ||
+        if (column.compare(h.number, Qt::CaseInsensitive) == 0) {
+            if (!adding && m_kind.numberRewritten) {
+                values.append({column, value.toString().trimmed()});
+            }
+            continue; // an adding save writes it first
+        }
+        if (column.compare(h.id, Qt::CaseInsensitive) == 0 ||
             column.compare(h.check, Qt::CaseInsensitive) == 0 ||
             column.compare(h.sumQty, Qt::CaseInsensitive) == 0 ||
             column.compare(h.amount, Qt::CaseInsensitive) == 0) {
@@ -253,6 +296,8 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
         }
         if (field && isDateKind(field->kind)) {
             values.append({column, dateValue(value)});
+        } else if (field && field->kind == FieldKind::Money) {
+            values.append({column, numericValue(value.toString())});
         } else if (column.compare(h.partner, Qt::CaseInsensitive) == 0) {
             values.append({column, value.toString().trimmed()});
         } else {
@@ -287,6 +332,9 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
 {
     const LineColumns &l = m_kind.line;
     const Effects &effects = m_kind.effects;
+    if (m_kind.lineTable.isEmpty()) {
+        return;
+    }
     qint64 lineId = firstLineId;
     const frames::RecordStore lines(m_kind.lineTable, l.id);
     for (const DocumentLine &line : draft.lines) {
@@ -295,20 +343,24 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
             // Before the line is written: the stock the rule reads does not hold it yet.
             stock::updateMovingAverageCost(m_db, goods, effects.costSign * line.qty, line.dprice);
         }
-        frames::ColumnValues values{{l.id, lineId}, {l.number, number}, {l.goods, goods}};
+        frames::ColumnValues values{{l.id, lineId}, {l.number, number}};
         const auto add = [&values](const QString &column, const QVariant &value) {
             if (!column.isEmpty()) {
                 values.append({column, value});
             }
         };
+        add(l.goods, goods);
         add(l.sourceLine, line.sourceLine);
         add(l.qty, line.qty);
         add(l.discount, line.discount);
         add(l.dprice, line.dprice);
         add(l.price, line.price);
         add(l.amount, line.amount);
-        add(l.sourceNo, line.sourceNo);
+        if (line.values.isEmpty()) {
+            add(l.sourceNo, line.sourceNo);
+        }
         add(l.remark, line.remark);
+        values += line.values;
         lines.insert(m_db, values);
         if (!effects.stockKind.isEmpty()) {
             stock::postNewLine(m_db, effects.stockKind, lineId);
@@ -342,6 +394,8 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         sql::Transaction transaction(m_db);
         lockTables();
         QString number;
+        QString oldNumber;
+        QList<QStringList> offsets;
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
@@ -355,12 +409,17 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             if (const auto guard = guardRefusal(number, lines, false, false)) {
                 return refused(Refusal{*guard, {}, true});
             }
-            if (const auto refusal = check(draft, false)) {
+            if (const auto refusal = check(draft, false, *id)) {
                 return refused(*refusal);
             }
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
             undoEffects(lines);
+            offsets = offsetNames(number);
+            oldNumber = number;
+            if (m_kind.numberRewritten) {
+                number = draft.value(h.number).toString().trimmed();
+            }
         } else {
             if (const auto refusal = check(draft, true)) {
                 return refused(*refusal);
@@ -373,9 +432,22 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         }
         // Taken before the old lines go: a changed document's lines get ids none of its old
         // lines had, so nothing that named an old line can take a new one for it.
-        const qint64 firstLineId = nextId(m_db, m_kind.lineTable, m_kind.line.id);
+        const qint64 firstLineId =
+            m_kind.lineTable.isEmpty() ? 0 : nextId(m_db, m_kind.lineTable, m_kind.line.id);
+        if (!oldNumber.isEmpty() && oldNumber != number) {
+            removeLines(oldNumber);
+        }
         removeLines(number);
         writeLines(number, firstLineId, draft);
+        const QList<QStringList> named = offsetNames(number);
+        for (int i = 0; i < named.size(); ++i) {
+            if (i < offsets.size()) {
+                offsets[i] += named.at(i);
+            } else {
+                offsets.append(named.at(i));
+            }
+        }
+        markOffsets(offsets);
         transaction.commit();
         return {std::nullopt, *id, number};
     } catch (const sql::Error &e) {
@@ -388,6 +460,50 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             }
         }
         throw;
+    }
+}
+
+QList<QStringList> DocumentStore::offsetNames(const QString &number) const
+{
+    QList<QStringList> names;
+    for (const OffsetFlag &flag : std::as_const(m_kind.effects.offsetFlags)) {
+        QSqlQuery rows = sql::exec(m_db,
+                                   QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? "
+                                                  "AND %4 < 0")
+                                       .arg(name(flag.lineNoColumn), name(m_kind.lineTable),
+                                            name(m_kind.line.number), name(flag.lineSignColumn)),
+                                   {number});
+        QStringList found;
+        while (rows.next()) {
+            const QString named = rows.value(0).toString().trimmed();
+            if (!named.isEmpty()) {
+                found.append(named);
+            }
+        }
+        names.append(found);
+    }
+    return names;
+}
+
+void DocumentStore::markOffsets(const QList<QStringList> &names) const
+{
+    for (int i = 0; i < names.size() && i < m_kind.effects.offsetFlags.size(); ++i) {
+        const OffsetFlag &flag = m_kind.effects.offsetFlags.at(i);
+        QStringList done;
+        for (const QString &named : names.at(i)) {
+            if (done.contains(named, Qt::CaseInsensitive)) {
+                continue;
+            }
+            done.append(named);
+            // Set while any stored line (of any document of this kind) names it.
+            sql::exec(m_db,
+                      QStringLiteral("UPDATE %1 SET %2 = CASE WHEN EXISTS (SELECT 1 FROM %3 "
+                                     "WHERE %4 = ? AND %5 < 0) THEN 1 ELSE 0 END WHERE %6 = ?")
+                          .arg(name(flag.table), name(flag.flagColumn), name(m_kind.lineTable),
+                               name(flag.lineNoColumn), name(flag.lineSignColumn),
+                               name(flag.numberColumn)),
+                      {named, named});
+        }
     }
 }
 
@@ -417,8 +533,10 @@ std::optional<Refusal> DocumentStore::remove(qint64 id)
         return Refusal{*guard, {}, true};
     }
     undoEffects(lines);
+    const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
     removeLines(stored->number);
+    markOffsets(offsets);
     transaction.commit();
     return std::nullopt;
 }

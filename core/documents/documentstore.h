@@ -34,6 +34,9 @@ struct DocumentLine
     double amount = 0;
     QString sourceNo;
     QString remark;
+    // The line table's other columns (a settlement line's document number and amounts).
+    frames::ColumnValues values;
+    int gridRow = 0; // where the window showed it (0: not from a grid)
 };
 
 // What a window hands over: the header's values by column, as its boxes hold them (the
@@ -90,7 +93,9 @@ public:
     QString proposeNumber(const QDate &day) const;
     // The first check the header fails (the checks after `adding` says which apply), reading
     // the stored numbers for the uniqueness check; none when all pass.
-    std::optional<Refusal> check(const DocumentDraft &draft, bool adding) const;
+    // On a change of a kind whose number is written back, ownId is the document's own id,
+    // which the uniqueness check passes over.
+    std::optional<Refusal> check(const DocumentDraft &draft, bool adding, qint64 ownId = 0) const;
 
     static QString recordGoneMessage();
 
@@ -118,6 +123,10 @@ private:
     void removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
     void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft) const;
+    // The documents the stored lines under the number name, per offset flag of the kind.
+    QList<QStringList> offsetNames(const QString &number) const;
+    // The offset flags of those documents set again from every stored line.
+    void markOffsets(const QList<QStringList> &names) const;
     bool hasTable(const QString &table) const;
     SaveResult save(std::optional<qint64> id, const DocumentDraft &draft);
 

@@ -166,7 +166,8 @@ private slots:
     }
 
     // The other 华强电子 sees its own line and balance only; a supplier's page shows its payable:
-    // its opening 8600 and the demonstration receiving note of 1030.
+    // its opening 8600, the demonstration receiving note of 1030, less the return of 64 set off
+    // against it, less the payment that settled both (966).
     void samePartnerNameKeptApart()
     {
         msg::seam::onNextDialog([](QDialog *d) {
@@ -186,9 +187,9 @@ private slots:
             selectPage(d, 2);
             QCOMPARE(child<Grid>(d, "FG1")->textMatrix(0, 5), QStringLiteral("期末应付款"));
             QCOMPARE(row(child<Grid>(d, "FG1"), 1),
-                     QStringList({"1", "东莞精工五金", "9630.00", "0.00", "0.00", "9630.00"}));
+                     QStringList({"1", "东莞精工五金", "8600.00", "0.00", "0.00", "8600.00"}));
             click(d, "CMD_MoneyFind");
-            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("9630.00"));
+            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("8600.00"));
             d->reject();
         });
         frames::runEditWindow(QStringLiteral("F001_Supplier_Auto"), 1, QStringLiteral("VIEW"));

@@ -251,37 +251,37 @@ private slots:
         QCOMPARE(stockOf("T1"), 10.0);
     }
 
-    // The returns and payments that refer to receiving notes come later: until their tables
-    // are there nothing refers; once a row names a note's line or number, it is guarded.
-    void guardsOverTablesTheBookMayNotHoldYet()
+    // A receiving note is guarded while a return line names one of its lines or a payment
+    // line its number.
+    void notesGuardedByReturnsAndPayments()
     {
         DocumentStore s = store(rn);
         const qint64 id = s.add(receivingNote("RN-X6", "S001", 1, {line("T1", 2, 5)})).id;
         QVERIFY(s.change(id, receivingNote("RN-X6", "S001", 1, {line("T1", 2, 5)})).saved());
         const QSqlDatabase db = sql::mainConnection();
-        sql::runScript(db, "CREATE TABLE T002_PurchaseReturnB (PurchaseReturnB_ID INTEGER, "
-                           "ReceivingNoteB_ID INTEGER)");
-        sql::runScript(db, "CREATE TABLE T002_PaymentB (PaymentB_ID INTEGER, "
-                           "ReceivingNoteB_NO {ci_text})");
         const qint64 lineId = value("SELECT ReceivingNoteB_ID FROM T002_ReceivingNoteB WHERE "
                                     "ReceivingNoteB_No = 'RN-X6'")
                                   .toLongLong();
-        sql::exec(db, "INSERT INTO T002_PurchaseReturnB VALUES (1, ?)", {lineId});
+        sql::exec(db,
+                  "INSERT INTO T002_PurchaseReturnB (PurchaseReturnB_ID, PurchaseReturnB_No, "
+                  "Goods_No, ReceivingNoteB_ID) VALUES (99, 'RP-X6', 'T1', ?)",
+                  {lineId});
         QCOMPARE(s.remove(id)->message,
                  QString("提示:该单在采购退货单中已经被引用,如果你确认要删除该单,"
                          "请先删除采购退货单中的引用."));
         QCOMPARE(s.change(id, receivingNote("RN-X6", "S001", 1, {})).refusal->message,
                  QString("提示:该单在采购退货单中已经被引用,如果你确认要修改该单,"
                          "请先删除采购退货单中的引用."));
-        sql::exec(db, "DELETE FROM T002_PurchaseReturnB");
-        sql::exec(db, "INSERT INTO T002_PaymentB VALUES (1, 'rn-x6')");
+        sql::exec(db, "DELETE FROM T002_PurchaseReturnB WHERE PurchaseReturnB_ID = 99");
+        sql::exec(db, "INSERT INTO T002_PaymentB (PaymentB_ID, PaymentB_No, ReceivingNoteB_No) "
+                      "VALUES (99, 'PM-X6', 'rn-x6')");
         QCOMPARE(s.remove(id)->message,
                  QString("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
                          "请先删除采购付款单中的引用."));
         QCOMPARE(s.change(id, receivingNote("RN-X6", "S001", 1, {})).refusal->message,
                  QString("提示:该单在采收款单中已经被引用,如果你确认要修改该单,"
                          "请先删除采购收款单中的引用."));
-        sql::exec(db, "DELETE FROM T002_PaymentB");
+        sql::exec(db, "DELETE FROM T002_PaymentB WHERE PaymentB_ID = 99");
         QCOMPARE(s.remove(id), std::nullopt);
     }
 

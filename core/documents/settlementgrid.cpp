@@ -1,0 +1,277 @@
+#include "core/documents/settlementgrid.h"
+
+#include "core/displaytext.h"
+#include "platform/decimalsum.h"
+#include "platform/grid/grid.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace documents {
+namespace {
+
+constexpr QStringView Money = u"###0.00";
+
+QString money(double value)
+{
+    return formatNumber(value, Money);
+}
+
+struct ColumnLayout
+{
+    const char *caption;
+    int twips;
+    Qt::Alignment alignment;
+    bool money;
+    bool editable;
+};
+
+const ColumnLayout Columns[] = {
+    {"编号", 0, Qt::AlignCenter, false, false},
+    {"收货单号", 1905, Qt::AlignCenter, false, false},
+    {"总金额", 1500, Qt::AlignRight | Qt::AlignVCenter, true, false},
+    {"已付款", 1500, Qt::AlignRight | Qt::AlignVCenter, true, false},
+    {"未付款", 1305, Qt::AlignRight | Qt::AlignVCenter, true, false},
+    {"本次结算", 1305, Qt::AlignRight | Qt::AlignVCenter, true, true},
+    {"折 扣", 705, Qt::AlignRight | Qt::AlignVCenter, false, true},
+    {"实际付款", 1305, Qt::AlignRight | Qt::AlignVCenter, true, true},
+    {"备 注", 1500, Qt::AlignCenter, false, false},
+    {"", 0, {}, false, false},
+};
+
+bool numeric(const QString &text, double *value = nullptr)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (value) {
+        *value = ok ? v : 0;
+    }
+    return ok;
+}
+
+} // namespace
+
+SettlementGrid::SettlementGrid(QWidget *window)
+    : QObject(window), m_window(window), m_grid(new Grid(window))
+{
+    m_grid->setObjectName(QStringLiteral("FG"));
+    m_grid->setCols(10);
+    m_grid->setRows(LineRows + 1);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 0; c < 10; ++c) {
+        const ColumnLayout &column = Columns[c];
+        m_grid->setTextMatrix(0, c, QString::fromUtf8(column.caption));
+        if (column.twips == 0) {
+            m_grid->setColHidden(c, true);
+        } else {
+            m_grid->setColWidthTwips(c, column.twips);
+        }
+        m_grid->setColAlignment(c, column.alignment);
+        if (column.money) {
+            m_grid->setColFormat(c, Money.toString());
+        }
+        m_grid->setColEditable(c, column.editable);
+    }
+    m_grid->setEditable(true);
+    for (int c = 0; c < 10; ++c) {
+        m_grid->setColEditable(c, Columns[c].editable);
+    }
+    m_grid->setEnterMovesRight(false);
+    // fSetGridColor: striped rows, the copied columns in dark blue.
+    stripeGridRows(m_grid);
+    for (int c : {0, 1, 2, 3, 4, 8}) {
+        m_grid->setColForeground(c, QColor(0x00, 0x00, 0x80));
+    }
+    m_grid->setCurrentCell(1, Settled);
+
+    connect(m_grid, &Grid::cellClicked, m_grid, [this] { m_grid->startEditing(); });
+    connect(m_grid, &Grid::beforeEdit, this, &SettlementGrid::beforeEdit);
+    connect(m_grid, &Grid::afterEdit, this, [this] { totalSum(); });
+    connect(m_grid, &Grid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enterReleased();
+        } else if (key == Qt::Key_Escape) {
+            emit escapeReleased();
+        }
+    });
+}
+
+QString SettlementGrid::text(int row, int col) const
+{
+    return m_grid->textMatrix(row, col);
+}
+
+bool SettlementGrid::loadLines(QSqlQuery &rows)
+{
+    int row = 0;
+    while (rows.next()) {
+        if (++row > LineRows) {
+            return false;
+        }
+        const QSqlRecord r = rows.record();
+        const auto value = [&r](const char *column) { return r.value(QLatin1String(column)); };
+        m_grid->setTextMatrix(row, DocumentNo, nullToText(value("ReceivingNoteB_No"), QString()));
+        m_grid->setTextMatrix(row, Total, money(value("PaymentB_Money").toDouble()));
+        m_grid->setTextMatrix(row, Paid, money(value("PaymentB_Payed").toDouble()));
+        m_grid->setTextMatrix(row, Outstanding, money(value("PaymentB_unPay").toDouble()));
+        m_grid->setTextMatrix(row, Settled, money(value("PaymentB_APay").toDouble()));
+        m_grid->setTextMatrix(row, Discount,
+                              formatNumber(value("PaymentB_Discount").toDouble(), u"###0"));
+        m_grid->setTextMatrix(row, Actual, money(value("PaymentB_DPay").toDouble()));
+        m_grid->setTextMatrix(row, Remark, nullToText(value("ReceivingNoteA_Remark"), QString()));
+    }
+    return true;
+}
+
+QList<DocumentLine> SettlementGrid::linesToSave() const
+{
+    QList<DocumentLine> lines;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        double actual = 0;
+        if (!numeric(text(r, Actual), &actual) || actual == 0) {
+            continue; // nothing paid on this row
+        }
+        const auto number = [this, r](int col) { return numericValue(text(r, col)); };
+        DocumentLine line;
+        line.gridRow = r;
+        line.values = {{QStringLiteral("ReceivingNoteB_No"), text(r, DocumentNo).trimmed()},
+                       {QStringLiteral("PaymentB_Money"), number(Total)},
+                       {QStringLiteral("PaymentB_Payed"), number(Paid)},
+                       {QStringLiteral("PaymentB_unPay"), number(Outstanding)},
+                       {QStringLiteral("PaymentB_APay"), number(Settled)},
+                       {QStringLiteral("PaymentB_Discount"), number(Discount)},
+                       {QStringLiteral("PaymentB_DPay"), actual}};
+        lines.append(line);
+    }
+    return lines;
+}
+
+int SettlementGrid::firstFreeRow() const
+{
+    // Below the documents already in the grid, so a second pick adds to them.
+    int last = 0;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (!text(r, DocumentNo).trimmed().isEmpty() || !text(r, Actual).trimmed().isEmpty()) {
+            last = r;
+        }
+    }
+    return last + 1 < m_grid->rows() ? last + 1 : 0;
+}
+
+void SettlementGrid::totalSum()
+{
+    DecimalSum settled;
+    DecimalSum paid;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (!text(r, Settled).trimmed().isEmpty() && !text(r, Actual).trimmed().isEmpty()) {
+            settled.add(numericValue(text(r, Settled)));
+            paid.add(numericValue(text(r, Actual)));
+        }
+    }
+    emit totalsChanged(settled.format(Money), paid.format(Money));
+}
+
+void SettlementGrid::clearRows()
+{
+    m_grid->setRows(1);
+    m_grid->setRows(LineRows + 1);
+    stripeGridRows(m_grid);
+    totalSum();
+}
+
+void SettlementGrid::removeCurrentLine()
+{
+    const int r = m_grid->row();
+    if (r < 1 || text(r, Total).trimmed().isEmpty() || text(r, Actual).trimmed().isEmpty()) {
+        return;
+    }
+    m_grid->removeRow(r);
+    m_grid->addRow(); // the grid keeps its 999 rows
+    totalSum();
+}
+
+void SettlementGrid::setActual(int row)
+{
+    m_grid->setTextMatrix(
+        row, Actual,
+        money(numericValue(text(row, Settled)) * numericValue(text(row, Discount)) / 100));
+}
+
+void SettlementGrid::beforeEdit(int row, int col, bool *cancel)
+{
+    if (!Columns[col].editable) {
+        *cancel = true;
+        return;
+    }
+    // Leaving a row for the next one brings its actual payment in line with the discount
+    // that its actual payment set.
+    if (row >= 2 && !text(row - 1, Discount).trimmed().isEmpty() &&
+        !text(row - 1, Settled).trimmed().isEmpty()) {
+        setActual(row - 1);
+        totalSum();
+    }
+}
+
+void SettlementGrid::editAt(int row, int col)
+{
+    m_grid->setCurrentCell(row, col);
+    m_grid->startEditing();
+}
+
+void SettlementGrid::enterReleased()
+{
+    const int r = m_grid->row();
+    const int c = m_grid->col();
+    if (r < 1 || text(r, c).trimmed().isEmpty()) {
+        return;
+    }
+    const auto refuse = [this](const char *message) {
+        msg::show(QString::fromUtf8(message), QStringLiteral("提示"), msg::Icon::Critical, msg::Ok,
+                  msg::NoButton, m_window);
+    };
+    switch (c) {
+    case Settled:
+        if (!numeric(text(r, c))) {
+            refuse("提示：本次结算必须输入数值型数据!");
+            editAt(r, c);
+            return;
+        }
+        setActual(r);
+        totalSum();
+        editAt(r, Discount);
+        break;
+    case Discount:
+        if (!numeric(text(r, c))) {
+            refuse("提示：折扣必须输入数值型数据!");
+            editAt(r, c);
+            return;
+        }
+        setActual(r);
+        totalSum();
+        editAt(r, Actual);
+        break;
+    case Actual: {
+        double actual = 0;
+        if (!numeric(text(r, c), &actual)) {
+            refuse("提示：折扣必须输入数值型数据!");
+            editAt(r, c);
+            return;
+        }
+        const double settled = numericValue(text(r, Settled));
+        if (settled != 0) {
+            m_grid->setTextMatrix(r, Discount, formatNumber(actual / settled * 100, u"###0"));
+        }
+        totalSum();
+        editAt(r + 1 < m_grid->rows() ? r + 1 : r, Settled);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace documents

@@ -1,0 +1,71 @@
+// The settlement grid FG of a payment's edit window: a caption row and 999 rows, one per
+// settled document (a receiving note, or a return with negative amounts) with its total, what
+// was paid before, what is outstanding, the amount settled now, a discount and the actual
+// payment (settled × discount / 100). The settlement picker fills it; the operator types the
+// last three columns, Enter walking them on its release.
+#pragma once
+
+#include "core/documents/documentstore.h"
+
+#include <QObject>
+
+class Grid;
+class QSqlQuery;
+class QWidget;
+
+namespace documents {
+
+class SettlementGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        DocumentNo = 1,
+        Total = 2,
+        Paid = 3,
+        Outstanding = 4,
+        Settled = 5,
+        Discount = 6,
+        Actual = 7,
+        Remark = 8,
+        PickerRemark = 9,
+    };
+    static constexpr int LineRows = 999;
+
+    explicit SettlementGrid(QWidget *window);
+
+    Grid *grid() const { return m_grid; }
+    int discountForNewLines() const { return m_discount; }
+    void setDiscountForNewLines(int discount) { m_discount = discount; }
+
+    // A stored payment's lines into rows 1, 2, ...; false when they do not all fit.
+    bool loadLines(QSqlQuery &rows);
+    // The rows with an actual payment other than 0, as the save stores them.
+    QList<DocumentLine> linesToSave() const;
+    // The first row without a document number (0: none is free).
+    int firstFreeRow() const;
+    // uTotalSum: the sums of the amounts settled and of the actual payments.
+    void totalSum();
+    // Every row emptied (the documents of another supplier).
+    void clearRows();
+    // 删行: the current row goes when it has a total and an actual payment.
+    void removeCurrentLine();
+
+signals:
+    void totalsChanged(const QString &settled, const QString &paid);
+    void escapeReleased();
+
+private:
+    QString text(int row, int col) const;
+    void beforeEdit(int row, int col, bool *cancel);
+    void enterReleased();
+    void editAt(int row, int col);
+    void setActual(int row);
+
+    QWidget *m_window;
+    Grid *m_grid;
+    int m_discount = 0;
+};
+
+} // namespace documents

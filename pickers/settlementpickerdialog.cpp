@@ -1,0 +1,233 @@
+#include "pickers/settlementpickerdialog.h"
+
+#include "core/documents/linepicker.h"
+#include "pickers/pickers.h"
+#include "platform/failures.h"
+#include "platform/grid/grid.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/sql/sql.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Tick = 0;
+constexpr QStringView Money = u"###0.00";
+
+QPushButton *button(const char *name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F020_ReceivingNote_Count"));
+    setWindowTitle(QStringLiteral("选择采购收货单"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (QWidget *main = pickers::mainWindowOf(parent)) {
+        setWindowIcon(main->windowIcon());
+    }
+    const QDate today = QDate::currentDate();
+    m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
+    m_start->setObjectName(QStringLiteral("D_Start"));
+    m_end = new QDateEdit(today, this);
+    m_end->setObjectName(QStringLiteral("D_End"));
+    auto *row = new QHBoxLayout;
+    auto *from = new QLabel(QStringLiteral("开单日期"), this);
+    from->setObjectName(QStringLiteral("L_str(0)"));
+    auto *to = new QLabel(QStringLiteral("至"), this);
+    to->setObjectName(QStringLiteral("L_str(1)"));
+    row->addWidget(from);
+    row->addWidget(m_start);
+    row->addWidget(to);
+    row->addWidget(m_end);
+    row->addStretch();
+    for (QDateEdit *d : {m_start, m_end}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        connect(d, &QDateEdit::dateChanged, this, &SettlementPickerDialog::fetch);
+    }
+
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("VSFG"));
+    m_grid->setCols(7);
+    m_grid->setRows(1);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    struct Column
+    {
+        const char *caption;
+        int twips;
+        Qt::Alignment alignment;
+        bool money;
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Column columns[] = {
+        {"选 择", 1000, Qt::AlignCenter, false}, {"单据类型", 1500, Qt::AlignCenter, false},
+        {"单 号", 2500, Qt::AlignCenter, false}, {"总金额", 1700, right, true},
+        {"已付款", 1700, right, true},           {"未付款", 1700, right, true},
+        {"备  注", 1500, Qt::AlignCenter, false}};
+    for (int c = 0; c < 7; ++c) {
+        m_grid->setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
+        m_grid->setColWidthTwips(c, columns[c].twips);
+        m_grid->setColAlignment(c, columns[c].alignment);
+        if (columns[c].money) {
+            m_grid->setColFormat(c, Money.toString());
+        }
+    }
+    m_grid->setEditable(false);
+    m_grid->setColEditable(Tick, true);
+    m_grid->setColEditor(Tick, Grid::Editor::CheckBox);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("P_Frm"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_grid);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *all = button("CMD_ALL_SELECT", QStringLiteral("全选(&S)"), this);
+    QPushButton *none = button("CMD_ALL_CLEAR", QStringLiteral("全清(&C)"), this);
+    QPushButton *add = button("CMD_ADD", QStringLiteral("新  增(&A)"), this);
+    QPushButton *ok = button("CMD_OK", QStringLiteral("确  定(&O)"), this);
+    QPushButton *cancel = button("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
+    add->setEnabled(false); // it has no action
+    for (QPushButton *b : {all, none}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    for (QPushButton *b : {add, ok, cancel}) {
+        buttons->addWidget(b);
+    }
+    const auto tickAll = [this](bool ticked) {
+        for (int r = 1; r < m_grid->rows(); ++r) {
+            m_grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
+        }
+    };
+    connect(all, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
+    connect(none, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
+    connect(ok, &QPushButton::clicked, this, &SettlementPickerDialog::copyTicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(panel, 1);
+    layout->addLayout(buttons);
+    resize(820, 460);
+}
+
+void SettlementPickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        fetch();
+    }
+}
+
+void SettlementPickerDialog::fetch()
+{
+    QList<QStringList> rows;
+    try {
+        QSqlQuery found = sql::callProcedure(sql::mainConnection(), QStringLiteral("P020_PO_List"),
+                                             {m_start->date(), m_end->date(), m_partnerNo});
+        while (found.next()) {
+            rows.append({QString(), found.value(QStringLiteral("PO_TYPE")).toString(),
+                         found.value(QStringLiteral("PO_NO")).toString(),
+                         formatNumber(found.value(QStringLiteral("PO_AMOUNT")).toDouble(), Money),
+                         formatNumber(found.value(QStringLiteral("PO_PAYED")).toDouble(), Money),
+                         formatNumber(found.value(QStringLiteral("PO_UNPAY")).toDouble(), Money),
+                         QString()});
+        }
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+    }
+    m_grid->setRows(1);
+    m_grid->appendRows(rows);
+    stripeGridRows(m_grid);
+}
+
+bool SettlementPickerDialog::copyTicked()
+{
+    windows::LinePickerCaller *caller = windows::findLinePickerCaller(m_callerName);
+    Grid *fg = caller ? caller->lineGrid() : nullptr;
+    if (!fg) {
+        return false;
+    }
+    QList<int> ticked;
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        if (m_grid->valueMatrix(r, Tick) != 0) {
+            ticked.append(r);
+        }
+    }
+    const int last = qMin(999, fg->rows() - 1);
+    const int room = m_callerRow < 1 ? 0 : qMax(0, last - m_callerRow + 1);
+    if (ticked.size() > room) {
+        msg::warn(QStringLiteral("提示:选中了%1张单据,付款单只能再放%2行,请少选一些.")
+                      .arg(ticked.size())
+                      .arg(room),
+                  QStringLiteral("提示"), this);
+        return false;
+    }
+    const QString map = m_columnMap.leftJustified(12, u' ');
+    const auto target = [&map](int pair) {
+        bool ok = false;
+        const int col = map.mid(5 + pair, 1).toInt(&ok);
+        return ok ? col : -1;
+    };
+    // F_Discount of the caller: the discount the rows it receives take.
+    const auto *callerObject = dynamic_cast<const QObject *>(caller);
+    const int discount = callerObject ? callerObject->property("F_Discount").toInt() : 100;
+    for (int n = 0; n < ticked.size(); ++n) {
+        const int from = ticked.at(n);
+        const int row = m_callerRow + n;
+        const auto put = [fg, row](int col, const QString &text) {
+            if (col >= 0 && col < fg->cols()) {
+                fg->setTextMatrix(row, col, text);
+            }
+        };
+        for (int pair = 1; pair <= 6; ++pair) {
+            if (map.at(pair - 1) != u'1') {
+                continue;
+            }
+            const int col = target(pair);
+            switch (pair) {
+            case 1:
+                put(col, m_grid->textMatrix(from, 2));
+                break;
+            case 2:
+            case 3:
+            case 4:
+                put(col, m_grid->textMatrix(from, pair + 1));
+                break;
+            case 5: {
+                const double open = m_grid->valueMatrix(from, 5);
+                put(col, formatNumber(open, Money));
+                put(col + 1, QString::number(discount));
+                put(col + 2, formatNumber(open * discount / 100, Money));
+                break;
+            }
+            case 6:
+                put(col, m_grid->textMatrix(from, 6));
+                break;
+            }
+        }
+    }
+    caller->totalSum();
+    if (!ticked.isEmpty()) {
+        fg->autoSizeCols(); // sized to what was copied, never to an empty grid
+    }
+    accept();
+    return true;
+}

@@ -1,0 +1,369 @@
+#include "support/testmain.h"
+
+#include "purchasingfixture.h"
+
+#include "core/documents/documenteditwindow.h"
+#include "core/documents/settlementgrid.h"
+#include "platform/dates.h"
+#include "platform/grid/grid.h"
+#include "support/ui.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace purchasingtest;
+using documents::DocumentEditWindow;
+using documents::SettlementGrid;
+
+namespace {
+
+// Types text into a cell and releases Enter after the edit is committed, as the grid sees a
+// user's Enter.
+void enter(Grid *grid, int row, int col, const QString &text)
+{
+    grid->commitEditing();
+    grid->setCurrentCell(row, col);
+    grid->setTextMatrix(row, col, text);
+    QTest::keyRelease(grid, Qt::Key_Return);
+}
+
+// A supplier picked by typing part of its name and Enter in its box.
+void pickSupplier(QWidget *window, const QString &typed)
+{
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("T_Supplier_Name"));
+    QVERIFY(box);
+    box->setFocus();
+    box->clear();
+    testui::typeText(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QString boxText(QWidget *window, const char *name)
+{
+    auto *box = window->findChild<QLineEdit *>(QLatin1String(name));
+    return box ? box->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+// The payment's settlement grid and the other new edit windows, driven as a user does.
+class TestPaymentWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+    std::unique_ptr<DocumentEditWindow> open(const documents::DocumentKind &kind)
+    {
+        auto window = std::make_unique<DocumentEditWindow>(kind);
+        window->setCmd(QStringLiteral("ADD"));
+        if (!window->load()) {
+            return nullptr;
+        }
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            return nullptr;
+        }
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        msg::seam::enable();
+    }
+    void cleanup() { f.reset(); }
+
+    // Enter walks 本次结算, 折扣, 实际付款: the actual payment follows settled × discount, a
+    // typed actual payment sets the whole discount and the next row's editing brings the row
+    // above in line; the sums follow every step.
+    void settlementGridArithmetic()
+    {
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->rows(), 1000);
+        QCOMPARE(fg->cols(), 10);
+        for (int r : {1, 2}) {
+            fg->setTextMatrix(r, SettlementGrid::DocumentNo, QString("RN-%1").arg(r));
+            fg->setTextMatrix(r, SettlementGrid::Total, "1000.00");
+        }
+        enter(fg, 1, SettlementGrid::Settled, "200");
+        QCOMPARE(fg->col(), int(SettlementGrid::Discount));
+        enter(fg, 1, SettlementGrid::Discount, "95");
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("190.00"));
+        QCOMPARE(fg->col(), int(SettlementGrid::Actual));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APayS"), QString("200.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPay"), QString("190.00"));
+
+        enter(fg, 2, SettlementGrid::Settled, "1000");
+        enter(fg, 2, SettlementGrid::Discount, "100");
+        enter(fg, 2, SettlementGrid::Actual, "333");
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Discount), QString("33"));
+        QCOMPARE(fg->row(), 3);
+        QCOMPARE(fg->col(), int(SettlementGrid::Settled));
+        QVERIFY(fg->isEditing());
+        // The editing of the row below recomputed 1000 × 33 / 100.
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Actual), QString("330.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPayS"), QString("520.00"));
+
+        // A refused entry keeps the cell.
+        fg->commitEditing();
+        enter(fg, 3, SettlementGrid::Settled, "abc");
+        QCOMPARE(msg::seam::lastText(), QString("提示：本次结算必须输入数值型数据!"));
+        QCOMPARE(fg->col(), int(SettlementGrid::Settled));
+        fg->commitEditing();
+        fg->setTextMatrix(3, SettlementGrid::Settled, QString());
+
+        // 删行 leaves a row without an actual payment alone.
+        fg->setCurrentCell(4, SettlementGrid::Settled);
+        w->findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-1"));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        w->findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-2"));
+        QCOMPARE(fg->rows(), 1000);
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("1000.00"));
+    }
+
+    // The settlement picker copies the ticked documents with the window's discount; picking
+    // another supplier afterwards asks before the copied rows go; the save stores only rows
+    // with an actual payment and marks the return.
+    void pickSettleAndSave()
+    {
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W1", "S002", 1, {line("W01", 10, 20)},
+                                       dateText(QDate::currentDate())))
+                    .saved());
+        documents::DocumentDraft returned;
+        returned.header = {{"PurchaseReturnA_No", "RP-W1"},
+                           {"PurchaseReturnA_Date", dateText(QDate::currentDate())},
+                           {"Supplier_NO", "S002"},
+                           {"Store_ID", 1},
+                           {"PurchaseReturnA_Type", QStringLiteral("冲抵往来")}};
+        returned.lines = {line("W01", 2, 20)};
+        QVERIFY(store(purchasing::purchaseReturn()).add(returned).saved());
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(msg::seam::lastText(), QString("提示：请先选择供应商!"));
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        QCOMPARE(w->partnerNo(), QString("S002"));
+        msg::seam::onNextDialog([](QDialog *picker) {
+            QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_Count"));
+            auto *vsfg = picker->findChild<Grid *>("VSFG");
+            QCOMPARE(vsfg->rows(), 3);
+            QCOMPARE(vsfg->textMatrix(1, 2), QString("RN-W1"));
+            QCOMPARE(vsfg->textMatrix(2, 2), QString("RP-W1"));
+            QCOMPARE(vsfg->textMatrix(2, 5), QString("-40.00"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W1"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Discount), QString("100"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("200.00"));
+        // The return comes with negative amounts and offsets the note.
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Total), QString("-40.00"));
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Settled), QString("-40.00"));
+        QCOMPARE(fg->textMatrix(2, SettlementGrid::Actual), QString("-40.00"));
+        QCOMPARE(boxText(w.get(), "T_PaymentA_APay"), QString("160.00"));
+
+        // Another supplier: No keeps both the rows and the supplier.
+        msg::seam::setNextAnswer(msg::No);
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        QCOMPARE(w->partnerNo(), QString("S002"));
+        QCOMPARE(boxText(w.get(), "T_Supplier_Name"), QString("杭州丝绸纺织"));
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W1"));
+
+        for (const auto &[name, typed] :
+             {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
+            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
+            box->setFocus();
+            testui::typeText(box, QString::fromUtf8(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        msg::seam::reset();
+        msg::seam::enable();
+        QVERIFY(w->save());
+        // Opened again to change it: the rows as stored, new picks at full value.
+        DocumentEditWindow again(purchasing::payment());
+        again.setCmd(QStringLiteral("EDIT"));
+        again.setRsId(value("SELECT PaymentA_ID FROM T002_PaymentA WHERE PaymentA_No = ?",
+                            {w->documentNumber()}));
+        QVERIFY(again.load());
+        QCOMPARE(again.property("F_Discount").toInt(), 100);
+        QCOMPARE(again.settlement()->grid()->textMatrix(1, SettlementGrid::Actual),
+                 QString("200.00"));
+        QCOMPARE(boxText(&again, "T_PaymentA_DPayS"), QString("160.00"));
+        QCOMPARE(boxText(&again, "T_PayType_Name"), QString("银行转账"));
+        // Another supplier, answered Yes: the rows go.
+        again.show();
+        msg::seam::setNextAnswer(msg::Yes);
+        pickSupplier(&again, QStringLiteral("东莞"));
+        QCOMPARE(again.partnerNo(), QString("S001"));
+        QCOMPARE(again.settlement()->grid()->textMatrix(1, SettlementGrid::DocumentNo), QString());
+        QCOMPARE(boxText(&again, "T_PaymentA_APay"), QString("0.00"));
+        const QString saved = w->documentNumber();
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved}).toInt(),
+                 2);
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-W1'")
+                     .toInt(),
+                 1);
+        QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA WHERE PaymentA_No = ?", {saved})
+                     .toDouble(),
+                 160.0);
+        QCOMPARE(
+            value("SELECT Account_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
+            2);
+        QCOMPARE(
+            value("SELECT PayType_ID FROM T002_PaymentA WHERE PaymentA_No = ?", {saved}).toInt(),
+            2);
+    }
+
+    // A return copies returnable receiving-note lines: the returnable quantity, the source line
+    // and the note's number; its save takes the goods out of stock.
+    void returnCopiesReceivingNoteLines()
+    {
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W2", "S001", 1, {line("S02", 30, 3)},
+                                       dateText(QDate::currentDate())))
+                    .saved());
+        auto w = open(purchasing::purchaseReturn());
+        QVERIFY(w);
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(msg::seam::lastText(), QString("提示：请先选择供应商!"));
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        msg::seam::onNextDialog([](QDialog *picker) {
+            QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_List"));
+            QCOMPARE(picker->property("Get_FG_ROW").toString(), QString("1"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        Grid *fg = w->lineGrid();
+        QCOMPARE(fg->textMatrix(1, 2), QString("S02"));
+        QCOMPARE(fg->textMatrix(1, 6), QString("30"));
+        QCOMPARE(fg->textMatrix(1, 11), QString("RN-W2"));
+        const qint64 source = fg->textMatrix(1, 0).toLongLong();
+        QVERIFY(source > 0);
+        QCOMPARE(fg->textMatrix(2, 2), QString());
+
+        const double stock = stockOf("S02");
+        auto *type = w->findChild<QComboBox *>("C_PurchaseReturnA_Type");
+        QCOMPARE(type->count(), 2);
+        QVERIFY(!w->save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:仓库不能为空."));
+        auto *storeBox = w->findChild<QLineEdit *>("T_Store_Name");
+        storeBox->setFocus();
+        testui::typeText(storeBox, QStringLiteral("成品"));
+        QTest::keyClick(storeBox, Qt::Key_Return);
+        QVERIFY(!w->save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:退款类型不能为空!"));
+        type->setCurrentIndex(0);
+        QVERIFY(w->save());
+        QCOMPARE(stockOf("S02"), stock - 30);
+        QCOMPARE(value("SELECT ReceivingNoteB_ID FROM T002_PurchaseReturnB WHERE "
+                       "PurchaseReturnB_No = ?",
+                       {w->documentNumber()})
+                     .toLongLong(),
+                 source);
+        // Opened to change it: the refund type chosen again from its list.
+        DocumentEditWindow again(purchasing::purchaseReturn());
+        again.setCmd(QStringLiteral("EDIT"));
+        again.setRsId(value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA WHERE "
+                            "PurchaseReturnA_No = ?",
+                            {w->documentNumber()}));
+        QVERIFY(again.load());
+        auto *stored = again.findChild<QComboBox *>("C_PurchaseReturnA_Type");
+        QVERIFY(!stored->isEditable());
+        QCOMPARE(stored->currentText(), QString("冲抵往来"));
+        QCOMPARE(again.lineGrid()->textMatrix(1, 0), QString::number(source));
+    }
+
+    // The demonstration payment deleted from its list clears the mark of the return it
+    // settled; the prepayments' list shows every prepayment whatever its dates say.
+    void listWindows()
+    {
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-202403080001'")
+                     .toInt(),
+                 1);
+        DocumentListWindow *payments = openList("M002_PaymentA");
+        selectNumber(payments, "PM-202403150001");
+        msg::seam::setNextAnswer(msg::Yes);
+        press(payments, "M_DEL");
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PaymentA WHERE PaymentA_No = 'PM-202403150001'")
+                     .toInt(),
+                 0);
+        QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
+                       "PurchaseReturnA_No = 'RP-202403080001'")
+                     .toInt(),
+                 0);
+
+        DocumentListWindow *prepayments = openList("M002_PriorPayA", QDate::currentDate());
+        QCOMPARE(prepayments->report()->recordCount(), 1);
+        selectNumber(prepayments, "PP-202403200001");
+    }
+
+    // The cash purchase's blank discount box writes 100 when adding.
+    void cashPurchaseBlankDiscount()
+    {
+        auto w = open(purchasing::cashOrder());
+        QVERIFY(w);
+        QCOMPARE(boxText(w.get(), "T_CashOrderA_Discount"), QString("100"));
+        w->findChild<QLineEdit *>("T_CashOrderA_Discount")->clear();
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        QVERIFY(w->save());
+        QCOMPARE(value("SELECT CashOrderA_Discount FROM T002_CashOrderA WHERE CashOrderA_No = ?",
+                       {w->documentNumber()})
+                     .toDouble(),
+                 100.0);
+    }
+
+    // The prepayment's amount shows two decimals once left; any other text is refused there
+    // and at the save; the window closes after its save.
+    void prepaymentAmountBox()
+    {
+        auto w = open(purchasing::priorPay());
+        QVERIFY(w);
+        QVERIFY(!w->findChild<QPushButton *>("CMD_PRINT")->isVisible());
+        QVERIFY(w->findChild<QPushButton *>("CMD_SAVES"));
+        auto *amount = w->findChild<QLineEdit *>("T_PriorPayA_Pay");
+        amount->setFocus();
+        QTest::keyClicks(amount, "1500");
+        w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QCOMPARE(amount->text(), QString("1500.00"));
+        amount->setText("15x");
+        amount->setFocus();
+        w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QTRY_COMPARE(msg::seam::lastText(), QString("出错提示！输入的预付金额必须要为数值型数据"));
+        QCOMPARE(msg::seam::shown().last().title, QString("操作提示"));
+        amount->setText("1500");
+        pickSupplier(w.get(), QStringLiteral("东莞"));
+        auto *payType = w->findChild<QLineEdit *>("T_PayType_Name");
+        payType->setFocus();
+        testui::typeText(payType, QStringLiteral("现金"));
+        QTest::keyClick(payType, Qt::Key_Return);
+        QVERIFY(w->save());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(value("SELECT PriorPayA_Pay FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                       {w->documentNumber()})
+                     .toDouble(),
+                 1500.0);
+        QCOMPARE(value("SELECT Account_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                       {w->documentNumber()})
+                     .toInt(),
+                 0);
+    }
+};
+
+NORLO_TEST(TestPaymentWindows)
+#include "tst_paymentwindows.moc"
