@@ -3,6 +3,7 @@
 #include "core/shell/reportdesign.h"
 #include "core/startup/startuproad.h"
 #include "goods/goods.h"
+#include "goods/opening/openingwindows.h"
 #include "goods/partners/partnerwindows.h"
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     goods::registerWindows();
     partners::registerWindows();
     staff::registerWindows();
+    opening::registerWindows();
     pickers::registerWindows();
     purchasing::registerWindows();
     return core::startApplication(app);

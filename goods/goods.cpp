@@ -11,22 +11,6 @@
 namespace goods {
 namespace {
 
-frames::EditField field(const char *column, const char *label, const char *box, int maxLength,
-                        int row, int column2,
-                        frames::EditField::Kind kind = frames::EditField::Text)
-{
-    frames::EditField f;
-    f.column = QLatin1String(column);
-    f.label = QString::fromUtf8(label);
-    f.box = QLatin1String(box);
-    f.maxLength = maxLength;
-    f.kind = kind;
-    f.gridRow = row;
-    f.gridColumn = column2;
-    f.gridSpan = 1;
-    return f;
-}
-
 frames::ListColumn column(const char *field, const char *caption, int twips,
                           const char *format = "")
 {
@@ -39,6 +23,21 @@ frames::ListColumn column(const char *field, const char *caption, int twips,
 }
 
 } // namespace
+
+frames::EditField editField(const char *column, const char *label, const char *box, int maxLength,
+                            int row, int half, frames::EditField::Kind kind)
+{
+    frames::EditField f;
+    f.column = QLatin1String(column);
+    f.label = QString::fromUtf8(label);
+    f.box = QLatin1String(box);
+    f.maxLength = maxLength;
+    f.kind = kind;
+    f.gridRow = row;
+    f.gridColumn = half;
+    f.gridSpan = 1;
+    return f;
+}
 
 frames::ListWindowConfig goodsListConfig()
 {
@@ -88,18 +87,18 @@ frames::EditWindowConfig goodsEditConfig()
     edit.messageTitle = QStringLiteral("出错提示");
     edit.nameColumn = QStringLiteral("Goods_Name");
 
-    K number = field("Goods_No", "货品编号", "T_Goods_No", 25, 0, 0);
+    K number = editField("Goods_No", "货品编号", "T_Goods_No", 25, 0, 0);
     number.duplicateMessage = QStringLiteral("出错:该货品的编号已经存在！");
     number.fixedAfterAdd = true;
-    K type = field("GoodsType_Name", "货品类型", "T_GoodsType_Name", 0, 1, 1);
+    K type = editField("GoodsType_Name", "货品类型", "T_GoodsType_Name", 0, 1, 1);
     type.kind = K::Shown;
-    K costType = field("Goods_CostType", "成本核算", "C_Goods_CostType", 0, 3, 0, K::Choice);
+    K costType = editField("Goods_CostType", "成本核算", "C_Goods_CostType", 0, 3, 0, K::Choice);
     costType.items = {QStringLiteral("移动加权平均法"), QStringLiteral("不核算成本")};
-    K priceType = field("Goods_PriceType", "售价核算", "C_Goods_PriceType", 0, 3, 1, K::Choice);
+    K priceType = editField("Goods_PriceType", "售价核算", "C_Goods_PriceType", 0, 3, 1, K::Choice);
     priceType.items = {QStringLiteral("销售百分比"), QStringLiteral("指定销售价")};
-    K cost = field("Goods_Cost", "成本价格", "T_Goods_Cost", 15, 4, 0, K::Number);
+    K cost = editField("Goods_Cost", "成本价格", "T_Goods_Cost", 15, 4, 0, K::Number);
     cost.format = QStringLiteral("###0.00");
-    K price = field("Goods_Price", "销售价格", "T_Goods_Price", 15, 4, 1, K::Number);
+    K price = editField("Goods_Price", "销售价格", "T_Goods_Price", 15, 4, 1, K::Number);
     price.format = QStringLiteral("###0.00");
     // The origin area and the default store are picked from their catalogs (a typed text is
     // never taken), with a quick add that neither refreshes a list nor picks the new row.
@@ -120,28 +119,29 @@ frames::EditWindowConfig goodsEditConfig()
             return picker;
         };
     };
-    K area = field("Area_Name", "产    地", "T_Area_Name", 0, 5, 1, K::Custom);
+    K area = editField("Area_Name", "产    地", "T_Area_Name", 0, 5, 1, K::Custom);
     area.makeBox = chooser("Area", "产 地");
-    K store = field("Store_Name", "默认仓库", "T_Store_Name", 0, 7, 0, K::Custom);
+    K store = editField("Store_Name", "默认仓库", "T_Store_Name", 0, 7, 0, K::Custom);
     store.makeBox = chooser("Store", "仓库");
-    K remark = field("Goods_Remark", "备    注", "T_Goods_Remark", 100, 8, 0);
+    K remark = editField("Goods_Remark", "备    注", "T_Goods_Remark", 100, 8, 0);
     remark.gridSpan = 2;
-    edit.fields = {number,
-                   field("Goods_BarCode", "货品条码", "T_Goods_BarCode", 30, 0, 1),
-                   field("Goods_Name", "货品名称", "T_Goods_Name", 50, 1, 0, K::Combo),
-                   type,
-                   field("Goods_Spec", "规    格", "T_Goods_Spec", 50, 2, 0, K::Combo),
-                   field("Goods_Unit", "单    位", "C_Goods_Unit", 10, 2, 1, K::Combo),
-                   costType,
-                   priceType,
-                   cost,
-                   price,
-                   field("Goods_PricePer", "销售百分比", "T_Goods_PricePer", 10, 5, 0, K::Number),
-                   area,
-                   field("Goods_UpQty", "库存上限", "T_Goods_UpQty", 15, 6, 0, K::Number),
-                   field("Goods_DownQty", "库存下限", "T_Goods_DownQty", 15, 6, 1, K::Number),
-                   store,
-                   remark};
+    edit.fields = {
+        number,
+        editField("Goods_BarCode", "货品条码", "T_Goods_BarCode", 30, 0, 1),
+        editField("Goods_Name", "货品名称", "T_Goods_Name", 50, 1, 0, K::Combo),
+        type,
+        editField("Goods_Spec", "规    格", "T_Goods_Spec", 50, 2, 0, K::Combo),
+        editField("Goods_Unit", "单    位", "C_Goods_Unit", 10, 2, 1, K::Combo),
+        costType,
+        priceType,
+        cost,
+        price,
+        editField("Goods_PricePer", "销售百分比", "T_Goods_PricePer", 10, 5, 0, K::Number),
+        area,
+        editField("Goods_UpQty", "库存上限", "T_Goods_UpQty", 15, 6, 0, K::Number),
+        editField("Goods_DownQty", "库存下限", "T_Goods_DownQty", 15, 6, 1, K::Number),
+        store,
+        remark};
     return edit;
 }
 

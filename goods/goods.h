@@ -10,6 +10,11 @@ namespace goods {
 // Called once at start-up, before the main window opens.
 void registerWindows();
 
+// A box of the goods library's edit windows in half a row of the form (half 0 left, 1 right).
+frames::EditField editField(const char *column, const char *label, const char *box, int maxLength,
+                            int row, int half,
+                            frames::EditField::Kind kind = frames::EditField::Text);
+
 frames::ListWindowConfig goodsListConfig();
 frames::EditWindowConfig goodsEditConfig();
 

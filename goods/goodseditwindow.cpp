@@ -23,30 +23,6 @@ namespace {
 
 const QString ErrorTitle = QStringLiteral("出错提示");
 
-QStringList distinctValues(const QString &statement, const QVariantList &params, QWidget *parent)
-{
-    QStringList values;
-    try {
-        QSqlQuery rows = sql::exec(sql::mainConnection(), statement, params);
-        while (rows.next()) {
-            values.append(rows.value(0).toString());
-        }
-    } catch (const sql::Error &e) {
-        msg::showDatabaseFailure(e, msg::Doing::Reading, parent);
-    }
-    return values;
-}
-
-void refill(QComboBox *combo, const QStringList &items)
-{
-    const QString shown = combo->currentText();
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(shown);
-}
-
 } // namespace
 
 GoodsEditWindow::GoodsEditWindow(QWidget *parent)
@@ -67,10 +43,10 @@ GoodsEditWindow::GoodsEditWindow(QWidget *parent)
     typeButton->setText(QStringLiteral("..."));
     typeButton->setFocusPolicy(Qt::NoFocus);
     connect(typeButton, &QToolButton::clicked, this, &GoodsEditWindow::pickGoodsType);
-    placeWithButton(typeName, typeButton);
+    placeBeside(typeName, typeButton);
 
     auto *percentSign = new QLabel(QStringLiteral("%"), this);
-    placeWithButton(m_percentage, percentSign);
+    placeBeside(m_percentage, percentSign);
 
     m_area = qobject_cast<frames::CatalogChooser *>(box(QStringLiteral("Area_Name")));
     m_store = qobject_cast<frames::CatalogChooser *>(box(QStringLiteral("Store_Name")));
@@ -102,22 +78,6 @@ GoodsEditWindow::GoodsEditWindow(QWidget *parent)
     connect(name, &QComboBox::activated, this,
             [this, name] { fillSpecs(name->currentText().trimmed()); });
     resize(620, sizeHint().height());
-}
-
-void GoodsEditWindow::placeWithButton(QWidget *box, QWidget *button)
-{
-    QGridLayout *form = formLayout();
-    int row = 0;
-    int column = 0;
-    int rowSpan = 0;
-    int columnSpan = 0;
-    form->getItemPosition(form->indexOf(box), &row, &column, &rowSpan, &columnSpan);
-    form->removeWidget(box);
-    auto *pair = new QHBoxLayout;
-    pair->setSpacing(2);
-    pair->addWidget(box, 1);
-    pair->addWidget(button);
-    form->addLayout(pair, row, column, rowSpan, columnSpan);
 }
 
 QString GoodsEditWindow::text(const QString &column) const
@@ -162,27 +122,26 @@ void GoodsEditWindow::fillFromRecord(const QSqlRecord &record)
 
 void GoodsEditWindow::fillUnits()
 {
-    refill(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Unit"))),
-           distinctValues(QStringLiteral("SELECT DISTINCT Goods_Unit FROM T001_Goods "
-                                         "WHERE Goods_Unit <> '' ORDER BY Goods_Unit"),
-                          {}, this));
+    refillList(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Unit"))),
+               listValues(QStringLiteral("SELECT DISTINCT Goods_Unit FROM T001_Goods "
+                                         "WHERE Goods_Unit <> '' ORDER BY Goods_Unit")));
 }
 
 void GoodsEditWindow::fillNames()
 {
-    refill(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Name"))),
-           distinctValues(QStringLiteral("SELECT DISTINCT Goods_Name FROM T001_Goods "
+    refillList(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Name"))),
+               listValues(QStringLiteral("SELECT DISTINCT Goods_Name FROM T001_Goods "
                                          "WHERE GoodsType_ID = ? ORDER BY Goods_Name"),
-                          {m_typeCode}, this));
+                          {m_typeCode}));
 }
 
 void GoodsEditWindow::fillSpecs(const QString &name)
 {
-    refill(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Spec"))),
-           distinctValues(QStringLiteral("SELECT DISTINCT Goods_Spec FROM T001_Goods "
+    refillList(qobject_cast<QComboBox *>(box(QStringLiteral("Goods_Spec"))),
+               listValues(QStringLiteral("SELECT DISTINCT Goods_Spec FROM T001_Goods "
                                          "WHERE Goods_Name = ? AND Goods_Spec IS NOT NULL "
                                          "ORDER BY Goods_Spec"),
-                          {name}, this));
+                          {name}));
 }
 
 void GoodsEditWindow::pickGoodsType()

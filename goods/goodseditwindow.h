@@ -33,7 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeWithButton(QWidget *box, QWidget *button);
     void pickGoodsType();
     void fillNames();
     void fillSpecs(const QString &name);

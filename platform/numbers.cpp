@@ -97,6 +97,29 @@ double numericValue(QStringView text)
     return ok ? value : 0.0;
 }
 
+bool isNumberText(QStringView text)
+{
+    // Sign, digits with at most one point among or after them, at least one digit.
+    bool digit = false;
+    bool point = false;
+    bool sign = false;
+    for (QChar c : text) {
+        if (isBlank(c)) {
+            continue;
+        }
+        if (isDigit(c)) {
+            digit = true;
+        } else if ((c == u'+' || c == u'-') && !digit && !point && !sign) {
+            sign = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 QString formatNumber(double value, QStringView pattern)
 {
     const qsizetype point = pattern.indexOf(u'.');

@@ -14,10 +14,10 @@ class QWidget;
 
 namespace frames {
 
-// 新增 修改 删除 预览 打印 导出 退出, or with 审核 反审 and 设置 as well. The seven-button bar
-// neither asks the report-design right nor offers the designer. A document list has 重打 too,
-// and its 审核 and 反审 follow their rights.
-enum class ToolBar { Seven, Ten, Document };
+// 新增 修改 删除 预览 打印 导出 退出; with 审核 反审 and 设置 as well (Ten); with 审核 and 反审 but
+// no 设置 (Nine). The seven- and nine-button bars neither ask the report-design right nor offer
+// the designer. A document list has 重打 too, and its 审核 and 反审 follow their rights.
+enum class ToolBar { Seven, Nine, Ten, Document };
 
 // What Upd_User and Upd_Date of a saved row hold.
 enum class StampUser { CurrentUserNo, CurrentUserName };
@@ -71,6 +71,9 @@ struct ListWindowConfig
     QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;
+    // 审核 and 反审 act on the current row (CatalogListWindow::auditCurrent) under the rights
+    // F_CHECK and F_UNCHECK; otherwise a catalog has nothing to audit and shows them greyed.
+    bool audit = false;
     QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
     QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
 

@@ -168,6 +168,45 @@ void CatalogEditWindow::buildForm()
     m_form->setColumnMinimumWidth(1, 180);
 }
 
+void CatalogEditWindow::placeBeside(QWidget *box, QWidget *beside)
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    m_form->getItemPosition(m_form->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+    m_form->removeWidget(box);
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(box, 1);
+    pair->addWidget(beside);
+    m_form->addLayout(pair, row, column, rowSpan, columnSpan);
+}
+
+QStringList CatalogEditWindow::listValues(const QString &statement, const QVariantList &params)
+{
+    QStringList values;
+    try {
+        QSqlQuery rows = sql::exec(sql::mainConnection(), statement, params);
+        while (rows.next()) {
+            values.append(rows.value(0).toString());
+        }
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+    }
+    return values;
+}
+
+void CatalogEditWindow::refillList(QComboBox *combo, const QStringList &items)
+{
+    const QString shown = combo->currentText();
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(shown);
+}
+
 QWidget *CatalogEditWindow::box(const QString &column) const
 {
     for (int i = 0; i < m_config.fields.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -103,6 +104,13 @@ protected:
     QGridLayout *formLayout() const { return m_form; }
     // The row of buttons along the bottom, for the buttons a window adds.
     QHBoxLayout *buttonLayout() const { return m_buttons; }
+    // Puts a widget (a "..." button, a unit) right of a box, in the box's place in the form.
+    void placeBeside(QWidget *box, QWidget *beside);
+    // The first column of a query's rows, for a box's drop-down list; a failure is shown over
+    // the window and gives none.
+    QStringList listValues(const QString &statement, const QVariantList &params = {});
+    // A drop-down list replaced by the items, nothing chosen, the box's text kept.
+    static void refillList(QComboBox *combo, const QStringList &items);
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

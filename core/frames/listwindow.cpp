@@ -29,7 +29,7 @@ namespace frames {
 namespace {
 
 // Which bars carry a button.
-enum Bars { AllBars = 0, NotSeven = 1, DocumentOnly = 2 };
+enum Bars { AllBars = 0, NotSeven = 1, DocumentOnly = 2, WithDesigner = 3 };
 
 struct ButtonSpec
 {
@@ -50,7 +50,7 @@ constexpr ButtonSpec Buttons[] = {
     {"M_PRINT", "打印", QStyle::SP_DialogSaveButton, AllBars},
     {"M_PRINTTWO", "重打", QStyle::SP_FileDialogInfoView, DocumentOnly},
     {"M_EXCEL", "导出", QStyle::SP_CustomBase, AllBars}, // drawn: exportIcon
-    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, NotSeven},
+    {"M_SETREPORT", "设置", QStyle::SP_FileDialogListView, WithDesigner},
     {"M_EXIT", "退出", QStyle::SP_DialogCloseButton, AllBars},
 };
 
@@ -61,6 +61,8 @@ bool onBar(const ButtonSpec &spec, ToolBar bar)
         return bar != ToolBar::Seven;
     case DocumentOnly:
         return bar == ToolBar::Document;
+    case WithDesigner:
+        return bar == ToolBar::Ten || bar == ToolBar::Document;
     case AllBars:
         break;
     }
@@ -196,7 +198,7 @@ void CatalogListWindow::loadTemplate()
 void CatalogListWindow::askRights()
 {
     const QString key = m_config.rightsMenuKey();
-    const bool ten = m_config.toolBar != ToolBar::Seven;
+    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     const bool document = m_config.toolBar == ToolBar::Document;
     try {
         m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
@@ -209,6 +211,10 @@ void CatalogListWindow::askRights()
         m_rights.check = document && hasRight(QStringLiteral("F_CHECK"), key);
         m_rights.uncheck = document && hasRight(QStringLiteral("F_UNCHECK"), key);
         m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
+        if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
+            m_rights.check = hasRight(QStringLiteral("F_CHECK"), key);
+            m_rights.uncheck = hasRight(QStringLiteral("F_UNCHECK"), key);
+        }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
@@ -220,7 +226,7 @@ void CatalogListWindow::buildToolBar()
     m_top->setObjectName(QStringLiteral("Tb_Top"));
     m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_top->setMovable(false);
-    const bool ten = m_config.toolBar != ToolBar::Seven;
+    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     for (const ButtonSpec &spec : Buttons) {
         if (!onBar(spec, m_config.toolBar)) {
             continue;
@@ -241,6 +247,8 @@ void CatalogListWindow::buildToolBar()
     button(QStringLiteral("M_EXCEL"))->setEnabled(m_rights.excel);
     if (ten) {
         button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
+    }
+    if (m_config.toolBar != ToolBar::Seven) {
         // 审核 and 反审 have nothing to act on in a catalog (no rights asked): shown greyed.
         button(QStringLiteral("M_CHECK"))->setEnabled(m_rights.check);
         button(QStringLiteral("M_UNCHECK"))->setEnabled(m_rights.uncheck);
@@ -419,6 +427,9 @@ void CatalogListWindow::onButton(const QString &key)
         openEditWindow(QStringLiteral("EDIT"));
     } else if (key == QLatin1String("M_DEL")) {
         deleteCurrent();
+    } else if ((key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK")) &&
+               m_config.audit) {
+        auditCurrent(key == QLatin1String("M_CHECK")); // a document list audits in its own way
     } else if (key == QLatin1String("M_SETREPORT")) {
         // The window keeps the template it loaded: a new design shows when it opens again.
         windows::openReportDesigner(this, report::templateFile(m_config.templateFile));
@@ -463,6 +474,8 @@ QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
     }
     return {};
 }
+
+void CatalogListWindow::auditCurrent(bool) {}
 
 void CatalogListWindow::deleteRecord(const QSqlDatabase &db, int id)
 {

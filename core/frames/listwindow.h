@@ -38,8 +38,8 @@ struct ListRights
     bool print = false;
     bool excel = false;
     bool setReport = false;
-    bool check = false;   // document lists only
-    bool uncheck = false; // document lists only
+    bool check = false;   // document lists and lists that audit their rows only
+    bool uncheck = false; // the same
 };
 
 class CatalogListWindow : public QWidget, public windows::Refreshable
@@ -90,6 +90,9 @@ protected:
     // fetched again, which collects the texts anew. A list that fills a grid of its own
     // collects them here instead.
     virtual void searchFieldChosen(int index);
+    // 审核 (true) and 反审 (false) on the current row, in a list that audits its rows.
+    // Default: nothing.
+    virtual void auditCurrent(bool audit);
     // 删除: asks, then deletes the current row in one transaction (deleteRefusal, then
     // deleteRecord) and fetches again. A list whose rows are no records of one id (a tree)
     // deletes in its own way.

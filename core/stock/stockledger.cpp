@@ -42,6 +42,14 @@ void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
     repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
 }
 
+void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+{
+    sql::exec(db,
+              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? "
+                             "AND Ledger_LineID = ?"),
+              {kind, lineId});
+}
+
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId)
 {

@@ -23,6 +23,9 @@ inline constexpr const char *OtherIssue = "StoreEOut";        // out
 void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
 // One line's movement as the stored line gives it now (opening stock: one row is one line).
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// One line's movement taken out while its stored line still stands: a change of opening stock
+// takes the old quantity out of the stock before the new one is averaged in.
+void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // The movements of the lines just written under the new ids firstLineId..lastLineId, which
 // the ledger cannot hold yet: one statement.
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,

@@ -751,7 +751,7 @@ QStringList splitStatements(const QString &script)
     QStringList out;
     for (const QString &statement : statements) {
         if (hasCode(statement)) {
-            out.append(statement.trimmed());
+            out.append(withoutComments(statement).trimmed());
         }
     }
     return out;

@@ -12,10 +12,13 @@
 #include "core/session.h"
 #include "core/shell/quickadd.h"
 #include "core/shell/windowregistry.h"
+#include "platform/messages.h"
 #include "platform/sql/sql.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 
 namespace goodstest {
 
@@ -54,5 +57,14 @@ public:
 
     testhost::MainWindowHost host;
 };
+
+// Picks the goods type of that caption in the goods-type picker the next dialog is.
+inline void pickTypeNext(const QString &caption)
+{
+    msg::seam::onNextDialog([caption](QDialog *picker) {
+        QTreeWidget *tree = testui::child<QTreeWidget>(picker, QStringLiteral("Dtv"));
+        testui::doubleClickNode(tree, testui::node(tree, caption));
+    });
+}
 
 } // namespace goodstest

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using goodstest::pickTypeNext;
 using testbook::value;
 using testui::child;
 using testui::click;
@@ -47,15 +48,6 @@ int rowOf(GoodsListWindow *list, const QString &number)
 bool enabled(GoodsListWindow *list, const char *key)
 {
     return list->button(QLatin1String(key))->isEnabled();
-}
-
-// Picks the goods type of that caption in the goods-type picker the next dialog is.
-void pickTypeNext(const QString &caption)
-{
-    msg::seam::onNextDialog([caption](QDialog *picker) {
-        QTreeWidget *tree = child<QTreeWidget>(picker, "Dtv");
-        testui::doubleClickNode(tree, testui::node(tree, caption));
-    });
 }
 
 // Leaves a box as the user does, by Tab (the window must be active).

@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(formatNumber(value, pattern), text);
     }
 
+    // Boxes that refuse what is no number take a text only when all of it is one.
+    void wholeTextsAreNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("decimal") << "12.5" << true;
+        QTest::newRow("signed, blanks inside") << " -1 234.5 " << true;
+        QTest::newRow("point first") << ".5" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("sign alone") << "-" << false;
+        QTest::newRow("letter after") << "8元" << false;
+        QTest::newRow("letter O") << "1O" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+        QTest::newRow("comma") << "1,5" << false;
+        QTest::newRow("sign after digits") << "5-" << false;
+    }
+
+    void wholeTextsAreNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(isNumberText(text), number);
+    }
+
     void columnFormatAndAlignmentAreForDisplay()
     {
         Grid grid;

@@ -191,6 +191,24 @@ private slots:
         QVERIFY(parts[1].endsWith("SELECT 'it''s;'"));
     }
 
+    // An apostrophe in a comment must not turn the rest into a string, where the driver would
+    // then take the ':' of a literal for a placeholder of its own.
+    void commentsDoNotReachTheDriver()
+    {
+        m_engine->create("D01");
+        sql::ScopedConnection conn("D01");
+        sql::runScript(conn.db(), "CREATE TABLE N (t TEXT);\n"
+                                  "-- the supplier's note, at 10:30\n"
+                                  "INSERT INTO N VALUES ('at 10:30'); /* it's */\n"
+                                  "INSERT INTO N /* a:b */ VALUES ('x--y');");
+        QSqlQuery rows = sql::exec(conn.db(), "SELECT t FROM N ORDER BY t");
+        QStringList texts;
+        while (rows.next()) {
+            texts.append(rows.value(0).toString());
+        }
+        QCOMPARE(texts, QStringList({"at 10:30", "x--y"}));
+    }
+
     void tokensBecomeTheEnginesTypes()
     {
         m_engine->create("D01");

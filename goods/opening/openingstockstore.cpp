@@ -1,0 +1,71 @@
+#include "goods/opening/openingstockstore.h"
+
+#include "core/stock/goodsrules.h"
+#include "core/stock/stockledger.h"
+#include "platform/sql/sql.h"
+
+namespace opening {
+
+std::optional<StoredEntry> lockEntry(const QSqlDatabase &db, qint64 id)
+{
+    // Writing the row holds it: on the server a second save, delete or audit of the entry waits
+    // here until this one ends, and then reads what this one stored.
+    QSqlQuery row = sql::exec(db,
+                              QStringLiteral("UPDATE T001_InitialStorage "
+                                             "SET InitialStorage_CHECK = InitialStorage_CHECK "
+                                             "WHERE InitialStorage_ID = ? RETURNING Goods_No, "
+                                             "InitialStorage_Qty, InitialStorage_Cost, "
+                                             "InitialStorage_CHECK"),
+                              {id});
+    if (!row.next()) {
+        return std::nullopt;
+    }
+    StoredEntry entry{row.value(0).toString().trimmed(), row.value(1).toDouble(),
+                      row.value(2).toDouble(), row.value(3).toInt() == 1};
+    row.finish(); // the embedded engine ends the statement only now
+    return entry;
+}
+
+void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntry> &before,
+               const QString &goodsNo, double qty, double cost)
+{
+    if (before) {
+        stock::updateMovingAverageCost(db, before->goodsNo, -before->qty, before->cost);
+        // The new quantity replaces the old one: it is averaged with the stock without it.
+        stock::removeLine(db, QLatin1String(stock::OpeningStock), id);
+    }
+    stock::updateMovingAverageCost(db, goodsNo, qty, cost);
+    stock::postLine(db, QLatin1String(stock::OpeningStock), id);
+}
+
+bool removeEntry(const QSqlDatabase &db, qint64 id)
+{
+    const std::optional<StoredEntry> entry = lockEntry(db, id);
+    if (!entry) {
+        return false;
+    }
+    stock::updateMovingAverageCost(db, entry->goodsNo, -entry->qty, entry->cost);
+    sql::exec(db, QStringLiteral("DELETE FROM T001_InitialStorage WHERE InitialStorage_ID = ?"),
+              {id});
+    stock::postLine(db, QLatin1String(stock::OpeningStock),
+                    id); // the line is gone: so is its movement
+    return true;
+}
+
+AuditResult setAudited(const QSqlDatabase &db, qint64 id, bool audited)
+{
+    const std::optional<StoredEntry> entry = lockEntry(db, id);
+    if (!entry) {
+        return AuditResult::Gone;
+    }
+    if (entry->audited == audited) {
+        return AuditResult::Already;
+    }
+    sql::exec(db,
+              QStringLiteral("UPDATE T001_InitialStorage SET InitialStorage_CHECK = ? "
+                             "WHERE InitialStorage_ID = ?"),
+              {audited ? 1 : 0, id});
+    return AuditResult::Done;
+}
+
+} // namespace opening
