@@ -105,6 +105,20 @@ private slots:
                  90.0);
     }
 
+    // A goods met again after other goods, its number typed in another case, still reads the
+    // stock with its first line when its cost is worked out.
+    void aGoodsMetAgainReadsItsEarlierLine()
+    {
+        QVERIFY(
+            store(rn)
+                .add(receivingNote("RN-X9", "S001", 2,
+                                   {line("T1", 10, 7), line("T2", 1.5, 4), line("t1", 5, 10, 90)}))
+                .saved());
+        QCOMPARE(cost("T1"), 6.6);
+        QCOMPARE(stockOf("T1"), 25.0);
+        QCOMPARE(cost("T2"), 4.0);
+    }
+
     // A change undoes the stored lines' cost and stock and applies the new lines; a delete
     // undoes them.
     void changeAndDeleteUndoTheCostRule()
