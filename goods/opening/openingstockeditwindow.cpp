@@ -85,7 +85,7 @@ void OpeningStockEditWindow::fillStores()
 
 void OpeningStockEditWindow::fillFromRecord(const QSqlRecord &record)
 {
-    // The type and the specification are not stored with the entry: they stay empty until
+    // The goods type and its 规格 (size) are not stored with the entry: they stay empty until
     // they are chosen again, and the check finds the goods anew.
     frames::CatalogEditWindow::fillFromRecord(record);
     m_storeId = record.value(QStringLiteral("Store_ID")).toInt();

@@ -328,8 +328,8 @@ private:
     void paginate();
     double bandHeight(const GridPlace &g, const Band &band) const;
 
-    // The painter takes the font of a spec, resolved once per spec; its number for the text
-    // cache.
+    // The painter takes the font a template asks for, resolved once per font; its number keys the
+    // text cache.
     int useFont(QPainter &p, const FontSpec &spec, const Report &report);
     // A section, or the part of it that falls on one page: where it goes and what it shows.
     struct SectionPlace
