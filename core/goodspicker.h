@@ -1,6 +1,6 @@
 // The goods picker F020_Goods_List as the windows of every subsystem open it (the purchasing,
 // sales and warehouse line grids, the goods split window): a modal dialog in which the user
-// finds one goods by type, bar code, number, name or specification, with its price and stock
+// finds one goods by type, bar code, number, name or size, with its price and stock
 // in view, and hands it to the caller. The pickers subsystem registers the dialog in the window
 // registry under its name; what a caller hands over travels as the dialog's properties.
 //
@@ -17,12 +17,12 @@ class QWidget;
 namespace windows {
 
 inline constexpr const char *GoodsPickerName = "F020_Goods_List";
-// The column map of every grid-mode caller: bar code, number, name, specification, unit and
+// The column map of every grid-mode caller: bar code, number, name, size, unit and
 // price to columns 1, 2, 3, 4, 5 and 9 (discount and discounted price to 7 and 8 with
 // discounts in use), editing resumes in column 6.
 inline constexpr const char *StandardColumnMap = "1111111234596";
 
-// What split mode hands back: the picked row's number, name, specification, unit, and its
+// What split mode hands back: the picked row's number, name, size, unit, and its
 // price and stock as the grid shows them (two decimals).
 struct PickedGoods
 {

@@ -1,7 +1,7 @@
 // The goods edit window F001_Goods_Auto (货品资料): adds one goods or changes one, on the
 // catalog edit frame. The type comes from the goods-type picker, the origin area and the default
-// store from drop-down panels with their quick adds; the name and specification boxes offer
-// the names of the type's goods and the specifications of the chosen name; the sales price
+// store from drop-down panels with their quick adds; the name and size boxes offer
+// the names of the type's goods and the sizes of the chosen name; the sales price
 // follows the cost under "销售百分比".
 #pragma once
 

@@ -1,6 +1,6 @@
 // The goods picker F020_Goods_List (货品列表): the goods-type tree, four filter boxes and the
 // goods with their price and stock. A double-click or Enter on a goods, or Enter in the number,
-// name or specification box, picks it into the caller (core/goodspicker.h) and closes; Esc
+// name or size box, picks it into the caller (core/goodspicker.h) and closes; Esc
 // closes without a pick.
 //
 // Windows of other subsystems open it through core, without including this header:
@@ -72,7 +72,7 @@ private:
     QLineEdit *m_spec;
     Grid *m_grid;
     bool m_shown = false;
-    // Esc closes the picker unless a key was released in the number, name or specification box
+    // Esc closes the picker unless a key was released in the number, name or size box
     // since it took the focus.
     bool m_keyPreview = true;
 

@@ -1,5 +1,5 @@
 -- The goods list by its search bar: the goods whose number ("0"), bar code ("1"), name ("2")
--- or specification ("3") contains the text, whatever its case; with no field chosen ("-1"),
+-- or size ("3") contains the text, whatever its case; with no field chosen ("-1"),
 -- those where any of the four does. An empty text: every goods. Ordered by the number's
 -- length, then the number. :1 the field's index as text, :2 the text, trimmed.
 SELECT g.Goods_ID, g.Goods_No, g.Goods_BarCode, g.Goods_Name, t.GoodsType_Name, g.Goods_Spec,

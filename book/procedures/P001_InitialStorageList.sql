@@ -1,5 +1,5 @@
 -- The opening stock for its list window, in id order: each entry with its goods' name,
--- specification and unit and its store's name; InitialStorage_CHECK reads "已审" for an audited
+-- size and unit and its store's name; InitialStorage_CHECK reads "已审" for an audited
 -- entry and is empty for an open one.
 -- :1 search-field index as text ("-1" none; "0" goods number, "1" goods name, "2" store name),
 -- :2 search text, trimmed. With a field chosen and a text given: the entries whose field holds

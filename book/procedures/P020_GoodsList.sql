@@ -1,9 +1,9 @@
 -- The goods picker's rows, a batch at a time: the goods of V005_StoreGoodsID_Qty of one type
 -- (its own goods, not its subtypes'; every type for the empty code) whose bar code, number,
--- name and specification contain the texts given (an empty text filters nothing; case does not
+-- name and size contain the texts given (an empty text filters nothing; case does not
 -- matter), after the goods (:6 length, :7 number) last read, in the order of the number's
 -- length, then the number, at most :8 of them.
--- :1 type code, :2 bar code, :3 number, :4 name, :5 specification (texts trimmed).
+-- :1 type code, :2 bar code, :3 number, :4 name, :5 size (texts trimmed).
 SELECT v.Goods_BarCode, v.Goods_No, v.Goods_Name, v.Goods_Spec, v.Goods_Unit, v.Goods_Cost,
        v.Goods_Price, v.T_QTY, v.Goods_Remark
 FROM V005_StoreGoodsID_Qty v

@@ -179,7 +179,7 @@ struct GridColumn
 };
 
 // The line grid FG: a caption row and 999 line rows. Columns 1 to 10 are the same in every
-// goods grid: bar code, goods number, name, specification, unit, quantity, discount,
+// goods grid: bar code, goods number, name, size, unit, quantity, discount,
 // discounted price, price, amount; the others differ by kind.
 struct LineGridSpec
 {

@@ -363,7 +363,7 @@ void LineGrid::enterReleased()
         }
         moveTo(Qty);
     }
-    // A name, specification and unit typed in carry on to the quantity.
+    // A name, size and unit typed in carry on to the quantity.
     for (const int col : {int(GoodsName), int(Spec), int(Unit)}) {
         if (c == col) {
             if (text(r, c).trimmed().isEmpty()) {

@@ -4,7 +4,7 @@
 // a line and on to the next; quantities, discounts and prices recompute the amounts and the
 // totals; the whole-document discount reprices every line; a line picker copies lines in.
 // Columns 1 to 10 are the same in every goods grid (bar code, goods number, name,
-// specification, unit, quantity, discount, discounted price, price, amount); the kind's row
+// size, unit, quantity, discount, discounted price, price, amount); the kind's row
 // names the rest.
 #pragma once
 

@@ -173,7 +173,7 @@ bool OpeningStockEditWindow::check()
     }
     QVariant found;
     try {
-        // A goods whose specification was never written counts as one without.
+        // A goods whose size was never written counts as one without.
         found = sql::scalar(
             sql::mainConnection(),
             QStringLiteral("SELECT Goods_No FROM T001_Goods WHERE GoodsType_ID = ? "

@@ -1,6 +1,6 @@
 // The opening-stock edit window F001_InitialStorage_Auto (库存初始化): adds one entry or changes
 // one, on the catalog edit frame. The goods is found from its type (the goods-type picker), its
-// name and its specification; the save moves the goods' cost and stock in its transaction
+// name and its size; the save moves the goods' cost and stock in its transaction
 // (opening/openingstockstore.h) and refuses an entry that was audited meanwhile.
 #pragma once
 
@@ -28,7 +28,7 @@ public:
     bool load() override;
     QString goodsTypeCode() const { return m_typeCode; }
     // The goods the entry is for: empty when adding, the stored one when changing, the one the
-    // check finds from type, name and specification once it has run.
+    // check finds from type, name and size once it has run.
     QString goodsNo() const { return m_goodsNo; }
     int storeId() const { return m_storeId; }
 

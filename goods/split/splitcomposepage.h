@@ -69,7 +69,7 @@ private:
     QLineEdit *m_goods = nullptr;
     QPushButton *m_goodsButton = nullptr;
     QLineEdit *m_qty = nullptr;
-    QList<QLabel *> m_info; // name, specification, unit, stock, price
+    QList<QLabel *> m_info; // name, size, unit, stock, price
     SplitLineGrid *m_grid = nullptr;
     QList<QPushButton *> m_inType;
     QLineEdit *m_sumQty = nullptr;

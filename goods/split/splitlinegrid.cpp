@@ -100,7 +100,7 @@ void SplitLineGrid::reset()
 void SplitLineGrid::fitColumns()
 {
     autoSizeCols();
-    // Room to type a name, a specification or a remark before the column grows to its text.
+    // Room to type a name, a size or a remark before the column grows to its text.
     for (const auto &[column, twips] : {std::pair{GoodsName, 2400}, {Spec, 1500}, {Remark, 2400}}) {
         if (colWidthTwips(column) < twips) {
             setColWidthTwips(column, twips);
@@ -281,7 +281,7 @@ void SplitLineGrid::enter()
         return;
     }
     const auto cell = [this, r](int c) { return textMatrix(r, c); };
-    // Bar code, then goods number, then name, specification and unit: each on the column the
+    // Bar code, then goods number, then name, size and unit: each on the column the
     // step before left current; a blank cell ends the walk there.
     if (col() == BarCode && (blank(cell(BarCode)) || !lookUp(r, BarCode))) {
         return;

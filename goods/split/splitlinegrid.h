@@ -81,7 +81,7 @@ private:
     bool lookUp(int row, int column);
     void moveTo(int row, int column);
     void applyDiscount(int row);
-    // Each column as wide as its texts, the name, specification and remark a little wider.
+    // Each column as wide as its texts, the name, size and remark a little wider.
     void fitColumns();
 
     bool m_assembly;

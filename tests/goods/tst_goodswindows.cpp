@@ -153,7 +153,7 @@ private slots:
         QTest::newRow("number") << 0 << " s0 " << QStringList{"S01", "S02"};
         QTest::newRow("bar code") << 1 << "500134" << QStringList{"M01"};
         QTest::newRow("name") << 2 << "螺丝" << QStringList{"L01", "L02", "S02"};
-        QTest::newRow("specification") << 3 << "MM" << QStringList{"E02", "S01", "W01"};
+        QTest::newRow("size") << 3 << "MM" << QStringList{"E02", "S01", "W01"};
         QTest::newRow("any field") << -1 << "M4" << QStringList{"L01", "L02"};
         QTest::newRow("blank: all")
             << 2 << "  " << QStringList{"E01", "E02", "L01", "L02", "L03", "M01", "N01",
@@ -194,7 +194,7 @@ private slots:
             QTest::mouseClick(child<QToolButton>(d, "CMD_GoodsType"), Qt::LeftButton);
             QCOMPARE(child<QLineEdit>(d, "T_GoodsType_Name")->text(), QString("螺丝"));
             QCOMPARE(d->property("F_GoodsType_ID").toString(), QString("C001003001"));
-            // The type's goods names are offered, and the specifications of a chosen name.
+            // The type's goods names are offered, and the sizes of a chosen name.
             auto *name = child<QComboBox>(d, "T_Goods_Name");
             QCOMPARE(name->findText("十字盘头螺丝"), 0);
             name->setCurrentIndex(0);

@@ -88,7 +88,7 @@ void choose(QComboBox *combo, const QString &text)
     emit combo->activated(index);
 }
 
-// What a user enters into an open edit window: type (picked), name, specification and store
+// What a user enters into an open edit window: type (picked), name, size and store
 // chosen, quantity and cost typed; empty texts are left as they are.
 struct Entry
 {
