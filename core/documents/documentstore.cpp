@@ -253,10 +253,12 @@ void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
         return;
     }
     // While the stock still holds every stored line, as the rule undoes them one by one.
+    QList<stock::CostMovement> undone;
+    undone.reserve(lines.size());
     for (const StoredLine &line : lines) {
-        stock::updateMovingAverageCost(m_db, line.goodsNo, -m_kind.effects.costSign * line.qty,
-                                       line.dprice);
+        undone.append({line.goodsNo, -m_kind.effects.costSign * line.qty, line.dprice});
     }
+    stock::updateMovingAverageCost(m_db, undone);
 }
 
 void DocumentStore::removeLines(const QString &number) const
@@ -362,16 +364,19 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     }
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
     // The cost rule takes the lines one by one, each before its movement is in the ledger and
-    // after those of the earlier lines: the movements wait until a line of goods among them
-    // comes, and go in together then.
+    // after those of the earlier lines: the lines go to the rule and then to the ledger in
+    // runs that each hold a goods once, a run ending where a goods of it comes again.
     qint64 firstUnposted = firstLineId;
     QSet<QString> unpostedGoods;
+    QList<stock::CostMovement> unpostedCosts;
     const auto post = [&](qint64 upTo) {
+        stock::updateMovingAverageCost(m_db, unpostedCosts);
         if (!effects.stockKind.isEmpty() && upTo >= firstUnposted) {
             stock::postNewLines(m_db, effects.stockKind, firstUnposted, upTo);
         }
         firstUnposted = upTo + 1;
         unpostedGoods.clear();
+        unpostedCosts.clear();
     };
     lineId = firstLineId;
     for (const DocumentLine &line : draft.lines) {
@@ -387,7 +392,7 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
             if (!plain || unpostedGoods.contains(key)) {
                 post(lineId - 1);
             }
-            stock::updateMovingAverageCost(m_db, goods, effects.costSign * line.qty, line.dprice);
+            unpostedCosts.append({goods, effects.costSign * line.qty, line.dprice});
             unpostedGoods.insert(key);
         }
         ++lineId;

@@ -7,6 +7,8 @@
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -99,49 +101,240 @@ qint64 wholeQuantity(double quantity)
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price)
 {
-    const QString number = goodsNo.trimmed();
+    updateMovingAverageCost(db, QList<CostMovement>{{goodsNo, quantity, price}});
+}
+
+namespace {
+
+// Values for statements of one value or row each, at most 512 to a statement. A statement
+// whose number of values varies is written for a few sizes only (the server keeps one prepared
+// statement per text): each part is filled up with its last value to a power of two.
+template <typename T> QList<QList<T>> paddedParts(const QList<T> &all)
+{
+    constexpr qsizetype PerStatement = 512;
+    QList<QList<T>> parts;
+    for (qsizetype first = 0; first < all.size(); first += PerStatement) {
+        QList<T> part = all.mid(first, PerStatement);
+        qsizetype size = 1;
+        while (size < part.size()) {
+            size *= 2;
+        }
+        while (part.size() < size) {
+            part.append(part.constLast());
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+QString marks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QLatin1String(", "));
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A goods row as the cost rule reads and changes it.
+struct CostedGoods
+{
+    qint64 id = 0;
+    QString number; // as stored
+    bool moving = false;
+    bool percent = false;
+    double cost = 0;
+    double salesPrice = 0;
+    double percentage = 0;
+    double stock = 0;
+    bool changed = false;
+};
+
+// Locks the goods rows of the numbers as it reads them (see lockGoods) and gives them.
+QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &numbers)
+{
+    QList<CostedGoods> rows;
+    for (const QVariantList &params : paddedParts(numbers)) {
+        QSqlQuery goods =
+            sql::exec(db,
+                      QStringLiteral("UPDATE T001_Goods SET Goods_Cost = Goods_Cost WHERE "
+                                     "Goods_No IN (%1) RETURNING Goods_ID, Goods_No, Goods_Cost, "
+                                     "Goods_Price, Goods_CostType, Goods_PriceType, "
+                                     "Goods_PricePer")
+                          .arg(marks(params.size())),
+                      params);
+        while (goods.next()) {
+            CostedGoods row;
+            row.id = goods.value(0).toLongLong();
+            row.number = goods.value(1).toString();
+            row.cost = goods.value(2).toDouble();
+            row.salesPrice = goods.value(3).toDouble();
+            row.moving = goods.value(4).toString() == QString::fromUtf8(MovingAverageCost);
+            row.percent = goods.value(5).toString() == QString::fromUtf8(PercentOfCost);
+            row.percentage = goods.value(6).toDouble();
+            rows.append(row);
+        }
+        goods.finish(); // the embedded engine ends the statement only now
+    }
+    return rows;
+}
+
+// The stock of each moving-average row, read after all of them are locked: on the server a
+// save that held one of them has ended by now, and its lines are read with the rest.
+void readStock(const QSqlDatabase &db, QList<CostedGoods> &rows)
+{
+    QHash<qint64, CostedGoods *> byId;
+    for (CostedGoods &row : rows) {
+        if (row.moving) {
+            byId.insert(row.id, &row);
+        }
+    }
+    QVariantList ids;
+    for (const qint64 id : byId.keys()) {
+        ids.append(id);
+    }
+    for (const QVariantList &params : paddedParts(ids)) {
+        // Summed as GoodsSum sums it: the ledger's goods numbers compared without case.
+        QSqlQuery stock = sql::exec(
+            db,
+            QStringLiteral("SELECT g.Goods_ID, (SELECT SUM(l.Ledger_Qty) FROM T005_StockLedger l "
+                           "WHERE l.Goods_No = g.Goods_No) FROM T001_Goods g "
+                           "WHERE g.Goods_ID IN (%1)")
+                .arg(marks(params.size())),
+            params);
+        while (stock.next()) {
+            if (CostedGoods *row = byId.value(stock.value(0).toLongLong())) {
+                row->stock = stock.value(1).toDouble(); // none when it never moved
+            }
+        }
+    }
+}
+
+void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
+{
+    QList<const CostedGoods *> changed;
+    for (const CostedGoods &row : rows) {
+        if (row.changed) {
+            changed.append(&row);
+        }
+    }
+    for (const QList<const CostedGoods *> &part : paddedParts(changed)) {
+        const qsizetype size = part.size();
+        QVariantList params;
+        for (const CostedGoods *row : std::as_const(part)) {
+            params << row->id << row->cost;
+        }
+        for (const CostedGoods *row : std::as_const(part)) {
+            params << row->id << row->salesPrice;
+        }
+        for (const CostedGoods *row : std::as_const(part)) {
+            params << row->id;
+        }
+        const QString when = QStringList(size, QStringLiteral("WHEN ? THEN CAST(? AS DOUBLE "
+                                                              "PRECISION)"))
+                                 .join(u' ');
+        sql::exec(db,
+                  QStringLiteral("UPDATE T001_Goods SET Goods_Cost = CASE Goods_ID %1 END, "
+                                 "Goods_Price = CASE Goods_ID %1 END WHERE Goods_ID IN (%2)")
+                      .arg(when, marks(size)),
+                  params);
+    }
+}
+
+} // namespace
+
+void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &movements)
+{
+    if (movements.isEmpty()) {
+        return;
+    }
     // Inside a save the save's transaction undoes everything on an error; alone, its own.
     std::optional<sql::Transaction> own;
     if (!sql::inTransaction(db)) {
         own.emplace(db);
     }
-    // Locks the goods row as it reads it: on the server a second save of the same goods waits
-    // here until this one ends, and then reads the stock with this one's lines.
-    QSqlQuery goods = sql::exec(db,
-                                QStringLiteral("UPDATE T001_Goods SET Goods_Cost = Goods_Cost "
-                                               "WHERE Goods_No = ? RETURNING Goods_Cost, "
-                                               "Goods_Price, Goods_CostType, Goods_PriceType, "
-                                               "Goods_PricePer"),
-                                {number});
-    const bool found = goods.next();
-    const bool moving = found && goods.value(2).toString() == QString::fromUtf8(MovingAverageCost);
-    const double oldCost = found ? goods.value(0).toDouble() : 0;
-    double salesPrice = found ? goods.value(1).toDouble() : 0;
-    const bool percent = found && goods.value(3).toString() == QString::fromUtf8(PercentOfCost);
-    const double percentage = found ? goods.value(4).toDouble() : 0;
-    goods.finish(); // the embedded engine ends the statement only now
-    if (!moving) {
+    QVariantList numbers;
+    QSet<QString> seen;
+    for (const CostMovement &movement : movements) {
+        const QString number = movement.goodsNo.trimmed();
+        if (!seen.contains(number)) {
+            seen.insert(number);
+            numbers.append(number);
+        }
+    }
+    QList<CostedGoods> rows = lockCostedGoods(db, numbers);
+    // Each number to its row as the engine matches them: spelt alike, or alike but for the
+    // case of plain letters; any other number is asked of the engine, whose case folding
+    // beyond ASCII differs between the engines.
+    QHash<QString, qsizetype> exact;
+    QHash<QString, qsizetype> folded;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        exact.insert(rows.at(i).number, i);
+        if (isAscii(rows.at(i).number)) {
+            folded.insert(rows.at(i).number.toCaseFolded(), i);
+        }
+    }
+    QHash<QString, qsizetype> rowOf;
+    for (const QVariant &value : std::as_const(numbers)) {
+        const QString number = value.toString();
+        qsizetype row = exact.value(number, -1);
+        if (row < 0 && isAscii(number)) {
+            row = folded.value(number.toCaseFolded(), -1);
+        }
+        if (row < 0) {
+            const QVariant id = sql::scalar(
+                db, QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No = ?"), {number});
+            for (qsizetype i = 0; !id.isNull() && i < rows.size(); ++i) {
+                if (rows.at(i).id == id.toLongLong()) {
+                    row = i;
+                }
+            }
+        }
+        if (row >= 0) {
+            rowOf.insert(number, row);
+        }
+    }
+    bool anyMoving = false;
+    for (const CostedGoods &row : std::as_const(rows)) {
+        anyMoving = anyMoving || row.moving;
+    }
+    if (!anyMoving) {
         if (own) {
             own->commit();
         }
         return;
     }
-    const double q = double(wholeQuantity(quantity));
-    const double stock = goodsSum(db, number).value_or(0);
-    double cost = price;
-    // No stock before the movement (none, or less than none): the movement's own price, as
-    // when the movement takes the stock to exactly none.
-    if (stock > 0 && q + stock != 0) {
-        cost = numericValue(
-            formatNumber((stock * oldCost + q * price) / (q + stock), QStringView(u"0.00")));
+    readStock(db, rows);
+    // In order: a goods met again takes the cost the earlier movement left it, against the
+    // same stock (none of the movements is in the ledger yet).
+    for (const CostMovement &movement : movements) {
+        const qsizetype index = rowOf.value(movement.goodsNo.trimmed(), -1);
+        if (index < 0 || !rows.at(index).moving) {
+            continue;
+        }
+        CostedGoods &row = rows[index];
+        const double q = double(wholeQuantity(movement.quantity));
+        double cost = movement.price;
+        // No stock before the movement (none, or less than none): the movement's own price,
+        // as when the movement takes the stock to exactly none.
+        if (row.stock > 0 && q + row.stock != 0) {
+            cost = numericValue(
+                formatNumber((row.stock * row.cost + q * movement.price) / (q + row.stock),
+                             QStringView(u"0.00")));
+        }
+        row.cost = cost;
+        if (row.percent) {
+            row.salesPrice = cost * row.percentage / 100;
+        }
+        row.changed = true;
     }
-    if (percent) {
-        salesPrice = cost * percentage / 100;
-    }
-    sql::exec(db,
-              QStringLiteral("UPDATE T001_Goods SET Goods_Cost = ?, Goods_Price = ? "
-                             "WHERE Goods_No = ?"),
-              {cost, salesPrice, number});
+    writeCosts(db, rows);
     if (own) {
         own->commit();
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,21 @@ qint64 wholeQuantity(double quantity);
 // undone. Another goods, or a number no goods has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
+
+// One movement the cost rule takes: quantity signed as above.
+struct CostMovement
+{
+    QString goodsNo;
+    double quantity = 0;
+    double price = 0;
+};
+
+// The rule over several movements in their order, all against the stock read once: a goods
+// met again takes the cost the earlier movement left it. It gives what the rule run for each
+// in turn gives while none of them reaches the ledger in between (a document's stored lines
+// undone, or new lines each of another goods), in a handful of statements whatever their
+// number. The goods rows are locked together before their stock is read.
+void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &movements);
 
 // What an unpacking wrote: the big packages opened, the small units they brought in, and the
 // numbers of the other issue (big packages out) and the other entry (small units in).

@@ -219,6 +219,67 @@ private slots:
         QCOMPARE(stockOf("G1"), 30.0);
     }
 
+    // Movements taken together give what the rule gives them one by one while none reaches
+    // the ledger: a goods met again, a number in another case or padded, one beyond ASCII
+    // (matched as each engine matches it), goods without costing, a number no goods has, and
+    // more goods than one statement takes.
+    void movementsTogetherGiveWhatTheyGiveOneByOne()
+    {
+        addGoods("G1", 5, 9);
+        addOpeningStock("G1", 10, 1, 5);
+        goodsrows::Goods percent;
+        percent.no = "Ab3";
+        percent.cost = 2;
+        percent.price = 3;
+        percent.priceType = "销售百分比";
+        percent.percentage = 120;
+        addGoods(percent);
+        addOpeningStock("Ab3", 4, 1, 2);
+        addGoods("货品Ä", 7, 9);
+        addOpeningStock("货品Ä", 3, 1, 7);
+        addGoods("É1", 4, 6);
+        addOpeningStock("É1", 6, 1, 4);
+        goodsrows::Goods none;
+        none.no = "N1";
+        none.cost = 5;
+        none.costType = "不核算成本";
+        addGoods(none);
+        QList<stock::CostMovement> movements = {
+            {"G1", 10, 6},  {"ab3", 2, 3},    {"g1", -4, 5.5}, {"货品Ä", 1, 9},
+            {"é1", 5, 4},   {"É1", 2, 8},     {"N1", 3, 3},    {"NOSUCH", 1, 1},
+            {"G1", 2.5, 7}, {" Ab3 ", -4, 2}, {"货品ä", 2, 1},
+        };
+        for (int i = 100; i < 700; ++i) {
+            addGoods(QString("M%1").arg(i), 1, 2);
+            movements.append({QString("m%1").arg(i), 1, i / 10.0});
+        }
+        const auto figures = [this] {
+            QList<QPair<double, double>> all;
+            QSqlQuery rows =
+                sql::exec(db, "SELECT Goods_Cost, Goods_Price FROM T001_Goods ORDER BY Goods_ID");
+            while (rows.next()) {
+                all.append({rows.value(0).toDouble(), rows.value(1).toDouble()});
+            }
+            return all;
+        };
+        QList<QPair<double, double>> oneByOne;
+        {
+            sql::Transaction save(db);
+            for (const stock::CostMovement &m : std::as_const(movements)) {
+                stock::updateMovingAverageCost(db, m.goodsNo, m.quantity, m.price);
+            }
+            oneByOne = figures();
+        } // rolled back
+        stock::updateMovingAverageCost(db, movements);
+        QCOMPARE(figures(), oneByOne);
+        // 10 at 5 takes 10 at 6, 4 out at 5.50, then 2 (2.5) at 7: 5.50, 5.50, 5.75.
+        QCOMPARE(cost("G1"), 5.75);
+        QCOMPARE(cost("Ab3"), 2.0); // 2 in at 3 -> 2.33, then 4 out cancels the stock: 2.00
+        QCOMPARE(salesPrice("Ab3"), 2.4);
+        QCOMPARE(cost("N1"), 5.0);
+        QCOMPARE(cost("M699"), 69.9);
+    }
+
     void unpacking_data()
     {
         QTest::addColumn<double>("sold");
