@@ -219,6 +219,45 @@ private slots:
         QCOMPARE(stockOf("G1"), 30.0);
     }
 
+    // Two documents sharing goods, their lines in another order, take turns as wholes: the
+    // second waits for every goods the first holds, then reads the stock the first left.
+    void twoDocumentsOfSharedGoodsTakeTurns()
+    {
+        for (const QString &g : QStringList{"G1", "G2"}) {
+            addGoods(g, 5, 9);
+            addOpeningStock(g, 10, 1, 5);
+        }
+        sql::Transaction first(db); // 10 of each in at 8, held open
+        stock::updateMovingAverageCost(db,
+                                       QList<stock::CostMovement>{{"G1", 10, 8}, {"G2", 10, 8}});
+        addOpeningStock("G1", 10, 1, 8);
+        addOpeningStock("G2", 10, 1, 8);
+        std::atomic<bool> failed{false};
+        std::thread second([&failed] { // 10 of each in at 2 on another connection
+            try {
+                sql::ScopedConnection conn("Dempty");
+                sql::Transaction save(conn.db());
+                stock::updateMovingAverageCost(
+                    conn.db(), QList<stock::CostMovement>{{"G2", 10, 2}, {"G1", 10, 2}});
+                addOpeningStock("G2", 10, 1, 2, conn.db());
+                addOpeningStock("G1", 10, 1, 2, conn.db());
+                save.commit();
+            } catch (const sql::Error &e) {
+                qWarning() << e.message();
+                failed = true;
+            }
+        });
+        QTest::qWait(300); // the second document waits for the first
+        QCOMPARE(cost("G2"), 6.5);
+        first.commit();
+        second.join();
+        QVERIFY(!failed);
+        for (const QString &g : QStringList{"G1", "G2"}) {
+            QCOMPARE(cost(g), 5.0); // (20 x 6.50 + 10 x 2) / 30
+            QCOMPARE(stockOf(g), 30.0);
+        }
+    }
+
     // Movements taken together give what the rule gives them one by one while none reaches
     // the ledger: a goods met again, a number in another case or padded, one beyond ASCII
     // (matched as each engine matches it), goods without costing, a number no goods has, and
