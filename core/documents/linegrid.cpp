@@ -116,6 +116,14 @@ bool LineGrid::isNumeric(int row, int col) const
 void LineGrid::sizeColumns()
 {
     m_grid->autoSizeCols();
+    // Sized to what they hold, but never narrower than laid out: the columns keep filling
+    // the grid's width, as when it opened empty.
+    const QList<GridColumn> &columns = m_kind.grid.columns;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (m_grid->colWidthTwips(c) < columns.at(c).widthTwips) {
+            m_grid->setColWidthTwips(c, columns.at(c).widthTwips);
+        }
+    }
 }
 
 bool LineGrid::loadLines(QSqlQuery &rows)

@@ -132,6 +132,14 @@ private slots:
             QCOMPARE(cell(w, 1, 11), QString("急"));
             typeLine(w, 2, "E01", "2");
             QCOMPARE(cell(w, 2, LineGrid::Amount), QString("336.00"));
+            // Columns sized to the lines stay as wide as laid out (to the pixel the twips
+            // round to): the grid stays filled.
+            for (int c = 0; c < w->kind().grid.columns.size(); ++c) {
+                QVERIFY2(w->lineGrid()->isColHidden(c) ||
+                             w->lineGrid()->colWidthTwips(c) >=
+                                 w->kind().grid.columns.at(c).widthTwips - 15,
+                         qPrintable(QString::number(c)));
+            }
             QCOMPARE(text(w, "T_PurchaseOrderA_SumQty"), QString("12"));
             QCOMPARE(text(w, "T_PurchaseOrderA_Amount"), QString("368.00"));
             click(w, "CMD_SAVE");
