@@ -94,18 +94,16 @@ void rememberLines(const QSqlDatabase &db, const QString &partnerNo,
     QHash<QString, qsizetype> rowOfGoods;
     for (const RememberedLine &line : lines) {
         const QString goods = line.goodsNo.trimmed();
-        const QString key = goods.toCaseFolded();
-        for (const QChar c : key) {
-            if (c.unicode() >= 0x80) {
-                for (const RememberedLine &each : lines) {
-                    remember(db, partner, each.goodsNo, each.netPrice, each.discount);
-                }
-                return;
+        const std::optional<QString> key = sql::caseBlindKey(goods);
+        if (!key) {
+            for (const RememberedLine &each : lines) {
+                remember(db, partner, each.goodsNo, each.netPrice, each.discount);
             }
+            return;
         }
-        const auto found = rowOfGoods.constFind(key);
+        const auto found = rowOfGoods.constFind(*key);
         if (found == rowOfGoods.constEnd()) {
-            rowOfGoods.insert(key, rows.size());
+            rowOfGoods.insert(*key, rows.size());
             rows.append({partner, goods, line.netPrice, line.discount, now});
         } else {
             rows[*found][2] = line.netPrice;

@@ -382,18 +382,16 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     for (const DocumentLine &line : draft.lines) {
         const QString goods = line.goodsNo.trimmed();
         if (effects.costSign != 0) {
-            // Goods numbers compare without case in the book; one beyond ASCII, whose case the
-            // engines may fold otherwise, is taken as met.
-            const QString key = goods.toCaseFolded();
-            bool plain = true;
-            for (const QChar c : key) {
-                plain = plain && c.unicode() < 0x80;
-            }
-            if (!plain || unpostedGoods.contains(key)) {
+            // Goods numbers compare without case in the book; one whose case the engines may
+            // fold otherwise is taken as met.
+            const std::optional<QString> key = sql::caseBlindKey(goods);
+            if (!key || unpostedGoods.contains(*key)) {
                 post(lineId - 1);
             }
             unpostedCosts.append({goods, effects.costSign * line.qty, line.dprice});
-            unpostedGoods.insert(key);
+            if (key) {
+                unpostedGoods.insert(*key);
+            }
         }
         ++lineId;
     }

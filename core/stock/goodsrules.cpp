@@ -132,16 +132,6 @@ QString marks(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QLatin1String(", "));
 }
 
-bool isAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A goods row as the cost rule reads and changes it.
 struct CostedGoods
 {
@@ -270,22 +260,22 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
     }
     QList<CostedGoods> rows = lockCostedGoods(db, numbers);
     // Each number to its row as the engine matches them: spelt alike, or alike but for the
-    // case of plain letters; any other number is asked of the engine, whose case folding
-    // beyond ASCII differs between the engines.
+    // case of plain letters; any other number is asked of the engine.
     QHash<QString, qsizetype> exact;
     QHash<QString, qsizetype> folded;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         exact.insert(rows.at(i).number, i);
-        if (isAscii(rows.at(i).number)) {
-            folded.insert(rows.at(i).number.toCaseFolded(), i);
+        if (const std::optional<QString> key = sql::caseBlindKey(rows.at(i).number)) {
+            folded.insert(*key, i);
         }
     }
     QHash<QString, qsizetype> rowOf;
     for (const QVariant &value : std::as_const(numbers)) {
         const QString number = value.toString();
         qsizetype row = exact.value(number, -1);
-        if (row < 0 && isAscii(number)) {
-            row = folded.value(number.toCaseFolded(), -1);
+        const std::optional<QString> key = sql::caseBlindKey(number);
+        if (row < 0 && key) {
+            row = folded.value(*key, -1);
         }
         if (row < 0) {
             const QVariant id = sql::scalar(

@@ -650,6 +650,16 @@ QString quoteName(const QString &name)
     return u'"' + name.toLower() + u'"';
 }
 
+std::optional<QString> caseBlindKey(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80) {
+            return std::nullopt;
+        }
+    }
+    return value.toLower();
+}
+
 bool isServer(const QSqlDatabase &db)
 {
     return db.driverName() == QLatin1String("QPSQL");

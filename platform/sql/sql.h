@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace sql {
@@ -146,6 +147,11 @@ QString quoteName(const QString &name);
 
 // True for a connection of the server engine (PostgreSQL).
 bool isServer(const QSqlDatabase &db);
+
+// The key under which both engines compare a value of a case-blind column ({ci_text}): its
+// letters folded. None for a value with characters beyond ASCII, whose case the engines fold
+// differently: only the engine can say which values it takes as alike.
+std::optional<QString> caseBlindKey(const QString &value);
 
 // Call inside the write transaction before reading the largest id or number of a table that
 // the write is going to use: on the server engine it locks the table against other writers
