@@ -54,6 +54,9 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
         const GridColumn &column = spec.columns.at(c);
         m_grid->setTextMatrix(0, c, column.caption);
         m_grid->setColWidthTwips(c, column.widthTwips);
+        // Sized to what they hold, but never narrower than laid out: the columns keep
+        // filling the grid's width, as when it opened empty.
+        m_grid->setColMinWidthTwips(c, column.widthTwips);
         m_grid->setColHidden(c, column.hidden);
         m_grid->setColAlignment(c, column.alignment);
         m_grid->setColFormat(c, column.format);
@@ -116,14 +119,6 @@ bool LineGrid::isNumeric(int row, int col) const
 void LineGrid::sizeColumns()
 {
     m_grid->autoSizeCols();
-    // Sized to what they hold, but never narrower than laid out: the columns keep filling
-    // the grid's width, as when it opened empty.
-    const QList<GridColumn> &columns = m_kind.grid.columns;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (m_grid->colWidthTwips(c) < columns.at(c).widthTwips) {
-            m_grid->setColWidthTwips(c, columns.at(c).widthTwips);
-        }
-    }
 }
 
 bool LineGrid::loadLines(QSqlQuery &rows)

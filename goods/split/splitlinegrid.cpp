@@ -48,6 +48,10 @@ SplitLineGrid::SplitLineGrid(bool assembly, QWidget *parent) : Grid(parent), m_a
         setColFormat(c, QStringLiteral("###0.00"));
     }
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Room to type a name, a size or a remark before the column grows to its text.
+    for (const auto &[column, twips] : {std::pair{GoodsName, 2400}, {Spec, 1500}, {Remark, 2400}}) {
+        setColMinWidthTwips(column, twips);
+    }
     setEnterMovesRight(false);
 
     connect(this, &Grid::cellClicked, this, [this](int row, int) {
@@ -93,19 +97,8 @@ void SplitLineGrid::reset()
     setColHidden(DiscountedPrice, !discount);
     setTextMatrix(0, Price, discount ? QStringLiteral("单  价") : QStringLiteral("单 价"));
     stripeGridRows(this);
-    fitColumns();
-    emit totalsChanged();
-}
-
-void SplitLineGrid::fitColumns()
-{
     autoSizeCols();
-    // Room to type a name, a size or a remark before the column grows to its text.
-    for (const auto &[column, twips] : {std::pair{GoodsName, 2400}, {Spec, 1500}, {Remark, 2400}}) {
-        if (colWidthTwips(column) < twips) {
-            setColWidthTwips(column, twips);
-        }
-    }
+    emit totalsChanged();
 }
 
 bool SplitLineGrid::isNumber(const QString &text)
@@ -139,7 +132,7 @@ void SplitLineGrid::recompute()
         }
     }
     emit totalsChanged();
-    fitColumns();
+    autoSizeCols();
 }
 
 QString SplitLineGrid::quantityTotal() const

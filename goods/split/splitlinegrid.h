@@ -81,8 +81,6 @@ private:
     bool lookUp(int row, int column);
     void moveTo(int row, int column);
     void applyDiscount(int row);
-    // Each column as wide as its texts, the name, size and remark a little wider.
-    void fitColumns();
 
     bool m_assembly;
     int m_entryColumn = GoodsName;

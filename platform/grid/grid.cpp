@@ -350,8 +350,19 @@ void Grid::autoSizeCols(int first, int last)
                 width = qMax(width, widths.width(shown) + margin);
             }
         }
-        setColumnWidth(c, width);
+        setColumnWidth(c, qMax(width, m_minColWidths.value(c)));
     }
+}
+
+void Grid::setColMinWidthTwips(int col, int twips)
+{
+    if (col < 0) {
+        return;
+    }
+    if (m_minColWidths.size() <= col) {
+        m_minColWidths.resize(col + 1);
+    }
+    m_minColWidths[col] = twipsToPixels(twips);
 }
 
 void Grid::setEditable(bool editable)

@@ -78,8 +78,10 @@ public:
     void setColAlignment(int col, Qt::Alignment alignment);
     // A display pattern ("###0.00", "0.00") for cells whose text is a number.
     void setColFormat(int col, const QString &pattern);
-    // Each visible column from first to last (-1: the last) as wide as its widest text.
+    // Each visible column from first to last (-1: the last) as wide as its widest text, but
+    // never narrower than its least width.
     void autoSizeCols(int first = 0, int last = -1);
+    void setColMinWidthTwips(int col, int twips);
 
     // Editing. Columns are not editable until told.
     void setEditable(bool editable);
@@ -136,6 +138,7 @@ private:
     bool m_enterMovesRight = true;
     bool m_committed = false;
     bool m_enterCommitted = false;
+    QList<int> m_minColWidths; // pixels, by column
 };
 
 // Paints the grid as every data grid of the system: caption row 368 twips high, data rows 300,

@@ -60,6 +60,17 @@ void typeLine(DocumentEditWindow *w, int row, const QString &goods, const QStrin
     QCOMPARE(grid->row(), row + 1);
 }
 
+// Columns sized to the lines, typed or copied in, stay as wide as laid out (to the pixel the
+// twips round to): the grid stays filled.
+void columnsKeepTheirLaidOutWidths(DocumentEditWindow *w)
+{
+    for (int c = 0; c < w->kind().grid.columns.size(); ++c) {
+        QVERIFY2(w->lineGrid()->isColHidden(c) || w->lineGrid()->colWidthTwips(c) >=
+                                                      w->kind().grid.columns.at(c).widthTwips - 15,
+                 qPrintable(QString::number(c)));
+    }
+}
+
 QStringList linesOf(const QString &table, const QString &number)
 {
     const QString b = table.mid(5); // T002_ReceivingNoteB: ReceivingNoteB
@@ -132,14 +143,7 @@ private slots:
             QCOMPARE(cell(w, 1, 11), QString("急"));
             typeLine(w, 2, "E01", "2");
             QCOMPARE(cell(w, 2, LineGrid::Amount), QString("336.00"));
-            // Columns sized to the lines stay as wide as laid out (to the pixel the twips
-            // round to): the grid stays filled.
-            for (int c = 0; c < w->kind().grid.columns.size(); ++c) {
-                QVERIFY2(w->lineGrid()->isColHidden(c) ||
-                             w->lineGrid()->colWidthTwips(c) >=
-                                 w->kind().grid.columns.at(c).widthTwips - 15,
-                         qPrintable(QString::number(c)));
-            }
+            columnsKeepTheirLaidOutWidths(w);
             QCOMPARE(text(w, "T_PurchaseOrderA_SumQty"), QString("12"));
             QCOMPARE(text(w, "T_PurchaseOrderA_Amount"), QString("368.00"));
             click(w, "CMD_SAVE");
@@ -243,6 +247,7 @@ private slots:
             QCOMPARE(cell(w, 1, LineGrid::Qty), QString("10"));
             QCOMPARE(cell(w, 1, 11), order);
             QVERIFY(cell(w, 2, LineGrid::GoodsNo).isEmpty());
+            columnsKeepTheirLaidOutWidths(w);
             retypeCell(w->lineGrid(), 1, LineGrid::Qty, "4");
             QCOMPARE(cell(w, 1, LineGrid::Amount), QString("24.00"));
             QCOMPARE(text(w, "T_ReceivingNoteA_SumQty"), QString("4"));
