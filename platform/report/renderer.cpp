@@ -132,7 +132,9 @@ public:
                 c.keeping = false; // what it keeps goes when the page is done
             }
         }
-        if (!c.keeping) {
+        // A full column keeps what it has: the texts of the page being collected must stay
+        // where they are until it is drawn, so nothing is dropped from the cache meanwhile.
+        if (!c.keeping || c.texts.size() >= c.texts.maxCost()) {
             // Kept until the page is done (newPage), then laid out anew for the next one.
             if (m_scratchUsed == m_scratch.size()) {
                 m_scratch.push_back(std::make_unique<LaidText>());
@@ -153,7 +155,6 @@ public:
         m_rawFonts.clear();
     }
     // The texts of the page are drawn: those of columns that keep none may be laid out again.
-    // (A page holds fewer texts a column than are kept, so none of its own is dropped before.)
     void pageDone()
     {
         m_scratchUsed = 0;

@@ -256,6 +256,36 @@ private slots:
         QVERIFY(pagesWith(r.reportTemplate().page.margins, QPageLayout::Landscape) > usual);
     }
 
+    // A page whose column shows more different texts than a column keeps laid out: each row
+    // still prints its own text.
+    void aPageOfManyDifferentTextsPrintsEachOnce()
+    {
+        PageSetup page;
+        page.paper = QStringLiteral("A3");
+        ReportTemplate t = ReportTemplate::fromColumns({{"T_NO", "单号", 200}}, {}, page);
+        t.grid.rowHeight = 4;
+        t.grid.font.size = 2;
+        constexpr int Rows = 300;
+        Report r;
+        r.setReportTemplate(t);
+        connect(&r, &Report::FetchRecord, &r, [&r] {
+            for (int i = 1; i <= Rows; ++i) {
+                r.append();
+                r.setFieldText(QStringLiteral("T_NO"), QStringLiteral("N%1X").arg(i));
+                r.post();
+            }
+        });
+        const QString pdf = m_dir.filePath(QStringLiteral("many.pdf"));
+        QVERIFY(r.exportPdf(pdf));
+        const QStringList pages = reportfixture::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString text = pages.first();
+        for (int i = 1; i <= Rows; ++i) {
+            const QString number = QStringLiteral("N%1X").arg(i);
+            QVERIFY2(text.count(number) == 1, qPrintable(number));
+        }
+    }
+
     void printAsksThePrintDialogFirst()
     {
         Report r;
