@@ -94,8 +94,7 @@ struct HeaderCheck
 };
 
 // Rows of another table that refer to the document: while one exists the stored document can
-// be neither changed nor deleted (nor unaudited, where said). A table that the book does not
-// hold yet refers to nothing.
+// be neither changed nor deleted (nor unaudited, where said).
 struct ReferenceGuard
 {
     enum By {

@@ -92,21 +92,6 @@ QString DocumentStore::proposeNumber(const QDate &day) const
                           m_kind.numberDigits);
 }
 
-bool DocumentStore::hasTable(const QString &table) const
-{
-    // A table that a later part of the system brings (the returns of the receiving notes)
-    // may not be in the book yet: nothing refers from it then.
-    if (sql::isServer(m_db)) {
-        return !sql::scalar(m_db, QStringLiteral("SELECT to_regclass(?)::text"), {table.toLower()})
-                    .isNull();
-    }
-    return !sql::scalar(m_db,
-                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                       "AND name = ? COLLATE NOCASE"),
-                        {table})
-                .isNull();
-}
-
 void DocumentStore::lockTables() const
 {
     // Saves, deletes and audits of the kind take turns; readers go on.
@@ -161,7 +146,7 @@ std::optional<QString> DocumentStore::guardRefusal(const QString &number,
                                                    bool unauditing) const
 {
     for (const ReferenceGuard &guard : std::as_const(m_kind.guards)) {
-        if ((unauditing && !guard.refusesUnaudit) || lines.isEmpty() || !hasTable(guard.table)) {
+        if ((unauditing && !guard.refusesUnaudit) || lines.isEmpty()) {
             continue;
         }
         // No row can come to name the document between this look and the end of the write.

@@ -127,7 +127,6 @@ private:
     QList<QStringList> offsetNames(const QString &number) const;
     // The offset flags of those documents set again from every stored line.
     void markOffsets(const QList<QStringList> &names) const;
-    bool hasTable(const QString &table) const;
     SaveResult save(std::optional<qint64> id, const DocumentDraft &draft);
 
     DocumentKind m_kind;
