@@ -844,10 +844,8 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
     if (text.isEmpty()) {
         return;
     }
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok) {
-        box->setText(formatNumber(value, u"##0.00"));
+    if (isNumberText(text)) {
+        box->setText(formatNumber(numericValue(text), u"##0.00"));
         return;
     }
     for (const HeaderCheck &c : std::as_const(m_kind.checks)) {

@@ -198,11 +198,7 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
             break;
         }
         case HeaderCheck::Numeric: {
-            bool ok = value.typeId() == QMetaType::Double;
-            if (!ok) {
-                value.toString().trimmed().toDouble(&ok);
-            }
-            fails = !ok;
+            fails = value.typeId() != QMetaType::Double && !isNumberText(value.toString());
             break;
         }
         case HeaderCheck::ValidDate:

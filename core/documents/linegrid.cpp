@@ -111,9 +111,7 @@ QString LineGrid::text(int row, int col) const
 
 bool LineGrid::isNumeric(int row, int col) const
 {
-    bool ok = false;
-    text(row, col).trimmed().toDouble(&ok);
-    return ok;
+    return isNumberText(text(row, col));
 }
 
 void LineGrid::sizeColumns()

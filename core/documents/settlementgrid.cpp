@@ -45,10 +45,9 @@ const ColumnLayout Columns[] = {
 
 bool numeric(const QString &text, double *value = nullptr)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const bool ok = isNumberText(text);
     if (value) {
-        *value = ok ? v : 0;
+        *value = ok ? numericValue(text) : 0;
     }
     return ok;
 }
