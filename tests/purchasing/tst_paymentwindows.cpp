@@ -341,11 +341,15 @@ private slots:
         QTest::keyClicks(amount, "1500");
         w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
         QCOMPARE(amount->text(), QString("1500.00"));
-        amount->setText("15x");
-        amount->setFocus();
-        w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
-        QTRY_COMPARE(msg::seam::lastText(), QString("出错提示！输入的预付金额必须要为数值型数据"));
-        QCOMPARE(msg::seam::shown().last().title, QString("操作提示"));
+        for (const char *notANumber : {"15x", "inf", "1e3"}) {
+            const qsizetype shown = msg::seam::shown().size();
+            amount->setText(notANumber);
+            amount->setFocus();
+            w->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+            QTRY_COMPARE(msg::seam::shown().size(), shown + 1);
+            QCOMPARE(msg::seam::lastText(), QString("出错提示！输入的预付金额必须要为数值型数据"));
+            QCOMPARE(msg::seam::shown().last().title, QString("操作提示"));
+        }
         amount->setText("1500");
         pickSupplier(w.get(), QStringLiteral("东莞"));
         auto *payType = w->findChild<QLineEdit *>("T_PayType_Name");
