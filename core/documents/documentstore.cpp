@@ -214,13 +214,7 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
     }
     if (!m_kind.lineWithoutNumberMessage.isEmpty()) {
         for (const DocumentLine &line : draft.lines) {
-            QString settled;
-            for (const auto &[column, value] : line.values) {
-                if (column.compare(m_kind.line.sourceNo, Qt::CaseInsensitive) == 0) {
-                    settled = value.toString().trimmed();
-                }
-            }
-            if (settled.isEmpty()) {
+            if (line.sourceNo.trimmed().isEmpty()) {
                 return Refusal{m_kind.lineWithoutNumberMessage.arg(line.gridRow), {}, false};
             }
         }
@@ -336,9 +330,7 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         add(l.dprice, line.dprice);
         add(l.price, line.price);
         add(l.amount, line.amount);
-        if (line.values.isEmpty()) {
-            add(l.sourceNo, line.sourceNo);
-        }
+        add(l.sourceNo, line.sourceNo);
         add(l.remark, line.remark);
         values += line.values;
         rows.append(values);

@@ -34,7 +34,7 @@ struct DocumentLine
     double amount = 0;
     QString sourceNo;
     QString remark;
-    // The line table's other columns (a settlement line's document number and amounts).
+    // The line table's other columns (a settlement line's amounts).
     frames::ColumnValues values;
     int gridRow = 0; // where the window showed it (0: not from a grid)
 };

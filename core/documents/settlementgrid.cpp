@@ -137,8 +137,8 @@ QList<DocumentLine> SettlementGrid::linesToSave() const
         const auto number = [this, r](int col) { return numericValue(text(r, col)); };
         DocumentLine line;
         line.gridRow = r;
-        line.values = {{QStringLiteral("ReceivingNoteB_No"), text(r, DocumentNo).trimmed()},
-                       {QStringLiteral("PaymentB_Money"), number(Total)},
+        line.sourceNo = text(r, DocumentNo).trimmed();
+        line.values = {{QStringLiteral("PaymentB_Money"), number(Total)},
                        {QStringLiteral("PaymentB_Payed"), number(Paid)},
                        {QStringLiteral("PaymentB_unPay"), number(Outstanding)},
                        {QStringLiteral("PaymentB_APay"), number(Settled)},

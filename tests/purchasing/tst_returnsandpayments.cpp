@@ -51,10 +51,10 @@ DocumentLine settle(const QString &document, double total, double settled, doubl
 {
     DocumentLine l;
     l.gridRow = 1;
-    l.values = {{"ReceivingNoteB_No", document}, {"PaymentB_Money", total},
-                {"PaymentB_Payed", paid},        {"PaymentB_unPay", total - paid},
-                {"PaymentB_APay", settled},      {"PaymentB_Discount", discount},
-                {"PaymentB_DPay", actual}};
+    l.sourceNo = document;
+    l.values = {{"PaymentB_Money", total},        {"PaymentB_Payed", paid},
+                {"PaymentB_unPay", total - paid}, {"PaymentB_APay", settled},
+                {"PaymentB_Discount", discount},  {"PaymentB_DPay", actual}};
     return l;
 }
 
