@@ -1,7 +1,8 @@
 -- Every split and assembly record for the history page of the goods split window: goods (1)
 -- is the goods split or a component, goods (2) a resulting goods or the new goods. SC_Type
 -- tells the table: "货品拆分" for T001_GoodsSplit, "货品组合" for T001_GoodsCompose. In the
--- order of the numbers' dates and serials, a number's records in id order.
+-- order of the numbers' dates and serials (a longer serial is the larger), a number's records
+-- in id order.
 SELECT *
 FROM (
     SELECT s.GoodsSplit_ID AS SC_ID, s.GoodsSplit_NO AS SC_NO, st.Store_Name AS SC_Store_Name,
@@ -22,4 +23,5 @@ FROM (
     LEFT JOIN T001_Goods g1 ON g1.Goods_No = c.GoodsCompose_GoodsID
     LEFT JOIN T001_Goods g2 ON g2.Goods_No = c.GoodsCompose_TigerGoods
 ) h
-ORDER BY SUBSTR(h.SC_NO, 4), h.SC_NO, h.SC_Type, h.SC_ID
+ORDER BY SUBSTR(h.SC_NO, 4, 8), LENGTH(h.SC_NO), SUBSTR(h.SC_NO, 4), h.SC_NO, h.SC_Type,
+         h.SC_ID

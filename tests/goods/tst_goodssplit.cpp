@@ -801,6 +801,24 @@ private slots:
         QCOMPARE(rules->rows(), 1 + listed + 50);
     }
 
+    // Numbers in the history by date, then serial: a serial past 9999 after 9999.
+    void historyOrdersSerialsAsNumbers()
+    {
+        int id = 0;
+        for (const char *number : {"SP-2024030810000", "SP-202403089999", "SP-202403070001"}) {
+            sql::exec(db(),
+                      "INSERT INTO T001_GoodsSplit (GoodsSplit_ID, GoodsSplit_NO, "
+                      "GoodsSplit_GoodsID, GoodsSplit_TigerGoods) VALUES (?, ?, 'ZBOX', 'ZR1')",
+                      {++id, QString(number)});
+        }
+        QSqlQuery rows = sql::callProcedure(db(), "P001_GoodsSCTableList");
+        QStringList numbers;
+        while (rows.next()) {
+            numbers.append(rows.value(1).toString());
+        }
+        QCOMPARE(numbers, QStringList({"SP-202403070001", "SP-202403089999", "SP-2024030810000"}));
+    }
+
     // The history lists every record with its kind; deleting a line deletes its whole split
     // or assembly, records and both documents, by the line's own kind (a split record and an
     // assembly record share id 1); audited documents are refused.
