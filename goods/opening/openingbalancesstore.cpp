@@ -30,12 +30,6 @@ const BalanceTable &tableOf(PartnerKind kind)
     return kind == PartnerKind::Client ? client : supplier;
 }
 
-// A stored row kept as it is.
-struct KeptRow
-{
-    QVariantList values; // number, receivable, payable, date, user, stamp
-};
-
 void rewrite(const QSqlDatabase &db, const BalanceTable &t, const QList<OpeningBalance> &lines,
              const QString &user, const QDate &today)
 {
@@ -49,7 +43,7 @@ void rewrite(const QSqlDatabase &db, const BalanceTable &t, const QList<OpeningB
     const QString columns = QStringLiteral("%1, %2, %3, %4, Upd_User, Upd_Date")
                                 .arg(QLatin1String(t.number), QLatin1String(t.receivable),
                                      QLatin1String(t.payable), QLatin1String(t.date));
-    QList<KeptRow> kept;
+    QList<QVariantList> kept; // number, receivable, payable, date, user, stamp
     QSqlQuery stored = sql::exec(
         db,
         QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns, table, QLatin1String(t.id)));
@@ -57,26 +51,30 @@ void rewrite(const QSqlDatabase &db, const BalanceTable &t, const QList<OpeningB
         if (named.contains(stored.value(0).toString().trimmed().toCaseFolded())) {
             continue;
         }
-        KeptRow row;
+        QVariantList row;
         for (int i = 0; i < 6; ++i) {
-            row.values.append(stored.value(i));
+            row.append(stored.value(i));
         }
         kept.append(row);
     }
     stored.finish();
     sql::exec(db, QStringLiteral("DELETE FROM %1").arg(table));
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                               .arg(table, QLatin1String(t.id), columns);
+    // The lines first, then the kept rows, in one statement or a few.
+    QList<QVariantList> rows;
     qint64 id = 0;
     for (const OpeningBalance &line : lines) {
-        sql::exec(db, insert,
-                  {++id, line.partnerNo.trimmed(), line.receivable, line.payable, line.date, user,
-                   today});
+        rows.append({++id, line.partnerNo.trimmed(), line.receivable, line.payable, line.date, user,
+                     today});
     }
-    for (KeptRow &row : kept) {
-        row.values.prepend(++id);
-        sql::exec(db, insert, row.values);
+    for (QVariantList &row : kept) {
+        row.prepend(++id);
+        rows.append(row);
     }
+    sql::insertRows(db, table,
+                    {QLatin1String(t.id), QLatin1String(t.number), QLatin1String(t.receivable),
+                     QLatin1String(t.payable), QLatin1String(t.date), QStringLiteral("Upd_User"),
+                     QStringLiteral("Upd_Date")},
+                    rows);
 }
 
 } // namespace
