@@ -347,6 +347,7 @@ void DocumentEditWindow::build()
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
+    chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
         // Enter in a remark starts a new line; in a drop-down's box it picks the first row.
@@ -358,6 +359,45 @@ void DocumentEditWindow::build()
         resize(720, 400);
     } else {
         resize(980, 640);
+    }
+}
+
+void DocumentEditWindow::chainIntoGrid()
+{
+    // Tab, and so Enter, walks the header's boxes down to the one that hands over to the grid
+    // (leaving it makes the first line current; else the last box above the grid), into the
+    // grid's first open line, and from the grid on to the boxes that follow: the buttons
+    // above the grid are no stop on the way.
+    if (!m_grid) {
+        return;
+    }
+    QList<QWidget *> chain;
+    int handOver = -1;
+    bool handsOver = false;
+    for (const HeaderField &f : std::as_const(m_kind.fields)) {
+        handsOver = handsOver || (f.area == Area::Top && f.leavesIntoGrid);
+    }
+    for (const Area area : {Area::Top, Area::Bottom}) {
+        for (const HeaderField &f : std::as_const(m_kind.fields)) {
+            QWidget *box = m_boxes.value(f.box);
+            if (f.area != area || !box) {
+                continue;
+            }
+            if (box->focusProxy()) {
+                box = box->focusProxy();
+            }
+            if (box->focusPolicy() == Qt::NoFocus) {
+                continue;
+            }
+            chain.append(box);
+            if (area == Area::Top && (handsOver ? f.leavesIntoGrid && handOver < 0 : true)) {
+                handOver = int(chain.size()) - 1;
+            }
+        }
+    }
+    chain.insert(handOver + 1, m_grid->grid());
+    for (int i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain.at(i - 1), chain.at(i));
     }
 }
 

@@ -84,6 +84,8 @@ private:
     void build();
     // The kind's grid with the bar above it (entry modes, copy buttons, 删行), or a stretch.
     void buildGrid(QVBoxLayout *layout);
+    // The Tab (and Enter) order: the header's boxes, the grid, the boxes below.
+    void chainIntoGrid();
     frames::ChooserConfig chooserConfig(const HeaderField &field) const;
     static QString catalogOf(const HeaderField &field);
     QWidget *makeBox(const HeaderField &field);

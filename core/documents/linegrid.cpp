@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -81,6 +82,7 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
     connect(m_grid, &Grid::editKeyPress, this, &LineGrid::editKeyPress);
     connect(m_grid, &Grid::afterEdit, this, &LineGrid::afterEdit);
     connect(m_grid, &Grid::cellButtonClicked, this, &LineGrid::openGoodsPicker);
+    m_grid->installEventFilter(this);
     connect(m_grid, &Grid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             enterReleased();
@@ -88,6 +90,24 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
             emit escapeReleased();
         }
     });
+}
+
+bool LineGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::FocusIn && !m_grid->isEditing()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            // The Enter walk comes down from the header: on into the first line still open,
+            // at the entry column, editing.
+            int row = 1;
+            while (row < LineRows && !text(row, Amount).trimmed().isEmpty()) {
+                ++row;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, row] { goTo(row, m_entryColumn); }, Qt::QueuedConnection);
+        }
+    }
+    return DocumentGrid::eventFilter(watched, event);
 }
 
 void LineGrid::setPartner(const QString &number, int priceMode)
@@ -350,8 +370,20 @@ void LineGrid::beforeEdit(int row, int col, bool *cancel)
     totalSum();
 }
 
-void LineGrid::editKeyPress(int, int col, int, const QString &typed, bool *discard)
+void LineGrid::editKeyPress(int row, int col, int key, const QString &typed, bool *discard)
 {
+    if (col == GoodsName && key == Qt::Key_F4) {
+        // The "..." button from the keyboard: the goods picker, once the editor is gone.
+        *discard = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, row] {
+                m_grid->commitEditing();
+                openGoodsPicker(row, GoodsName);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (col < Qty || col > Amount || typed.isEmpty()) {
         return; // keys that type nothing (Backspace, Enter, the arrows) always pass
     }

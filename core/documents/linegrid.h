@@ -80,6 +80,10 @@ public:
     // number, not below 0.
     bool holdsNumber(int row, int col) const;
 
+protected:
+    // Tabbed into (the Enter walk from the header): the first open line, editing.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void beforeEdit(int row, int col, bool *cancel);
     void editKeyPress(int row, int col, int key, const QString &text, bool *discard);

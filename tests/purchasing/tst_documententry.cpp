@@ -235,6 +235,80 @@ private slots:
         QCOMPARE(notesNumbered(first), 1);
     }
 
+    // A purchase order from the supplier box to a saved three-line document by the keyboard
+    // alone: Enter walks the header into the first line, F4 opens the goods picker in the name
+    // cell, Enter walks each line into the next, Alt+S saves.
+    void anOrderByTheKeyboardAlone()
+    {
+        const QString number = "PO-" + today() + "0001";
+        DocumentListWindow *list = openList("M002_PurchaseOrder");
+        onEditWindow([&](DocumentEditWindow *w) {
+            Grid *grid = w->lineGrid();
+            auto *supplier = child<QLineEdit>(w, "T_Supplier_Name");
+            supplier->setFocus();
+            testui::typeText(supplier, "东莞");
+            pressEnter();
+            QCOMPARE(focusName(), QString("T_PurchaseOrderA_Addr"));
+            testui::typeText(QApplication::focusWidget(), "本厂");
+            pressEnter();
+            QCOMPARE(grid->row(), 1);
+            QCOMPARE(grid->col(), int(LineGrid::GoodsName));
+            QVERIFY(grid->isEditing());
+            const QStringList goods = {"S01", "E01", "W01"};
+            for (int row = 1; row <= 3; ++row) {
+                QCOMPARE(grid->row(), row);
+                QCOMPARE(grid->col(), int(LineGrid::GoodsName));
+                msg::seam::onNextDialog([&goods, row](QDialog *picker) {
+                    testui::typeText(child<QLineEdit>(picker, "T_Goods_No"), goods.at(row - 1));
+                    QTest::keyClick(child<QLineEdit>(picker, "T_Goods_No"), Qt::Key_Return);
+                });
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                QCoreApplication::processEvents(); // the picker opens once the editor is gone
+                w->activateWindow();               // as the picker closing leaves it
+                QVERIFY(QTest::qWaitForWindowActive(w));
+                QCOMPARE(cell(w, row, LineGrid::GoodsNo), goods.at(row - 1));
+                QCOMPARE(grid->col(), int(LineGrid::Qty));
+                typeHere(QString::number(row));
+                QCOMPARE(grid->col(), int(LineGrid::Discount));
+                pressEnter();
+                QCOMPARE(grid->col(), int(LineGrid::DPrice));
+                pressEnter();
+                QCOMPARE(grid->col(), 11); // the remark
+                pressEnter();
+            }
+            // The button's mnemonic clicks it after its pressed look has shown.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTest::qWait(300);
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM T002_PurchaseOrderB WHERE PurchaseOrderB_No = ?", {number})
+                .toInt(),
+            3);
+    }
+
+    // A quantity refused on Enter: once mended, Enter walks on along the line.
+    void theWalkGoesOnAfterARefusedQuantity()
+    {
+        DocumentListWindow *list = openList("M002_PurchaseOrder");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "东莞");
+            Grid *grid = w->lineGrid();
+            typeInCell(grid, 1, LineGrid::GoodsNo, "S02");
+            typeHere("1.2.3");
+            QCOMPARE(messages(), QStringList({"提示|提示：数量必须输入数值型数据!"}));
+            QCOMPARE(grid->col(), int(LineGrid::Qty));
+            QVERIFY(grid->isEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeHere("2");
+            QCOMPARE(grid->col(), int(LineGrid::Discount));
+            QCOMPARE(cell(w, 1, LineGrid::Amount), QString("6.40"));
+            click(w, "CMD_CANCEL");
+        });
+        press(list, "M_ADD");
+    }
+
     // The header's discount: blank or 0 changes no line; a number reprices every line.
     void theHeaderDiscount()
     {
