@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -469,6 +470,9 @@ private:
     void sectionFlow(int grid, FormattedSection::Kind kind, int depth);
     void paginate();
     double bandHeight(GridPlace &g, int band);
+    double growBoxes(Report &report, const Section &s, FormattedSection::Kind kind);
+    // Where a box of a free section lies, grown or moved down by the texts above it.
+    QRectF rectOf(const Box &box) const { return m_grown.value(&box, box.rect); }
 
     // The painter takes the font a template asks for, resolved once per font; its number keys the
     // text cache.
@@ -526,6 +530,7 @@ private:
     };
     QList<CellText> m_cellTexts;
     FittedText m_fitted; // the text being fitted, its layout kept for the next
+    QHash<const Box *, QRectF> m_grown;
     QList<LaidOutText> *m_log = nullptr;
     int m_page = 0; // being painted, from 1
     int m_cut = 0;
@@ -604,6 +609,7 @@ void PageLayout::sectionFlow(int grid, FormattedSection::Kind kind, int depth)
     if (!s.visible || s.height <= 0) {
         return;
     }
+    const double height = growBoxes(report, s, kind);
     QList<const Box *> slotBoxes;
     for (const Box &b : s.boxes) {
         if (b.kind == BoxKind::SubReport && b.visible && depth < MaxDepth &&
@@ -611,26 +617,73 @@ void PageLayout::sectionFlow(int grid, FormattedSection::Kind kind, int depth)
             slotBoxes.append(&b);
         }
     }
-    std::stable_sort(slotBoxes.begin(), slotBoxes.end(),
-                     [](const Box *a, const Box *b) { return a->rect.y() < b->rect.y(); });
+    std::stable_sort(slotBoxes.begin(), slotBoxes.end(), [this](const Box *a, const Box *b) {
+        return rectOf(*a).y() < rectOf(*b).y();
+    });
     double top = 0;
     double from = -Unbounded;
     for (const Box *slot : slotBoxes) {
-        const double bottom = std::clamp(slot->rect.y(), top, s.height);
+        const QRectF rect = rectOf(*slot);
+        const double bottom = std::clamp(rect.y(), top, height);
         if (bottom > top) {
-            Item part{ItemKind::SectionPart, grid, bottom - top, kind, top, from, slot->rect.y()};
+            Item part{ItemKind::SectionPart, grid, bottom - top, kind, top, from, rect.y()};
             m_items.append(part);
         }
         const GridPlace &g = m_grids.at(grid);
-        const double width = slot->rect.width() > 0 ? slot->rect.width() : g.width - slot->rect.x();
-        flow(*report.subReport(slot->name), g.x + slot->rect.x(), width, depth + 1);
-        top = std::max(top, slot->rect.bottom());
-        from = slot->rect.y();
+        const double width = rect.width() > 0 ? rect.width() : g.width - rect.x();
+        flow(*report.subReport(slot->name), g.x + rect.x(), width, depth + 1);
+        top = std::max(top, rect.bottom());
+        from = rect.y();
     }
-    if (s.height > top || slotBoxes.isEmpty()) {
-        m_items.append({ItemKind::SectionPart, grid, std::max(0.0, s.height - top), kind, top, from,
-                        Unbounded});
+    if (height > top || slotBoxes.isEmpty()) {
+        m_items.append(
+            {ItemKind::SectionPart, grid, std::max(0.0, height - top), kind, top, from, Unbounded});
     }
+}
+
+// The boxes of a report header or footer whose texts need more lines than their height holds
+// grow to hold them, and what lies below them moves down as far: the section's new height.
+double PageLayout::growBoxes(Report &report, const Section &s, FormattedSection::Kind kind)
+{
+    const ReportTemplate &t = report.reportTemplate();
+    const int count = report.recordCount();
+    const FormattedSection fs = report.formatSection(
+        kind, kind == FormattedSection::ReportHeader ? (count > 0 ? 0 : -1) : count - 1, 1, 1);
+    QMap<double, double> rows; // the growth of the boxes ending at a height, the most of them
+    QHash<const Box *, double> growth;
+    for (int i = 0; i < int(s.boxes.size()); ++i) {
+        const Box &box = s.boxes.at(i);
+        if (!box.visible || box.kind == BoxKind::Line || box.kind == BoxKind::Picture ||
+            box.kind == BoxKind::SubReport || fs.text(i).isEmpty()) {
+            continue;
+        }
+        const QFont font(resolveFont(box.font, t.font), measuringDevice());
+        m_fitted.fit(font, fs.text(i), QSizeF(box.rect.width() - 2, Unbounded), int(box.alignment),
+                     !box.wordWrap);
+        const double more = m_fitted.size.height() - box.rect.height();
+        if (more > Slack) {
+            growth.insert(&box, more);
+            rows[box.rect.bottom()] = std::max(rows.value(box.rect.bottom()), more);
+        }
+    }
+    if (rows.isEmpty()) {
+        return s.height;
+    }
+    const auto shiftAt = [&rows](double y) {
+        double shift = 0;
+        for (auto it = rows.cbegin(); it != rows.cend() && it.key() <= y + Slack; ++it) {
+            shift += it.value();
+        }
+        return shift;
+    };
+    for (const Box &box : s.boxes) {
+        const double shift = shiftAt(box.rect.y());
+        const double more = growth.value(&box);
+        if (shift > 0 || more > 0) {
+            m_grown.insert(&box, box.rect.adjusted(0, shift, 0, shift + more));
+        }
+    }
+    return s.height + shiftAt(s.height);
 }
 
 // A detail row is as high as its tallest cell needs: a text too long for its cell's line wraps
@@ -824,11 +877,12 @@ void PageLayout::paintSection(QPainter &p, Report &report, const SectionPlace &p
     }
     for (int i = 0; i < int(s.boxes.size()); ++i) {
         const Box &box = s.boxes.at(i);
-        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < place.from ||
-            box.rect.y() >= place.to) {
+        const QRectF rect = rectOf(box);
+        if (!box.visible || box.kind == BoxKind::SubReport || rect.y() < place.from ||
+            rect.y() >= place.to) {
             continue;
         }
-        paintBox(p, report, box, box.rect.translated(place.area.x(), place.area.y() - place.top),
+        paintBox(p, report, box, rect.translated(place.area.x(), place.area.y() - place.top),
                  fs.text(i), fs.textColor(i));
     }
 }
