@@ -225,8 +225,12 @@ struct PartnerSpec
     QString menuKey;    // the catalog's rights key for the quick add
     // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
     bool clearKeepsPriceMode = false;
-    // What the messages call it: 供应商, 客户.
+    // What the messages call it (供应商, 客户), its box's label, its search field's caption
+    // and the message of the box left without a pick.
     QString noun = QStringLiteral("供应商");
+    QString label{};
+    QString searchCaption{};
+    QString missingMessage{};
 };
 
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
