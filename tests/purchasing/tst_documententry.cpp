@@ -123,7 +123,9 @@ private slots:
             QCOMPARE(grid->col(), int(LineGrid::Qty));
             QVERIFY(grid->isEditing());
             testui::typeText(QApplication::focusWidget(), "4");
-            click(w, "CMD_SAVE");
+            // 保存 by its key: the focus stays in the cell, whose editor is still open.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTest::qWait(300);
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(list, "M_ADD");
