@@ -275,26 +275,32 @@ private:
     size_t m_scratchUsed = 0;
 };
 
-constexpr double MinScale = 0.5;  // the smallest a text shrinks to, of its font's size
-constexpr double LinePadding = 2; // above and below the lines of a grown row
-constexpr double Slack = 0.5;     // of a pixel, for rounding
+constexpr double MinScale = 0.5;   // the smallest a text shrinks to, of its font's size
+constexpr double CodeScale = 0.65; // the smallest a code shrinks to before it wraps
+constexpr double LinePadding = 2;  // above and below the lines of a grown row
+constexpr double Slack = 0.5;      // of a pixel, for rounding
 
-// Whether a text reads as one word a clerk wants whole on one line: a number, a code, a
-// telephone, account or tax number, a mail or web address (ASCII without blanks).
-bool isCode(const QString &text)
+// How far a text shrinks to stay on one line before it wraps: a number (of a column of
+// numbers, dates or truth values) as far as any text, as one split over lines misleads; a code, a
+// telephone, account or tax number, a mail or web address (ASCII without blanks) while it
+// stays easily read; other text not at all (it wraps at its words).
+double shrinkLimit(const QString &text, bool number)
 {
+    if (number) {
+        return MinScale;
+    }
     for (const QChar c : text) {
         if (c.unicode() <= 0x20 || c.unicode() > 0x7e) {
-            return false;
+            return 1;
         }
     }
-    return !text.isEmpty();
+    return CodeScale;
 }
 
-// A text laid out to fit a box: on one line at its font's size when it fits; else a code shrinks
-// to one line (down to MinScale) and other text wraps at its words (or inside a word too long
-// for a line); what still does not fit shrinks, wrapped, until it does. Only a text that does
-// not fit at MinScale either is cut, and says so.
+// A text laid out to fit a box: on one line at its font's size when it fits; else shrunk to
+// one line as far as its kind allows (shrinkLimit); else wrapped at its words (or inside a
+// word too long for a line); what still does not fit shrinks, wrapped, until it does. Only a
+// text that does not fit at MinScale either is cut, and says so.
 struct FittedText
 {
     QTextLayout layout;
@@ -383,7 +389,7 @@ struct FittedText
     }
 
     void fit(const QFont &font, const QString &given, const QSizeF &box, int alignment,
-             bool shrinkFirst)
+             double shrinkTo)
     {
         // Line breaks of a remark are kept where the text wraps; on one line they are blanks.
         QString text = given;
@@ -399,9 +405,9 @@ struct FittedText
             if (fits()) {
                 return;
             }
-            if (shrinkFirst && size.width() > 0) {
-                const double s = std::max(MinScale, box.width() / size.width() * 0.98);
-                if (s < 1) {
+            if (size.width() > 0) {
+                const double s = box.width() / size.width() * 0.98;
+                if (s >= shrinkTo && s < 1) {
                     layOut(font, text, s, box.width(), false, alignment);
                     if (fits()) {
                         return;
@@ -495,7 +501,7 @@ private:
     void paintBand(QPainter &p, GridPlace &g, int band, double y, double height);
     // Draws a text fitted to its box in the painter's font (FittedText), and notes it.
     void drawFitted(QPainter &p, const QString &name, const QString &text, const QRectF &box,
-                    int alignment, bool shrinkFirst);
+                    int alignment, double shrinkTo);
     void note(const QString &name, const QString &text, const QStringList &lines, const QRectF &box,
               const QRectF &bounds, double scale, bool cut);
     void paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const;
@@ -659,8 +665,10 @@ double PageLayout::growBoxes(Report &report, const Section &s, FormattedSection:
         }
         const QFont font(resolveFont(box.font, t.font), measuringDevice());
         m_fitted.fit(font, fs.text(i), QSizeF(box.rect.width() - 2, Unbounded), int(box.alignment),
-                     !box.wordWrap);
-        const double more = m_fitted.size.height() - box.rect.height();
+                     box.wordWrap ? 1 : CodeScale);
+        // No further than a page holds: what still does not fit is cut, and told.
+        const double more = std::min(m_fitted.size.height() - box.rect.height(),
+                                     m_bodyBottom - m_bodyTop - s.height);
         if (more > Slack) {
             growth.insert(&box, more);
             rows[box.rect.bottom()] = std::max(rows.value(box.rect.bottom()), more);
@@ -723,10 +731,12 @@ double PageLayout::bandHeight(GridPlace &g, int index)
             continue;
         }
         m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded), int(grid.columns.at(c).alignment),
-                     g.shrinks.at(c) || isCode(text));
+                     shrinkLimit(text, g.shrinks.at(c)));
         height = std::max(height, m_fitted.size.height() + 2 * LinePadding);
     }
-    return height;
+    // No taller than a page holds below the titles: what still does not fit is cut, and told.
+    const double titles = grid.titles.visible ? grid.titles.height : 0;
+    return std::min(height, std::max(grid.rowHeight, m_bodyBottom - m_bodyTop - titles));
 }
 
 void PageLayout::paginate()
@@ -915,7 +925,8 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
             flags |= Qt::AlignVCenter;
         }
         // A box laid out for one line keeps its text on one line as long as it can.
-        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags, !box.wordWrap);
+        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags,
+                   box.wordWrap ? 1 : CodeScale);
         break;
     }
     }
@@ -984,7 +995,7 @@ void PageLayout::paintCellTexts(QPainter &p)
                 }
                 usePen(p, cell.color);
                 drawFitted(p, column.cellName(), cell.text, cell.rect, cell.alignment,
-                           g.shrinks.at(cell.column) || isCode(cell.text));
+                           shrinkLimit(cell.text, g.shrinks.at(cell.column)));
                 continue;
             }
             if (m_log) {
@@ -1025,12 +1036,12 @@ void PageLayout::paintCellTexts(QPainter &p)
 }
 
 void PageLayout::drawFitted(QPainter &p, const QString &name, const QString &text,
-                            const QRectF &box, int alignment, bool shrinkFirst)
+                            const QRectF &box, int alignment, double shrinkTo)
 {
     if (text.isEmpty()) {
         return;
     }
-    m_fitted.fit(p.font(), text, box.size(), alignment, shrinkFirst);
+    m_fitted.fit(p.font(), text, box.size(), alignment, shrinkTo);
     const QPointF at = m_fitted.origin(box, alignment);
     if (m_fitted.cut) {
         // Counted, not hidden: the outputs tell the user what the page cut.
@@ -1143,7 +1154,7 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y, doubl
                                                            : row.cells.at(s.cell).name,
                        text, rect.adjusted(Padding, 0, -Padding, 0),
                        int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter,
-                       isCode(text));
+                       shrinkLimit(text, true));
         }
         m_cellRects.append(rect);
     }
