@@ -194,6 +194,20 @@ void DocumentListWindow::audit(bool audited)
         return;
     }
     refreshList();
+    // The row just audited stays current: a 删除 that follows acts on it, not on row 1.
+    selectRecordId(row.id);
+}
+
+void DocumentListWindow::selectRecordId(qint64 id)
+{
+    const report::Report *r = report();
+    const int idField = r->fieldIndex(m_kind.header.id);
+    for (int record = 0; viewer() && idField >= 0 && record < r->recordCount(); ++record) {
+        if (r->value(record, idField).toLongLong() == id) {
+            viewer()->setCurrentRow(viewer()->rowOfRecord(record));
+            return;
+        }
+    }
 }
 
 void DocumentListWindow::reprint(const QString &number)

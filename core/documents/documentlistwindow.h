@@ -45,6 +45,8 @@ protected:
 
 private:
     void audit(bool audited);
+    // The viewer's row of the record with the id made current (none: it stays).
+    void selectRecordId(qint64 id);
     void reprint(const QString &number);
 
     DocumentKind m_kind;

@@ -1,5 +1,6 @@
 #include "core/documents/documentstore.h"
 
+#include "book/documentkinds.h"
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
 #include "core/pricememory.h"
@@ -78,6 +79,12 @@ void DocumentDraft::set(const QString &column, const QVariant &value)
 DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     : m_kind(std::move(kind)), m_db(db)
 {
+    // The cost sign and the stock are said once, in the book's table of kinds; a kind the
+    // table lacks keeps its own.
+    if (const auto row = book::documentKindDirections(m_kind.noun)) {
+        m_kind.effects.costSign = row->costSign;
+        m_kind.effects.stockKind = row->stockKind();
+    }
 }
 
 QString DocumentStore::recordGoneMessage()

@@ -55,7 +55,7 @@ bool numeric(const QString &text, double *value = nullptr)
 } // namespace
 
 SettlementGrid::SettlementGrid(QWidget *window)
-    : QObject(window), m_window(window), m_grid(new Grid(window))
+    : DocumentGrid(window), m_window(window), m_grid(new Grid(window))
 {
     m_grid->setObjectName(QStringLiteral("FG"));
     m_grid->setCols(10);
@@ -147,6 +147,45 @@ QList<DocumentLine> SettlementGrid::linesToSave() const
         lines.append(line);
     }
     return lines;
+}
+
+std::optional<Refusal> SettlementGrid::checkLines() const
+{
+    struct NumberCell
+    {
+        int col;
+        const char *column;
+        const char *message;
+    };
+    static const NumberCell cells[] = {
+        {Settled, "PaymentB_APay", "提示：本次结算必须输入数值型数据!"},
+        {Discount, "PaymentB_Discount", "提示：折扣必须输入数值型数据!"},
+        {Actual, "PaymentB_DPay", "提示：折扣必须输入数值型数据!"},
+    };
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        for (const NumberCell &c : cells) {
+            const QString t = text(r, c.col);
+            if (!t.trimmed().isEmpty() && !numeric(t)) {
+                return Refusal{QString::fromUtf8(c.message), QLatin1String(c.column), false, r};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int SettlementGrid::columnOf(const QString &lineColumn) const
+{
+    static const std::pair<const char *, int> columns[] = {
+        {"ReceivingNoteB_No", DocumentNo}, {"PaymentB_Money", Total},
+        {"PaymentB_Payed", Paid},          {"PaymentB_unPay", Outstanding},
+        {"PaymentB_APay", Settled},        {"PaymentB_Discount", Discount},
+        {"PaymentB_DPay", Actual}};
+    for (const auto &[name, col] : columns) {
+        if (lineColumn.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            return col;
+        }
+    }
+    return -1;
 }
 
 int SettlementGrid::firstFreeRow() const

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -532,7 +533,28 @@ private slots:
             QVERIFY(!window->updateRecord());
             QVERIFY(!window->addRecord());
             QVERIFY(msg::seam::shown().isEmpty());
-            d->reject();
+            // Esc closes an open area list first, then the window, which has a close button
+            // as well.
+            QVERIFY(child<QPushButton>(d, "CMD_CLOSE")->isVisible());
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            click(d, "CMD_Area");
+            QVERIFY(child<QWidget>(d, "P_Area")->isVisible());
+            QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "FG_Area"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!child<QWidget>(d, "P_Area")->isVisible());
+            QVERIFY(d->isVisible());
+            QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "T_Area_Name"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        });
+        testui::doubleClickCell(child<Grid>(list, "FG"), 2, 2);
+        QVERIFY(shown);
+        shown = false;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            shown = true;
+            click(d, "CMD_CLOSE");
+            QVERIFY(!d->isVisible());
         });
         testui::doubleClickCell(child<Grid>(list, "FG"), 2, 2);
         QVERIFY(shown);
