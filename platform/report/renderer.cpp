@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -62,7 +63,9 @@ struct GridPlace
     bool hasColumns = false;
     QList<bool> shrinks; // columns of numbers, dates and truth values: shrunk, not wrapped
     int titlesItem = -1;
-    QFont measuring; // the detail rows' font on the measuring device
+    QFont measuring;                         // the detail rows' font on the measuring device
+    std::array<double, 0x7f - 0x20> ascii{}; // its advances of printable ASCII
+    QList<QHash<QString, double>> needs;     // of each column: the row height a text needs
     QHash<const GridRow *, QList<Segment>> segments;
 
     const QList<Segment> &segmentsOf(const GridRow &row)
@@ -275,26 +278,32 @@ private:
     size_t m_scratchUsed = 0;
 };
 
-constexpr double MinScale = 0.5;  // the smallest a text shrinks to, of its font's size
-constexpr double LinePadding = 2; // above and below the lines of a grown row
-constexpr double Slack = 0.5;     // of a pixel, for rounding
+constexpr double MinScale = 0.5;   // the smallest a text shrinks to, of its font's size
+constexpr double CodeScale = 0.65; // the smallest a code shrinks to before it wraps
+constexpr double LinePadding = 2;  // above and below the lines of a grown row
+constexpr double Slack = 0.5;      // of a pixel, for rounding
 
-// Whether a text reads as one word a clerk wants whole on one line: a number, a code, a
-// telephone, account or tax number, a mail or web address (ASCII without blanks).
-bool isCode(const QString &text)
+// How far a text shrinks to stay on one line before it wraps: a number (of a column of
+// numbers, dates or truth values) as far as any text, as one split over lines misleads; a code, a
+// telephone, account or tax number, a mail or web address (ASCII without blanks) while it
+// stays easily read; other text not at all (it wraps at its words).
+double shrinkLimit(const QString &text, bool number)
 {
+    if (number) {
+        return MinScale;
+    }
     for (const QChar c : text) {
         if (c.unicode() <= 0x20 || c.unicode() > 0x7e) {
-            return false;
+            return 1;
         }
     }
-    return !text.isEmpty();
+    return CodeScale;
 }
 
-// A text laid out to fit a box: on one line at its font's size when it fits; else a code shrinks
-// to one line (down to MinScale) and other text wraps at its words (or inside a word too long
-// for a line); what still does not fit shrinks, wrapped, until it does. Only a text that does
-// not fit at MinScale either is cut, and says so.
+// A text laid out to fit a box: on one line at its font's size when it fits; else shrunk to
+// one line as far as its kind allows (shrinkLimit); else wrapped at its words (or inside a
+// word too long for a line); what still does not fit shrinks, wrapped, until it does. Only a
+// text that does not fit at MinScale either is cut, and says so.
 struct FittedText
 {
     QTextLayout layout;
@@ -383,7 +392,7 @@ struct FittedText
     }
 
     void fit(const QFont &font, const QString &given, const QSizeF &box, int alignment,
-             bool shrinkFirst)
+             double shrinkTo)
     {
         // Line breaks of a remark are kept where the text wraps; on one line they are blanks.
         QString text = given;
@@ -399,9 +408,9 @@ struct FittedText
             if (fits()) {
                 return;
             }
-            if (shrinkFirst && size.width() > 0) {
-                const double s = std::max(MinScale, box.width() / size.width() * 0.98);
-                if (s < 1) {
+            if (size.width() > 0) {
+                const double s = box.width() / size.width() * 0.98;
+                if (s >= shrinkTo && s < 1) {
                     layOut(font, text, s, box.width(), false, alignment);
                     if (fits()) {
                         return;
@@ -495,7 +504,7 @@ private:
     void paintBand(QPainter &p, GridPlace &g, int band, double y, double height);
     // Draws a text fitted to its box in the painter's font (FittedText), and notes it.
     void drawFitted(QPainter &p, const QString &name, const QString &text, const QRectF &box,
-                    int alignment, bool shrinkFirst);
+                    int alignment, double shrinkTo);
     void note(const QString &name, const QString &text, const QStringList &lines, const QRectF &box,
               const QRectF &bounds, double scale, bool cut);
     void paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const;
@@ -659,8 +668,10 @@ double PageLayout::growBoxes(Report &report, const Section &s, FormattedSection:
         }
         const QFont font(resolveFont(box.font, t.font), measuringDevice());
         m_fitted.fit(font, fs.text(i), QSizeF(box.rect.width() - 2, Unbounded), int(box.alignment),
-                     !box.wordWrap);
-        const double more = m_fitted.size.height() - box.rect.height();
+                     box.wordWrap ? 1 : CodeScale);
+        // No further than a page holds: what still does not fit is cut, and told.
+        const double more = std::min(m_fitted.size.height() - box.rect.height(),
+                                     m_bodyBottom - m_bodyTop - s.height);
         if (more > Slack) {
             growth.insert(&box, more);
             rows[box.rect.bottom()] = std::max(rows.value(box.rect.bottom()), more);
@@ -703,30 +714,58 @@ double PageLayout::bandHeight(GridPlace &g, int index)
     case Band::Total:
         return grid.total.height;
     }
-    if (g.measuring.family().isEmpty()) {
+    if (g.needs.isEmpty()) {
         g.measuring =
             QFont(resolveFont(grid.font, report.reportTemplate().font), measuringDevice());
+        const QFontMetricsF metrics(g.measuring);
+        for (int c = 0; c < int(g.ascii.size()); ++c) {
+            g.ascii[c] = metrics.horizontalAdvance(QChar(0x20 + c));
+        }
+        g.needs.resize(grid.columns.size());
     }
-    const QFontMetricsF metrics(g.measuring);
     const FormattedSection fs = report.formatBand(index);
     double height = grid.rowHeight;
     for (int c = 0; c < int(grid.columns.size()); ++c) {
         const double width = g.widths.at(c) - 2 * Padding;
-        if (width <= 0) {
-            continue;
-        }
         const QString text = fs.text(c);
-        const bool breaks = text.contains(u'\n');
-        if (text.isEmpty() ||
-            (!breaks && (text.size() * std::max(metrics.maxWidth(), metrics.height()) <= width ||
-                         metrics.horizontalAdvance(text) <= width - Slack))) {
+        if (width <= 0 || text.isEmpty()) {
             continue;
         }
-        m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded), int(grid.columns.at(c).alignment),
-                     g.shrinks.at(c) || isCode(text));
-        height = std::max(height, m_fitted.size.height() + 2 * LinePadding);
+        // Numbers, codes and dates (ASCII) are measured from their characters' advances; other
+        // texts once per column, as the same names come again and again.
+        double ascii = 0;
+        for (const QChar ch : text) {
+            const int i = ch.unicode() - 0x20;
+            if (i < 0 || i >= int(g.ascii.size())) {
+                ascii = -1;
+                break;
+            }
+            ascii += g.ascii[i];
+        }
+        // Fits, or shrinks onto its line (a number or code).
+        if (ascii >= 0 && ascii * shrinkLimit(text, g.shrinks.at(c)) <= (width - Slack) * 0.98) {
+            continue;
+        }
+        QHash<QString, double> &needs = g.needs[c];
+        auto known = needs.constFind(text);
+        if (known == needs.constEnd()) {
+            double need = 0;
+            if (text.contains(u'\n') ||
+                QFontMetricsF(g.measuring).horizontalAdvance(text) > width - Slack) {
+                m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded),
+                             int(grid.columns.at(c).alignment), shrinkLimit(text, g.shrinks.at(c)));
+                need = m_fitted.size.height() + 2 * LinePadding;
+            }
+            if (needs.size() >= 4096) {
+                needs.clear();
+            }
+            known = needs.insert(text, need);
+        }
+        height = std::max(height, *known);
     }
-    return height;
+    // No taller than a page holds below the titles: what still does not fit is cut, and told.
+    const double titles = grid.titles.visible ? grid.titles.height : 0;
+    return std::min(height, std::max(grid.rowHeight, m_bodyBottom - m_bodyTop - titles));
 }
 
 void PageLayout::paginate()
@@ -915,7 +954,8 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
             flags |= Qt::AlignVCenter;
         }
         // A box laid out for one line keeps its text on one line as long as it can.
-        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags, !box.wordWrap);
+        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags,
+                   box.wordWrap ? 1 : CodeScale);
         break;
     }
     }
@@ -984,7 +1024,7 @@ void PageLayout::paintCellTexts(QPainter &p)
                 }
                 usePen(p, cell.color);
                 drawFitted(p, column.cellName(), cell.text, cell.rect, cell.alignment,
-                           g.shrinks.at(cell.column) || isCode(cell.text));
+                           shrinkLimit(cell.text, g.shrinks.at(cell.column)));
                 continue;
             }
             if (m_log) {
@@ -1025,12 +1065,12 @@ void PageLayout::paintCellTexts(QPainter &p)
 }
 
 void PageLayout::drawFitted(QPainter &p, const QString &name, const QString &text,
-                            const QRectF &box, int alignment, bool shrinkFirst)
+                            const QRectF &box, int alignment, double shrinkTo)
 {
     if (text.isEmpty()) {
         return;
     }
-    m_fitted.fit(p.font(), text, box.size(), alignment, shrinkFirst);
+    m_fitted.fit(p.font(), text, box.size(), alignment, shrinkTo);
     const QPointF at = m_fitted.origin(box, alignment);
     if (m_fitted.cut) {
         // Counted, not hidden: the outputs tell the user what the page cut.
@@ -1143,7 +1183,7 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y, doubl
                                                            : row.cells.at(s.cell).name,
                        text, rect.adjusted(Padding, 0, -Padding, 0),
                        int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter,
-                       isCode(text));
+                       shrinkLimit(text, true));
         }
         m_cellRects.append(rect);
     }

@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 
+#include "platform/messages.h"
 #include "platform/report/renderer.h"
 #include "platform/report/report.h"
 
@@ -271,6 +272,47 @@ private slots:
             QVERIFY2(ink > 0, qPrintable(l.name + QStringLiteral(": no ink")));
         }
         QVERIFY(cells >= 3 * 9);
+    }
+
+    // What fits nowhere is not cut silently: a text longer than its row can hold on a page, even
+    // at the smallest size, is printed cut and the user is told.
+    void aTextThatFitsNowhereIsToldOf()
+    {
+        msg::seam::takeShown();
+        ReportTemplate t = ReportTemplate::fromColumns({{"Remark", "备注", 20}}, {});
+        Box remark;
+        remark.name = QStringLiteral("Remark");
+        remark.kind = BoxKind::Field;
+        remark.source = QStringLiteral("Remark");
+        remark.rect = QRectF(0, 0, 30, 10);
+        t.reportHeader.boxes.append(remark);
+        t.reportHeader.height = 10;
+        Report r;
+        r.setReportTemplate(t);
+        connect(&r, &Report::FetchRecord, &r, [&r] {
+            r.append();
+            r.setFieldText(QStringLiteral("Remark"), fullText(20000, false));
+            r.post();
+        });
+        QVERIFY(r.exportPdf(m_dir.filePath(QStringLiteral("cut.pdf"))));
+        const auto shown = msg::seam::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text,
+                 QStringLiteral("提示：有 2 处文字太长，缩到最小的字也放不下它的格子，"
+                                "打印出来不完整。"));
+    }
+
+    // A list laid out from a column list goes landscape when its columns are much wider than a
+    // portrait page; a narrow one stays portrait.
+    void aWideListIsLaidOutLandscape()
+    {
+        QList<ReportTemplate::ColumnSpec> columns;
+        for (int i = 0; i < 12; ++i) {
+            columns.append({QStringLiteral("F%1").arg(i), QStringLiteral("列%1").arg(i), 90});
+        }
+        QVERIFY(ReportTemplate::fromColumns(columns, QStringLiteral("宽")).page.landscape);
+        QVERIFY(
+            !ReportTemplate::fromColumns(columns.mid(0, 6), QStringLiteral("窄")).page.landscape);
     }
 };
 
