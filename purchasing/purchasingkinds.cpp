@@ -307,6 +307,17 @@ DocumentKind makePayment()
     k.line.id = QStringLiteral("PaymentB_ID");
     k.line.number = QStringLiteral("PaymentB_No");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_No");
+    k.settlement = {{QStringLiteral("收货单号"), QStringLiteral("总金额"), QStringLiteral("已付款"),
+                     QStringLiteral("未付款"), QStringLiteral("本次结算"), QStringLiteral("折 扣"),
+                     QStringLiteral("实际付款"), QStringLiteral("备 注")},
+                    QStringLiteral("ReceivingNoteB_No"),
+                    QStringLiteral("PaymentB_Money"),
+                    QStringLiteral("PaymentB_Payed"),
+                    QStringLiteral("PaymentB_unPay"),
+                    QStringLiteral("PaymentB_APay"),
+                    QStringLiteral("PaymentB_Discount"),
+                    QStringLiteral("PaymentB_DPay"),
+                    QStringLiteral("ReceivingNoteA_Remark")};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),

@@ -578,7 +578,7 @@ bool DocumentEditWindow::load()
             if (f.kind == FieldKind::DocumentDate) {
                 setBoxText(f.box, dateText(QDate::currentDate()));
             } else if (f.kind == FieldKind::Operator) {
-                setBoxText(f.box, session().currentUserName);
+                setBoxText(f.box, stampOperator());
             } else if (!f.whenAdding.isEmpty()) {
                 setBoxText(f.box, f.whenAdding);
             }
@@ -623,10 +623,13 @@ bool DocumentEditWindow::load()
                 line->setReadOnly(true);
             }
         } else if (f.kind == FieldKind::Operator && m_kind.numberRewritten) {
-            setBoxText(f.box, session().currentUserName); // this save's operator
+            setBoxText(f.box, stampOperator()); // this save's operator
         }
     }
     totalSum();
+    if (isReadOnly()) {
+        showReadOnly();
+    }
     if (!complete) {
         // Saving would drop the lines the grid cannot show.
         m_save->setEnabled(false);
@@ -865,8 +868,8 @@ void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
 bool DocumentEditWindow::save()
 {
     const bool adding = isAdding();
-    if (adding && m_saved) {
-        return false; // saved once: 新增 starts the next document
+    if ((adding && m_saved) || isReadOnly()) {
+        return false; // saved once: 新增 starts the next document; an audited one is read only
     }
     hidePanels();
     // The cell being edited counts as typed: committed (and recomputed) before anything is
@@ -908,6 +911,38 @@ bool DocumentEditWindow::save()
         accept();
     }
     return true;
+}
+
+QString DocumentEditWindow::stampOperator() const
+{
+    return m_kind.stampUser == frames::StampUser::CurrentUserNo ? session().currentUserNo
+                                                                : session().currentUserName;
+}
+
+bool DocumentEditWindow::isReadOnly() const
+{
+    return !isAdding() && m_kind.auditedOpensReadOnly &&
+           m_check.trimmed() == QStringLiteral("已审");
+}
+
+void DocumentEditWindow::showReadOnly()
+{
+    m_save->setEnabled(false);
+    for (QWidget *box : std::as_const(m_boxes)) {
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
+            line->setReadOnly(true);
+        } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
+            memo->setReadOnly(true);
+        } else {
+            box->setEnabled(false); // choices and dates
+        }
+    }
+    for (frames::CatalogChooser *chooser : std::as_const(m_choosers)) {
+        chooser->setEnabled(false);
+    }
+    if (m_grid) {
+        m_grid->grid()->setEditable(false);
+    }
 }
 
 void DocumentEditWindow::showSavedState()
@@ -1020,14 +1055,17 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
     }
 }
 
-void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent)
+void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent,
+                           const QString &check)
 {
     qint64 rsId = id;
     QString command = cmd;
+    QString audit = check;
     for (;;) {
         auto window = std::make_unique<DocumentEditWindow>(kind, parent);
         window->setRsId(rsId);
         window->setCmd(command);
+        window->setCheck(audit);
         if (!window->load()) {
             return;
         }
@@ -1037,6 +1075,7 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         }
         rsId = 0;
         command = QStringLiteral("ADD");
+        audit.clear();
     }
 }
 

@@ -38,6 +38,7 @@ class DocumentEditWindow : public QDialog,
     Q_OBJECT
     Q_PROPERTY(QVariant Get_RsID READ rsId WRITE setRsId)
     Q_PROPERTY(QString Get_Cmd READ cmd WRITE setCmd)
+    Q_PROPERTY(QString Get_Check READ check WRITE setCheck)
     Q_PROPERTY(int F_Discount READ discountForNewLines WRITE setDiscountForNewLines)
 
 public:
@@ -49,6 +50,11 @@ public:
     QString cmd() const { return m_cmd; }
     void setCmd(const QString &cmd) { m_cmd = cmd; }
     bool isAdding() const { return m_cmd != QLatin1String("EDIT"); }
+    // The list row's audit text: an audited document of a kind that opens it so is shown to be
+    // read, saving disabled.
+    QString check() const { return m_check; }
+    void setCheck(const QString &text) { m_check = text; }
+    bool isReadOnly() const;
 
     // The opening steps of the command: a proposed number, or the stored document. False,
     // after saying why, when the document to change is gone or cannot be read.
@@ -110,6 +116,10 @@ private:
     void printForm(bool preview);
     void newDocument();
     void showSavedState();
+    // An audited document shown to be read: every box read-only, the grid not editable,
+    // saving disabled.
+    void showReadOnly();
+    QString stampOperator() const;
     void hidePanels();
     void setPartner(const QString &number, int priceMode);
     void leaveMoneyBox(const HeaderField &field);
@@ -117,6 +127,7 @@ private:
     DocumentKind m_kind;
     QVariant m_rsId = 0;
     QString m_cmd = QStringLiteral("ADD");
+    QString m_check;
     qint64 m_recordId = 0;
     QString m_number;
     QString m_employee;
@@ -151,6 +162,6 @@ private:
 // Opens the kind's edit window modally on the record with the command word, and a fresh adding
 // window after each 新增, until one closes otherwise.
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd,
-                           QWidget *parent = nullptr);
+                           QWidget *parent = nullptr, const QString &check = {});
 
 } // namespace documents

@@ -23,7 +23,7 @@ DocumentGrid *makeDocumentGrid(const DocumentKind &kind, QWidget *window)
     case GridType::Goods:
         return new LineGrid(kind, window);
     case GridType::Settlement:
-        return new SettlementGrid(window);
+        return new SettlementGrid(kind, window);
     case GridType::None:
         break;
     }

@@ -233,6 +233,23 @@ struct PartnerSpec
     QString missingMessage{};
 };
 
+// The settlement grid of a payment or a receipt: the captions of its columns 1 to 8 (the
+// settled document's number, its total, what was paid before, what is outstanding, the amount
+// settled now, the discount, the actual payment, the remark) and the line table's columns
+// that hold them; the remark is the settled document's, as the line procedure gives it.
+struct SettlementSpec
+{
+    QStringList captions;
+    QString numberColumn; // ReceivingNoteB_No
+    QString totalColumn;
+    QString paidColumn;
+    QString outstandingColumn;
+    QString settledColumn;
+    QString discountColumn;
+    QString actualColumn;
+    QString remarkColumn;
+};
+
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
 // header-only document: no line table either).
 enum class GridType { Goods, Settlement, None };
@@ -270,6 +287,7 @@ struct DocumentKind
     QString employeeButton; // the button beside the employee box
     GridType gridType = GridType::Goods;
     LineGridSpec grid;
+    SettlementSpec settlement; // of a settlement grid
     // Of a settlement grid: the boxes that show the sum of the amounts settled and of the
     // actual payments; a saved line must name its settled document ("%1" the grid row in the
     // message).
@@ -286,6 +304,13 @@ struct DocumentKind
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;
+    // An audited document opens from its list to be read, saving disabled (the warehouse and
+    // cash documents), instead of being refused there with auditedNoEdit.
+    bool auditedOpensReadOnly = false;
+    // The save stamp (Upd_User, Upd_Date): the operator's name or number, the date and time or
+    // the date only.
+    frames::StampUser stampUser = frames::StampUser::CurrentUserName;
+    frames::StampDate stampDate = frames::StampDate::DateAndTime;
     // The messages a list window shows for an audited row.
     QString auditedNoEdit = QStringLiteral("提示：该记录已经审核，不能修改.");
     QString auditedNoDelete = QStringLiteral("提示：该记录已经审核，不能删除.");

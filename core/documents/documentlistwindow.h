@@ -32,6 +32,7 @@ public:
         qint64 id = 0;
         QString number;
         bool audited = false;
+        QString auditText; // as listed: 已审, 未审
     };
     Row currentRow() const;
 

@@ -307,8 +307,12 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     }
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    values.append({QStringLiteral("Upd_User"), session().currentUserName});
-    values.append({QStringLiteral("Upd_Date"), now});
+    values.append({QStringLiteral("Upd_User"), m_kind.stampUser == frames::StampUser::CurrentUserNo
+                                                   ? session().currentUserNo
+                                                   : session().currentUserName});
+    values.append({QStringLiteral("Upd_Date"), m_kind.stampDate == frames::StampDate::DateOnly
+                                                   ? QVariant(now.date())
+                                                   : QVariant(now)});
     return values;
 }
 

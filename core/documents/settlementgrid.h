@@ -27,7 +27,8 @@ public:
     };
     static constexpr int LineRows = 999;
 
-    explicit SettlementGrid(QWidget *window);
+    // Its captions and line columns from the kind's settlement description.
+    SettlementGrid(const DocumentKind &kind, QWidget *window);
 
     Grid *grid() const override { return m_grid; }
     int discountForNewLines() const override { return m_discount; }
@@ -59,6 +60,7 @@ private:
     void editAt(int row, int col);
     void setActual(int row);
 
+    SettlementSpec m_spec;
     QWidget *m_window;
     Grid *m_grid;
     int m_discount = 0;

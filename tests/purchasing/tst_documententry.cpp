@@ -10,6 +10,7 @@
 
 using namespace purchasingtest;
 using documents::LineGrid;
+using documents::SaveResult;
 using testui::child;
 using testui::click;
 
@@ -122,7 +123,9 @@ private slots:
             QCOMPARE(grid->col(), int(LineGrid::Qty));
             QVERIFY(grid->isEditing());
             testui::typeText(QApplication::focusWidget(), "4");
-            click(w, "CMD_SAVE");
+            // 保存 by its key: the focus stays in the cell, whose editor is still open.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTest::qWait(300);
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(list, "M_ADD");
@@ -307,6 +310,48 @@ private slots:
             click(w, "CMD_CANCEL");
         });
         press(list, "M_ADD");
+    }
+
+    // A kind whose audited documents open to be read: the list opens the audited note with its
+    // audit text, every box and cell read-only, saving disabled; the stamp as the kind says.
+    void anAuditedDocumentOpensReadOnly()
+    {
+        documents::DocumentKind kind = purchasing::receivingNote();
+        kind.auditedOpensReadOnly = true;
+        kind.stampUser = frames::StampUser::CurrentUserNo;
+        kind.stampDate = frames::StampDate::DateOnly;
+        const QString number = QStringLiteral("RN-R1");
+        const SaveResult saved =
+            store(kind).add(receivingNote(number, "S001", 1, {line("S02", 2, 3)}));
+        QVERIFY(saved.saved());
+        QCOMPARE(
+            value("SELECT Upd_User FROM T002_ReceivingNoteA WHERE ReceivingNoteA_No = ?", {number})
+                .toString(),
+            QString("chen"));
+        QCOMPARE(store(kind).setAudited(saved.id, true), documents::AuditResult::Done);
+
+        DocumentEditWindow w(kind);
+        w.setRsId(saved.id);
+        w.setCmd("EDIT");
+        w.setCheck("已审");
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(!child<QPushButton>(&w, "CMD_SAVE")->isEnabled());
+        QVERIFY(child<QLineEdit>(&w, "T_Supplier_Name")->isReadOnly());
+        QCOMPARE(cell(&w, 1, LineGrid::GoodsNo), QString("S02"));
+        testui::clickCell(w.lineGrid(), 1, LineGrid::Qty);
+        QVERIFY(!w.lineGrid()->isEditing());
+        QVERIFY(!w.save());
+        QVERIFY(messages().isEmpty());
+
+        // Unaudited, the same kind opens to be changed.
+        DocumentEditWindow open(kind);
+        open.setRsId(saved.id);
+        open.setCmd("EDIT");
+        open.setCheck("未审");
+        QVERIFY(open.load());
+        QVERIFY(child<QPushButton>(&open, "CMD_SAVE")->isEnabled());
     }
 
     // The header's discount: blank or 0 changes no line; a number reprices every line.
