@@ -1,5 +1,6 @@
 #include "core/documents/documentstore.h"
 
+#include "book/documentkinds.h"
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
 #include "core/pricememory.h"
@@ -78,6 +79,12 @@ void DocumentDraft::set(const QString &column, const QVariant &value)
 DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     : m_kind(std::move(kind)), m_db(db)
 {
+    // The cost sign and the stock are said once, in the book's table of kinds; a kind the
+    // table lacks keeps its own.
+    if (const auto row = book::documentKindDirections(m_kind.noun)) {
+        m_kind.effects.costSign = row->costSign;
+        m_kind.effects.stockKind = row->stockKind();
+    }
 }
 
 QString DocumentStore::recordGoneMessage()
@@ -300,8 +307,12 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     }
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    values.append({QStringLiteral("Upd_User"), session().currentUserName});
-    values.append({QStringLiteral("Upd_Date"), now});
+    values.append({QStringLiteral("Upd_User"), m_kind.stampUser == frames::StampUser::CurrentUserNo
+                                                   ? session().currentUserNo
+                                                   : session().currentUserName});
+    values.append({QStringLiteral("Upd_Date"), m_kind.stampDate == frames::StampDate::DateOnly
+                                                   ? QVariant(now.date())
+                                                   : QVariant(now)});
     return values;
 }
 

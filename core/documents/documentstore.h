@@ -53,12 +53,14 @@ struct DocumentDraft
 
 // Why a save, delete or audit did nothing: the message, and the column whose box takes the
 // focus (empty: none). Checks of the boxes show the error icon, refusals over stored rows the
-// warning icon.
+// warning icon. A refused line names its grid row (DocumentLine::gridRow) and a line column:
+// the window makes that cell current.
 struct Refusal
 {
     QString message;
     QString column;
     bool warning = false;
+    int gridRow = 0;
 };
 
 struct SaveResult
