@@ -100,13 +100,13 @@ QString storedKindViewsHash(const QSqlDatabase &db)
     return sql::scalar(db, QStringLiteral("SELECT Views_Hash FROM TSchema_Views")).toString();
 }
 
-// After any script (one may have made a view of its own under a generated view's name) or
-// when the text changed.
-void makeKindViews(const QSqlDatabase &db, bool scriptsApplied)
+// Made when the text changed, or after any script (which forgets the text the views were made
+// from: a script may have made a view of its own under a generated view's name).
+void makeKindViews(const QSqlDatabase &db)
 {
     const QString text = readText(QLatin1String(KindViews));
     const QString hash = QString::fromLatin1(kindViewsHash(text));
-    if (!scriptsApplied && storedKindViewsHash(db) == hash) {
+    if (storedKindViewsHash(db) == hash) {
         return;
     }
     sql::Transaction transaction(db);
@@ -114,7 +114,7 @@ void makeKindViews(const QSqlDatabase &db, bool scriptsApplied)
     sql::runScript(db, QStringLiteral("CREATE TABLE IF NOT EXISTS TSchema_Views ("
                                       "Views_Hash TEXT NOT NULL)"));
     sql::lockForAllocation(db, QStringLiteral("TSchema_Views"));
-    if (!scriptsApplied && storedKindViewsHash(db) == hash) {
+    if (storedKindViewsHash(db) == hash) {
         return;
     }
     sql::runScript(db, text);
@@ -268,7 +268,6 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
         throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
     }
     const QSet<int> applied = appliedVersions(db);
-    bool scriptsApplied = false;
     for (const Script &script : scripts(schema)) {
         if (script.version > target || applied.contains(script.version)) {
             continue;
@@ -284,13 +283,15 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
                   QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
                                  "Applied_Date) VALUES (?, ?, ?, ?)"),
                   {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+        if (hasTable(db, QStringLiteral("TSchema_Views"))) {
+            sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
+        }
         transaction.commit();
-        scriptsApplied = true;
     }
     // The kinds' views name the tables of every script: a book brought only part of the way
     // keeps the views its scripts made.
     if (schema == Schema::Book && target == latest) {
-        makeKindViews(db, scriptsApplied);
+        makeKindViews(db);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -62,7 +63,9 @@ struct GridPlace
     bool hasColumns = false;
     QList<bool> shrinks; // columns of numbers, dates and truth values: shrunk, not wrapped
     int titlesItem = -1;
-    QFont measuring; // the detail rows' font on the measuring device
+    QFont measuring;                         // the detail rows' font on the measuring device
+    std::array<double, 0x7f - 0x20> ascii{}; // its advances of printable ASCII
+    QList<QHash<QString, double>> needs;     // of each column: the row height a text needs
     QHash<const GridRow *, QList<Segment>> segments;
 
     const QList<Segment> &segmentsOf(const GridRow &row)
@@ -711,28 +714,54 @@ double PageLayout::bandHeight(GridPlace &g, int index)
     case Band::Total:
         return grid.total.height;
     }
-    if (g.measuring.family().isEmpty()) {
+    if (g.needs.isEmpty()) {
         g.measuring =
             QFont(resolveFont(grid.font, report.reportTemplate().font), measuringDevice());
+        const QFontMetricsF metrics(g.measuring);
+        for (int c = 0; c < int(g.ascii.size()); ++c) {
+            g.ascii[c] = metrics.horizontalAdvance(QChar(0x20 + c));
+        }
+        g.needs.resize(grid.columns.size());
     }
-    const QFontMetricsF metrics(g.measuring);
     const FormattedSection fs = report.formatBand(index);
     double height = grid.rowHeight;
     for (int c = 0; c < int(grid.columns.size()); ++c) {
         const double width = g.widths.at(c) - 2 * Padding;
-        if (width <= 0) {
-            continue;
-        }
         const QString text = fs.text(c);
-        const bool breaks = text.contains(u'\n');
-        if (text.isEmpty() ||
-            (!breaks && (text.size() * std::max(metrics.maxWidth(), metrics.height()) <= width ||
-                         metrics.horizontalAdvance(text) <= width - Slack))) {
+        if (width <= 0 || text.isEmpty()) {
             continue;
         }
-        m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded), int(grid.columns.at(c).alignment),
-                     shrinkLimit(text, g.shrinks.at(c)));
-        height = std::max(height, m_fitted.size.height() + 2 * LinePadding);
+        // Numbers, codes and dates (ASCII) are measured from their characters' advances; other
+        // texts once per column, as the same names come again and again.
+        double ascii = 0;
+        for (const QChar ch : text) {
+            const int i = ch.unicode() - 0x20;
+            if (i < 0 || i >= int(g.ascii.size())) {
+                ascii = -1;
+                break;
+            }
+            ascii += g.ascii[i];
+        }
+        // Fits, or shrinks onto its line (a number or code).
+        if (ascii >= 0 && ascii * shrinkLimit(text, g.shrinks.at(c)) <= (width - Slack) * 0.98) {
+            continue;
+        }
+        QHash<QString, double> &needs = g.needs[c];
+        auto known = needs.constFind(text);
+        if (known == needs.constEnd()) {
+            double need = 0;
+            if (text.contains(u'\n') ||
+                QFontMetricsF(g.measuring).horizontalAdvance(text) > width - Slack) {
+                m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded),
+                             int(grid.columns.at(c).alignment), shrinkLimit(text, g.shrinks.at(c)));
+                need = m_fitted.size.height() + 2 * LinePadding;
+            }
+            if (needs.size() >= 4096) {
+                needs.clear();
+            }
+            known = needs.insert(text, need);
+        }
+        height = std::max(height, *known);
     }
     // No taller than a page holds below the titles: what still does not fit is cut, and told.
     const double titles = grid.titles.visible ? grid.titles.height : 0;

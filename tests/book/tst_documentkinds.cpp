@@ -332,6 +332,41 @@ private slots:
         }
     }
 
+    // An upgrade stopped where the views are made (a table stands under a view's name) keeps
+    // the scripts it ran and every row; the next open makes the views.
+    void anUpgradeStoppedAtTheViewsIsFinishedAtTheNextOpen()
+    {
+        m_engine->create("D01");
+        int ledgerRows = 0;
+        {
+            sql::ScopedConnection made("D01");
+            book::migrate(made.db(), book::Schema::Book, 90);
+            runSeeds(made.db());
+            runText(made.db(), before("P005_StockLedgerRebuild"), {});
+            ledgerRows = sql::scalar(made.db(), "SELECT COUNT(*) FROM T005_StockLedger").toInt();
+            QVERIFY(ledgerRows > 0);
+            sql::exec(made.db(), "CREATE TABLE V005_AccountBalance (x INTEGER)");
+        }
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D01", "first"));
+        QSqlDatabase::removeDatabase("first");
+        {
+            sql::ScopedConnection stopped("D01");
+            QCOMPARE(book::schemaVersion(stopped.db(), book::Schema::Book),
+                     book::latestVersion(book::Schema::Book));
+            QCOMPARE(sql::scalar(stopped.db(), "SELECT COUNT(*) FROM T005_StockLedger "
+                                               "WHERE Ledger_Side = 0")
+                         .toInt(),
+                     ledgerRows);
+            sql::exec(stopped.db(), "DROP TABLE V005_AccountBalance");
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(sql::scalar(db, "SELECT Account_Balance FROM V005_AccountBalance "
+                                 "WHERE Account_ID = 1")
+                     .toDouble(),
+                 4880.0);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt(), ledgerRows);
+    }
+
     // The demonstration book's accounts: each opening amount, less the cash purchase (现金, 120)
     // and the payment's actual amount (银行, 966) and the prepayment (银行, 500) paid from them.
     void accountBalancesOfTheDemonstrationBook()

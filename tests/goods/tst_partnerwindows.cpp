@@ -8,6 +8,7 @@
 #include "goods/partners/partnereditwindow.h"
 #include "goods/partners/partnerlistwindow.h"
 #include "platform/grid/grid.h"
+#include "platform/report/report.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -190,6 +191,41 @@ private slots:
         QCOMPARE(fields->count(), 10);
         QCOMPARE(fields->itemText(0), numberCaption);
         QCOMPARE(fields->itemText(8), QStringLiteral("联系电话"));
+    }
+
+    // A list longer than its first screen: the first rows show at once, with the columns
+    // sized to them; the rest come as the grid scrolls to its end, every one of them, and a
+    // search still finds a row the first screen did not hold.
+    void aLongListReadsOnDemand()
+    {
+        sql::exec(sql::mainConnection(),
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                  "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) "
+                  "SELECT 100 + i, 'X' || CAST(10000 + i AS TEXT), '长名单客户' || CAST(i AS TEXT) "
+                  "FROM n");
+        PartnerListWindow *list = openList("M001_Client");
+        Grid *grid = child<Grid>(list, "FG");
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+        QVERIFY(grid->model()->canFetchMore({}));
+        QCOMPARE(list->currentRecordId(), 1);
+        while (grid->model()->canFetchMore({})) {
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid->rows() - 1, 1204);
+        const QStringList numbers = column(grid, 1);
+        QCOMPARE(numbers.count("X11200"), 1);
+        QCOMPARE(numbers.count("C001"), 1);
+        QCOMPARE(list->currentRecordId(), 1); // the rows read later leave the current one
+
+        auto *fields = child<QComboBox>(list, "C_Search_Field");
+        fields->setCurrentIndex(0);
+        emit fields->activated(0);
+        auto *text = child<QComboBox>(list, "C_Search_Text");
+        text->setEditText("X11199");
+        QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+        QCOMPARE(column(grid, 1), QStringList{"X11199"});
+        QCOMPARE(list->currentRecordId(), 1299);
     }
 
     void searches_data()
