@@ -1,11 +1,14 @@
-// Lists as the books grow: the area list window (F001_Area) over 100,000 and 1,000,000 areas,
-// and the Excel export and the PDF of a ten-column list of as many rows, on the embedded engine
-// and on the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
+// Lists as the books grow: every list window of the table ListWindows (the area list, goods,
+// clients, suppliers, staff, members, opening stock, a document list) over 100,000 and
+// 1,000,000 rows of its table, and the Excel export and the PDF of a ten-column list of as many
+// rows, on the embedded engine and on the PostgreSQL server that NORLO_BENCH_PG (or
+// NORLO_TEST_PG) names, e.g.
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_lists
 // Each case runs in a process of its own and prints its figures beside the goal and the floor
 // measured in the same process:
-//  - first screen: from the menu command to the list window painted with its rows; the floor
-//    is the list procedure's first row alone, and the memory the process held before.
+//  - first screen, one line per list window: from the menu command to the window painted
+//    with its rows; the floor is the first row of the window's table alone, and the memory
+//    the process held before. A new list window joins the table ListWindows.
 //  - whole list: until every row has been read (the viewer goes on after its first screen).
 //  - search drop-down: C_Search_Text's list shown with one name per area; the floor is the
 //    list of a combo of one item.
@@ -13,17 +16,23 @@
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
 //    10,000 rows give the median of three runs, as both their figures.
-// `--rows N`, `--engine embedded|server` and `--only first-screen,drop-down,xlsx,pdf` narrow
-// the run; `--prepare FOLDER --rows N` makes the books and keeps them, for one case run by hand
-// under a profiler: `--case xlsx --engine embedded --folder FOLDER --rows N`. The books are
-// dropped at the end.
+// `--rows N`, `--engine embedded|server`, `--only first-screen,drop-down,xlsx,pdf` and
+// `--windows F001_Goods,F001_Client` narrow the run; `--prepare FOLDER --rows N` makes the books
+// and keeps them, for one case run by hand under a profiler: `--case xlsx --engine embedded
+// --folder FOLDER --rows N`. The books are dropped at the end.
 #include "benchbook.h"
 #include "benchfigures.h"
 #include "book/book.h"
 #include "catalogs/catalogs.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "goods/goods.h"
+#include "goods/opening/openingwindows.h"
+#include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
 #include "movements.h"
+#include "pickers/pickers.h"
+#include "platform/grid/grid.h"
 #include "platform/paths.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -31,6 +40,7 @@
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
+#include "purchasing/purchasing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -63,6 +73,55 @@ QString bookName(int rows)
     return QStringLiteral("Dbench_lists_%1").arg(rows);
 }
 
+// A list window of the bench: its registry name, the table its rows come from and the
+// statement that fills that table with rows 1 .. N (the numbers as `i`, spelt seven digits
+// wide as %1; %2 is today, which a document list's default date range shows).
+struct ListWindow
+{
+    const char *window;
+    const char *caption;
+    const char *table;
+    const char *insert;
+};
+
+const ListWindow ListWindows[] = {
+    {"F001_Area", "地区资料", "T001_Area", nullptr}, // filled with the other lists' rows below
+    {"F001_Goods", "货品资料", "T001_Goods",
+     "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Spec, Goods_Unit, "
+     "Goods_Price, Area_ID, Upd_User) SELECT i, 'G' || %1, '货品' || %1, '规格' || (i % 7), "
+     "'个', i % 100 + 0.5, i % 50 + 1, 'bench'"},
+    {"F001_Client", "客户资料", "T001_Client",
+     "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Area_ID) "
+     "SELECT i, 'C' || %1, '客户' || %1, i % 50 + 1"},
+    {"F001_Supplier", "供应商资料", "T001_Supplier",
+     "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name, Area_ID) "
+     "SELECT i, 'S' || %1, '供应商' || %1, i % 50 + 1"},
+    {"F001_Employee", "职员资料", "T001_Employee",
+     "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
+     "SELECT i, 'E' || %1, '职员' || %1"},
+    {"F001_MemberInfo", "会员资料", "T001_MemberInfo",
+     "INSERT INTO T001_MemberInfo (MemberInfo_ID, MemberInfo_NO, MemberInfo_Name) "
+     "SELECT i, 'M' || %1, '会员' || %1"},
+    {"F001_InitialStorage", "期初库存", "T001_InitialStorage",
+     "INSERT INTO T001_InitialStorage (InitialStorage_ID, Store_ID, Goods_No, "
+     "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
+     "SELECT i, 1, 'G' || %1, 10, 2.5, 25"},
+    {"F002_ReceivingNoteA", "采购收货单", "T002_ReceivingNoteA",
+     "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, ReceivingNoteA_No, "
+     "ReceivingNoteA_Date, Supplier_NO, Store_ID, ReceivingNoteA_SumQty, "
+     "ReceivingNoteA_Amount) SELECT i, 'RN' || %1, %2, 'S' || %1, 1, 10, 125"},
+};
+
+const ListWindow *listWindow(const QString &name)
+{
+    for (const ListWindow &w : ListWindows) {
+        if (name == QLatin1String(w.window)) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
 std::unique_ptr<sql::Engine> makeEngine(const QString &engine, const QString &folder)
 {
     if (engine == QLatin1String("server")) {
@@ -91,6 +150,19 @@ void fillBook(const QSqlDatabase &db, int rows)
                                         "'备注' || (i % 97), 'bench', '2024-03-01 10:20:30' "
                                         "FROM %2")
                              .arg(padded, numbers));
+    // The other list windows' tables, one statement each.
+    sql::exec(db, QStringLiteral("INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, "
+                                 "'总仓') ON CONFLICT DO NOTHING"));
+    const QString today =
+        server ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now', 'localtime')");
+    for (const ListWindow &w : ListWindows) {
+        if (w.insert) {
+            const QString insert = QString::fromUtf8(w.insert)
+                                       .replace(QStringLiteral("%1"), padded)
+                                       .replace(QStringLiteral("%2"), today);
+            sql::exec(db, with + insert + QStringLiteral(" FROM ") + numbers);
+        }
+    }
     sql::runScript(db,
                    QStringLiteral("CREATE TABLE T_BenchRows (T_ID INTEGER PRIMARY KEY, "
                                   "T_Goods_No TEXT, T_Goods_Name TEXT, T_Spec TEXT, "
@@ -195,19 +267,30 @@ template <typename Busy> void settle(Busy busy)
 
 // ---- cases
 
-void firstScreen(Host &host)
+// The list a window shows its rows in: the report viewer GR or the grid FG.
+QAbstractItemModel *listModel(QWidget *window)
+{
+    if (auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"))) {
+        return viewer->view()->model();
+    }
+    if (auto *grid = window->findChild<Grid *>(QStringLiteral("FG"))) {
+        return grid->model();
+    }
+    std::fprintf(stderr, "%s shows no list\n", qPrintable(window->objectName()));
+    std::exit(1);
+}
+
+void firstScreen(Host &host, const ListWindow &list)
 {
     const QSqlDatabase db = sql::mainConnection();
     QElapsedTimer clock;
     double floor = 1e9;
     for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
         clock.start();
-        QSqlQuery rows = sql::callProcedure(db, QStringLiteral("P001_AreaList"),
-                                            {QStringLiteral("-1"), QString()});
+        QSqlQuery rows =
+            sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(list.table)));
         rows.next();
         floor = std::min(floor, clock.nsecsElapsed() / 1e6);
-        while (rows.next()) {
-        }
     }
     put("floor_ms", floor);
     QApplication::processEvents();
@@ -215,13 +298,17 @@ void firstScreen(Host &host)
     resetPeak();
 
     clock.restart();
-    QWidget *window = windows::open(QStringLiteral("F001_Area"));
+    QWidget *window = windows::open(QLatin1String(list.window));
+    if (!window) {
+        std::fprintf(stderr, "%s did not open\n", list.window);
+        std::exit(1);
+    }
     QApplication::processEvents();
     const QPixmap shot = host.grab();
     put("first_screen_ms", clock.nsecsElapsed() / 1e6);
     put("first_screen_mib", peakMiB());
-    auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"));
-    QAbstractItemModel *model = viewer->view()->model();
+    QAbstractItemModel *model = listModel(window);
+    put("first_rows", model->rowCount());
     settle([&] { return model->canFetchMore({}); });
     put("whole_list_ms", clock.nsecsElapsed() / 1e6);
     put("whole_list_mib", peakMiB());
@@ -396,7 +483,7 @@ void pdf(Host &, int limit)
 }
 
 int runOne(const QString &name, const QString &engineName, const QString &folder, int rows,
-           int limit)
+           int limit, const QString &windowName)
 {
     QTemporaryDir program;
     programFolder(program.path());
@@ -404,12 +491,23 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
     book::openBook(bookName(rows));
     signIn();
     catalogs::registerWindows();
+    goods::registerWindows();
+    partners::registerWindows();
+    staff::registerWindows();
+    opening::registerWindows();
+    pickers::registerWindows();
+    purchasing::registerWindows();
     Host host;
     windows::setHost(&host);
     host.show();
     QApplication::processEvents();
     if (name == QLatin1String("first-screen")) {
-        firstScreen(host);
+        const ListWindow *list = listWindow(windowName);
+        if (!list) {
+            std::fprintf(stderr, "no list window %s in the table\n", qPrintable(windowName));
+            return 1;
+        }
+        firstScreen(host, *list);
     } else if (name == QLatin1String("drop-down")) {
         dropDown(host);
     } else if (name == QLatin1String("xlsx")) {
@@ -428,6 +526,7 @@ struct Options
     QStringList engines{QStringLiteral("embedded"), QStringLiteral("server")};
     QStringList cases{QStringLiteral("first-screen"), QStringLiteral("drop-down"),
                       QStringLiteral("xlsx"), QStringLiteral("pdf")};
+    QStringList windows; // empty: every list window of the table
 };
 
 int drive(const Options &options)
@@ -442,25 +541,34 @@ int drive(const Options &options)
         auto engine = makeEngine(engineName, folder.path());
         for (const int rows : options.rows) {
             makeBook(*engine, rows);
-            const auto run = [&](const char *name, int limit = 0) {
+            const auto run = [&](const char *name, int limit = 0, const QString &window = {}) {
                 return runCase({QStringLiteral("--case"), QLatin1String(name),
                                 QStringLiteral("--engine"), engineName, QStringLiteral("--folder"),
                                 folder.path(), QStringLiteral("--rows"), QString::number(rows),
-                                QStringLiteral("--limit"), QString::number(limit)});
+                                QStringLiteral("--limit"), QString::number(limit),
+                                QStringLiteral("--window"), window});
             };
             const QString count = QLocale::c().toString(rows);
-            if (options.cases.contains(QLatin1String("first-screen"))) {
-                const QHash<QString, double> first = run("first-screen");
-                table.append({QStringLiteral("3 first screen, time"), count, engineName,
+            for (const ListWindow &list : ListWindows) {
+                const QString name = QLatin1String(list.window);
+                if (!options.cases.contains(QLatin1String("first-screen")) ||
+                    (!options.windows.isEmpty() && !options.windows.contains(name))) {
+                    continue;
+                }
+                const QHash<QString, double> first = run("first-screen", 0, name);
+                const QString what =
+                    QStringLiteral("3 %1 %2").arg(name, QString::fromUtf8(list.caption));
+                table.append({what + QStringLiteral(" first screen, time"), count, engineName,
                               number(first.value("first_screen_ms"), "ms"),
                               QStringLiteral("< 300 ms"), number(first.value("floor_ms"), "ms")});
-                table.append({QStringLiteral("3 first screen, peak memory"), count, engineName,
-                              number(first.value("first_screen_mib"), "MiB"),
+                table.append({what + QStringLiteral(" first screen, peak memory"), count,
+                              engineName, number(first.value("first_screen_mib"), "MiB"),
                               QStringLiteral("< 150 MiB"),
                               number(first.value("floor_mib"), "MiB")});
-                table.append({QStringLiteral("3 whole list read"), count, engineName,
+                table.append({what + QStringLiteral(" whole list read"), count, engineName,
                               number(first.value("whole_list_ms"), "ms") + QStringLiteral(", ") +
-                                  number(first.value("whole_list_mib"), "MiB"),
+                                  number(first.value("whole_list_mib"), "MiB") +
+                                  QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),
                               QStringLiteral("-"), QStringLiteral("-")});
             }
             if (options.cases.contains(QLatin1String("drop-down"))) {
@@ -535,7 +643,7 @@ int main(int argc, char **argv)
         }
         if (!option("--case").isEmpty()) {
             return runOne(option("--case"), option("--engine"), option("--folder"),
-                          option("--rows").toInt(), option("--limit").toInt());
+                          option("--rows").toInt(), option("--limit").toInt(), option("--window"));
         }
         Options options;
         if (!option("--rows").isEmpty()) {
@@ -546,6 +654,9 @@ int main(int argc, char **argv)
         }
         if (!option("--only").isEmpty()) {
             options.cases = option("--only").split(u',');
+        }
+        if (!option("--windows").isEmpty()) {
+            options.windows = option("--windows").split(u',');
         }
         return drive(options);
     } catch (const sql::Error &e) {

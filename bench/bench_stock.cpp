@@ -25,6 +25,7 @@
 namespace {
 
 using benchbook::numbers;
+using benchbook::readAll;
 
 const char BenchBook[] = "Dbench_stock";
 constexpr int Goods = 20000;
@@ -76,23 +77,10 @@ void fill(const QSqlDatabase &db)
                         .arg(Goods));
     }
     stock::rebuildLedger(db);
-    run(db, "CREATE TABLE Bench_Floor (Goods_No {ci_text} NOT NULL, Qty DOUBLE PRECISION "
-            "NOT NULL)");
-    run(db, "INSERT INTO Bench_Floor SELECT Goods_No, Ledger_Qty FROM T005_StockLedger");
-    run(db, "CREATE INDEX Bench_Floor_Goods ON Bench_Floor (Goods_No, Qty)");
+    benchbook::makeFloor(db);
     rows.commit();
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
     qInfo("filled in %lld ms", timer.elapsed());
-}
-
-void readAll(benchmark::State &state, QSqlQuery rows)
-{
-    int n = 0;
-    while (rows.next()) {
-        benchmark::DoNotOptimize(rows.value(1));
-        ++n;
-    }
-    state.counters["rows"] = n;
 }
 
 // The picker reads the main connection: the book's, for the time of its bench (the server's
@@ -119,8 +107,7 @@ void registerFor(const Book &book)
     };
     add("Floor_groupedSum", [book](benchmark::State &state) {
         for (auto _ : state) {
-            readAll(state, sql::exec(book.db, "SELECT Goods_No, SUM(Qty) FROM Bench_Floor "
-                                              "GROUP BY Goods_No"));
+            readAll(state, sql::exec(book.db, benchbook::FloorStatement));
         }
     })->Unit(benchmark::kMillisecond);
     add("StoreGoodsAll_allGoods", [book](benchmark::State &state) {

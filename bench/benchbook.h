@@ -154,6 +154,31 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
 // embedded engine and, when NORLO_BENCH_PG (or NORLO_TEST_PG) names a server, one there, both
 // from the templates built into a temporary folder. The books are closed, and the server's
 // dropped, at the end. Book has name and db members.
+// Reads every row of a result as a window would, counting them.
+inline void readAll(benchmark::State &state, QSqlQuery rows)
+{
+    int n = 0;
+    while (rows.next()) {
+        benchmark::DoNotOptimize(rows.value(1));
+        ++n;
+    }
+    state.counters["rows"] = n;
+}
+
+// The floor the stock figures are measured beside: the stock ledger's goods and quantities in
+// a table of their own, indexed as the ledger is, read by FloorStatement in one grouped sum.
+inline void makeFloor(const QSqlDatabase &db)
+{
+    sql::runScript(db, QStringLiteral("CREATE TABLE Bench_Floor (Goods_No {ci_text} NOT NULL, "
+                                      "Qty DOUBLE PRECISION NOT NULL);"
+                                      "INSERT INTO Bench_Floor SELECT Goods_No, Ledger_Qty "
+                                      "FROM T005_StockLedger;"
+                                      "CREATE INDEX Bench_Floor_Goods ON Bench_Floor "
+                                      "(Goods_No, Qty)"));
+}
+inline constexpr const char *FloorStatement =
+    "SELECT Goods_No, SUM(Qty) FROM Bench_Floor GROUP BY Goods_No";
+
 template <typename Book, typename MakeBook, typename RegisterFor>
 int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook makeBook,
                      RegisterFor registerFor)

@@ -1,9 +1,11 @@
 #include "book/book.h"
 
+#include "book/documentkinds.h"
 #include "platform/protect.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -81,6 +83,68 @@ void ensureVersionTable(const QSqlDatabase &db)
                                       "Applied_Date {datetime} NOT NULL)"));
 }
 
+// The union views of the document kinds, made by the build from the table of kinds: made
+// again in a book whenever their text differs from the text the book last made them from.
+const char KindViews[] = ":/book/views/kinds.sql";
+
+QByteArray kindViewsHash(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+QString storedKindViewsHash(const QSqlDatabase &db)
+{
+    if (!hasTable(db, QStringLiteral("TSchema_Views"))) {
+        return {};
+    }
+    return sql::scalar(db, QStringLiteral("SELECT Views_Hash FROM TSchema_Views")).toString();
+}
+
+// Made when the text changed, or after any script (which forgets the text the views were made
+// from: a script may have made a view of its own under a generated view's name).
+void makeKindViews(const QSqlDatabase &db)
+{
+    const QString text = readText(QLatin1String(KindViews));
+    const QString hash = QString::fromLatin1(kindViewsHash(text));
+    if (storedKindViewsHash(db) == hash) {
+        return;
+    }
+    sql::Transaction transaction(db);
+    // Another program may have made them while this one waited.
+    sql::runScript(db, QStringLiteral("CREATE TABLE IF NOT EXISTS TSchema_Views ("
+                                      "Views_Hash TEXT NOT NULL)"));
+    sql::lockForAllocation(db, QStringLiteral("TSchema_Views"));
+    if (storedKindViewsHash(db) == hash) {
+        return;
+    }
+    sql::runScript(db, text);
+    sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
+    sql::exec(db, QStringLiteral("INSERT INTO TSchema_Views (Views_Hash) VALUES (?)"), {hash});
+    transaction.commit();
+}
+
+// Every procedure made from the table of kinds runs once on the book the build makes: a
+// kind's row that names a column its tables lack fails the build here, not a window later.
+void checkKindProcedures(const QSqlDatabase &db)
+{
+    const QVariantList listArguments{QStringLiteral("2000-01-01"), QStringLiteral("2000-01-01"),
+                                     QStringLiteral("0"), QStringLiteral("x")};
+    for (const GeneratedProcedure &procedure : generatedProcedures()) {
+        QVariantList arguments;
+        if (procedure.arguments == 1) {
+            arguments = {QStringLiteral("0")};
+        } else {
+            arguments = listArguments.mid(listArguments.size() - procedure.arguments);
+        }
+        try {
+            sql::callProcedure(db, procedure.name, arguments);
+        } catch (const sql::Error &error) {
+            throw sql::Error(QStringLiteral("表 book/kinds/kinds.cmake 的过程 %1 出错: %2")
+                                 .arg(procedure.name, error.message()));
+        }
+    }
+}
+
 void runSeeds(const QSqlDatabase &db, const QString &folder)
 {
     for (const QString &path : sqlFiles(folder)) {
@@ -125,6 +189,9 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
     {
         sql::ScopedConnection conn(database, engine);
         migrate(conn.db(), schema);
+        if (schema == Schema::Book) {
+            checkKindProcedures(conn.db());
+        }
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
@@ -216,7 +283,15 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
                   QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
                                  "Applied_Date) VALUES (?, ?, ?, ?)"),
                   {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+        if (hasTable(db, QStringLiteral("TSchema_Views"))) {
+            sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
+        }
         transaction.commit();
+    }
+    // The kinds' views name the tables of every script: a book brought only part of the way
+    // keeps the views its scripts made.
+    if (schema == Schema::Book && target == latest) {
+        makeKindViews(db);
     }
 }
 

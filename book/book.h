@@ -8,7 +8,11 @@
 // script that has shipped is never edited, since books made with it would not see the change.
 // Adding a procedure: book/procedures/NAME.sql, arguments written :1, :2 ... The code tables'
 // procedures P001_<noun>List and P001_<noun>Find are made by the build, one pair per row of
-// book/codetables/members.tsv, from list.sql.in and find.sql.in there. Adding sample
+// book/codetables/members.tsv, from list.sql.in and find.sql.in there. A document kind is a
+// row of book/kinds/kinds.cmake: the build makes its list and find procedures and its branches
+// of the union views (stock and money movements, payables, receivables, a partner's goods
+// lines) from it; those views are made again in a book after any script and whenever their
+// text changed, so no script restates them. Adding sample
 // rows: book/seed/NNNN_what.sql. The files are found by name; no build file changes. SQL text
 // is plain SQL that both engines accept; column types that differ are written as tokens
 // ({ci_text} for keys that compare without case, {datetime}, {date}, {blob}, {auto_id}).

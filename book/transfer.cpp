@@ -120,7 +120,9 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
     integrity.finish();
     QStringList tables;
     for (const QString &table : source.db().tables()) {
+        // The record of the kinds' views is the target's own: its views are made there.
         if (table.compare(QLatin1String(VersionTable), Qt::CaseInsensitive) != 0 &&
+            table.compare(QLatin1String("TSchema_Views"), Qt::CaseInsensitive) != 0 &&
             !table.startsWith(QLatin1String("sqlite_"))) {
             tables.append(table);
         }

@@ -42,15 +42,33 @@ bool hasRight(const QString &keyword, const QString &menuKey)
 
 bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey)
 {
+    return menuRights(db, menuKey).has(keyword);
+}
+
+bool MenuRights::has(const QString &keyword) const
+{
+    return m_every || granted(m_rights, rightPosition(keyword));
+}
+
+MenuRights menuRights(const QString &menuKey)
+{
+    return menuRights(sql::mainConnection(), menuKey);
+}
+
+MenuRights menuRights(const QSqlDatabase &db, const QString &menuKey)
+{
+    MenuRights rights;
     if (isBuiltInSuperUser()) {
-        return true;
+        rights.m_every = true;
+        return rights;
     }
     const int userId = session().currentUserId;
     QSqlQuery row = sql::exec(
         db, QStringLiteral("SELECT right_str FROM T001_Right WHERE user_id = ? AND Menu_id = ?"),
         {userId, menuKey});
     if (row.next()) {
-        return granted(row.value(0).toString(), rightPosition(keyword));
+        rights.m_rights = row.value(0).toString();
+        return rights;
     }
     row.finish();
     // A second operator asking at the same moment may have added the row: the unique key
@@ -59,7 +77,7 @@ bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &men
               QStringLiteral("INSERT INTO T001_Right (user_id, Menu_id, right_str) "
                              "VALUES (?, ?, '000000000') ON CONFLICT DO NOTHING"),
               {userId, menuKey});
-    return false;
+    return rights;
 }
 
 bool canBrowse(int userId, const QString &menuKey)

@@ -18,6 +18,22 @@ bool isBuiltInSuperUser();
 bool hasRight(const QString &keyword, const QString &menuKey);
 bool hasRight(const QSqlDatabase &db, const QString &keyword, const QString &menuKey);
 
+// Every right of the signed-in operator under one menu key, read in one round trip (a window
+// asks once when it opens); has() answers as hasRight does. A missing row is created as
+// hasRight creates it.
+class MenuRights
+{
+public:
+    bool has(const QString &keyword) const;
+
+private:
+    friend MenuRights menuRights(const QSqlDatabase &db, const QString &menuKey);
+    QString m_rights;
+    bool m_every = false;
+};
+MenuRights menuRights(const QString &menuKey);
+MenuRights menuRights(const QSqlDatabase &db, const QString &menuKey);
+
 // Whether the operator holds the browse right under the menu key; never creates a row.
 bool canBrowse(int userId, const QString &menuKey);
 bool canBrowse(const QSqlDatabase &db, int userId, const QString &menuKey);

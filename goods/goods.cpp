@@ -98,10 +98,22 @@ frames::EditWindowConfig goodsEditConfig()
     costType.items = {QStringLiteral("移动加权平均法"), QStringLiteral("不核算成本")};
     K priceType = editField("Goods_PriceType", "售价核算", "C_Goods_PriceType", 0, 3, 1, K::Choice);
     priceType.items = {QStringLiteral("销售百分比"), QStringLiteral("指定销售价")};
+    // Prices, the percentage and the stock limits are never below zero.
     K cost = editField("Goods_Cost", "成本价格", "T_Goods_Cost", 15, 4, 0, K::Number);
     cost.format = QStringLiteral("###0.00");
+    cost.sign = NumberSign::NotNegative;
+    cost.numberMessage = QStringLiteral("出错提示！金额必须要为有效型的数据");
     K price = editField("Goods_Price", "销售价格", "T_Goods_Price", 15, 4, 1, K::Number);
     price.format = QStringLiteral("###0.00");
+    price.sign = NumberSign::NotNegative;
+    price.numberMessage = QStringLiteral("出错提示！金额必须要为有效的数值型数据");
+    K percentage =
+        editField("Goods_PricePer", "销售百分比", "T_Goods_PricePer", 10, 5, 0, K::Number);
+    percentage.sign = NumberSign::NotNegative;
+    K upQty = editField("Goods_UpQty", "库存上限", "T_Goods_UpQty", 15, 6, 0, K::Number);
+    upQty.sign = NumberSign::NotNegative;
+    K downQty = editField("Goods_DownQty", "库存下限", "T_Goods_DownQty", 15, 6, 1, K::Number);
+    downQty.sign = NumberSign::NotNegative;
     // The origin area and the default store are picked from their catalogs (a typed text is
     // never taken), with a quick add that neither refreshes a list nor picks the new row.
     const auto chooser = [](const char *noun, const char *caption) {
@@ -127,23 +139,22 @@ frames::EditWindowConfig goodsEditConfig()
     store.makeBox = chooser("Store", "仓库");
     K remark = editField("Goods_Remark", "备    注", "T_Goods_Remark", 100, 8, 0);
     remark.gridSpan = 2;
-    edit.fields = {
-        number,
-        editField("Goods_BarCode", "货品条码", "T_Goods_BarCode", 30, 0, 1),
-        editField("Goods_Name", "货品名称", "T_Goods_Name", 50, 1, 0, K::Combo),
-        type,
-        editField("Goods_Spec", "规    格", "T_Goods_Spec", 50, 2, 0, K::Combo),
-        editField("Goods_Unit", "单    位", "C_Goods_Unit", 10, 2, 1, K::Combo),
-        costType,
-        priceType,
-        cost,
-        price,
-        editField("Goods_PricePer", "销售百分比", "T_Goods_PricePer", 10, 5, 0, K::Number),
-        area,
-        editField("Goods_UpQty", "库存上限", "T_Goods_UpQty", 15, 6, 0, K::Number),
-        editField("Goods_DownQty", "库存下限", "T_Goods_DownQty", 15, 6, 1, K::Number),
-        store,
-        remark};
+    edit.fields = {number,
+                   editField("Goods_BarCode", "货品条码", "T_Goods_BarCode", 30, 0, 1),
+                   editField("Goods_Name", "货品名称", "T_Goods_Name", 50, 1, 0, K::Combo),
+                   type,
+                   editField("Goods_Spec", "规    格", "T_Goods_Spec", 50, 2, 0, K::Combo),
+                   editField("Goods_Unit", "单    位", "C_Goods_Unit", 10, 2, 1, K::Combo),
+                   costType,
+                   priceType,
+                   cost,
+                   price,
+                   percentage,
+                   area,
+                   upQty,
+                   downQty,
+                   store,
+                   remark};
     return edit;
 }
 

@@ -160,10 +160,9 @@ bool GoodsEditWindow::checkMoney(QLineEdit *money, const QString &message)
     if (typed.isEmpty()) {
         return true;
     }
-    bool number = false;
-    const double value = typed.toDouble(&number);
-    if (number) {
-        money->setText(formatNumber(value, u"##0.00"));
+    // The rule the save refuses by: "1e3", "inf" or "-5" are no price.
+    if (numberFault(typed, NumberSign::NotNegative) == NumberFault::None) {
+        money->setText(formatNumber(numericValue(typed), u"##0.00"));
         return true;
     }
     msg::error(message, ErrorTitle, this);
@@ -177,7 +176,15 @@ void GoodsEditWindow::percentageLeft()
     if (!percentRule()) {
         return;
     }
-    const double percentage = numericValue(m_percentage->text());
+    // A price is never computed from a text the save refuses.
+    const QString typed = m_percentage->text();
+    for (const QString &text : {typed, m_cost->text()}) {
+        if (!text.trimmed().isEmpty() &&
+            numberFault(text, NumberSign::NotNegative) != NumberFault::None) {
+            return;
+        }
+    }
+    const double percentage = numericValue(typed);
     if (percentage == 0) {
         msg::warn(QStringLiteral("提示:请输入销售百分比!"), QStringLiteral("提示"), this);
         return;
@@ -252,7 +259,9 @@ bool GoodsEditWindow::check()
     }
     // A goods priced as a percentage of its cost needs the percentage: at 0 the next receipt
     // would set its sales price to nothing.
-    if (percentRule() && numericValue(m_percentage->text()) == 0) {
+    const QString percentage = m_percentage->text();
+    if (percentRule() && (percentage.trimmed().isEmpty() ||
+                          (isNumberText(percentage) && numericValue(percentage) == 0))) {
         msg::warn(QStringLiteral("提示:请输入销售百分比!"), QStringLiteral("提示"), this);
         m_percentage->setFocus();
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/codetree.h"
 #include "core/frames/editwindow.h"
+#include "core/frames/listfeed.h"
 #include "core/frames/recordstore.h"
 #include "goods/goods.h"
 #include "platform/failures.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSplitter>
-#include <QSqlRecord>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -96,6 +96,12 @@ QWidget *GoodsListWindow::createBody()
     m_fg->setRowHeightTwips(0, 360);
     m_fg->setDefaultRowHeightTwips(360);
     m_fg->installEventFilter(this);
+    QStringList fields;
+    for (const frames::ListColumn &column : columns) {
+        fields.append(column.field);
+    }
+    m_feed = new frames::ListFeed(
+        m_fg, fields, [](int, const QVariant &value) { return value.toString(); }, this);
     connect(m_fg, &Grid::cellClicked, this, [this](int row) { chooseRow(row); });
     connect(m_fg, &Grid::cellDoubleClicked, this, [this](int row) {
         chooseRow(row);
@@ -145,32 +151,23 @@ QSqlQuery GoodsListWindow::fetchRows(int, const QString &)
 
 void GoodsListWindow::uShowGrid(int searchFlag)
 {
-    QList<QStringList> lines;
+    // The first rows now, the rest as the grid scrolls or in the background; the columns
+    // sized to the first rows.
+    bool hasRows = false;
     try {
-        QSqlQuery rows = searchFlag != 0
-                             ? sql::callProcedure(
-                                   sql::mainConnection(), QStringLiteral("P001_GoodsFind_On_Name"),
-                                   {QString::number(m_searchField), m_text->text().trimmed()})
-                             : fetchByNode();
-        const QSqlRecord record = rows.record();
-        QList<int> fields;
-        for (const frames::ListColumn &column : config().columns) {
-            fields.append(record.indexOf(column.field));
-        }
-        while (rows.next()) {
-            QStringList cells;
-            for (int field : std::as_const(fields)) {
-                cells.append(field >= 0 ? rows.value(field).toString() : QString());
-            }
-            lines.append(cells);
-        }
+        m_feed->show([this, searchFlag] {
+            return searchFlag != 0
+                       ? sql::callProcedure(
+                             sql::mainConnection(), QStringLiteral("P001_GoodsFind_On_Name"),
+                             {QString::number(m_searchField), m_text->text().trimmed()})
+                       : fetchByNode();
+        });
+        hasRows = m_fg->rows() > 1;
     } catch (const sql::Error &e) {
-        lines.clear();
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    m_fg->setData(lines);
     m_fg->autoSizeCols();
-    updateButtons(!lines.isEmpty());
+    updateButtons(hasRows);
 }
 
 void GoodsListWindow::updateButtons(bool hasRows)

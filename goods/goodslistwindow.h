@@ -9,6 +9,10 @@
 
 class Grid;
 class QLineEdit;
+
+namespace frames {
+class ListFeed;
+}
 class QTreeWidget;
 
 class GoodsListWindow : public frames::CatalogListWindow
@@ -49,6 +53,7 @@ private:
 
     QTreeWidget *m_dtv = nullptr;
     Grid *m_fg = nullptr;
+    frames::ListFeed *m_feed = nullptr; // the goods listed, read on demand
     QLineEdit *m_text = nullptr;
     int m_searchField = -1;
     bool m_hasRows = false;

@@ -1,5 +1,6 @@
 #include "pickers/linepickerdialog.h"
 
+#include "core/daterangebar.h"
 #include "core/displaytext.h"
 #include "core/documents/linepicker.h"
 #include "core/session.h"
@@ -82,26 +83,14 @@ LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
     if (QWidget *main = pickers::mainWindowOf(parent)) {
         setWindowIcon(main->windowIcon());
     }
-    const QDate today = QDate::currentDate();
     auto *layout = new QVBoxLayout(this);
     auto *dates = new QHBoxLayout;
-    auto *from = new QLabel(QStringLiteral("开单日期"), this);
-    from->setObjectName(QStringLiteral("L_str(0)"));
-    auto *to = new QLabel(QStringLiteral("至"), this);
-    to->setObjectName(QStringLiteral("L_str(1)"));
-    m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_start->setObjectName(QStringLiteral("D_Start"));
-    m_end = new QDateEdit(today, this);
-    m_end->setObjectName(QStringLiteral("D_End"));
+    const DateRangeBar range = addDateRangeBar(dates, this, QStringLiteral("开单日期"));
+    m_start = range.start;
+    m_end = range.end;
     for (QDateEdit *d : {m_start, m_end}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         connect(d, &QDateEdit::dateChanged, this, &LinePickerDialog::uShowGrid);
     }
-    dates->addWidget(from);
-    dates->addWidget(m_start);
-    dates->addWidget(to);
-    dates->addWidget(m_end);
     dates->addStretch();
     layout->addLayout(dates);
 

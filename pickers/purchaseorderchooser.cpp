@@ -1,5 +1,6 @@
 #include "pickers/purchaseorderchooser.h"
 
+#include "core/daterangebar.h"
 #include "core/displaytext.h"
 #include "core/documents/linepicker.h"
 #include "core/shell/windowregistry.h"
@@ -37,14 +38,11 @@ PurchaseOrderChooser::PurchaseOrderChooser(QWidget *parent) : QDialog(parent)
     if (QWidget *main = pickers::mainWindowOf(parent)) {
         setWindowIcon(main->windowIcon());
     }
-    const QDate today = QDate::currentDate();
-    m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_start->setObjectName(QStringLiteral("D_Start"));
-    m_end = new QDateEdit(today, this);
-    m_end->setObjectName(QStringLiteral("D_End"));
+    auto *row = new QHBoxLayout;
+    const DateRangeBar dates = addDateRangeBar(row, this, QStringLiteral("日  期"));
+    m_start = dates.start;
+    m_end = dates.end;
     for (QDateEdit *d : {m_start, m_end}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         connect(d, &QDateEdit::dateChanged, this, &PurchaseOrderChooser::uShowGrid);
     }
     m_number = new QLineEdit(this);
@@ -57,11 +55,6 @@ PurchaseOrderChooser::PurchaseOrderChooser(QWidget *parent) : QDialog(parent)
     connect(m_number, &QLineEdit::textChanged, this, &PurchaseOrderChooser::uShowGrid);
     connect(m_supplier, &QComboBox::editTextChanged, this, &PurchaseOrderChooser::uShowGrid);
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(label(0, QStringLiteral("日  期"), this));
-    row->addWidget(m_start);
-    row->addWidget(label(1, QStringLiteral("至"), this));
-    row->addWidget(m_end);
     row->addWidget(label(2, QStringLiteral("单    号"), this));
     row->addWidget(m_number);
     row->addWidget(label(3, QStringLiteral("供 应 商"), this));

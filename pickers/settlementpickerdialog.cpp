@@ -1,5 +1,7 @@
 #include "pickers/settlementpickerdialog.h"
 
+#include "core/daterangebar.h"
+
 #include "core/documents/linepicker.h"
 #include "pickers/pickers.h"
 #include "platform/failures.h"
@@ -39,24 +41,12 @@ SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent
     if (QWidget *main = pickers::mainWindowOf(parent)) {
         setWindowIcon(main->windowIcon());
     }
-    const QDate today = QDate::currentDate();
-    m_start = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_start->setObjectName(QStringLiteral("D_Start"));
-    m_end = new QDateEdit(today, this);
-    m_end->setObjectName(QStringLiteral("D_End"));
     auto *row = new QHBoxLayout;
-    auto *from = new QLabel(QStringLiteral("开单日期"), this);
-    from->setObjectName(QStringLiteral("L_str(0)"));
-    auto *to = new QLabel(QStringLiteral("至"), this);
-    to->setObjectName(QStringLiteral("L_str(1)"));
-    row->addWidget(from);
-    row->addWidget(m_start);
-    row->addWidget(to);
-    row->addWidget(m_end);
+    const DateRangeBar range = addDateRangeBar(row, this, QStringLiteral("开单日期"));
+    m_start = range.start;
+    m_end = range.end;
     row->addStretch();
     for (QDateEdit *d : {m_start, m_end}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         connect(d, &QDateEdit::dateChanged, this, &SettlementPickerDialog::fetch);
     }
 

@@ -120,6 +120,36 @@ bool isNumberText(QStringView text)
     return digit;
 }
 
+NumberFault numberFault(QStringView text, NumberSign sign)
+{
+    if (!isNumberText(text)) {
+        return NumberFault::NotNumber;
+    }
+    const double value = numericValue(text);
+    if (sign == NumberSign::NotNegative && value < 0) {
+        return NumberFault::Negative;
+    }
+    if (sign == NumberSign::Positive && !(value > 0)) {
+        return NumberFault::NotPositive;
+    }
+    return NumberFault::None;
+}
+
+QString numberFaultMessage(NumberFault fault, const QString &field)
+{
+    switch (fault) {
+    case NumberFault::None:
+        break;
+    case NumberFault::NotNumber:
+        return QStringLiteral("提示:%1必须是数字.").arg(field);
+    case NumberFault::Negative:
+        return QStringLiteral("提示:%1不能为负数.").arg(field);
+    case NumberFault::NotPositive:
+        return QStringLiteral("提示:%1必须大于0.").arg(field);
+    }
+    return {};
+}
+
 QString formatNumber(double value, QStringView pattern)
 {
     const qsizetype point = pattern.indexOf(u'.');

@@ -1,154 +1,28 @@
 #include "purchasing/purchasingkinds.h"
 
+#include "core/documents/kindbuilder.h"
+
 namespace purchasing {
 namespace {
 
 using namespace documents;
 
-// What every goods document of purchasing shares, from its noun: the tables T002_<noun>A and
-// T002_<noun>B, their columns, the four procedures and two templates, the number, the
-// supplier, the header boxes every one of them has and the fourteen-column line grid.
-struct Names
+// A goods document of purchasing: the frame's goods document of the supplier under T002_.
+DocumentKind purchasingDocument(GoodsDocumentNames n)
 {
-    QString noun;       // ReceivingNote
-    QString listWindow; // F002_ReceivingNoteA
-    QString caption;    // 采购收货单
-    QString menuKey;
-    QString prefix;       // RN-
-    QString numberSearch; // 收货单号: the first search field
-};
-
-HeaderField box(FieldKind kind, const QString &column, const QString &label, const QString &name,
-                int row, int half, Area area = Area::Top)
-{
-    HeaderField f;
-    f.kind = kind;
-    f.column = column;
-    f.label = label;
-    f.box = name;
-    f.row = row;
-    f.half = half;
-    f.area = area;
-    return f;
-}
-
-GridColumn column(const char *caption, int twips, Qt::Alignment alignment = {},
-                  const char *format = "", bool hidden = false)
-{
-    return {QString::fromUtf8(caption), twips, hidden, alignment, QString::fromUtf8(format)};
-}
-
-DocumentKind purchasingDocument(const Names &n)
-{
-    DocumentKind k;
-    const QString a = n.noun + u'A';
-    const QString b = n.noun + u'B';
-    k.noun = n.noun;
-    k.listWindow = n.listWindow;
-    k.editWindow = n.listWindow + QStringLiteral("_Auto");
-    k.caption = n.caption;
-    k.menuKey = n.menuKey;
-    k.listTemplate = QStringLiteral("R002_") + a + QStringLiteral(".grf");
-    k.formTemplate = QStringLiteral("R002_") + b + QStringLiteral(".grf");
-    k.searchFields = {{n.numberSearch, a + QStringLiteral("_No")},
-                      {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")}};
-    k.headerTable = QStringLiteral("T002_") + a;
-    k.lineTable = QStringLiteral("T002_") + b;
-    k.header = {a + QStringLiteral("_ID"),      a + QStringLiteral("_No"),
-                a + QStringLiteral("_Date"),    a + QStringLiteral("_CHECK"),
-                QStringLiteral("Supplier_NO"),  QString(),
-                a + QStringLiteral("_SumQty"),  a + QStringLiteral("_Amount"),
-                a + QStringLiteral("_Discount")};
-    k.line.id = b + QStringLiteral("_ID");
-    k.line.number = b + QStringLiteral("_No");
-    k.line.qty = b + QStringLiteral("_Qty");
-    k.line.discount = b + QStringLiteral("_Discount");
-    k.line.dprice = b + QStringLiteral("_DPrice");
-    k.line.price = b + QStringLiteral("_OPrice");
-    k.line.amount = b + QStringLiteral("_Amount");
-    k.line.remark = b + QStringLiteral("_Remark");
-    k.listProcedure = QStringLiteral("P002_") + a + QStringLiteral("List");
-    k.findProcedure = QStringLiteral("P002_") + a + QStringLiteral("Find");
-    k.linesProcedure = QStringLiteral("P002_") + b + QStringLiteral("Find");
-    k.printProcedure = QStringLiteral("P002_") + b + QStringLiteral("List");
-    k.numberPrefix = n.prefix;
-
-    HeaderField supplier = box(FieldKind::Partner, QStringLiteral("Supplier_NO"),
-                               QStringLiteral("供 应 商"), QStringLiteral("T_Supplier_Name"), 0, 0);
-    supplier.findColumn = QStringLiteral("Supplier_Name");
-    HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
-                             QStringLiteral("T_") + a + "_No", 0, 1);
-    HeaderField date = box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日     期"),
-                           QStringLiteral("T_") + a + "_Date", 1, 1);
-    HeaderField discount = box(FieldKind::Discount, k.header.discount, QStringLiteral("整单折扣"),
-                               QStringLiteral("T_") + a + QStringLiteral("_Discount"), 3, 1);
-    discount.whenAdding = QStringLiteral("100");
-    HeaderField executive =
-        box(FieldKind::Employee, a + QStringLiteral("_Executive"), QStringLiteral("业务员"),
-            QStringLiteral("T_") + a + QStringLiteral("_Executive"), 1, 0, Area::Bottom);
-    HeaderField remark =
-        box(FieldKind::Remark, a + QStringLiteral("_Remark"), QStringLiteral("备  注"),
-            QStringLiteral("T_") + a + "_Remark", 2, 0, Area::Bottom);
-    HeaderField oper = box(FieldKind::Operator, QString(), QStringLiteral("操作员"),
-                           QStringLiteral("T_UPD_USER"), 1, 1, Area::Bottom);
-    oper.findColumn = QStringLiteral("Upd_User");
-    k.fields = {number,
-                date,
-                supplier,
-                discount,
-                box(FieldKind::SumQty, QString(), QStringLiteral("合计数量"),
-                    QStringLiteral("T_") + a + QStringLiteral("_SumQty"), 0, 0, Area::Bottom),
-                box(FieldKind::Amount, QString(), QStringLiteral("合计金额"),
-                    QStringLiteral("T_") + a + QStringLiteral("_Amount"), 0, 1, Area::Bottom),
-                executive,
-                oper,
-                remark};
-    k.checks = {
-        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:采购单号不能为空!"), true},
-        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
-        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示:请输入正确的采购日期!."),
-         false},
-        {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
-         false},
-    };
-    k.partner = {QStringLiteral("Supplier"),
-                 QStringLiteral("T001_Supplier"),
-                 QStringLiteral("Supplier_ID"),
-                 QStringLiteral("Supplier_NO"),
-                 QStringLiteral("Supplier_Name"),
-                 QStringLiteral("Supplier_SelsID"),
-                 QStringLiteral("编号"),
-                 QStringLiteral("供应商名称"),
-                 QStringLiteral("F001_Supplier_Auto"),
-                 QStringLiteral("M001_Supplier")};
-    k.employeeButton = QStringLiteral("CMD_") + a + QStringLiteral("_Executive");
-
-    const auto centre = Qt::AlignCenter;
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    k.grid.columns = {column("编号", 1080, centre, "", true),
-                      column("货品条码", 1695, centre),
-                      column("货品编号", 1005, centre),
-                      column("货 品 名 称", 1890, centre),
-                      column("规  格", 1050, centre),
-                      column("单 位", 750, centre),
-                      column("数 量", 855, centre),
-                      column("折扣", 600),
-                      column("折扣价", 1035, right, "###0.00"),
-                      column("原  价", 1035, right, "###0.00"),
-                      column("金  额", 1605, right, "###0.00"),
-                      column("引用单号", 1290, centre),
-                      column("备 注", 1290, centre),
-                      column("", 15, {}, "", true)};
-    k.effects.priceMemory = true;
-    return k;
+    n.tablePrefix = QStringLiteral("002");
+    n.partner = Partner::Supplier;
+    n.numberMissingMessage = QStringLiteral("提示:采购单号不能为空!");
+    n.badDateMessage = QStringLiteral("提示:请输入正确的采购日期!.");
+    return goodsDocument(n);
 }
 
 DocumentKind makeReceivingNote()
 {
-    DocumentKind k =
-        purchasingDocument({QStringLiteral("ReceivingNote"), QStringLiteral("F002_ReceivingNoteA"),
-                            QStringLiteral("采购收货单"), QStringLiteral("M002_ReceivingNoteA"),
-                            QStringLiteral("RN-"), QStringLiteral("收货单号")});
+    DocumentKind k = purchasingDocument(
+        {QString(), QStringLiteral("ReceivingNote"), QStringLiteral("F002_ReceivingNoteA"),
+         QStringLiteral("采购收货单"), QStringLiteral("M002_ReceivingNoteA"), QStringLiteral("RN-"),
+         QStringLiteral("收货单号")});
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
@@ -171,10 +45,7 @@ DocumentKind makeReceivingNote()
     payDay.items = {QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("100"),
                     QStringLiteral("180"), QStringLiteral("360")};
     // Enter walks supplier, store, invoice type, ticket number (then the grid), payment term.
-    k.fields.insert(3, store);
-    k.fields.insert(4, note);
-    k.fields.insert(5, ticket);
-    k.fields.insert(6, payDay);
+    placeAfter(k, QStringLiteral("Supplier_NO"), {store, note, ticket, payDay});
     k.checks.append({HeaderCheck::Picked, QStringLiteral("Store_ID"),
                      QStringLiteral("提示:仓库不能为空."), false});
 
@@ -185,10 +56,9 @@ DocumentKind makeReceivingNote()
     k.employeeFocus = {QStringLiteral("T_ReceivingNoteA_Remark"), QString(),
                        QStringLiteral("T_ReceivingNoteA_Executive")};
 
-    k.grid.sourceLineColumn = 0;
-    k.grid.ownIdColumn = 13;
-    k.grid.sourceNoColumn = 11;
-    k.grid.remarkColumn = 12;
+    // The source line in 编号, the note's own line id in the last (unnamed) column.
+    k.grid.sourceLineColumn = gridColumnOf(k, QStringLiteral("编号"));
+    k.grid.ownIdColumn = gridColumnOf(k, QString());
     k.grid.escapeFocus = QStringLiteral("T_ReceivingNoteA_Executive");
     k.copyIns = {{QStringLiteral("F020_PurchaseOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择供应商!"),
@@ -215,10 +85,10 @@ DocumentKind makeReceivingNote()
 
 DocumentKind makePurchaseOrder()
 {
-    DocumentKind k =
-        purchasingDocument({QStringLiteral("PurchaseOrder"), QStringLiteral("F002_PurchaseOrder"),
-                            QStringLiteral("采购订单"), QStringLiteral("M002_PurchaseOrder"),
-                            QStringLiteral("PO-"), QStringLiteral("采购单号")});
+    DocumentKind k = purchasingDocument(
+        {QString(), QStringLiteral("PurchaseOrder"), QStringLiteral("F002_PurchaseOrder"),
+         QStringLiteral("采购订单"), QStringLiteral("M002_PurchaseOrder"), QStringLiteral("PO-"),
+         QStringLiteral("采购单号")});
     HeaderField delivery =
         box(FieldKind::Date, QStringLiteral("PurchaseOrderA_Delivery"), QStringLiteral("交货日期"),
             QStringLiteral("D_PurchaseOrderA_Delivery"), 1, 0);
@@ -226,8 +96,7 @@ DocumentKind makePurchaseOrder()
         box(FieldKind::Text, QStringLiteral("PurchaseOrderA_Addr"), QStringLiteral("交货地址"),
             QStringLiteral("T_PurchaseOrderA_Addr"), 2, 0);
     address.leavesIntoGrid = true;
-    k.fields.insert(3, delivery);
-    k.fields.insert(4, address);
+    placeAfter(k, QStringLiteral("Supplier_NO"), {delivery, address});
     // Under "收款人：" a box that nothing fills or reads.
     k.fields.append(box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
                         QStringLiteral("TxtMoneyer(1)"), 3, 1, Area::Bottom));
@@ -239,15 +108,10 @@ DocumentKind makePurchaseOrder()
                        QStringLiteral("T_PurchaseOrderA_Remark"),
                        QStringLiteral("T_PurchaseOrderA_Executive")};
 
-    for (HeaderField &f : k.fields) {
-        if (f.kind == FieldKind::Discount) {
-            f.row = 2; // beside the address
-        }
-    }
-    // Thirteen columns: the stored line's own id first, no source document, the remark in 11.
-    k.grid.columns.removeAt(11);
-    k.grid.ownIdColumn = 0;
-    k.grid.remarkColumn = 11;
+    changeField(k, k.header.discount, [](HeaderField &f) { f.row = 2; }); // beside the address
+    // Thirteen columns: the stored line's own id first, no source document.
+    removeGridColumn(k, QStringLiteral("引用单号"));
+    k.grid.ownIdColumn = gridColumnOf(k, QStringLiteral("编号"));
 
     k.guards = {{QStringLiteral("T002_ReceivingNoteB"), QStringLiteral("PurchaseOrderB_ID"),
                  ReferenceGuard::LineIds,
@@ -258,27 +122,10 @@ DocumentKind makePurchaseOrder()
     return k;
 }
 
-HeaderField catalogBox(const QString &catalog, const QString &column, const QString &label,
-                       const QString &name, int row, int half, PickFocus focus)
-{
-    HeaderField f = box(FieldKind::Catalog, column, label, name, row, half);
-    f.catalog = catalog;
-    f.findColumn = catalog == QLatin1String("Account") ? QStringLiteral("Account_NAME")
-                                                       : catalog + QStringLiteral("_Name");
-    f.focus = std::move(focus);
-    return f;
-}
-
-HeaderField fieldOf(const DocumentKind &k, FieldKind kind)
-{
-    const HeaderField *f = k.field(kind);
-    return f ? *f : HeaderField{};
-}
-
 DocumentKind makePurchaseReturn()
 {
     DocumentKind k = purchasingDocument(
-        {QStringLiteral("PurchaseReturn"), QStringLiteral("F002_PurchaseReturnA"),
+        {QString(), QStringLiteral("PurchaseReturn"), QStringLiteral("F002_PurchaseReturnA"),
          QStringLiteral("采购退货单"), QStringLiteral("M002_PurchaseReturnA"),
          QStringLiteral("RP-"), QStringLiteral("退货单号")});
     k.searchFields = {{QStringLiteral("退货单号"), QStringLiteral("PurchaseReturnA_No")},
@@ -304,17 +151,13 @@ DocumentKind makePurchaseReturn()
     HeaderField ticket =
         box(FieldKind::Text, QStringLiteral("PurchaseReturnA_TicketNo"), QStringLiteral("票    号"),
             QStringLiteral("T_PurchaseReturnA_TicketNo"), 4, 0);
-    HeaderField discount = fieldOf(k, FieldKind::Discount);
-    discount.row = 4;
-    discount.half = 1;
-    const QList<HeaderField> frame = k.fields;
+    changeField(k, k.header.discount, [](HeaderField &f) {
+        f.row = 4;
+        f.half = 1;
+    });
     // Enter walks supplier, store, invoice type, refund type, pay type, account, ticket number.
-    k.fields = {fieldOf(k, FieldKind::DocumentNo),
-                fieldOf(k, FieldKind::DocumentDate),
-                fieldOf(k, FieldKind::Partner),
-                store,
-                note,
-                type,
+    placeAfter(k, QStringLiteral("Supplier_NO"),
+               {store, note, type,
                 catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
                            QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
                            {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
@@ -324,13 +167,7 @@ DocumentKind makePurchaseReturn()
                            {QStringLiteral("T_PurchaseReturnA_TicketNo"),
                             QStringLiteral("T_PurchaseReturnA_TicketNo"),
                             QStringLiteral("T_PurchaseReturnA_TicketNo")}),
-                ticket,
-                discount};
-    for (const HeaderField &f : frame) {
-        if (f.area == Area::Bottom) {
-            k.fields.append(f);
-        }
-    }
+                ticket});
     k.checks = {
         {HeaderCheck::Required, k.header.number, QStringLiteral("提示:退货单号不能为空!"), true},
         {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
@@ -352,9 +189,7 @@ DocumentKind makePurchaseReturn()
                        QStringLiteral("T_PurchaseReturnA_Remark"),
                        QStringLiteral("T_PurchaseReturnA_Remark")};
     // The receiving note's fourteen columns; a return keeps no line id of its own.
-    k.grid.sourceLineColumn = 0;
-    k.grid.sourceNoColumn = 11;
-    k.grid.remarkColumn = 12;
+    k.grid.sourceLineColumn = gridColumnOf(k, QStringLiteral("编号"));
     k.grid.escapeFocus = QStringLiteral("T_PurchaseReturnA_Executive");
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
@@ -367,10 +202,10 @@ DocumentKind makePurchaseReturn()
 
 DocumentKind makeCashOrder()
 {
-    DocumentKind k =
-        purchasingDocument({QStringLiteral("CashOrder"), QStringLiteral("F002_CashOrderA"),
-                            QStringLiteral("现金采购单"), QStringLiteral("M002_CashOrderA"),
-                            QStringLiteral("CO-"), QStringLiteral("采购单号")});
+    DocumentKind k = purchasingDocument(
+        {QString(), QStringLiteral("CashOrder"), QStringLiteral("F002_CashOrderA"),
+         QStringLiteral("现金采购单"), QStringLiteral("M002_CashOrderA"), QStringLiteral("CO-"),
+         QStringLiteral("采购单号")});
     k.header.store = QStringLiteral("Store_ID");
     // Nothing fills the source line: it is stored as 0.
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
@@ -378,34 +213,26 @@ DocumentKind makeCashOrder()
     HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
                             QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
     store.findColumn = QStringLiteral("Store_Name");
-    HeaderField discount = fieldOf(k, FieldKind::Discount);
-    discount.row = 2;
-    discount.half = 0;
-    discount.blankWhenAdding = QStringLiteral("100");
+    changeField(k, k.header.discount, [](HeaderField &f) {
+        f.row = 2;
+        f.half = 0;
+        f.blankWhenAdding = QStringLiteral("100");
+    });
     HeaderField ticket =
         box(FieldKind::Text, QStringLiteral("CashOrderA_NoteNo"), QStringLiteral("票    号"),
             QStringLiteral("T_CashOrderA_NoteNo"), 3, 1);
     ticket.leavesIntoGrid = true;
-    const QList<HeaderField> frame = k.fields;
-    k.fields = {
-        fieldOf(k, FieldKind::DocumentNo),
-        fieldOf(k, FieldKind::DocumentDate),
-        fieldOf(k, FieldKind::Partner),
-        store,
-        discount,
-        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 2, 1,
-                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
-        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                   QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 3, 0,
-                   {QStringLiteral("T_CashOrderA_NoteNo"), QStringLiteral("T_CashOrderA_NoteNo"),
-                    QString()}),
-        ticket};
-    for (const HeaderField &f : frame) {
-        if (f.area == Area::Bottom) {
-            k.fields.append(f);
-        }
-    }
+    placeAfter(k, QStringLiteral("Supplier_NO"), {store});
+    placeAfter(k, k.header.discount,
+               {catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 2, 1,
+                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                            QString()}),
+                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                           QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 3, 0,
+                           {QStringLiteral("T_CashOrderA_NoteNo"),
+                            QStringLiteral("T_CashOrderA_NoteNo"), QString()}),
+                ticket});
     k.fields.append(box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
                         QStringLiteral("TxtMoneyer(1)"), 3, 1, Area::Bottom));
     k.checks = {
@@ -424,9 +251,8 @@ DocumentKind makeCashOrder()
                     QStringLiteral("T_PayType_Name")};
     k.employeeFocus = {QStringLiteral("T_CashOrderA_Remark"), QStringLiteral("T_CashOrderA_Remark"),
                        QString()};
-    // Thirteen columns: no source document, the remark in 11, column 0 never filled.
-    k.grid.columns.removeAt(11);
-    k.grid.remarkColumn = 11;
+    // Thirteen columns: no source document, column 0 never filled.
+    removeGridColumn(k, QStringLiteral("引用单号"));
     k.grid.escapeFocus = QStringLiteral("T_CashOrderA_Executive");
     k.guards = {{QStringLiteral("T002_PurchaseReturnB"), QStringLiteral("PurchaseReturnB_nos"),
                  ReferenceGuard::Number,
@@ -481,6 +307,17 @@ DocumentKind makePayment()
     k.line.id = QStringLiteral("PaymentB_ID");
     k.line.number = QStringLiteral("PaymentB_No");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_No");
+    k.settlement = {{QStringLiteral("收货单号"), QStringLiteral("总金额"), QStringLiteral("已付款"),
+                     QStringLiteral("未付款"), QStringLiteral("本次结算"), QStringLiteral("折 扣"),
+                     QStringLiteral("实际付款"), QStringLiteral("备 注")},
+                    QStringLiteral("ReceivingNoteB_No"),
+                    QStringLiteral("PaymentB_Money"),
+                    QStringLiteral("PaymentB_Payed"),
+                    QStringLiteral("PaymentB_unPay"),
+                    QStringLiteral("PaymentB_APay"),
+                    QStringLiteral("PaymentB_Discount"),
+                    QStringLiteral("PaymentB_DPay"),
+                    QStringLiteral("ReceivingNoteA_Remark")};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),

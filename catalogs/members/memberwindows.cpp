@@ -98,17 +98,23 @@ EditWindowConfig memberGradeEdit()
                                QStringLiteral("T_MemberGrade_Discount"), 25, EditField::Number,
                                QStringLiteral("提示:折扣不能为空."));
     discount.format = QStringLiteral("###0.00");
+    EditField top = field(QStringLiteral("MemberGrade_Top"), QStringLiteral("积分上限"),
+                          QStringLiteral("T_MemberGrade_Top"), 25, EditField::Number,
+                          QStringLiteral("提示:积分上限不能为空."));
+    EditField floor = field(QStringLiteral("MemberGrade_Floor"), QStringLiteral("积分下限"),
+                            QStringLiteral("T_MemberGrade_Floor"), 25, EditField::Number,
+                            QStringLiteral("提示:积分下限不能为空."));
+    // A discount and points are never below zero.
+    for (EditField *number : {&discount, &top, &floor}) {
+        number->sign = NumberSign::NotNegative;
+    }
     e.fields = {
         field(QStringLiteral("MemberGrade_Name"), QStringLiteral("级别名称"),
               QStringLiteral("T_MemberGrade_Name"), 25, EditField::Text,
               QStringLiteral("提示:级别名称不能为空.")),
         discount,
-        field(QStringLiteral("MemberGrade_Top"), QStringLiteral("积分上限"),
-              QStringLiteral("T_MemberGrade_Top"), 25, EditField::Number,
-              QStringLiteral("提示:积分上限不能为空.")),
-        field(QStringLiteral("MemberGrade_Floor"), QStringLiteral("积分下限"),
-              QStringLiteral("T_MemberGrade_Floor"), 25, EditField::Number,
-              QStringLiteral("提示:积分下限不能为空.")),
+        top,
+        floor,
         field(QStringLiteral("MemberGrade_Remark"), QStringLiteral("备    注"),
               QStringLiteral("T_MemberGrade_Remark"), 80, EditField::MultiLine),
     };
@@ -144,9 +150,11 @@ EditWindowConfig pointsRateEdit()
     e.table = QStringLiteral("T001_MemberScore");
     e.idColumn = QStringLiteral("MemberScore_ID");
     e.findProcedure = QStringLiteral("P001_MemberScoreFind");
+    // An amount spent, kept as typed: 0 switches the points off.
     EditField rate = field(QStringLiteral("Score_Change"), QStringLiteral("每消费金额"),
-                           QStringLiteral("T_MemberScore"), 25, EditField::Text,
+                           QStringLiteral("T_MemberScore"), 25, EditField::NumberText,
                            QStringLiteral("提示:积分换算不能为空."));
+    rate.sign = NumberSign::NotNegative;
     rate.unit = QStringLiteral("元，兑换一积分");
     e.fields = {rate};
     e.listWindow = QStringLiteral("F001_MemberScore");

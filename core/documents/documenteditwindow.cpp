@@ -6,6 +6,7 @@
 #include "core/documents/settlementgrid.h"
 #include "core/frames/catalogchooser.h"
 #include "core/frames/editwindow.h"
+#include "core/rights.h"
 #include "core/session.h"
 #include "core/shell/reportdesign.h"
 #include "core/shell/windowregistry.h"
@@ -52,29 +53,6 @@ bool isChooser(FieldKind kind)
            kind == FieldKind::Catalog;
 }
 
-// The code tables a document picks by id beside its partner and store.
-void setCatalog(frames::ChooserConfig &c, const QString &catalog)
-{
-    struct Catalog
-    {
-        const char *name, *table, *id, *text, *caption, *editWindow, *rightKey;
-    };
-    static const Catalog catalogs[] = {
-        {"PayType", "T001_PayType", "PayType_ID", "PayType_Name", "付款方式", "F001_PayType_Auto",
-         "M001_PayType"},
-        {"Account", "T001_Account", "Account_ID", "Account_Name", "付款帐号", "F001_Account_Auto",
-         "M001_Account"},
-    };
-    const Catalog &t = catalog == QLatin1String("Account") ? catalogs[1] : catalogs[0];
-    c.name = QLatin1String(t.name);
-    c.table = QLatin1String(t.table);
-    c.idColumn = QLatin1String(t.id);
-    c.textColumn = QLatin1String(t.text);
-    c.caption = QString::fromUtf8(t.caption);
-    c.editWindow = QLatin1String(t.editWindow);
-    c.addRightKey = QLatin1String(t.rightKey);
-}
-
 } // namespace
 
 DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
@@ -91,6 +69,59 @@ DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
 
 DocumentEditWindow::~DocumentEditWindow() = default;
 
+frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field) const
+{
+    frames::ChooserConfig c;
+    c.box = field.box;
+    c.quickAddRefresh = windows::ListRefresh::Suppressed;
+    c.pickAdded = false; // the operator picks the new row from the list afterwards
+    c.filterWhileTyping = field.filterWhileTyping;
+    if (field.kind == FieldKind::Partner) {
+        const PartnerSpec &p = m_kind.partner;
+        c.name = p.name;
+        c.table = p.table;
+        c.idColumn = p.idColumn;
+        c.textColumn = p.nameColumn;
+        c.caption = p.nameCaption;
+        c.editWindow = p.editWindow;
+        c.addRightKey = p.menuKey;
+        c.columns = {{p.numberColumn, p.numberCaption},
+                     {p.nameColumn, p.nameCaption},
+                     {p.priceModeColumn, QString(), true}};
+        return c;
+    }
+    // Registering the kind made sure its catalogs are known.
+    const PickableCatalog *t = pickableCatalog(catalogOf(field));
+    if (!t) {
+        return c;
+    }
+    c.name = t->name;
+    c.table = t->table;
+    c.idColumn = t->idColumn;
+    c.textColumn = t->textColumn;
+    c.caption = t->caption;
+    c.editWindow = t->editWindow;
+    c.addRightKey = t->rightKey;
+    if (!t->numberColumn.isEmpty()) {
+        c.columns = {{t->numberColumn, t->numberCaption}, {t->textColumn, t->caption}};
+    }
+    if (field.kind == FieldKind::Employee) {
+        c.button = m_kind.employeeButton;
+        c.addButton = QStringLiteral("CMD_Employee_Add");
+    }
+    return c;
+}
+
+QString DocumentEditWindow::catalogOf(const HeaderField &field)
+{
+    if (!field.catalog.isEmpty()) {
+        return field.catalog;
+    }
+    return field.kind == FieldKind::Store      ? QStringLiteral("Store")
+           : field.kind == FieldKind::Employee ? QStringLiteral("Employee")
+                                               : QString();
+}
+
 QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
 {
     QWidget *box = nullptr;
@@ -99,46 +130,7 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
     case FieldKind::Store:
     case FieldKind::Catalog:
     case FieldKind::Employee: {
-        frames::ChooserConfig c;
-        c.box = field.box;
-        c.quickAddRefresh = windows::ListRefresh::Suppressed;
-        c.pickAdded = false; // the operator picks the new row from the list afterwards
-        c.filterWhileTyping = true;
-        if (field.kind == FieldKind::Partner) {
-            const PartnerSpec &p = m_kind.partner;
-            c.name = p.name;
-            c.table = p.table;
-            c.idColumn = p.idColumn;
-            c.textColumn = p.nameColumn;
-            c.caption = p.nameCaption;
-            c.editWindow = p.editWindow;
-            c.addRightKey = p.menuKey;
-            c.columns = {{p.numberColumn, p.numberCaption},
-                         {p.nameColumn, p.nameCaption},
-                         {p.priceModeColumn, QString(), true}};
-        } else if (field.kind == FieldKind::Catalog) {
-            setCatalog(c, field.catalog);
-        } else if (field.kind == FieldKind::Store) {
-            c.name = QStringLiteral("Store");
-            c.table = QStringLiteral("T001_Store");
-            c.idColumn = QStringLiteral("Store_ID");
-            c.textColumn = QStringLiteral("Store_Name");
-            c.caption = QStringLiteral("仓 库");
-            c.editWindow = QStringLiteral("F001_Store_Auto");
-            c.addRightKey = QStringLiteral("M001_Store");
-        } else {
-            c.name = QStringLiteral("Employee");
-            c.table = QStringLiteral("T001_Employee");
-            c.idColumn = QStringLiteral("Employee_ID");
-            c.textColumn = QStringLiteral("Employee_Name");
-            c.caption = QStringLiteral("姓 名");
-            c.columns = {{QStringLiteral("Employee_No"), QStringLiteral("工 号")},
-                         {QStringLiteral("Employee_Name"), QStringLiteral("姓 名")}};
-            c.button = m_kind.employeeButton;
-            c.addButton = QStringLiteral("CMD_Employee_Add");
-            c.editWindow = QStringLiteral("F001_Employee_Auto");
-            c.addRightKey = QStringLiteral("M001_Employee");
-        }
+        const frames::ChooserConfig c = chooserConfig(field);
         auto *chooser = new frames::CatalogChooser(c, this);
         m_choosers.append(chooser);
         const HeaderField copy = field;
@@ -226,56 +218,30 @@ void DocumentEditWindow::placeFields(Area area, QGridLayout *form)
     form->setColumnStretch(3, 1);
 }
 
-void DocumentEditWindow::buildLineGrid(QVBoxLayout *layout)
+void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
 {
+    m_grid = makeDocumentGrid(m_kind, this);
+    if (!m_grid) {
+        layout->addStretch(1); // the boxes keep their height
+        return;
+    }
     // The entry modes, the copy buttons and 删行 above the grid.
     auto *gridBar = new QHBoxLayout;
-    auto *modes = new QButtonGroup(this);
-    modes->setExclusive(true);
-    const QStringList modeCaptions = {QStringLiteral("货品名称录入方式"),
-                                      QStringLiteral("货品编号录入方式"),
-                                      QStringLiteral("货品条码录入方式")};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton *mode =
-            button(QStringLiteral("CMD_InType(%1)").arg(i), modeCaptions.at(i), this);
-        mode->setCheckable(true);
-        modes->addButton(mode, i);
-        gridBar->addWidget(mode);
+    QButtonGroup *modes = nullptr;
+    if (m_grid->hasEntryModes()) {
+        modes = new QButtonGroup(this);
+        modes->setExclusive(true);
+        const QStringList modeCaptions = {QStringLiteral("货品名称录入方式"),
+                                          QStringLiteral("货品编号录入方式"),
+                                          QStringLiteral("货品条码录入方式")};
+        for (int i = 0; i < 3; ++i) {
+            QPushButton *mode =
+                button(QStringLiteral("CMD_InType(%1)").arg(i), modeCaptions.at(i), this);
+            mode->setCheckable(true);
+            modes->addButton(mode, i);
+            gridBar->addWidget(mode);
+        }
     }
-    QPushButton *removeRow = addCopyButtons(gridBar);
-    layout->addLayout(gridBar);
-
-    m_lines = new LineGrid(m_kind, this);
-    layout->addWidget(m_lines->grid(), 1);
-    connect(removeRow, &QPushButton::clicked, m_lines, &LineGrid::removeCurrentLine);
-    connect(modes, &QButtonGroup::idClicked, m_lines, &LineGrid::setEntryMode);
-    connect(m_lines, &LineGrid::totalsChanged, this,
-            [this](const QString &qty, const QString &amount) {
-                for (const HeaderField &f : std::as_const(m_kind.fields)) {
-                    if (f.kind == FieldKind::SumQty) {
-                        setBoxText(f.box, qty);
-                    } else if (f.kind == FieldKind::Amount) {
-                        setBoxText(f.box, amount);
-                    }
-                }
-            });
-    connect(m_lines, &LineGrid::escapeReleased, this,
-            [this] { focusBox(m_kind.grid.escapeFocus); });
-
-    // The entry mode the settings name; by name where it names none, or the hidden bar code.
-    int mode = iniInt(QStringLiteral("Property"), QStringLiteral("AddRecordLei"), iniPath());
-    if (mode < 0 || mode > 2 || (mode == 2 && session().isBarCode == 0)) {
-        mode = 0;
-    }
-    modes->button(mode)->setChecked(true);
-    m_lines->setEntryMode(mode);
-    if (session().isBarCode == 0) {
-        modes->button(2)->setEnabled(false);
-    }
-}
-
-QPushButton *DocumentEditWindow::addCopyButtons(QHBoxLayout *gridBar)
-{
     gridBar->addStretch();
     for (const CopyIn &copy : std::as_const(m_kind.copyIns)) {
         QPushButton *b = button(copy.button, copy.caption, this);
@@ -285,28 +251,44 @@ QPushButton *DocumentEditWindow::addCopyButtons(QHBoxLayout *gridBar)
     QPushButton *removeRow =
         button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
     gridBar->addWidget(removeRow);
-    return removeRow;
-}
-
-void DocumentEditWindow::buildSettlementGrid(QVBoxLayout *layout)
-{
-    auto *gridBar = new QHBoxLayout;
-    QPushButton *removeRow = addCopyButtons(gridBar);
     layout->addLayout(gridBar);
-    m_settlement = new SettlementGrid(this);
-    layout->addWidget(m_settlement->grid(), 1);
-    connect(removeRow, &QPushButton::clicked, m_settlement, &SettlementGrid::removeCurrentLine);
-    connect(m_settlement, &SettlementGrid::totalsChanged, this,
-            [this](const QString &settled, const QString &paid) {
+    layout->addWidget(m_grid->grid(), 1);
+
+    connect(removeRow, &QPushButton::clicked, m_grid, &DocumentGrid::removeCurrentLine);
+    // The first total is the quantity (or the amount settled), the second the amount (or the
+    // actual payment).
+    connect(m_grid, &DocumentGrid::totalsChanged, this,
+            [this](const QString &first, const QString &second) {
+                for (const HeaderField &f : std::as_const(m_kind.fields)) {
+                    if (f.kind == FieldKind::SumQty) {
+                        setBoxText(f.box, first);
+                    } else if (f.kind == FieldKind::Amount) {
+                        setBoxText(f.box, second);
+                    }
+                }
                 for (const QString &box : std::as_const(m_kind.settledTotalBoxes)) {
-                    setBoxText(box, settled);
+                    setBoxText(box, first);
                 }
                 for (const QString &box : std::as_const(m_kind.paidTotalBoxes)) {
-                    setBoxText(box, paid);
+                    setBoxText(box, second);
                 }
             });
-    connect(m_settlement, &SettlementGrid::escapeReleased, this,
+    connect(m_grid, &DocumentGrid::escapeReleased, this,
             [this] { focusBox(m_kind.grid.escapeFocus); });
+    if (!modes) {
+        return;
+    }
+    connect(modes, &QButtonGroup::idClicked, m_grid, &DocumentGrid::setEntryMode);
+    // The entry mode the settings name; by name where it names none, or the hidden bar code.
+    int mode = iniInt(QStringLiteral("Property"), QStringLiteral("AddRecordLei"), iniPath());
+    if (mode < 0 || mode > 2 || (mode == 2 && session().isBarCode == 0)) {
+        mode = 0;
+    }
+    modes->button(mode)->setChecked(true);
+    m_grid->setEntryMode(mode);
+    if (session().isBarCode == 0) {
+        modes->button(2)->setEnabled(false);
+    }
 }
 
 void DocumentEditWindow::build()
@@ -322,13 +304,7 @@ void DocumentEditWindow::build()
     placeFields(Area::Top, topForm);
     layout->addWidget(top);
 
-    if (m_kind.gridType == GridType::Goods) {
-        buildLineGrid(layout);
-    } else if (m_kind.gridType == GridType::Settlement) {
-        buildSettlementGrid(layout);
-    } else {
-        layout->addStretch(1); // the boxes keep their height
-    }
+    buildGrid(layout);
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("P_frm(2)"));
@@ -342,7 +318,7 @@ void DocumentEditWindow::build()
     m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
     m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
     m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);
-    QPushButton *design =
+    QPushButton *design = m_design =
         button(QStringLiteral("Cmd_ReportSeting"), QStringLiteral("报表设置"), this);
     QPushButton *tutorial =
         button(QStringLiteral("Cmd_ReportView"), QStringLiteral("设置教程"), this);
@@ -371,6 +347,7 @@ void DocumentEditWindow::build()
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
+    chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
         // Enter in a remark starts a new line; in a drop-down's box it picks the first row.
@@ -378,10 +355,49 @@ void DocumentEditWindow::build()
             enter->exceptFor(m_boxes.value(f.box));
         }
     }
-    if (m_kind.gridType == GridType::None) {
+    if (!m_grid) {
         resize(720, 400);
     } else {
         resize(980, 640);
+    }
+}
+
+void DocumentEditWindow::chainIntoGrid()
+{
+    // Tab, and so Enter, walks the header's boxes down to the one that hands over to the grid
+    // (leaving it makes the first line current; else the last box above the grid), into the
+    // grid's first open line, and from the grid on to the boxes that follow: the buttons
+    // above the grid are no stop on the way.
+    if (!m_grid) {
+        return;
+    }
+    QList<QWidget *> chain;
+    int handOver = -1;
+    bool handsOver = false;
+    for (const HeaderField &f : std::as_const(m_kind.fields)) {
+        handsOver = handsOver || (f.area == Area::Top && f.leavesIntoGrid);
+    }
+    for (const Area area : {Area::Top, Area::Bottom}) {
+        for (const HeaderField &f : std::as_const(m_kind.fields)) {
+            QWidget *box = m_boxes.value(f.box);
+            if (f.area != area || !box) {
+                continue;
+            }
+            if (box->focusProxy()) {
+                box = box->focusProxy();
+            }
+            if (box->focusPolicy() == Qt::NoFocus) {
+                continue;
+            }
+            chain.append(box);
+            if (area == Area::Top && (handsOver ? f.leavesIntoGrid && handOver < 0 : true)) {
+                handOver = int(chain.size()) - 1;
+            }
+        }
+    }
+    chain.insert(handOver + 1, m_grid->grid());
+    for (int i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain.at(i - 1), chain.at(i));
     }
 }
 
@@ -435,52 +451,52 @@ void DocumentEditWindow::setBoxText(const QString &name, const QString &text)
     }
 }
 
-QString DocumentEditWindow::partnerNo() const
+qint64 DocumentEditWindow::storeId() const
 {
-    return m_lines ? m_lines->partnerNo() : m_partnerNo;
+    const HeaderField *f = m_kind.field(FieldKind::Store);
+    return f ? m_catalogIds.value(f->column, 0) : 0;
 }
 
-int DocumentEditWindow::priceMode() const
+LineGrid *DocumentEditWindow::lines() const
 {
-    return m_lines ? m_lines->priceMode() : m_priceMode;
+    return qobject_cast<LineGrid *>(m_grid);
+}
+
+SettlementGrid *DocumentEditWindow::settlement() const
+{
+    return qobject_cast<SettlementGrid *>(m_grid);
 }
 
 void DocumentEditWindow::setPartner(const QString &number, int priceMode)
 {
     m_partnerNo = number;
     m_priceMode = priceMode;
-    if (m_lines) {
-        m_lines->setPartner(number, priceMode);
+    if (m_grid) {
+        m_grid->setPartner(number, priceMode);
     }
 }
 
 Grid *DocumentEditWindow::lineGrid()
 {
-    return m_lines ? m_lines->grid() : m_settlement ? m_settlement->grid() : nullptr;
+    return m_grid ? m_grid->grid() : nullptr;
 }
 
 int DocumentEditWindow::discountForNewLines() const
 {
-    return m_lines        ? m_lines->discountForNewLines()
-           : m_settlement ? m_settlement->discountForNewLines()
-                          : 0;
+    return m_grid ? m_grid->discountForNewLines() : 0;
 }
 
 void DocumentEditWindow::setDiscountForNewLines(int discount)
 {
-    if (m_lines) {
-        m_lines->setDiscountForNewLines(discount);
-    } else if (m_settlement) {
-        m_settlement->setDiscountForNewLines(discount);
+    if (m_grid) {
+        m_grid->setDiscountForNewLines(discount);
     }
 }
 
 void DocumentEditWindow::totalSum()
 {
-    if (m_lines) {
-        m_lines->totalSum();
-    } else if (m_settlement) {
-        m_settlement->totalSum();
+    if (m_grid) {
+        m_grid->totalSum();
     }
 }
 
@@ -498,25 +514,21 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
         const QString number =
             cleared ? QString() : record.value(p.numberColumn).toString().trimmed();
         // Settled documents belong to the supplier they were picked for.
-        if (m_settlement && m_settlement->firstFreeRow() != 1 &&
-            number.compare(partnerNo(), Qt::CaseInsensitive) != 0) {
-            if (!msg::ask(QStringLiteral("提示:已选择的单据属于原供应商,更换供应商将清除这些单据,"
-                                         "是否继续?"),
-                          QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
-                chooser->setText(m_partnerText);
-                return;
-            }
-            m_settlement->clearRows();
+        if (!keepsLinesOfPartner(number)) {
+            chooser->setText(m_pickedTexts.value(field.box));
+            return;
         }
         setPartner(number, mode);
-        m_partnerText = chooser->text();
+        m_pickedTexts.insert(field.box, chooser->text());
         focus = m_kind.partnerFocus;
-    } else if (field.kind == FieldKind::Catalog) {
+    } else if (field.kind == FieldKind::Catalog || field.kind == FieldKind::Store) {
+        // Each box its own id: a transfer's two stores are two columns.
         m_catalogIds.insert(field.column, cleared ? 0 : chooser->pickedId());
-        focus = field.focus;
-    } else if (field.kind == FieldKind::Store) {
-        m_storeId = cleared ? 0 : chooser->pickedId();
-        focus = m_kind.storeFocus;
+        m_pickedTexts.insert(field.box, cleared ? QString() : chooser->text());
+        const bool ownFocus = !field.focus.afterBoxEnter.isEmpty() ||
+                              !field.focus.afterDoubleClick.isEmpty() ||
+                              !field.focus.afterGridEnter.isEmpty();
+        focus = ownFocus || field.kind == FieldKind::Catalog ? field.focus : m_kind.storeFocus;
     } else {
         m_employee = cleared ? QString() : chooser->text();
         focus = m_kind.employeeFocus;
@@ -544,9 +556,20 @@ bool DocumentEditWindow::load()
     const bool adding = isAdding();
     m_title->setText(adding ? QStringLiteral("录入") + m_kind.caption
                             : m_kind.caption + QStringLiteral("修改"));
-    m_preview->setEnabled(!adding);
-    m_print->setEnabled(!adding);
-    m_add->setEnabled(!adding);
+    // The buttons ask the operator's rights under the kind's menu key, as its list does.
+    try {
+        m_rights.add = hasRight(QStringLiteral("F_ADD"), m_kind.menuKey);
+        m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), m_kind.menuKey);
+        m_rights.print = hasRight(QStringLiteral("F_PRINT"), m_kind.menuKey);
+        m_rights.design = hasRight(QStringLiteral("F_SETREPORT"), m_kind.menuKey);
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
+        return false;
+    }
+    m_preview->setEnabled(!adding && m_rights.preview);
+    m_print->setEnabled(!adding && m_rights.print);
+    m_add->setEnabled(!adding && m_rights.add);
+    m_design->setEnabled(m_rights.design);
     m_save->setEnabled(true);
     const QSqlDatabase db = sql::mainConnection();
     if (adding) {
@@ -555,13 +578,14 @@ bool DocumentEditWindow::load()
             if (f.kind == FieldKind::DocumentDate) {
                 setBoxText(f.box, dateText(QDate::currentDate()));
             } else if (f.kind == FieldKind::Operator) {
-                setBoxText(f.box, session().currentUserName);
+                setBoxText(f.box, stampOperator());
             } else if (!f.whenAdding.isEmpty()) {
                 setBoxText(f.box, f.whenAdding);
             }
         }
         try {
             m_number = DocumentStore(m_kind, db).proposeNumber(QDate::currentDate());
+            m_proposed = m_number;
         } catch (const sql::Error &e) {
             msg::showDatabaseFailure(e, msg::Doing::Reading, this);
         }
@@ -580,14 +604,13 @@ bool DocumentEditWindow::load()
             windows::refreshList(m_kind.listWindow); // the list still shows it
             return false;
         }
+        // Lines picked while a document is changed come at full value, unless the header
+        // names its discount.
+        setDiscountForNewLines(100);
         fill(found.record());
-        if (m_settlement) {
-            // Documents picked while a payment is changed come at full value too.
-            setDiscountForNewLines(100);
-        }
-        if (m_lines || m_settlement) {
+        if (m_grid) {
             QSqlQuery lines = sql::callProcedure(db, m_kind.linesProcedure, {m_number});
-            complete = m_lines ? m_lines->loadLines(lines) : m_settlement->loadLines(lines);
+            complete = m_grid->loadLines(lines);
         }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
@@ -600,10 +623,13 @@ bool DocumentEditWindow::load()
                 line->setReadOnly(true);
             }
         } else if (f.kind == FieldKind::Operator && m_kind.numberRewritten) {
-            setBoxText(f.box, session().currentUserName); // this save's operator
+            setBoxText(f.box, stampOperator()); // this save's operator
         }
     }
     totalSum();
+    if (isReadOnly()) {
+        showReadOnly();
+    }
     if (!complete) {
         // Saving would drop the lines the grid cannot show.
         m_save->setEnabled(false);
@@ -630,19 +656,17 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
         case FieldKind::Partner:
             // The price mode stays 0 (the goods' own price) until a supplier is picked again.
             setPartner(record.value(f.column).toString().trimmed(), 0);
-            m_partnerText = nullToText(value, QString());
-            setBoxText(f.box, m_partnerText);
+            m_pickedTexts.insert(f.box, nullToText(value, QString()));
+            setBoxText(f.box, m_pickedTexts.value(f.box));
             break;
         case FieldKind::Catalog:
+        case FieldKind::Store:
             m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
-            setBoxText(f.box, nullToText(value, QString()));
+            m_pickedTexts.insert(f.box, nullToText(value, QString()));
+            setBoxText(f.box, m_pickedTexts.value(f.box));
             break;
         case FieldKind::Money:
             setBoxText(f.box, formatNumber(value.toDouble(), u"###0.00"));
-            break;
-        case FieldKind::Store:
-            m_storeId = record.value(f.column).toLongLong();
-            setBoxText(f.box, nullToText(value, QString()));
             break;
         case FieldKind::Employee:
             m_employee = nullToText(value, QString());
@@ -678,10 +702,11 @@ DocumentDraft DocumentEditWindow::draft() const
             value = partnerNo();
             break;
         case FieldKind::Store:
-            value = m_storeId;
-            break;
         case FieldKind::Catalog:
             value = m_catalogIds.value(f.column, 0);
+            if (!f.nameColumn.isEmpty()) {
+                d.header.append({f.nameColumn, boxText(f.box).trimmed()});
+            }
             break;
         case FieldKind::Money:
             value = boxText(f.box).trimmed();
@@ -710,9 +735,7 @@ DocumentDraft DocumentEditWindow::draft() const
         }
         d.header.append({f.column, value});
     }
-    d.lines = m_lines        ? m_lines->linesToSave()
-              : m_settlement ? m_settlement->linesToSave()
-                             : QList<DocumentLine>();
+    d.lines = m_grid ? m_grid->linesToSave() : QList<DocumentLine>();
     return d;
 }
 
@@ -721,19 +744,149 @@ void DocumentEditWindow::showRefusal(const Refusal &refusal)
     msg::show(refusal.message, QStringLiteral("提示"),
               refusal.warning ? msg::Icon::Warning : msg::Icon::Critical, msg::Ok, msg::NoButton,
               this);
+    if (refusal.gridRow > 0 && m_grid) {
+        // A refused line: its cell, or the line's first column when the column is not shown.
+        const int col = m_grid->columnOf(refusal.column);
+        m_grid->focusCell(refusal.gridRow, col >= 0 ? col : 1);
+        return;
+    }
     if (QWidget *box = refusal.column.isEmpty() ? nullptr : boxOfColumn(refusal.column)) {
         box->setFocus();
     }
 }
 
+bool DocumentEditWindow::keepsLinesOfPartner(const QString &number)
+{
+    // Settled documents belong to the partner they were picked for.
+    if (!m_grid || !m_grid->linesBelongToPartner() ||
+        number.compare(partnerNo(), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (!msg::ask(QStringLiteral("提示:已选择的单据属于原%1,更换%1将清除这些单据,是否继续?")
+                      .arg(m_kind.partner.noun),
+                  QStringLiteral("提示"), msg::Icon::Question, this, msg::No)) {
+        return false;
+    }
+    m_grid->clearRows();
+    return true;
+}
+
+std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
+{
+    for (const HeaderField &f : std::as_const(m_kind.fields)) {
+        if (f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
+            f.kind != FieldKind::Catalog) {
+            continue;
+        }
+        const QString typed = boxText(f.box).trimmed();
+        if (typed == m_pickedTexts.value(f.box).trimmed()) {
+            continue; // as picked (or as loaded)
+        }
+        // A text typed over the pick: the row it names, none when emptied, refused when no
+        // row has it (the old id would be saved under the new name).
+        const frames::ChooserConfig c = chooserConfig(f);
+        QVariant id;
+        QString number;
+        int mode = 0;
+        if (!typed.isEmpty()) {
+            const bool partner = f.kind == FieldKind::Partner;
+            const QString extra = partner ? QStringLiteral(", %1, %2")
+                                                .arg(sql::quoteName(m_kind.partner.numberColumn),
+                                                     sql::quoteName(m_kind.partner.priceModeColumn))
+                                          : QString();
+            QSqlQuery row =
+                sql::exec(sql::mainConnection(),
+                          QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 = ? "
+                                         "ORDER BY %1 LIMIT 1")
+                              .arg(sql::quoteName(c.idColumn), extra, sql::quoteName(c.table),
+                                   sql::quoteName(c.textColumn)),
+                          {typed});
+            if (!row.next()) {
+                return Refusal{typedNameMessage(f), f.column, false};
+            }
+            id = row.value(0);
+            if (partner) {
+                number = row.value(1).toString().trimmed();
+                mode = row.value(2).toInt();
+            }
+        }
+        if (f.kind == FieldKind::Partner) {
+            if (!keepsLinesOfPartner(number)) {
+                setBoxText(f.box, m_pickedTexts.value(f.box));
+                return Refusal{typedNameMessage(f), f.column, false};
+            }
+            setPartner(number, typed.isEmpty() ? priceMode() : mode);
+        } else {
+            m_catalogIds.insert(f.column, id.toLongLong());
+        }
+        m_pickedTexts.insert(f.box, typed);
+    }
+    return std::nullopt;
+}
+
+QString DocumentEditWindow::typedNameMessage(const HeaderField &field) const
+{
+    // The kind's own message for a box left without a pick.
+    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
+        if (c.rule == HeaderCheck::Picked &&
+            c.column.compare(field.column, Qt::CaseInsensitive) == 0) {
+            return c.message;
+        }
+    }
+    QString label = field.label;
+    label.remove(u' ').remove(u'：').remove(u':');
+    return QStringLiteral("提示:%1不能为空.").arg(label);
+}
+
+void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
+{
+    // A number the window proposed and another save took meanwhile: the next free one is put
+    // in its place, so the next 保存 saves. A number the clerk typed stays, refused.
+    const HeaderField *f = m_kind.field(FieldKind::DocumentNo);
+    if (!f || m_proposed.isEmpty() || boxText(f->box).trimmed() != m_proposed ||
+        refusal.column.compare(m_kind.header.number, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    bool unique = false;
+    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
+        unique = unique || (c.rule == HeaderCheck::UniqueNumber && c.message == refusal.message);
+    }
+    if (!unique) {
+        return;
+    }
+    try {
+        m_proposed =
+            DocumentStore(m_kind, sql::mainConnection()).proposeNumber(QDate::currentDate());
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+        return;
+    }
+    m_number = m_proposed;
+    setBoxText(f->box, m_proposed);
+}
+
 bool DocumentEditWindow::save()
 {
     const bool adding = isAdding();
-    if (adding && m_saved) {
-        return false; // saved once: 新增 starts the next document
+    if ((adding && m_saved) || isReadOnly()) {
+        return false; // saved once: 新增 starts the next document; an audited one is read only
+    }
+    hidePanels();
+    // The cell being edited counts as typed: committed (and recomputed) before anything is
+    // read, so a line whose quantity is still open is saved, or refused as its cell refuses.
+    if (m_grid && m_grid->grid()->isEditing()) {
+        m_grid->grid()->commitEditing();
     }
     SaveResult result;
     try {
+        std::optional<Refusal> refusal = resolveTypedNames();
+        if (!refusal && m_grid) {
+            refusal = m_grid->checkLines();
+        }
+        if (refusal) {
+            showRefusal(*refusal);
+            return false;
+        }
         DocumentStore store(m_kind, sql::mainConnection());
         result = adding ? store.add(draft()) : store.change(m_recordId, draft());
     } catch (const sql::Error &e) {
@@ -741,6 +894,9 @@ bool DocumentEditWindow::save()
         return false;
     }
     if (!result.saved()) {
+        if (adding) {
+            proposeAgainIfTaken(*result.refusal);
+        }
         showRefusal(*result.refusal);
         return false;
     }
@@ -757,11 +913,43 @@ bool DocumentEditWindow::save()
     return true;
 }
 
+QString DocumentEditWindow::stampOperator() const
+{
+    return m_kind.stampUser == frames::StampUser::CurrentUserNo ? session().currentUserNo
+                                                                : session().currentUserName;
+}
+
+bool DocumentEditWindow::isReadOnly() const
+{
+    return !isAdding() && m_kind.auditedOpensReadOnly &&
+           m_check.trimmed() == QStringLiteral("已审");
+}
+
+void DocumentEditWindow::showReadOnly()
+{
+    m_save->setEnabled(false);
+    for (QWidget *box : std::as_const(m_boxes)) {
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
+            line->setReadOnly(true);
+        } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
+            memo->setReadOnly(true);
+        } else {
+            box->setEnabled(false); // choices and dates
+        }
+    }
+    for (frames::CatalogChooser *chooser : std::as_const(m_choosers)) {
+        chooser->setEnabled(false);
+    }
+    if (m_grid) {
+        m_grid->grid()->setEditable(false);
+    }
+}
+
 void DocumentEditWindow::showSavedState()
 {
-    m_preview->setEnabled(true);
-    m_print->setEnabled(true);
-    m_add->setEnabled(true);
+    m_preview->setEnabled(m_rights.preview);
+    m_print->setEnabled(m_rights.print);
+    m_add->setEnabled(m_rights.add);
     m_save->setEnabled(false);
     if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
         setBoxText(f->box, m_number);
@@ -770,7 +958,7 @@ void DocumentEditWindow::showSavedState()
 
 void DocumentEditWindow::copyIn(const CopyIn &copy)
 {
-    const int row = m_lines ? m_lines->firstFreeRow() : m_settlement->firstFreeRow();
+    const int row = m_grid ? m_grid->firstFreeRow() : 0;
     if (partnerNo().isEmpty()) {
         msg::warn(copy.noPartnerMessage, QStringLiteral("提示"), this);
         return;
@@ -823,8 +1011,9 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
             if (m_boxes.value(f.box) != watched) {
                 continue;
             }
-            if (f.kind == FieldKind::Discount && m_lines) {
-                m_lines->applyDocumentDiscount(numericValue(boxText(f.box)));
+            if (f.kind == FieldKind::Discount && m_grid && isNumberText(boxText(f.box))) {
+                // A blank box changes no line (nor does 0: see applyDocumentDiscount).
+                m_grid->applyDocumentDiscount(numericValue(boxText(f.box)));
             }
             if (f.kind == FieldKind::Money) {
                 leaveMoneyBox(f);
@@ -866,14 +1055,17 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
     }
 }
 
-void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent)
+void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent,
+                           const QString &check)
 {
     qint64 rsId = id;
     QString command = cmd;
+    QString audit = check;
     for (;;) {
         auto window = std::make_unique<DocumentEditWindow>(kind, parent);
         window->setRsId(rsId);
         window->setCmd(command);
+        window->setCheck(audit);
         if (!window->load()) {
             return;
         }
@@ -883,6 +1075,7 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         }
         rsId = 0;
         command = QStringLiteral("ADD");
+        audit.clear();
     }
 }
 

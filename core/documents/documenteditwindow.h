@@ -22,10 +22,12 @@ class QVBoxLayout;
 
 namespace frames {
 class CatalogChooser;
-}
+struct ChooserConfig;
+} // namespace frames
 
 namespace documents {
 
+class DocumentGrid;
 class LineGrid;
 class SettlementGrid;
 
@@ -36,6 +38,7 @@ class DocumentEditWindow : public QDialog,
     Q_OBJECT
     Q_PROPERTY(QVariant Get_RsID READ rsId WRITE setRsId)
     Q_PROPERTY(QString Get_Cmd READ cmd WRITE setCmd)
+    Q_PROPERTY(QString Get_Check READ check WRITE setCheck)
     Q_PROPERTY(int F_Discount READ discountForNewLines WRITE setDiscountForNewLines)
 
 public:
@@ -47,6 +50,11 @@ public:
     QString cmd() const { return m_cmd; }
     void setCmd(const QString &cmd) { m_cmd = cmd; }
     bool isAdding() const { return m_cmd != QLatin1String("EDIT"); }
+    // The list row's audit text: an audited document of a kind that opens it so is shown to be
+    // read, saving disabled.
+    QString check() const { return m_check; }
+    void setCheck(const QString &text) { m_check = text; }
+    bool isReadOnly() const;
 
     // The opening steps of the command: a proposed number, or the stored document. False,
     // after saying why, when the document to change is gone or cannot be read.
@@ -59,12 +67,14 @@ public:
     qint64 recordId() const { return m_recordId; }
     QString documentNumber() const { return m_number; }
     const DocumentKind &kind() const { return m_kind; }
-    LineGrid *lines() const { return m_lines; }
-    SettlementGrid *settlement() const { return m_settlement; }
+    // The grid, when it is a goods line grid or a settlement grid (tests read their cells).
+    LineGrid *lines() const;
+    SettlementGrid *settlement() const;
     // The partner picked (number, price mode), the store picked, the staff member picked.
-    QString partnerNo() const;
-    int priceMode() const;
-    qint64 storeId() const { return m_storeId; }
+    QString partnerNo() const { return m_partnerNo; }
+    int priceMode() const { return m_priceMode; }
+    // The id of the first store box.
+    qint64 storeId() const;
 
     // What the pickers use.
     Grid *lineGrid() override;
@@ -78,11 +88,21 @@ protected:
 
 private:
     void build();
-    void buildLineGrid(QVBoxLayout *layout);
-    void buildSettlementGrid(QVBoxLayout *layout);
-    // Above the grid, at its right: the copy buttons and 删行, which is handed back.
-    QPushButton *addCopyButtons(QHBoxLayout *gridBar);
+    // The kind's grid with the bar above it (entry modes, copy buttons, 删行), or a stretch.
+    void buildGrid(QVBoxLayout *layout);
+    // The Tab (and Enter) order: the header's boxes, the grid, the boxes below.
+    void chainIntoGrid();
+    frames::ChooserConfig chooserConfig(const HeaderField &field) const;
+    static QString catalogOf(const HeaderField &field);
     QWidget *makeBox(const HeaderField &field);
+    // Before a save: each drop-down whose text is no longer the one picked takes the row its
+    // text names (none when emptied); a text no row has is refused, its box focused.
+    std::optional<Refusal> resolveTypedNames();
+    QString typedNameMessage(const HeaderField &field) const;
+    // After a partner was picked: false when the lines belong to the partner picked before and
+    // the operator keeps them; true after they were emptied, or when nothing belongs to it.
+    bool keepsLinesOfPartner(const QString &number);
+    void proposeAgainIfTaken(const Refusal &refusal);
     void placeFields(Area area, QGridLayout *form);
     void onPicked(const HeaderField &field, frames::CatalogChooser *chooser);
     void focusBox(const QString &name);
@@ -96,6 +116,10 @@ private:
     void printForm(bool preview);
     void newDocument();
     void showSavedState();
+    // An audited document shown to be read: every box read-only, the grid not editable,
+    // saving disabled.
+    void showReadOnly();
+    QString stampOperator() const;
     void hidePanels();
     void setPartner(const QString &number, int priceMode);
     void leaveMoneyBox(const HeaderField &field);
@@ -103,31 +127,41 @@ private:
     DocumentKind m_kind;
     QVariant m_rsId = 0;
     QString m_cmd = QStringLiteral("ADD");
+    QString m_check;
     qint64 m_recordId = 0;
     QString m_number;
-    qint64 m_storeId = 0;
     QString m_employee;
-    QString m_partnerNo; // without a goods grid, which otherwise keeps them
+    QString m_partnerNo;
     int m_priceMode = 0;
-    QString m_partnerText;               // the partner box's text of the partner picked
-    QHash<QString, qint64> m_catalogIds; // a pay type's, an account's id by its column
+    QString m_proposed; // the number the adding window proposed
+    // A store's, a pay type's, an account's id by its column; what each drop-down showed when
+    // it was picked or loaded, by box.
+    QHash<QString, qint64> m_catalogIds;
+    QHash<QString, QString> m_pickedTexts;
     bool m_saved = false;
     bool m_newDocument = false;
 
-    LineGrid *m_lines = nullptr;            // goods documents
-    SettlementGrid *m_settlement = nullptr; // payments
-    QHash<QString, QWidget *> m_boxes;      // by the field's box name
+    DocumentGrid *m_grid = nullptr;    // none: a header-only document
+    QHash<QString, QWidget *> m_boxes; // by the field's box name
     QList<frames::CatalogChooser *> m_choosers;
     QLabel *m_title = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_design = nullptr;
+    struct
+    {
+        bool add = false;
+        bool preview = false;
+        bool print = false;
+        bool design = false;
+    } m_rights;
 };
 
 // Opens the kind's edit window modally on the record with the command word, and a fresh adding
 // window after each 新增, until one closes otherwise.
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd,
-                           QWidget *parent = nullptr);
+                           QWidget *parent = nullptr, const QString &check = {});
 
 } // namespace documents

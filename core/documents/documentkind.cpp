@@ -33,9 +33,82 @@ const HeaderField *DocumentKind::fieldOfColumn(const QString &column) const
     return nullptr;
 }
 
-void registerDocumentKind(const DocumentKind &kind)
+const PickableCatalog *pickableCatalog(const QString &name)
 {
+    static const QList<PickableCatalog> catalogs = {
+        {QStringLiteral("PayType"),
+         QStringLiteral("T001_PayType"),
+         QStringLiteral("PayType_ID"),
+         QStringLiteral("PayType_Name"),
+         QStringLiteral("付款方式"),
+         {},
+         {},
+         QStringLiteral("F001_PayType_Auto"),
+         QStringLiteral("M001_PayType")},
+        {QStringLiteral("Account"),
+         QStringLiteral("T001_Account"),
+         QStringLiteral("Account_ID"),
+         QStringLiteral("Account_Name"),
+         QStringLiteral("付款帐号"),
+         {},
+         {},
+         QStringLiteral("F001_Account_Auto"),
+         QStringLiteral("M001_Account")},
+        {QStringLiteral("IncomeType"),
+         QStringLiteral("T001_IncomeType"),
+         QStringLiteral("IncomeType_ID"),
+         QStringLiteral("IncomeType_Name"),
+         QStringLiteral("收支项目"),
+         {},
+         {},
+         QStringLiteral("F001_IncomeType_Auto"),
+         QStringLiteral("M001_IncomeType")},
+        {QStringLiteral("SendType"),
+         QStringLiteral("T001_SendType"),
+         QStringLiteral("SendType_ID"),
+         QStringLiteral("SendType_Name"),
+         QStringLiteral("发货方式"),
+         {},
+         {},
+         QStringLiteral("F001_SendType_Auto"),
+         QStringLiteral("M001_SendType")},
+        {QStringLiteral("Store"),
+         QStringLiteral("T001_Store"),
+         QStringLiteral("Store_ID"),
+         QStringLiteral("Store_Name"),
+         QStringLiteral("仓 库"),
+         {},
+         {},
+         QStringLiteral("F001_Store_Auto"),
+         QStringLiteral("M001_Store")},
+        {QStringLiteral("Department"), QStringLiteral("T001_Department"),
+         QStringLiteral("Department_ID"), QStringLiteral("Department_Name"),
+         QStringLiteral("部门名称"), QStringLiteral("Department_No"), QStringLiteral("部门编号"),
+         QStringLiteral("F001_Department_Auto"), QStringLiteral("M001_Department"), true},
+        {QStringLiteral("Employee"), QStringLiteral("T001_Employee"), QStringLiteral("Employee_ID"),
+         QStringLiteral("Employee_Name"), QStringLiteral("姓 名"), QStringLiteral("Employee_No"),
+         QStringLiteral("工 号"), QStringLiteral("F001_Employee_Auto"),
+         QStringLiteral("M001_Employee")},
+    };
+    for (const PickableCatalog &c : catalogs) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+bool registerDocumentKind(const DocumentKind &kind)
+{
+    for (const HeaderField &f : kind.fields) {
+        if (f.kind == FieldKind::Catalog && !pickableCatalog(f.catalog)) {
+            qWarning("document kind %s: no pickable catalog named \"%s\"", qPrintable(kind.noun),
+                     qPrintable(f.catalog));
+            return false;
+        }
+    }
     kinds().insert(kind.noun.toLower(), kind);
+    return true;
 }
 
 const DocumentKind *documentKind(const QString &noun)

@@ -68,10 +68,17 @@ struct HeaderField
     // Leaving the box makes line 1, column 1 of the grid current, so the Enter walk goes on
     // in the first line.
     bool leavesIntoGrid = false;
-    // Of a catalog drop-down: which catalog ("PayType", "Account") and where the focus goes
+    // Of a catalog drop-down: which pickable catalog ("PayType", "Account", "IncomeType",
+    // "SendType", "Store", "Department", "Employee": pickableCatalog) and where the focus goes
     // after a pick.
     QString catalog;
     PickFocus focus;
+    // Of a drop-down: the header column written beside the id with the name the box shows
+    // (Store_Name, Client_Name); empty: the id only.
+    QString nameColumn;
+    // Of a drop-down: typing lists the rows that hold the text (the cash boxes do not: any
+    // key opens the whole list).
+    bool filterWhileTyping = true;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
 };
@@ -224,6 +231,29 @@ struct PartnerSpec
     QString menuKey;    // the catalog's rights key for the quick add
     // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
     bool clearKeepsPriceMode = false;
+    // What the messages call it (供应商, 客户), its box's label, its search field's caption
+    // and the message of the box left without a pick.
+    QString noun = QStringLiteral("供应商");
+    QString label{};
+    QString searchCaption{};
+    QString missingMessage{};
+};
+
+// The settlement grid of a payment or a receipt: the captions of its columns 1 to 8 (the
+// settled document's number, its total, what was paid before, what is outstanding, the amount
+// settled now, the discount, the actual payment, the remark) and the line table's columns
+// that hold them; the remark is the settled document's, as the line procedure gives it.
+struct SettlementSpec
+{
+    QStringList captions;
+    QString numberColumn; // ReceivingNoteB_No
+    QString totalColumn;
+    QString paidColumn;
+    QString outstandingColumn;
+    QString settledColumn;
+    QString discountColumn;
+    QString actualColumn;
+    QString remarkColumn;
 };
 
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
@@ -263,6 +293,7 @@ struct DocumentKind
     QString employeeButton; // the button beside the employee box
     GridType gridType = GridType::Goods;
     LineGridSpec grid;
+    SettlementSpec settlement; // of a settlement grid
     // Of a settlement grid: the boxes that show the sum of the amounts settled and of the
     // actual payments; a saved line must name its settled document ("%1" the grid row in the
     // message).
@@ -279,6 +310,13 @@ struct DocumentKind
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;
+    // An audited document opens from its list to be read, saving disabled (the warehouse and
+    // cash documents), instead of being refused there with auditedNoEdit.
+    bool auditedOpensReadOnly = false;
+    // The save stamp (Upd_User, Upd_Date): the operator's name or number, the date and time or
+    // the date only.
+    frames::StampUser stampUser = frames::StampUser::CurrentUserName;
+    frames::StampDate stampDate = frames::StampDate::DateAndTime;
     // The messages a list window shows for an audited row.
     QString auditedNoEdit = QStringLiteral("提示：该记录已经审核，不能修改.");
     QString auditedNoDelete = QStringLiteral("提示：该记录已经审核，不能删除.");
@@ -287,8 +325,29 @@ struct DocumentKind
     const HeaderField *fieldOfColumn(const QString &column) const;
 };
 
-// The kinds by noun and by edit window, registered by the subsystems that own them.
-void registerDocumentKind(const DocumentKind &kind);
+// A catalog a header box picks from, looked up by its name: the table, the id and the text
+// the box shows, the drop-down's caption, a number column shown before the text where it has
+// one, and the catalog's quick add (its edit window and rights key).
+struct PickableCatalog
+{
+    QString name;
+    QString table;
+    QString idColumn;
+    QString textColumn;
+    QString caption;
+    QString numberColumn; // empty: the text column alone
+    QString numberCaption;
+    QString editWindow;
+    QString rightKey;
+    // The id is a text (a tree code) rather than a number.
+    bool textId = false;
+};
+const PickableCatalog *pickableCatalog(const QString &name);
+
+// The kinds by noun and by edit window, registered by the subsystems that own them. A kind
+// whose drop-down names a catalog that pickableCatalog does not know is refused (false, and
+// not registered): the window could not open it.
+bool registerDocumentKind(const DocumentKind &kind);
 const DocumentKind *documentKind(const QString &noun);
 const DocumentKind *documentKindOfEditWindow(const QString &editWindow);
 

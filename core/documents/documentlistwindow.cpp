@@ -1,5 +1,6 @@
 #include "core/documents/documentlistwindow.h"
 
+#include "core/daterangebar.h"
 #include "core/documents/documenteditwindow.h"
 #include "core/documents/documentstore.h"
 #include "core/documents/printedform.h"
@@ -34,15 +35,6 @@ frames::ListWindowConfig listConfig(const DocumentKind &k)
     return l;
 }
 
-QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
-{
-    auto *box = new QDateEdit(date, parent);
-    box->setObjectName(name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
 } // namespace
 
 DocumentListWindow::DocumentListWindow(DocumentKind kind, QWidget *parent)
@@ -52,17 +44,9 @@ DocumentListWindow::DocumentListWindow(DocumentKind kind, QWidget *parent)
 
 void DocumentListWindow::addSearchBarLead(QWidget *panel, QHBoxLayout *row)
 {
-    const QDate today = QDate::currentDate();
-    auto *from = new QLabel(QStringLiteral("日  期"), panel);
-    from->setObjectName(QStringLiteral("L_str(0)"));
-    auto *to = new QLabel(QStringLiteral("至"), panel);
-    to->setObjectName(QStringLiteral("L_str(1)"));
-    m_start = dateBox(QStringLiteral("D_Start"), QDate(today.year(), today.month(), 1), panel);
-    m_end = dateBox(QStringLiteral("D_End"), today, panel);
-    row->addWidget(from);
-    row->addWidget(m_start);
-    row->addWidget(to);
-    row->addWidget(m_end);
+    const DateRangeBar dates = addDateRangeBar(row, panel, QStringLiteral("日  期"));
+    m_start = dates.start;
+    m_end = dates.end;
 }
 
 QWidget *DocumentListWindow::createBody()
@@ -118,17 +102,19 @@ DocumentListWindow::Row DocumentListWindow::currentRow() const
     }
     return {r->value(record, r->fieldIndex(m_kind.header.id)).toLongLong(),
             r->value(record, r->fieldIndex(m_kind.header.number)).toString().trimmed(),
-            r->value(record, r->fieldIndex(m_kind.header.check)).toString() == Audited};
+            r->value(record, r->fieldIndex(m_kind.header.check)).toString() == Audited,
+            r->value(record, r->fieldIndex(m_kind.header.check)).toString()};
 }
 
 void DocumentListWindow::openEditWindow(const QString &command)
 {
     const Row row = currentRow();
-    if (command == QLatin1String("EDIT") && row.audited) {
+    if (command == QLatin1String("EDIT") && row.audited && !m_kind.auditedOpensReadOnly) {
         msg::warn(m_kind.auditedNoEdit, QStringLiteral("提示"), this);
         return;
     }
-    runDocumentEditWindow(m_kind, row.id, command, this);
+    // The row's audit text goes with it (Get_Check): an audited document opens to be read.
+    runDocumentEditWindow(m_kind, row.id, command, this, row.auditText);
 }
 
 void DocumentListWindow::deleteCurrent()
@@ -194,6 +180,20 @@ void DocumentListWindow::audit(bool audited)
         return;
     }
     refreshList();
+    // The row just audited stays current: a 删除 that follows acts on it, not on row 1.
+    selectRecordId(row.id);
+}
+
+void DocumentListWindow::selectRecordId(qint64 id)
+{
+    const report::Report *r = report();
+    const int idField = r->fieldIndex(m_kind.header.id);
+    for (int record = 0; viewer() && idField >= 0 && record < r->recordCount(); ++record) {
+        if (r->value(record, idField).toLongLong() == id) {
+            viewer()->setCurrentRow(viewer()->rowOfRecord(record));
+            return;
+        }
+    }
 }
 
 void DocumentListWindow::reprint(const QString &number)

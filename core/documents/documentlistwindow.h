@@ -32,6 +32,7 @@ public:
         qint64 id = 0;
         QString number;
         bool audited = false;
+        QString auditText; // as listed: 已审, 未审
     };
     Row currentRow() const;
 
@@ -45,6 +46,8 @@ protected:
 
 private:
     void audit(bool audited);
+    // The viewer's row of the record with the id made current (none: it stays).
+    void selectRecordId(qint64 id);
     void reprint(const QString &number);
 
     DocumentKind m_kind;

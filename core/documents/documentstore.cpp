@@ -1,5 +1,6 @@
 #include "core/documents/documentstore.h"
 
+#include "book/documentkinds.h"
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
 #include "core/pricememory.h"
@@ -82,6 +83,17 @@ void DocumentDraft::set(const QString &column, const QVariant &value)
 DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     : m_kind(std::move(kind)), m_db(db)
 {
+    // The cost sign and the stock are said once, in the book's table of kinds; a kind the
+    // table lacks keeps its own.
+    m_ledgerSign = m_kind.effects.stockKind.isEmpty() ? 0 : m_kind.effects.costSign;
+    if (const auto row = book::documentKindDirections(m_kind.noun)) {
+        m_kind.effects.costSign = row->costSign;
+        m_kind.effects.stockKind = row->stockKind();
+        m_ledgerSign = 0;
+        for (const int side : row->stockSides) {
+            m_ledgerSign += side;
+        }
+    }
 }
 
 QString DocumentStore::recordGoneMessage()
@@ -360,7 +372,7 @@ void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
     QList<stock::CostMovement> applied;
     applied.reserve(lines.size());
     for (const StoredLine &line : lines) {
-        applied.append({line.goodsNo, sign * line.qty, line.dprice, sign * line.qty});
+        applied.append({line.goodsNo, sign * line.qty, line.dprice, m_ledgerSign * line.qty});
     }
     stock::undoMovingAverageCost(m_db, applied);
 }
@@ -429,8 +441,12 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     }
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    values.append({QStringLiteral("Upd_User"), session().currentUserName});
-    values.append({QStringLiteral("Upd_Date"), now});
+    values.append({QStringLiteral("Upd_User"), m_kind.stampUser == frames::StampUser::CurrentUserNo
+                                                   ? session().currentUserNo
+                                                   : session().currentUserName});
+    values.append({QStringLiteral("Upd_Date"), m_kind.stampDate == frames::StampDate::DateOnly
+                                                   ? QVariant(now.date())
+                                                   : QVariant(now)});
     return values;
 }
 
@@ -471,8 +487,8 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         QList<stock::CostMovement> costs;
         costs.reserve(draft.lines.size());
         for (const DocumentLine &line : draft.lines) {
-            const double moved = effects.costSign * line.qty;
-            costs.append({line.goodsNo.trimmed(), moved, line.dprice, moved});
+            costs.append({line.goodsNo.trimmed(), effects.costSign * line.qty, line.dprice,
+                          m_ledgerSign * line.qty});
         }
         stock::updateMovingAverageCost(m_db, costs);
     }

@@ -53,14 +53,13 @@ struct DocumentDraft
 
 // Why a save, delete or audit did nothing: the message, and the column whose box takes the
 // focus (empty: none). Checks of the boxes show the error icon, refusals over stored rows the
-// warning icon.
+// warning icon. A refused line names its grid row (DocumentLine::gridRow) and a line column:
+// the window makes that cell current.
 struct Refusal
 {
     QString message;
     QString column;
     bool warning = false;
-    // Of a refused line: its DocumentLine::gridRow, and column the line column (the window
-    // focuses that cell); 0: a header box or none.
     int gridRow = 0;
 };
 
@@ -148,6 +147,9 @@ private:
 
     DocumentKind m_kind;
     QSqlDatabase m_db;
+    // What a line moves the stock by, per unit of its quantity, over all its store sides (the
+    // cost rule reads the stock as the lines before it left it).
+    int m_ledgerSign = 0;
 };
 
 } // namespace documents

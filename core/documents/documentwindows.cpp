@@ -5,15 +5,18 @@
 
 namespace documents {
 
-void registerDocumentWindows(const DocumentKind &kind)
+bool registerDocumentWindows(const DocumentKind &kind)
 {
-    registerDocumentKind(kind);
+    if (!registerDocumentKind(kind)) {
+        return false; // no window is offered that could not open
+    }
     windows::registerWindow(
         {kind.listWindow, kind.menuKey, windows::Kind::Child, [kind](QWidget *parent) -> QWidget * {
              auto *window = new DocumentListWindow(kind, parent);
              window->load();
              return window;
          }});
+    return true;
 }
 
 } // namespace documents

@@ -1,11 +1,12 @@
 // Registers a document kind's windows: its list window under its menu key and its edit window
-// by name, both made from the kind's row.
+// by name, both made from the kind's row; false (nothing registered) when the kind's row is
+// refused (registerDocumentKind).
 #pragma once
 
 #include "core/documents/documentkind.h"
 
 namespace documents {
 
-void registerDocumentWindows(const DocumentKind &kind);
+bool registerDocumentWindows(const DocumentKind &kind);
 
 } // namespace documents

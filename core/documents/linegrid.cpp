@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,7 +44,7 @@ QString cell(const QSqlRecord &record, const QString &column, const QString &emp
 } // namespace
 
 LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
-    : QObject(window), m_kind(kind), m_window(window), m_grid(new Grid(window))
+    : DocumentGrid(window), m_kind(kind), m_window(window), m_grid(new Grid(window))
 {
     const LineGridSpec &spec = m_kind.grid;
     m_grid->setObjectName(QStringLiteral("FG"));
@@ -81,6 +82,7 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
     connect(m_grid, &Grid::editKeyPress, this, &LineGrid::editKeyPress);
     connect(m_grid, &Grid::afterEdit, this, &LineGrid::afterEdit);
     connect(m_grid, &Grid::cellButtonClicked, this, &LineGrid::openGoodsPicker);
+    m_grid->installEventFilter(this);
     connect(m_grid, &Grid::keyUp, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             enterReleased();
@@ -88,6 +90,24 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
             emit escapeReleased();
         }
     });
+}
+
+bool LineGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::FocusIn && !m_grid->isEditing()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            // The Enter walk comes down from the header: on into the first line still open,
+            // at the entry column, editing.
+            int row = 1;
+            while (row < LineRows && !text(row, Amount).trimmed().isEmpty()) {
+                ++row;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, row] { goTo(row, m_entryColumn); }, Qt::QueuedConnection);
+        }
+    }
+    return DocumentGrid::eventFilter(watched, event);
 }
 
 void LineGrid::setPartner(const QString &number, int priceMode)
@@ -109,9 +129,70 @@ QString LineGrid::text(int row, int col) const
     return m_grid->textMatrix(row, col);
 }
 
-bool LineGrid::isNumeric(int row, int col) const
+bool LineGrid::holdsNumber(int row, int col) const
 {
-    return isNumberText(text(row, col));
+    // The cells take digits and a point only: a sign that came in otherwise is refused too.
+    const QString t = text(row, col);
+    return isNumberText(t) && numericValue(t) >= 0;
+}
+
+int LineGrid::columnOf(const QString &lineColumn) const
+{
+    const LineColumns &l = m_kind.line;
+    const LineGridSpec &spec = m_kind.grid;
+    const std::pair<const QString &, int> columns[] = {{l.goods, GoodsNo},
+                                                       {l.qty, Qty},
+                                                       {l.discount, Discount},
+                                                       {l.dprice, DPrice},
+                                                       {l.price, Price},
+                                                       {l.amount, Amount},
+                                                       {l.sourceNo, spec.sourceNoColumn},
+                                                       {l.remark, spec.remarkColumn}};
+    for (const auto &[name, col] : columns) {
+        if (!name.isEmpty() && name.compare(lineColumn, Qt::CaseInsensitive) == 0) {
+            return col;
+        }
+    }
+    return -1;
+}
+
+std::optional<Refusal> LineGrid::checkLines() const
+{
+    const LineColumns &l = m_kind.line;
+    const bool discounts = discountsInUse();
+    struct NumberCell
+    {
+        int col;
+        const QString &column;
+        const char *message;
+        bool used;
+    };
+    const NumberCell cells[] = {
+        {Qty, l.qty, "提示：数量必须输入数值型数据!", true},
+        {Discount, l.discount, "提示：折扣必须输入数值型数据!", discounts},
+        {DPrice, l.dprice, "提示：折扣价必须输入数值型数据!", discounts},
+        {Price, l.price, "提示：单价必须输入数值型数据!", true},
+    };
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        const bool hasGoods = !text(r, GoodsNo).trimmed().isEmpty();
+        const bool hasAmount = !text(r, Amount).trimmed().isEmpty();
+        if (!hasGoods && !hasAmount && text(r, Qty).trimmed().isEmpty()) {
+            continue;
+        }
+        if (!hasGoods) {
+            if (!hasAmount) {
+                continue; // a quantity typed before any goods: nothing is saved from it
+            }
+            return Refusal{QStringLiteral("提示:查无此货品，请确认货品编号"), l.goods, false, r};
+        }
+        for (const NumberCell &c : cells) {
+            // A blank quantity leaves the line unsaved, as a blank amount does.
+            if (c.used && !text(r, c.col).trimmed().isEmpty() && !holdsNumber(r, c.col)) {
+                return Refusal{QString::fromUtf8(c.message), c.column, false, r};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void LineGrid::sizeColumns()
@@ -144,8 +225,9 @@ bool LineGrid::loadLines(QSqlQuery &rows)
         set(Unit, cell(r, QStringLiteral("Goods_Unit")));
         set(Qty,
             cellText(r.value(l.qty)).isEmpty() ? QStringLiteral("0") : cellText(r.value(l.qty)));
-        set(Discount, cellText(r.value(l.discount)).isEmpty() ? QStringLiteral("100")
-                                                              : cellText(r.value(l.discount)));
+        const QString discount = cellText(r.value(l.discount));
+        set(Discount,
+            discount.isEmpty() || numericValue(discount) == 0 ? QStringLiteral("100") : discount);
         set(DPrice, money(r.value(l.dprice).toDouble()));
         set(Price, money(r.value(l.price).toDouble()));
         // A stored line without an amount stays without one, and is not saved again.
@@ -167,6 +249,7 @@ QList<DocumentLine> LineGrid::linesToSave() const
             continue;
         }
         DocumentLine line;
+        line.gridRow = r;
         if (spec.sourceLineColumn >= 0) {
             line.sourceLine = qint64(m_grid->valueMatrix(r, spec.sourceLineColumn));
         }
@@ -201,8 +284,14 @@ void LineGrid::totalSum()
 
 void LineGrid::repriceRow(int row)
 {
+    const bool discounts = discountsInUse();
+    if (!holdsNumber(row, Qty) || !holdsNumber(row, Price) ||
+        (discounts && !holdsNumber(row, Discount))) {
+        m_grid->setTextMatrix(row, Amount, QString());
+        return;
+    }
     const double qty = m_grid->valueMatrix(row, Qty);
-    if (discountsInUse()) {
+    if (discounts) {
         const double discount = m_grid->valueMatrix(row, Discount);
         m_grid->setTextMatrix(row, Discount, formatNumber(discount, u"###0"));
         const double price = m_grid->valueMatrix(row, Price);
@@ -225,7 +314,13 @@ void LineGrid::recompute()
 
 void LineGrid::applyDocumentDiscount(double discount)
 {
+    if (discount == 0 || !discountsInUse()) {
+        return;
+    }
     for (int r = 1; r < m_grid->rows(); ++r) {
+        if (!holdsNumber(r, Price) || !holdsNumber(r, Qty)) {
+            continue; // the save refuses the line; nothing is computed from it
+        }
         const double price = m_grid->valueMatrix(r, Price);
         if (price != 0) {
             m_grid->setTextMatrix(r, Discount, QString::number(discount));
@@ -275,8 +370,20 @@ void LineGrid::beforeEdit(int row, int col, bool *cancel)
     totalSum();
 }
 
-void LineGrid::editKeyPress(int, int col, int, const QString &typed, bool *discard)
+void LineGrid::editKeyPress(int row, int col, int key, const QString &typed, bool *discard)
 {
+    if (col == GoodsName && key == Qt::Key_F4) {
+        // The "..." button from the keyboard: the goods picker, once the editor is gone.
+        *discard = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, row] {
+                m_grid->commitEditing();
+                openGoodsPicker(row, GoodsName);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (col < Qty || col > Amount || typed.isEmpty()) {
         return; // keys that type nothing (Backspace, Enter, the arrows) always pass
     }
@@ -378,7 +485,7 @@ void LineGrid::enterReleased()
     if (c == Qty) {
         if (empty) {
             goTo(r, c);
-        } else if (!isNumeric(r, c)) {
+        } else if (!holdsNumber(r, c)) {
             numberError("提示：数量必须输入数值型数据!");
             goTo(r, c);
         } else {
@@ -389,37 +496,33 @@ void LineGrid::enterReleased()
     } else if (c == Discount) {
         if (empty) {
             goTo(r, c);
-        } else if (!isNumeric(r, c)) {
+        } else if (!holdsNumber(r, c)) {
             numberError("提示：折扣必须输入数值型数据!");
             goTo(r, c);
         } else {
-            const double discount = m_grid->valueMatrix(r, Discount);
-            m_grid->setTextMatrix(r, Discount, formatNumber(discount, u"###0"));
-            m_grid->setTextMatrix(
-                r, DPrice,
-                money(m_grid->valueMatrix(r, Price) * m_grid->valueMatrix(r, Discount) / 100));
-            m_grid->setTextMatrix(
-                r, Amount, money(m_grid->valueMatrix(r, Qty) * m_grid->valueMatrix(r, DPrice)));
+            repriceRow(r);
             goTo(r, DPrice);
         }
     } else if (c == DPrice) {
         if (empty) {
             return;
         }
-        if (!isNumeric(r, c)) {
+        if (!holdsNumber(r, c)) {
             numberError("提示：折扣价必须输入数值型数据!");
             goTo(r, c);
             return;
         }
         m_grid->setTextMatrix(r, Amount,
-                              money(m_grid->valueMatrix(r, Qty) * m_grid->valueMatrix(r, DPrice)));
+                              holdsNumber(r, Qty) ? money(m_grid->valueMatrix(r, Qty) *
+                                                          m_grid->valueMatrix(r, DPrice))
+                                                  : QString());
         totalSum();
         goTo(r, spec.sourceNoColumn >= 0 ? spec.sourceNoColumn : spec.remarkColumn);
     } else if (c == Price) {
         if (empty) {
             return;
         }
-        if (!isNumeric(r, c)) {
+        if (!holdsNumber(r, c)) {
             numberError("提示：单价必须输入数值型数据!");
             goTo(r, c);
             return;

@@ -8,17 +8,14 @@
 // names the rest.
 #pragma once
 
-#include "core/documents/documentkind.h"
-#include "core/documents/documentstore.h"
-
-#include <QObject>
+#include "core/documents/documentgrid.h"
 
 class Grid;
 class QSqlQuery;
 
 namespace documents {
 
-class LineGrid : public QObject
+class LineGrid : public DocumentGrid
 {
     Q_OBJECT
 
@@ -39,45 +36,53 @@ public:
 
     LineGrid(const DocumentKind &kind, QWidget *window);
 
-    Grid *grid() const { return m_grid; }
+    Grid *grid() const override { return m_grid; }
 
     // The partner the look-ups price for (number and price mode).
-    void setPartner(const QString &number, int priceMode);
+    void setPartner(const QString &number, int priceMode) override;
     QString partnerNo() const { return m_partnerNo; }
     int priceMode() const { return m_priceMode; }
     // F_Discount: the discount the next goods looked up receives.
-    int discountForNewLines() const { return m_discount; }
-    void setDiscountForNewLines(int discount) { m_discount = discount; }
+    int discountForNewLines() const override { return m_discount; }
+    void setDiscountForNewLines(int discount) override { m_discount = discount; }
 
     // Entry mode 0 (by name), 1 (by number), 2 (by bar code): where Enter on a line's remark
     // goes on in the next line.
-    void setEntryMode(int mode);
+    bool hasEntryModes() const override { return true; }
+    void setEntryMode(int mode) override;
     int entryColumn() const { return m_entryColumn; }
 
-    // The stored lines, one row each from row 1, as the kind's line procedure gives them;
-    // false when there were more than the grid has rows (the rest is not shown).
-    bool loadLines(QSqlQuery &rows);
+    // A stored discount of 0 (lines written by unpacking, a split or an assembly) shows as
+    // 100: the line is at its full price.
+    bool loadLines(QSqlQuery &rows) override;
     // The rows whose amount is not blank, as they are saved (the discount columns worked out).
-    QList<DocumentLine> linesToSave() const;
+    QList<DocumentLine> linesToSave() const override;
+    // Every row with goods or an amount: its quantity, discount and prices numbers of 0 or
+    // more (the cells' own messages), and goods beside every amount.
+    std::optional<Refusal> checkLines() const override;
+    int columnOf(const QString &lineColumn) const override;
 
     // uTotalSum: the quantity and amount totals of the rows with both, as the boxes show them.
-    void totalSum();
-    // Every complete row repriced from its quantity, discount and price.
+    void totalSum() override;
+    // Every complete row repriced from its quantity, discount and price; a row whose cells
+    // hold a text the cells refuse loses its amount instead (nothing is computed from it).
     void recompute();
-    // The header's discount applied to every priced line.
-    void applyDocumentDiscount(double discount);
+    // The header's discount applied to every priced line; a blank or 0 discount, or one while
+    // the discount columns are not in use, changes no line.
+    void applyDocumentDiscount(double discount) override;
     // 删  行: the current row removed when it holds goods or an amount.
-    void removeCurrentLine();
+    void removeCurrentLine() override;
     // The first row with no source line (the copy column), no goods and no amount; 0 when
     // none is.
-    int firstFreeRow() const;
+    int firstFreeRow() const override;
     void sizeColumns();
+    // Whether a cell of the quantity, discount or price columns holds what it takes: one
+    // number, not below 0.
+    bool holdsNumber(int row, int col) const;
 
-signals:
-    // The totals as uTotalSum writes them: the quantity a plain number, the amount "###0.00".
-    void totalsChanged(const QString &qty, const QString &amount);
-    // Esc released in the grid.
-    void escapeReleased();
+protected:
+    // Tabbed into (the Enter walk from the header): the first open line, editing.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void beforeEdit(int row, int col, bool *cancel);
@@ -89,7 +94,6 @@ private:
     bool lookUp(int row, int col);
     void goTo(int row, int col);
     void repriceRow(int row);
-    bool isNumeric(int row, int col) const;
     QString text(int row, int col) const;
 
     DocumentKind m_kind;

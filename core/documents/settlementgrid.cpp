@@ -54,8 +54,8 @@ bool numeric(const QString &text, double *value = nullptr)
 
 } // namespace
 
-SettlementGrid::SettlementGrid(QWidget *window)
-    : QObject(window), m_window(window), m_grid(new Grid(window))
+SettlementGrid::SettlementGrid(const DocumentKind &kind, QWidget *window)
+    : DocumentGrid(window), m_spec(kind.settlement), m_window(window), m_grid(new Grid(window))
 {
     m_grid->setObjectName(QStringLiteral("FG"));
     m_grid->setCols(10);
@@ -63,7 +63,11 @@ SettlementGrid::SettlementGrid(QWidget *window)
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < 10; ++c) {
         const ColumnLayout &column = Columns[c];
-        m_grid->setTextMatrix(0, c, QString::fromUtf8(column.caption));
+        // Columns 1 to 8 as the kind calls them (收货单号, 已付款 or 销售单号, 已收款 ...).
+        m_grid->setTextMatrix(0, c,
+                              c >= DocumentNo && c - DocumentNo < m_spec.captions.size()
+                                  ? m_spec.captions.at(c - DocumentNo)
+                                  : QString::fromUtf8(column.caption));
         if (column.twips == 0) {
             m_grid->setColHidden(c, true);
         } else {
@@ -112,16 +116,17 @@ bool SettlementGrid::loadLines(QSqlQuery &rows)
             return false;
         }
         const QSqlRecord r = rows.record();
-        const auto value = [&r](const char *column) { return r.value(QLatin1String(column)); };
-        m_grid->setTextMatrix(row, DocumentNo, nullToText(value("ReceivingNoteB_No"), QString()));
-        m_grid->setTextMatrix(row, Total, money(value("PaymentB_Money").toDouble()));
-        m_grid->setTextMatrix(row, Paid, money(value("PaymentB_Payed").toDouble()));
-        m_grid->setTextMatrix(row, Outstanding, money(value("PaymentB_unPay").toDouble()));
-        m_grid->setTextMatrix(row, Settled, money(value("PaymentB_APay").toDouble()));
+        const auto value = [&r](const QString &column) { return r.value(column); };
+        const SettlementSpec &c = m_spec;
+        m_grid->setTextMatrix(row, DocumentNo, nullToText(value(c.numberColumn), QString()));
+        m_grid->setTextMatrix(row, Total, money(value(c.totalColumn).toDouble()));
+        m_grid->setTextMatrix(row, Paid, money(value(c.paidColumn).toDouble()));
+        m_grid->setTextMatrix(row, Outstanding, money(value(c.outstandingColumn).toDouble()));
+        m_grid->setTextMatrix(row, Settled, money(value(c.settledColumn).toDouble()));
         m_grid->setTextMatrix(row, Discount,
-                              formatNumber(value("PaymentB_Discount").toDouble(), u"###0"));
-        m_grid->setTextMatrix(row, Actual, money(value("PaymentB_DPay").toDouble()));
-        m_grid->setTextMatrix(row, Remark, nullToText(value("ReceivingNoteA_Remark"), QString()));
+                              formatNumber(value(c.discountColumn).toDouble(), u"###0"));
+        m_grid->setTextMatrix(row, Actual, money(value(c.actualColumn).toDouble()));
+        m_grid->setTextMatrix(row, Remark, nullToText(value(c.remarkColumn), QString()));
     }
     return true;
 }
@@ -138,15 +143,54 @@ QList<DocumentLine> SettlementGrid::linesToSave() const
         DocumentLine line;
         line.gridRow = r;
         line.sourceNo = text(r, DocumentNo).trimmed();
-        line.values = {{QStringLiteral("PaymentB_Money"), number(Total)},
-                       {QStringLiteral("PaymentB_Payed"), number(Paid)},
-                       {QStringLiteral("PaymentB_unPay"), number(Outstanding)},
-                       {QStringLiteral("PaymentB_APay"), number(Settled)},
-                       {QStringLiteral("PaymentB_Discount"), number(Discount)},
-                       {QStringLiteral("PaymentB_DPay"), actual}};
+        line.values = {{m_spec.totalColumn, number(Total)},
+                       {m_spec.paidColumn, number(Paid)},
+                       {m_spec.outstandingColumn, number(Outstanding)},
+                       {m_spec.settledColumn, number(Settled)},
+                       {m_spec.discountColumn, number(Discount)},
+                       {m_spec.actualColumn, actual}};
         lines.append(line);
     }
     return lines;
+}
+
+std::optional<Refusal> SettlementGrid::checkLines() const
+{
+    struct NumberCell
+    {
+        int col;
+        const QString &column;
+        const char *message;
+    };
+    const NumberCell cells[] = {
+        {Settled, m_spec.settledColumn, "提示：本次结算必须输入数值型数据!"},
+        {Discount, m_spec.discountColumn, "提示：折扣必须输入数值型数据!"},
+        {Actual, m_spec.actualColumn, "提示：折扣必须输入数值型数据!"},
+    };
+    for (int r = 1; r < m_grid->rows(); ++r) {
+        for (const NumberCell &c : cells) {
+            const QString t = text(r, c.col);
+            if (!t.trimmed().isEmpty() && !numeric(t)) {
+                return Refusal{QString::fromUtf8(c.message), c.column, false, r};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int SettlementGrid::columnOf(const QString &lineColumn) const
+{
+    const std::pair<const QString &, int> columns[] = {
+        {m_spec.numberColumn, DocumentNo}, {m_spec.totalColumn, Total},
+        {m_spec.paidColumn, Paid},         {m_spec.outstandingColumn, Outstanding},
+        {m_spec.settledColumn, Settled},   {m_spec.discountColumn, Discount},
+        {m_spec.actualColumn, Actual}};
+    for (const auto &[name, col] : columns) {
+        if (!name.isEmpty() && lineColumn.compare(name, Qt::CaseInsensitive) == 0) {
+            return col;
+        }
+    }
+    return -1;
 }
 
 int SettlementGrid::firstFreeRow() const

@@ -5,17 +5,11 @@
 // last three columns, Enter walking them on its release.
 #pragma once
 
-#include "core/documents/documentstore.h"
-
-#include <QObject>
-
-class Grid;
-class QSqlQuery;
-class QWidget;
+#include "core/documents/documentgrid.h"
 
 namespace documents {
 
-class SettlementGrid : public QObject
+class SettlementGrid : public DocumentGrid
 {
     Q_OBJECT
 
@@ -33,28 +27,31 @@ public:
     };
     static constexpr int LineRows = 999;
 
-    explicit SettlementGrid(QWidget *window);
+    // Its captions and line columns from the kind's settlement description.
+    SettlementGrid(const DocumentKind &kind, QWidget *window);
 
-    Grid *grid() const { return m_grid; }
-    int discountForNewLines() const { return m_discount; }
-    void setDiscountForNewLines(int discount) { m_discount = discount; }
+    Grid *grid() const override { return m_grid; }
+    int discountForNewLines() const override { return m_discount; }
+    void setDiscountForNewLines(int discount) override { m_discount = discount; }
 
     // A stored payment's lines into rows 1, 2, ...; false when they do not all fit.
-    bool loadLines(QSqlQuery &rows);
+    bool loadLines(QSqlQuery &rows) override;
     // The rows with an actual payment other than 0, as the save stores them.
-    QList<DocumentLine> linesToSave() const;
+    QList<DocumentLine> linesToSave() const override;
+    // The amount settled, the discount and the actual payment of every row that has one:
+    // numbers (a return's are below 0).
+    std::optional<Refusal> checkLines() const override;
+    int columnOf(const QString &lineColumn) const override;
     // The first row without a document number (0: none is free).
-    int firstFreeRow() const;
-    // uTotalSum: the sums of the amounts settled and of the actual payments.
-    void totalSum();
+    int firstFreeRow() const override;
+    // uTotalSum: the sums of the amounts settled and of the actual payments (totalsChanged).
+    void totalSum() override;
+    // The settled documents are the partner's.
+    bool linesBelongToPartner() const override { return firstFreeRow() != 1; }
     // Every row emptied (the documents of another supplier).
-    void clearRows();
+    void clearRows() override;
     // 删行: the current row goes when it has a total and an actual payment.
-    void removeCurrentLine();
-
-signals:
-    void totalsChanged(const QString &settled, const QString &paid);
-    void escapeReleased();
+    void removeCurrentLine() override;
 
 private:
     QString text(int row, int col) const;
@@ -63,6 +60,7 @@ private:
     void editAt(int row, int col);
     void setActual(int row);
 
+    SettlementSpec m_spec;
     QWidget *m_window;
     Grid *m_grid;
     int m_discount = 0;

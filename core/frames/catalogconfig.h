@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/references.h"
+#include "platform/numbers.h"
 
 #include <QList>
 #include <QString>
@@ -92,14 +93,15 @@ struct ListWindowConfig
 struct EditField
 {
     enum Kind {
-        Text,      // one line, written as typed
-        MultiLine, // a remark: Enter starts a new line
-        Number,    // written as the number its text begins with (0 for none)
-        Choice,    // a drop-down list of the fixed items, written as the chosen text
-        Combo,     // one line with a drop-down list of suggestions (items), written as typed
-        Date,      // yyyy-MM-dd, written as a date (empty: none); another text is refused
-        Shown,     // filled from the found row and never written
-        Custom,    // made by makeBox; the window that asks for it writes it
+        Text,       // one line, written as typed
+        MultiLine,  // a remark: Enter starts a new line
+        Number,     // one number (blank: 0), written as that number; another text is refused
+        NumberText, // one number as Number, written as typed (a column that keeps the text)
+        Choice,     // a drop-down list of the fixed items, written as the chosen text
+        Combo,      // one line with a drop-down list of suggestions (items), written as typed
+        Date,       // yyyy-MM-dd, written as a date (empty: none); another text is refused
+        Shown,      // filled from the found row and never written
+        Custom,     // made by makeBox; the window that asks for it writes it
     };
     QString column;     // the column it writes and reads
     QString label;      // the text of its label L_str(i)
@@ -121,6 +123,10 @@ struct EditField
     // "text" (its focus proxy takes the focus).
     std::function<QWidget *(QWidget *window)> makeBox;
     QString format; // display format of a number read back ("###0.00"); empty: as stored
+    // Number, NumberText: what the number may be, and the window's own message for a text the
+    // box refuses; empty: the message naming the field by its label.
+    NumberSign sign = NumberSign::Any;
+    QString numberMessage;
     // Place in the window: rows of two halves; a field of span 2 takes its whole row.
     int gridRow = -1;   // -1: the row after the previous field's
     int gridColumn = 0; // 0 the left half, 1 the right half

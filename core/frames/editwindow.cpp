@@ -78,7 +78,8 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     m_add = makeEditButton("Cmd_Add", QStringLiteral("新  增(&A)"), this);
     m_edit = makeEditButton("CMD_EDIT", QStringLiteral("修  改(&M)"), this);
     m_cancel = makeEditButton("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
-    for (QPushButton *button : {m_saveAndAdd, m_add, m_edit, m_cancel}) {
+    m_close = makeEditButton("CMD_CLOSE", QStringLiteral("关  闭(&X)"), this);
+    for (QPushButton *button : {m_saveAndAdd, m_add, m_edit, m_cancel, m_close}) {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -86,6 +87,7 @@ CatalogEditWindow::CatalogEditWindow(EditWindowConfig config, QWidget *parent)
     connect(m_add, &QPushButton::clicked, this, &CatalogEditWindow::addRecord);
     connect(m_edit, &QPushButton::clicked, this, &CatalogEditWindow::updateRecord);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     if (m_config.enterMovesOn) {
         EnterAsTab *enter = EnterAsTab::install(this);
@@ -260,6 +262,7 @@ bool CatalogEditWindow::load()
     m_add->setVisible(adding);
     m_edit->setVisible(!adding && !viewing);
     m_cancel->setVisible(!viewing);
+    m_close->setVisible(viewing);
     QWidget *first = nullptr;
     for (int i = 0; i < m_config.fields.size(); ++i) {
         const bool open = adding || !m_config.fields.at(i).fixedAfterAdd;
@@ -377,6 +380,37 @@ bool CatalogEditWindow::check()
     return true;
 }
 
+bool CatalogEditWindow::checkNumbers()
+{
+    const bool adding = isAdding();
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const EditField &field = m_config.fields.at(i);
+        if ((field.kind != EditField::Number && field.kind != EditField::NumberText) ||
+            !isChecked(field, adding)) {
+            continue;
+        }
+        const QString text = boxValue(m_boxes.at(i));
+        if (text.trimmed().isEmpty()) {
+            continue; // a required box says so in check()
+        }
+        const NumberFault fault = numberFault(text, field.sign);
+        if (fault == NumberFault::None) {
+            continue;
+        }
+        QString name = field.label;
+        name.remove(u' ');
+        msg::error(field.numberMessage.isEmpty() ? numberFaultMessage(fault, name)
+                                                 : field.numberMessage,
+                   m_config.messageTitle, this);
+        m_boxes.at(i)->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(m_boxes.at(i))) {
+            line->selectAll();
+        }
+        return false;
+    }
+    return true;
+}
+
 void CatalogEditWindow::checkStored(const QSqlDatabase &db, bool adding)
 {
     // Another operator may have stored the key since the check above.
@@ -461,7 +495,7 @@ bool CatalogEditWindow::updateRecord()
 
 bool CatalogEditWindow::save(bool adding)
 {
-    if (isViewing() || !check()) {
+    if (isViewing() || !check() || !checkNumbers()) {
         return false;
     }
     const QSqlDatabase db = sql::mainConnection();
@@ -517,9 +551,12 @@ void CatalogEditWindow::saveAndAdd()
 
 void CatalogEditWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Esc has no meaning of its own here: it must not throw away what was typed.
+    // Esc must not throw away what was typed; a viewing window has nothing to lose.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (isViewing()) {
+            reject();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

@@ -82,6 +82,12 @@ protected:
     // returns false. Default: every box in order, a required one blank after trimming and a
     // key another row holds refused (boxes fixed after the add only when adding).
     virtual bool check();
+    // Every number box (Number, NumberText) by the program's one rule, in the order of the
+    // boxes: a text that is not blank must be one number of the box's sign, else the box's
+    // message (or one naming it), its text selected and the focus there. Every save runs it
+    // after check(), whatever a window's check does; a window that shows pages calls it from its
+    // check to show the page first.
+    bool checkNumbers();
     // Checks against the stored rows, inside the save's transaction: throw Refusal to stop
     // the save. Default: the keys again, which another operator may have stored meanwhile.
     virtual void checkStored(const QSqlDatabase &db, bool adding);
@@ -111,6 +117,7 @@ protected:
     QStringList listValues(const QString &statement, const QVariantList &params = {});
     // A drop-down list replaced by the items, nothing chosen, the box's text kept.
     static void refillList(QComboBox *combo, const QStringList &items);
+    // Esc closes a viewing window (nothing typed there is stored); elsewhere it has no meaning.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -138,6 +145,7 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_cancel = nullptr;
+    QPushButton *m_close = nullptr; // "VIEW" only
 };
 
 // The title label L_Title and a button along the bottom, as every catalog dialog has them.

@@ -1,6 +1,7 @@
 #include "core/frames/gridlistwindow.h"
 
 #include "core/displaytext.h"
+#include "core/frames/listfeed.h"
 #include "core/frames/recordstore.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
@@ -8,7 +9,6 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QSqlRecord>
 
 namespace frames {
 namespace {
@@ -44,6 +44,16 @@ QWidget *CatalogGridListWindow::createBody()
         m_grid->setColAlignment(c, Qt::AlignCenter);
     }
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QStringList fields;
+    for (const ListColumn &column : columns) {
+        fields.append(column.field);
+    }
+    m_feed = new ListFeed(
+        m_grid, fields,
+        [this](int c, const QVariant &value) {
+            return cellText(value, config().columns.at(c).format);
+        },
+        this);
     connect(m_grid, &Grid::currentCellChanged, this, [this](int row, int) { onCurrentCell(row); });
     connect(m_grid, &Grid::cellDoubleClicked, this, [this](int row, int) { onDoubleClick(row); });
     return m_grid;
@@ -54,50 +64,34 @@ void CatalogGridListWindow::refreshList()
     if (!m_grid) {
         return;
     }
-    try {
-        QSqlQuery rows = fetchRows(searchIndex(), searchText());
-        fill(rows);
-    } catch (const sql::Error &e) {
-        m_grid->setRows(1);
-        showFetched(false, 0);
-        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
-    }
-}
-
-void CatalogGridListWindow::fill(QSqlQuery &rows)
-{
-    const QList<ListColumn> &columns = config().columns;
-    QList<int> fieldOf; // the row set's field of each grid column, -1 when it has none
-    const QSqlRecord record = rows.record();
-    for (const ListColumn &column : columns) {
-        fieldOf.append(record.indexOf(column.field));
-    }
-    QList<QStringList> data;
-    while (rows.next()) {
-        QStringList cells;
-        cells.reserve(columns.size());
-        for (int c = 0; c < columns.size(); ++c) {
-            cells.append(fieldOf.at(c) < 0
-                             ? QString()
-                             : cellText(rows.value(fieldOf.at(c)), columns.at(c).format));
-        }
-        data.append(std::move(cells));
-    }
-
     m_grid->setUpdatesEnabled(false);
     const QSignalBlocker quiet(m_grid);
-    m_grid->setRows(1);
-    m_grid->setData(data);
-    m_grid->clearBackgrounds();
+    try {
+        m_feed->show([this] { return fetchRows(searchIndex(), searchText()); });
+    } catch (const sql::Error &e) {
+        m_grid->setUpdatesEnabled(true);
+        showFetched(false, 0);
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+        return;
+    }
+    // Widths from the first rows: the rest are read as the grid scrolls or in the background.
     m_grid->setStriped(true);
     m_grid->setRowHeightTwips(0, RowTwips);
     m_grid->setDefaultRowHeightTwips(RowTwips);
     m_grid->autoSizeCols();
-    if (!data.isEmpty()) {
+    const bool hasRows = m_grid->rows() > 1;
+    if (hasRows) {
         m_grid->setCurrentCell(1, 1);
     }
     m_grid->setUpdatesEnabled(true);
-    showFetched(!data.isEmpty(), data.isEmpty() ? 0 : idOfRow(1));
+    showFetched(hasRows, hasRows ? idOfRow(1) : 0);
+}
+
+void CatalogGridListWindow::readAllRows()
+{
+    if (m_feed) {
+        m_feed->readAll();
+    }
 }
 
 int CatalogGridListWindow::idOfRow(int row) const

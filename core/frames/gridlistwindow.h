@@ -1,7 +1,8 @@
 // The catalog list window with a grid of its own (FG) in place of the report viewer, as the
 // member, partner and staff lists have it: the list procedure's rows fill the grid column by
-// column of the config's list columns, every row 368 twips high, striped and fitted to its
-// contents; the report object stays for preview, print and export. A double-click on a row
+// column of the config's list columns, read on demand as the viewer reads them (ListFeed),
+// every row 368 twips high, striped and fitted to the first rows; the report object stays for
+// preview, print and export. A double-click on a row
 // opens it for a change, where the edit right allows.
 #pragma once
 
@@ -10,6 +11,8 @@
 class Grid;
 
 namespace frames {
+
+class ListFeed;
 
 class CatalogGridListWindow : public CatalogListWindow
 {
@@ -31,14 +34,16 @@ protected:
     // A double-click on a data row, which is then the current one. Default: the row opened
     // for a change, where the edit right allows.
     virtual void openCurrentRow();
+    // Reads the rows of the list still to be read, for what needs every one of them.
+    void readAllRows();
 
 private:
-    void fill(QSqlQuery &rows);
     void onCurrentCell(int row);
     void onDoubleClick(int row);
     int idOfRow(int row) const;
 
     Grid *m_grid = nullptr;
+    ListFeed *m_feed = nullptr;
     int m_idCol = -1;
 };
 

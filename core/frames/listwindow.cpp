@@ -201,19 +201,21 @@ void CatalogListWindow::askRights()
     const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     const bool document = m_config.toolBar == ToolBar::Document;
     try {
-        m_rights.browse = hasRight(QStringLiteral("F_BROWSE"), key);
-        m_rights.add = hasRight(QStringLiteral("F_ADD"), key);
-        m_rights.edit = hasRight(QStringLiteral("F_EDIT"), key);
-        m_rights.del = hasRight(QStringLiteral("F_DEL"), key);
-        m_rights.preview = hasRight(QStringLiteral("F_PREVIEW"), key);
-        m_rights.print = hasRight(QStringLiteral("F_PRINT"), key);
-        m_rights.excel = hasRight(QStringLiteral("F_EXCEL"), key);
-        m_rights.check = document && hasRight(QStringLiteral("F_CHECK"), key);
-        m_rights.uncheck = document && hasRight(QStringLiteral("F_UNCHECK"), key);
-        m_rights.setReport = ten && hasRight(QStringLiteral("F_SETREPORT"), key);
+        // One row holds them all: one round trip to the server.
+        const MenuRights held = menuRights(key);
+        m_rights.browse = held.has(QStringLiteral("F_BROWSE"));
+        m_rights.add = held.has(QStringLiteral("F_ADD"));
+        m_rights.edit = held.has(QStringLiteral("F_EDIT"));
+        m_rights.del = held.has(QStringLiteral("F_DEL"));
+        m_rights.preview = held.has(QStringLiteral("F_PREVIEW"));
+        m_rights.print = held.has(QStringLiteral("F_PRINT"));
+        m_rights.excel = held.has(QStringLiteral("F_EXCEL"));
+        m_rights.check = document && held.has(QStringLiteral("F_CHECK"));
+        m_rights.uncheck = document && held.has(QStringLiteral("F_UNCHECK"));
+        m_rights.setReport = ten && held.has(QStringLiteral("F_SETREPORT"));
         if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
-            m_rights.check = hasRight(QStringLiteral("F_CHECK"), key);
-            m_rights.uncheck = hasRight(QStringLiteral("F_UNCHECK"), key);
+            m_rights.check = held.has(QStringLiteral("F_CHECK"));
+            m_rights.uncheck = held.has(QStringLiteral("F_UNCHECK"));
         }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);

@@ -5,11 +5,12 @@
 namespace stock {
 namespace {
 
-const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
-                             "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
-                             "Ledger_Partner";
-const char MoveColumns[] = "Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, "
-                           "Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
+// A line that moves goods in two stores (a transfer) posts a row per side.
+const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No, Ledger_Type, "
+                             "Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
+                             "Ledger_Amount, Ledger_Partner";
+const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
+                           "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
 
 // The movements of the ledger rows whose key column holds the key, made again from the kind's
 // own view: its number column compares as the document table's does (without case), which the
@@ -55,7 +56,7 @@ void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineI
 {
     sql::exec(db,
               QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 "
-                             "WHERE Move_LineID BETWEEN ? AND ? ORDER BY Move_LineID")
+                             "WHERE Move_LineID BETWEEN ? AND ? ORDER BY Move_LineID, Move_Side")
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
                        sql::quoteName(QStringLiteral("V005_Move_") + kind)),
               {firstLineId, lastLineId});

@@ -1,6 +1,7 @@
-// The stock ledger: one row per document line that moves stock (its kind, line id, document
-// number, store, goods, signed quantity, date), as the book's view V005_StockMovement defines
-// a movement. Every stock figure reads the ledger; the saves that write lines post them to it,
+// The stock ledger: one row per document line and store side that moves stock (its kind, line
+// id, side, document number, store, goods, signed quantity, date), as the book's view
+// V005_StockMovement defines a movement: a transfer's line posts out of one store and into
+// another. Every stock figure reads the ledger; the saves that write lines post them to it,
 // inside their own transaction, so that stock read later in the same save (the cost rule of
 // the next line, the unpacking of a sale) already holds them.
 #pragma once

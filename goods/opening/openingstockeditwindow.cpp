@@ -125,6 +125,13 @@ void OpeningStockEditWindow::fillSpecs()
 
 void OpeningStockEditWindow::showAmount()
 {
+    // No amount of a text the save refuses.
+    for (QLineEdit *box : {m_qty, m_cost}) {
+        if (numberFault(box->text(), NumberSign::NotNegative) != NumberFault::None) {
+            m_amount->clear();
+            return;
+        }
+    }
     m_amount->setText(
         formatNumber(numericValue(m_qty->text()) * numericValue(m_cost->text()), u"0.00"));
 }
@@ -164,12 +171,8 @@ bool OpeningStockEditWindow::check()
     if (m_qty->text().trimmed().isEmpty()) {
         return refuse(QStringLiteral("提示:数量不能为空."), m_qty);
     }
-    // What is no number is refused, not stored as the number its text may begin with.
-    if (!isNumberText(m_cost->text())) {
-        return refuse(QStringLiteral("提示:成本价格必须是数字."), m_cost);
-    }
-    if (!isNumberText(m_qty->text())) {
-        return refuse(QStringLiteral("提示:数量必须是数字."), m_qty);
+    if (!checkNumbers()) {
+        return false;
     }
     QVariant found;
     try {

@@ -70,15 +70,20 @@ frames::EditWindowConfig openingStockEditConfig()
     K remark = goods::editField("InitialStorage_Remark", "备    注", "T_InitialStorage_Remark", 100,
                                 4, 0, K::Text);
     remark.gridSpan = 2;
+    // Opening stock is what is on the shelves: neither its quantity nor its cost is below zero.
+    K qty = goods::editField("InitialStorage_Qty", "数    量", "T_InitialStorage_Qty", 15, 2, 1,
+                             K::Number);
+    qty.sign = NumberSign::NotNegative;
+    K cost = goods::editField("InitialStorage_Cost", "成本价格", "T_InitialStorage_Cost", 15, 3, 0,
+                              K::Number);
+    cost.sign = NumberSign::NotNegative;
     edit.fields = {type,
                    goods::editField("Goods_Name", "货品名称", "C_Goods_Name", 50, 1, 0, K::Combo),
                    goods::editField("Goods_Spec", "货品规格", "C_Goods_Spec", 50, 2, 0, K::Combo),
                    store,
                    date,
-                   goods::editField("InitialStorage_Qty", "数    量", "T_InitialStorage_Qty", 15, 2,
-                                    1, K::Number),
-                   goods::editField("InitialStorage_Cost", "成本价格", "T_InitialStorage_Cost", 15,
-                                    3, 0, K::Number),
+                   qty,
+                   cost,
                    goods::editField("InitialStorage_Amount", "金    额", "T_InitialStorage_Amount",
                                     0, 3, 1, K::Shown),
                    remark};

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -71,6 +72,7 @@ PartnerEditWindow::PartnerEditWindow(const PartnerConfig &config, QWidget *paren
     m_area = qobject_cast<frames::CatalogChooser *>(box(AreaColumn));
     m_priceMode = qobject_cast<QComboBox *>(box(m_partner.priceModeColumn()));
     Q_ASSERT(m_area && m_priceMode);
+    m_area->grid()->installEventFilter(this);
     if (!m_partner.focusAfterAreaPick.isEmpty()) {
         connect(m_area->grid(), &Grid::cellDoubleClicked, this, [this](int row, int) {
             if (row >= 1) {
@@ -192,12 +194,23 @@ frames::ColumnValues PartnerEditWindow::valuesToWrite(bool adding)
 
 void PartnerEditWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && m_area->panel()->isVisible()) {
         m_area->hidePanel();
         event->accept();
         return;
     }
     frames::CatalogEditWindow::keyPressEvent(event);
+}
+
+bool PartnerEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->grid() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_area->hidePanel();
+        m_area->box()->setFocus();
+        return true;
+    }
+    return frames::CatalogEditWindow::eventFilter(watched, event);
 }
 
 void PartnerEditWindow::showCard(bool print)

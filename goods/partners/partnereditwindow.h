@@ -46,8 +46,10 @@ protected:
     // The boxes, the area's id and, when one is chosen, the price mode.
     frames::ColumnValues valuesToWrite(bool adding) override;
     void fillFromRecord(const QSqlRecord &record) override;
-    // Esc closes the area list, and nothing else.
+    // Esc closes an open area list and nothing else (in the list too); with the list closed it
+    // closes a viewing window.
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static frames::EditWindowConfig withOwnBoxes(const PartnerConfig &config);

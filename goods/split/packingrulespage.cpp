@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,8 +69,6 @@ PackingRulesPage::PackingRulesPage(GoodsSplitWindow *window) : QWidget(window), 
     ratioColumn->addWidget(new QLabel(QStringLiteral("拆分比率："), settings));
     m_ratio = new QLineEdit(settings);
     m_ratio->setObjectName(QStringLiteral("T_SumQty"));
-    m_ratio->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_ratio));
     ratioColumn->addWidget(m_ratio);
     ratioColumn->addStretch();
     form->addLayout(ratioColumn);
@@ -313,6 +310,11 @@ bool PackingRulesPage::validate()
     }
     if (m_ratio->text().trimmed().isEmpty()) {
         return refuse(QStringLiteral("提示：拆分比率不能为空"), m_ratio);
+    }
+    // Read by the program's one number rule: no key is dropped from the box, so "1..5" is
+    // refused here rather than stored as 1.
+    if (numberFault(m_ratio->text(), NumberSign::Positive) != NumberFault::None) {
+        return refuse(split::packingRatioRefusal(), m_ratio);
     }
     return true;
 }

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -249,10 +248,9 @@ QWidget *SplitComposePage::buildHeader()
     form->addLayout(goodsRow, 1, 3);
     connect(m_goodsButton, &QPushButton::clicked, this, &SplitComposePage::pickHeaderGoods);
 
+    // Read by the program's one number rule at the save: a key dropped here would turn "1e3"
+    // into 13 and "12,5" into 125 unseen.
     m_qty = makeBox(t.qtyBox, header);
-    // Digits and the point only: anything else typed is dropped.
-    m_qty->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_qty));
     m_qty->installEventFilter(this);
     form->addWidget(caption(text(t.qtyCaption), header), 1, 4);
     form->addWidget(m_qty, 1, 5);
@@ -433,6 +431,9 @@ bool SplitComposePage::validate()
     if (blank(m_qty->text())) {
         return refuse(text(t.qtyMissing), m_qty);
     }
+    if (numberFault(m_qty->text(), NumberSign::Positive) != NumberFault::None) {
+        return refuse(split::headerQtyRefusal(m_kind), m_qty);
+    }
     return true;
 }
 
@@ -453,11 +454,19 @@ bool SplitComposePage::save()
         m_grid->setCurrentCell(1, m_grid->entryColumn());
         return false;
     }
-    if (const int bad = m_grid->firstBadQuantity()) {
-        msg::error(QStringLiteral("提示：数量必须输入数值型数据!"), Title, m_window);
-        m_grid->setFocus();
-        m_grid->setCurrentCell(bad, SplitLineGrid::Qty);
-        return false;
+    // Each line's quantity by the program's one number rule, and above zero.
+    for (int r : rows) {
+        const NumberFault fault =
+            numberFault(m_grid->textMatrix(r, SplitLineGrid::Qty), NumberSign::Positive);
+        if (fault != NumberFault::None) {
+            msg::error(fault == NumberFault::NotNumber
+                           ? QStringLiteral("提示：数量必须输入数值型数据!")
+                           : split::lineQtyRefusal(m_kind),
+                       Title, m_window);
+            m_grid->setFocus();
+            m_grid->setCurrentCell(r, SplitLineGrid::Qty);
+            return false;
+        }
     }
     split::Record record;
     record.kind = m_kind;

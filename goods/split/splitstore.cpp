@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace split {
 namespace {
 
@@ -107,6 +109,23 @@ Refused::Refused(const QString &message)
 {
 }
 
+QString headerQtyRefusal(Kind kind)
+{
+    return kind == Kind::Split ? QStringLiteral("提示：被拆分的货品数量必须是大于0的数字")
+                               : QStringLiteral("提示：组合后的货品数量必须是大于0的数字");
+}
+
+QString lineQtyRefusal(Kind kind)
+{
+    return kind == Kind::Split ? QStringLiteral("提示：拆分后的新货品数量必须大于0")
+                               : QStringLiteral("提示：被组合的货品数量必须大于0");
+}
+
+QString packingRatioRefusal()
+{
+    return QStringLiteral("提示：拆分比率必须是大于0的数字");
+}
+
 QString numberPrefix(Kind kind, const QDate &date)
 {
     return QLatin1String(kind == Kind::Split ? "SP-" : "MP-") + date.toString(u"yyyyMMdd");
@@ -135,6 +154,15 @@ QString saveOnce(const QSqlDatabase &db, const Record &record)
     if (record.lines.isEmpty()) {
         throw Refused(record.kind == Kind::Split ? QStringLiteral("提示：拆分后的新货品不能为空")
                                                  : QStringLiteral("提示：被组合的货品不能为空"));
+    }
+    // Nothing is split from nothing, and no goods comes out of a line that takes some in.
+    if (!(record.qty > 0) || !std::isfinite(record.qty)) {
+        throw Refused(headerQtyRefusal(record.kind));
+    }
+    for (const Line &line : record.lines) {
+        if (!(line.qty > 0) || !std::isfinite(line.qty)) {
+            throw Refused(lineQtyRefusal(record.kind));
+        }
     }
     sql::Transaction transaction(db);
     lockTables(db, record.kind);
@@ -252,8 +280,8 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
 
 qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule, const QString &operatorName)
 {
-    if (!(rule.ratio > 0)) {
-        throw Refused(QStringLiteral("提示：拆分比率必须大于0"));
+    if (!(rule.ratio > 0) || !std::isfinite(rule.ratio)) {
+        throw Refused(packingRatioRefusal());
     }
     sql::Transaction transaction(db);
     const qint64 id = nextId(db, QStringLiteral("T001_GoodsBOX"), QStringLiteral("GoodsBox_ID"));

@@ -52,6 +52,11 @@ struct Record
     QList<Line> lines;
 };
 
+// A split or assembly moves goods that are there: its quantities are numbers above zero. The
+// refusal of the header goods' quantity (the goods split, or the new goods), and of a line's.
+QString headerQtyRefusal(Kind kind);
+QString lineQtyRefusal(Kind kind);
+
 // "SP-" (split) or "MP-" (assembly) + the date as yyyyMMdd.
 QString numberPrefix(Kind kind, const QDate &date);
 
@@ -62,7 +67,8 @@ QString nextNumber(const QSqlDatabase &db, Kind kind, const QDate &date);
 // Writes the split or assembly in one transaction and returns its number: the proposed one
 // while no record or document has it, else the next free one. Every record and line id and the
 // number are taken inside the transaction. The documents' totals are those of their lines.
-// Refused without a line, or when the store is gone; sql::Error when the database refuses.
+// Refused without a line, for a quantity not above zero, or when the store is gone; sql::Error
+// when the database refuses.
 QString save(const QSqlDatabase &db, const Record &record);
 
 // What the rows of the deleted split or assembly were.
@@ -85,6 +91,9 @@ struct PackingRule
     QString smallGoods;
     double ratio = 0; // small-package units in one big package
 };
+
+// The refusal of a ratio that is no number above zero.
+QString packingRatioRefusal();
 
 // Adds the rule (goods numbers trimmed) and returns its id. Refused for a ratio of 0 or less.
 qint64 addPackingRule(const QSqlDatabase &db, const PackingRule &rule, const QString &operatorName);

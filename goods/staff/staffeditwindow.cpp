@@ -229,21 +229,6 @@ void StaffEditWindow::buildHistoryGrid(int list)
             moveOn(grid);
         }
     });
-    for (int c = 0; c < entries; ++c) {
-        if (!values.columns.at(c).wholeNumber) {
-            continue;
-        }
-        // An age takes digits only.
-        const int ageCol = c + 1;
-        connect(grid, &Grid::editKeyPress, grid,
-                [ageCol](int, int col, int, const QString &text, bool *discard) {
-                    if (col == ageCol && !text.isEmpty() && text.at(0).isPrint() &&
-                        !text.at(0).isDigit()) {
-                        *discard = true;
-                    }
-                });
-    }
-
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
@@ -286,8 +271,6 @@ int StaffEditWindow::currentPage() const
 bool StaffEditWindow::load()
 {
     showPage(0);
-    m_preview->setVisible(!isAdding());
-    m_print->setVisible(!isAdding());
     if (!fillLists() || !CatalogEditWindow::load()) {
         return false;
     }
@@ -421,7 +404,7 @@ bool StaffEditWindow::check()
     for (Grid *grid : std::as_const(m_grids)) {
         grid->commitEditing();
     }
-    if (!CatalogEditWindow::check()) {
+    if (!CatalogEditWindow::check() || !checkNumbers()) {
         showPage(0);
         return false;
     }
@@ -547,8 +530,9 @@ void StaffEditWindow::choosePhoto()
 
 void StaffEditWindow::showStaffFile(bool print)
 {
-    // The stored file is printed, not what is typed and not yet saved.
-    m_file = std::make_unique<StaffFileReport>(recordId(), this);
+    // The stored file is printed, not what is typed and not yet saved: while adding, the file
+    // of no staff (id 0), an empty form.
+    m_file = std::make_unique<StaffFileReport>(isAdding() ? QVariant(0) : recordId(), this);
     if (print) {
         m_file->report()->print(true, this);
     } else {

@@ -36,6 +36,7 @@ void StaffListWindow::searchFieldChosen(int index)
     if (col < 0) {
         return;
     }
+    readAllRows(); // the texts of every file, not only of those read so far
     QSet<QString> seen;
     QStringList values;
     for (int r = 1; r < grid()->rows(); ++r) {

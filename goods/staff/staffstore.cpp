@@ -1,8 +1,10 @@
 #include "goods/staff/staffstore.h"
 
+#include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
-#include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace staff {
 
@@ -60,23 +62,23 @@ bool isFilledLine(const QStringList &cells)
 
 QVariant wholeNumberValue(const QString &text, bool *ok)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
     if (ok) {
         *ok = true;
     }
     if (text.trimmed().isEmpty()) {
         return {};
     }
-    const QRegularExpressionMatch m = leading.match(text);
-    bool fits = false;
-    const int number = m.hasMatch() ? m.captured(1).toInt(&fits) : 0;
+    // The program's one number rule, then a whole number that fits the column.
+    const double value = numericValue(text);
+    const bool fits = numberFault(text, NumberSign::NotNegative) == NumberFault::None &&
+                      value == std::floor(value) && value <= std::numeric_limits<int>::max();
     if (!fits) {
         if (ok) {
             *ok = false;
         }
         return {};
     }
-    return number;
+    return int(value);
 }
 
 void writeHistories(const QSqlDatabase &db, const QVariant &staffId,

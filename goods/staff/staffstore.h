@@ -42,8 +42,8 @@ using HistoryLines = QList<QStringList>;
 // Whether a line holds anything: a line is kept when any of its cells is not blank.
 bool isFilledLine(const QStringList &cells);
 
-// A whole number cell as stored: null when blank, the number its text begins with; false in
-// *ok (and null) for a text that begins with no number.
+// A whole number cell as stored: null when blank, else the whole number not below zero that
+// the text is by the program's number rule; false in *ok (and null) for any other text.
 QVariant wholeNumberValue(const QString &text, bool *ok = nullptr);
 
 // Inside the caller's transaction, after the staff file's row is written (which holds it

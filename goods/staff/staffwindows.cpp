@@ -30,6 +30,14 @@ EditField box(const char *column, const char *label, const char *name,
     return f;
 }
 
+// A measure of the body: a number, never below zero.
+EditField measure(const char *column, const char *label, const char *name)
+{
+    EditField f = box(column, label, name, EditField::Number);
+    f.sign = NumberSign::NotNegative;
+    return f;
+}
+
 EditField choice(const char *column, const char *label, const char *name, QStringList items)
 {
     EditField f = box(column, label, name, EditField::Choice, 0);
@@ -175,8 +183,8 @@ frames::EditWindowConfig staffEdit()
         codeTable("NativePlace_ID", "籍    贯", "C_NativePlace_Name"),
         choice("Employee_Marry", "婚姻状况", "C_Employee_Marry", {"已婚", "未婚"}),
         choice("Employee_Status", "政治面貌", "C_Employee_Status", {"群众", "团员", "党员"}),
-        box("Employee_Height", "身    高", "T_Employee_Height", EditField::Number),
-        box("Employee_weight", "体    重", "T_Employee_weight", EditField::Number),
+        measure("Employee_Height", "身    高", "T_Employee_Height"),
+        measure("Employee_weight", "体    重", "T_Employee_weight"),
         choice("Employee_Health", "健康状况", "C_Employee_Health", {"健康", "带病"}),
         choice("Employee_Education", "最高学历", "C_Employee_Education",
                {"小学", "初中", "高中", "中专", "大专", "本科", "硕士", "博士"}),

@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 
 namespace {
+// The rows of a row source that autoSizeCols measures: the first screen and some more.
+constexpr int SourceRowsSized = 500;
+
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -162,6 +165,31 @@ void Grid::removeRow(int row)
 void Grid::clear()
 {
     m_model->clearTexts();
+}
+
+void Grid::setRowSource(GridRowSource *source)
+{
+    m_model->setSource(source);
+}
+
+GridRowSource *Grid::rowSource() const
+{
+    return m_model->source();
+}
+
+void Grid::rowSourceAboutToReset()
+{
+    m_model->sourceAboutToReset();
+}
+
+void Grid::rowSourceReset()
+{
+    m_model->sourceReset();
+}
+
+void Grid::rowSourceGrew()
+{
+    m_model->sourceGrew();
 }
 
 void Grid::loadFromQuery(QSqlQuery &query, const QStringList &captions)
@@ -330,6 +358,8 @@ void Grid::autoSizeCols(int first, int last)
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    const int sized =
+        m_model->source() ? qMin(m_model->rowCount(), SourceRowsSized) : m_model->rowCount();
     for (int c = qMax(first, 0); c <= last; ++c) {
         if (isColumnHidden(c)) {
             continue;
@@ -339,8 +369,8 @@ void Grid::autoSizeCols(int first, int last)
             width = qMax(width, m_delegate->sizeHint(option, m_model->index(0, c)).width());
         } else {
             const bool formatted = !m_model->column(c).format.isEmpty();
-            for (int r = 0; r < m_model->rowCount(); ++r) {
-                const QString &text = m_model->text(r, c);
+            for (int r = 0; r < sized; ++r) {
+                const QString text = m_model->text(r, c);
                 if (text.isEmpty()) {
                     continue;
                 }

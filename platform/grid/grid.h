@@ -12,6 +12,21 @@ class GridModel;
 class GridDelegate;
 class QSqlQuery;
 
+// Rows kept elsewhere (a list's records, read on demand) that a grid shows read-only: the grid
+// asks for a cell's text only as it paints or reads it, and for more rows as it scrolls to the
+// end of those read.
+class GridRowSource
+{
+public:
+    virtual ~GridRowSource() = default;
+    virtual int rowCount() const = 0;
+    // Data row `row` (0 is the grid's row 1) and column `col`.
+    virtual QString text(int row, int col) const = 0;
+    virtual bool canFetchMore() const { return false; }
+    // Reads some more rows; the grid learns of them through Grid::rowSourceGrew.
+    virtual void fetchMore() {}
+};
+
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -49,6 +64,16 @@ public:
     // column names unless given.
     void loadFromQuery(QSqlQuery &query, const QStringList &captions = {});
 
+    // The data rows are the source's (not owned; null: the grid's own rows again, none yet),
+    // read-only: setTextMatrix leaves them as they are, and a bulk fill or setRows puts the
+    // grid's own rows in their place. The source tells when its rows are replaced
+    // (rowSourceAboutToReset, then rowSourceReset) and when more come at the end.
+    void setRowSource(GridRowSource *source);
+    GridRowSource *rowSource() const;
+    void rowSourceAboutToReset();
+    void rowSourceReset();
+    void rowSourceGrew();
+
     // The current cell. With no current data cell row() is 0.
     int row() const;
     int col() const;
@@ -79,7 +104,8 @@ public:
     // A display pattern ("###0.00", "0.00") for cells whose text is a number.
     void setColFormat(int col, const QString &pattern);
     // Each visible column from first to last (-1: the last) as wide as its widest text, but
-    // never narrower than its least width.
+    // never narrower than its least width. Over a row source only the first rows count (the
+    // first screen and some more), so a list of a million rows sizes as fast as a short one.
     void autoSizeCols(int first = 0, int last = -1);
     void setColMinWidthTwips(int col, int twips);
 

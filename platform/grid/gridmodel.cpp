@@ -180,7 +180,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 
 bool GridModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows) {
+    if (m_source || parent.isValid() || row < 0 || count <= 0 || row + count > m_rows) {
         return false;
     }
     beginRemoveRows({}, row, row + count - 1);
@@ -203,6 +203,9 @@ bool GridModel::removeRows(int row, int count, const QModelIndex &parent)
 
 void GridModel::setText(int row, int col, const QString &text)
 {
+    if (m_source) {
+        return; // the source's rows are read-only
+    }
     QString &cell = m_cells[qsizetype(row) * m_cols + col];
     if (cell == text) {
         return;
@@ -216,6 +219,11 @@ void GridModel::resize(int rows, int cols)
 {
     rows = qMax(rows, 0);
     cols = qMax(cols, 0);
+    if (m_source && rows != m_rows) {
+        dropSource();
+    }
+    // Rows of a source keep no cells here.
+    const int cellRows = m_source ? 0 : m_rows;
     if (cols != m_cols) {
         if (cols > m_cols) {
             beginInsertColumns({}, m_cols, cols - 1);
@@ -223,8 +231,8 @@ void GridModel::resize(int rows, int cols)
             beginRemoveColumns({}, cols, m_cols - 1);
         }
         const int kept = qMin(cols, m_cols);
-        QList<QString> cells(qsizetype(m_rows) * cols);
-        for (int r = 0; r < m_rows; ++r) {
+        QList<QString> cells(qsizetype(cellRows) * cols);
+        for (int r = 0; r < cellRows; ++r) {
             for (int c = 0; c < kept; ++c) {
                 cells[qsizetype(r) * cols + c] = std::move(m_cells[qsizetype(r) * m_cols + c]);
             }
@@ -259,6 +267,9 @@ void GridModel::resize(int rows, int cols)
 
 void GridModel::setRowTexts(const QList<QStringList> &rows, bool append)
 {
+    if (m_source) {
+        dropSource();
+    }
     if (rows.isEmpty() && append) {
         return;
     }
@@ -285,6 +296,75 @@ void GridModel::setRowTexts(const QList<QStringList> &rows, bool append)
         endInsertRows();
     } else {
         endResetModel();
+    }
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_source && m_source->canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && m_source) {
+        m_source->fetchMore();
+    }
+}
+
+void GridModel::setSource(GridRowSource *source)
+{
+    beginResetModel();
+    m_source = source;
+    m_sourceResetting = false;
+    m_cells.clear();
+    m_cellBackground.clear();
+    m_cellForeground.clear();
+    m_rowBackground.clear();
+    m_rows = source ? source->rowCount() : 0;
+    endResetModel();
+}
+
+void GridModel::dropSource()
+{
+    setSource(nullptr);
+}
+
+void GridModel::sourceAboutToReset()
+{
+    if (m_source && !m_sourceResetting) {
+        m_sourceResetting = true;
+        beginResetModel();
+    }
+}
+
+void GridModel::sourceReset()
+{
+    if (!m_source) {
+        return;
+    }
+    if (!m_sourceResetting) {
+        beginResetModel();
+    }
+    m_sourceResetting = false;
+    m_cellBackground.clear();
+    m_cellForeground.clear();
+    m_rowBackground.clear();
+    m_rows = m_source->rowCount();
+    endResetModel();
+}
+
+void GridModel::sourceGrew()
+{
+    if (!m_source || m_sourceResetting) {
+        return;
+    }
+    const int count = m_source->rowCount();
+    if (count < m_rows) {
+        sourceReset();
+    } else if (count > m_rows) {
+        beginInsertRows({}, m_rows, count - 1);
+        m_rows = count;
+        endInsertRows();
     }
 }
 

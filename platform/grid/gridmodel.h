@@ -37,10 +37,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
-    const QString &text(int row, int col) const
+    QString text(int row, int col) const
     {
-        return m_cells.at(qsizetype(row) * m_cols + col);
+        return m_source ? m_source->text(row, col) : m_cells.at(qsizetype(row) * m_cols + col);
     }
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // See Grid::setRowSource.
+    void setSource(GridRowSource *source);
+    GridRowSource *source() const { return m_source; }
+    void sourceAboutToReset();
+    void sourceReset();
+    void sourceGrew();
     void setText(int row, int col, const QString &text);
     void resize(int rows, int cols);
     void setRowTexts(const QList<QStringList> &rows, bool append);
@@ -65,8 +74,12 @@ private:
     void columnChanged(int col);
     QString displayText(const QString &text, const Column &column) const;
 
+    void dropSource();
+
     int m_rows = 0;
     int m_cols = 0;
+    GridRowSource *m_source = nullptr;
+    bool m_sourceResetting = false;
     QList<QString> m_cells;
     QList<Column> m_columns;
     bool m_newColumnsEditable = false;

@@ -18,8 +18,9 @@ using Pairs = QList<std::pair<int, int>>; // report field, column
 class QueryRecordSource : public report::RecordSource
 {
 public:
-    QueryRecordSource(QSqlQuery rows, Pairs pairs, report::Report *report)
-        : m_rows(std::move(rows)), m_pairs(std::move(pairs)),
+    QueryRecordSource(QSqlQuery rows, Pairs pairs, RecordValueConverter convert,
+                      report::Report *report)
+        : m_rows(std::move(rows)), m_pairs(std::move(pairs)), m_convert(std::move(convert)),
           m_pending(m_rows, [report] { report->finishReading(); })
     {
     }
@@ -30,7 +31,9 @@ public:
             report.append();
             for (const auto &[field, column] : std::as_const(m_pairs)) {
                 const QVariant v = m_rows.value(column);
-                if (!v.isNull()) {
+                if (m_convert) {
+                    report.setFieldValue(field, m_convert(field, v));
+                } else if (!v.isNull()) {
                     report.setFieldValue(field, v);
                 }
             }
@@ -52,12 +55,18 @@ public:
 private:
     QSqlQuery m_rows;
     Pairs m_pairs;
+    RecordValueConverter m_convert;
     sql::PendingRead m_pending;
 };
 
 } // namespace
 
 void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
+{
+    fillReportFromRecordset(report, rows, {});
+}
+
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValueConverter convert)
 {
     if (!report || !rows.isActive() || !rows.isSelect() || rows.size() == 0) {
         return;
@@ -92,5 +101,5 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
             }
         }
     }
-    report->readOn(std::make_unique<QueryRecordSource>(rows, pairs, report));
+    report->readOn(std::make_unique<QueryRecordSource>(rows, pairs, std::move(convert), report));
 }

@@ -2,6 +2,10 @@
 // its fetch event.
 #pragma once
 
+#include <QVariant>
+
+#include <functional>
+
 class QSqlQuery;
 
 namespace report {
@@ -15,3 +19,8 @@ class Report;
 // result, and the caller drops its own copy without finishing it. Otherwise the rows are read
 // now and left at their end.
 void fillReportFromRecordset(report::Report *report, QSqlQuery &rows);
+
+// The same, each value (null ones too) handed to the report as `convert` makes it of the
+// report field and the value read: a list that keeps its cells as the texts it shows.
+using RecordValueConverter = std::function<QVariant(int field, const QVariant &value)>;
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValueConverter convert);

@@ -4,9 +4,11 @@
 #include "platform/report/values.h"
 
 #include <QCache>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -27,7 +30,6 @@ constexpr double MmToPx = 96.0 / 25.4; // the template's millimetres to pixels a
 constexpr double PointToPx = 96.0 / 72.0;
 constexpr int MaxDepth = 4; // sub-reports within sub-reports
 constexpr double Unbounded = std::numeric_limits<double>::max();
-constexpr int TitleColumn = -1000; // text cache keys of the title row: TitleColumn - column
 
 QPageSize pageSizeOf(const PageSetup &page)
 {
@@ -59,7 +61,11 @@ struct GridPlace
     QList<double> left;   // of each column, from x
     QList<double> widths; // 0 for a hidden column
     bool hasColumns = false;
+    QList<bool> shrinks; // columns of numbers, dates and truth values: shrunk, not wrapped
     int titlesItem = -1;
+    QFont measuring;                         // the detail rows' font on the measuring device
+    std::array<double, 0x7f - 0x20> ascii{}; // its advances of printable ASCII
+    QList<QHash<QString, double>> needs;     // of each column: the row height a text needs
     QHash<const GridRow *, QList<Segment>> segments;
 
     const QList<Segment> &segmentsOf(const GridRow &row)
@@ -184,26 +190,6 @@ public:
         return QRectF(rect.x() + x, rect.y() + y, laid.width, laid.height);
     }
 
-    // Draws the text in the rect with the alignment, cut at the rect's edges when it overflows.
-    // Pages are painted without a clip of their own, so the clip is set and dropped again.
-    void draw(QPainter &p, int fontId, int column, const QRectF &rect, int alignment,
-              const QString &text)
-    {
-        if (text.isEmpty()) {
-            return;
-        }
-        const LaidText &laid = get(p, fontId, column, text);
-        const QRectF bounds = place(laid, rect, alignment);
-        const bool clip = !rect.contains(bounds);
-        if (clip) {
-            p.setClipRect(rect, Qt::ReplaceClip);
-        }
-        laid.draw(p, bounds.topLeft());
-        if (clip) {
-            p.setClipping(false);
-        }
-    }
-
 private:
     static constexpr int MaxTexts = 256;   // kept per column
     static constexpr int TrialTexts = 512; // texts a column is given to show it repeats
@@ -292,12 +278,177 @@ private:
     size_t m_scratchUsed = 0;
 };
 
+constexpr double MinScale = 0.5;   // the smallest a text shrinks to, of its font's size
+constexpr double CodeScale = 0.65; // the smallest a code shrinks to before it wraps
+constexpr double LinePadding = 2;  // above and below the lines of a grown row
+constexpr double Slack = 0.5;      // of a pixel, for rounding
+
+// How far a text shrinks to stay on one line before it wraps: a number (of a column of
+// numbers, dates or truth values) as far as any text, as one split over lines misleads; a code, a
+// telephone, account or tax number, a mail or web address (ASCII without blanks) while it
+// stays easily read; other text not at all (it wraps at its words).
+double shrinkLimit(const QString &text, bool number)
+{
+    if (number) {
+        return MinScale;
+    }
+    for (const QChar c : text) {
+        if (c.unicode() <= 0x20 || c.unicode() > 0x7e) {
+            return 1;
+        }
+    }
+    return CodeScale;
+}
+
+// A text laid out to fit a box: on one line at its font's size when it fits; else shrunk to
+// one line as far as its kind allows (shrinkLimit); else wrapped at its words (or inside a
+// word too long for a line); what still does not fit shrinks, wrapped, until it does. Only a
+// text that does not fit at MinScale either is cut, and says so.
+struct FittedText
+{
+    QTextLayout layout;
+    QSizeF size; // what the lines take; they are placed from (0, 0) in a box of the width given
+    double scale = 1;
+    bool cut = false;
+
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            out.append(layout.text().mid(line.textStart(), line.textLength()));
+        }
+        return out;
+    }
+
+    // Where the lines go in a box with an alignment (vertically centred unless it says top or
+    // bottom).
+    QPointF origin(const QRectF &box, int alignment) const
+    {
+        double y = 0;
+        if (alignment & Qt::AlignBottom) {
+            y = box.height() - size.height();
+        } else if (!(alignment & Qt::AlignTop)) {
+            y = (box.height() - size.height()) / 2;
+        }
+        return QPointF(box.x(), box.y() + std::max(0.0, y));
+    }
+
+    QRectF bounds(const QRectF &box, int alignment) const
+    {
+        double left = Unbounded;
+        double right = -Unbounded;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            left = std::min(left, line.x());
+            right = std::max(right, line.x() + line.naturalTextWidth());
+        }
+        if (left > right) {
+            return {};
+        }
+        const QPointF at = origin(box, alignment);
+        return QRectF(at.x() + left, at.y(), right - left, size.height());
+    }
+
+    // Lays the text out in `font` at `scale`, wrapped to `width` or on one line, each line placed
+    // in the width as the alignment says.
+    void layOut(const QFont &font, const QString &text, double atScale, double width, bool wrap,
+                int alignment)
+    {
+        QFont f(font);
+        if (atScale != 1) {
+            f.setPointSizeF(font.pointSizeF() * atScale);
+        }
+        scale = atScale;
+        layout.clearLayout();
+        layout.setFont(f);
+        layout.setText(text);
+        QTextOption option;
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        double w = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(wrap ? width : std::numeric_limits<float>::max() / 4);
+            const double natural = line.naturalTextWidth();
+            double x = 0;
+            if (alignment & Qt::AlignRight) {
+                x = width - natural;
+            } else if (alignment & Qt::AlignHCenter) {
+                x = (width - natural) / 2;
+            }
+            line.setPosition(QPointF(std::max(0.0, x), y));
+            y += line.height();
+            w = std::max(w, natural);
+        }
+        layout.endLayout();
+        size = QSizeF(w, y);
+    }
+
+    void fit(const QFont &font, const QString &given, const QSizeF &box, int alignment,
+             double shrinkTo)
+    {
+        // Line breaks of a remark are kept where the text wraps; on one line they are blanks.
+        QString text = given;
+        text.remove(u'\r');
+        const bool breaks = text.contains(u'\n');
+        text.replace(u'\n', QChar::LineSeparator);
+        const auto fits = [&] {
+            return size.width() <= box.width() + Slack && size.height() <= box.height() + Slack;
+        };
+        cut = false;
+        if (!breaks) {
+            layOut(font, text, 1, box.width(), false, alignment);
+            if (fits()) {
+                return;
+            }
+            if (size.width() > 0) {
+                const double s = box.width() / size.width() * 0.98;
+                if (s >= shrinkTo && s < 1) {
+                    layOut(font, text, s, box.width(), false, alignment);
+                    if (fits()) {
+                        return;
+                    }
+                }
+            }
+        }
+        for (double s = 1; s > MinScale - 0.001; s -= 0.05) {
+            layOut(font, text, std::max(s, MinScale), box.width(), true, alignment);
+            if (fits()) {
+                return;
+            }
+        }
+        cut = true;
+    }
+};
+
+// The device texts are measured on while the pages are laid out, before any is painted: 96 dpi,
+// the pixels of the templates (the painter is scaled to them on every device).
+const QPaintDevice *measuringDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return &image;
+}
+
 class PageLayout
 {
 public:
     PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm);
     int pageCount() const { return int(m_pages.size()); }
     void paint(QPainter &painter, double dpi, int page);
+    void setLog(QList<LaidOutText> *log) { m_log = log; }
+    int cutTexts() const { return m_cut; }
 
 private:
     enum class ItemKind { SectionPart, Titles, BandRow };
@@ -327,7 +478,10 @@ private:
     void flow(Report &report, double x, double width, int depth);
     void sectionFlow(int grid, FormattedSection::Kind kind, int depth);
     void paginate();
-    double bandHeight(const GridPlace &g, const Band &band) const;
+    double bandHeight(GridPlace &g, int band);
+    double growBoxes(Report &report, const Section &s, FormattedSection::Kind kind);
+    // Where a box of a free section lies, grown or moved down by the texts above it.
+    QRectF rectOf(const Box &box) const { return m_grown.value(&box, box.rect); }
 
     // The painter takes the font a template asks for, resolved once per font; its number keys the
     // text cache.
@@ -347,7 +501,12 @@ private:
     void paintBox(QPainter &p, const Report &report, const Box &box, const QRectF &rect,
                   const QString &text, const QColor &color);
     void paintTitles(QPainter &p, GridPlace &g, double y);
-    void paintBand(QPainter &p, GridPlace &g, int band, double y);
+    void paintBand(QPainter &p, GridPlace &g, int band, double y, double height);
+    // Draws a text fitted to its box in the painter's font (FittedText), and notes it.
+    void drawFitted(QPainter &p, const QString &name, const QString &text, const QRectF &box,
+                    int alignment, double shrinkTo);
+    void note(const QString &name, const QString &text, const QStringList &lines, const QRectF &box,
+              const QRectF &bounds, double scale, bool cut);
     void paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const;
     void usePen(QPainter &p, const QColor &color);
     void paintCellTexts(QPainter &p);
@@ -379,6 +538,11 @@ private:
         QString text;
     };
     QList<CellText> m_cellTexts;
+    FittedText m_fitted; // the text being fitted, its layout kept for the next
+    QHash<const Box *, QRectF> m_grown;
+    QList<LaidOutText> *m_log = nullptr;
+    int m_page = 0; // being painted, from 1
+    int m_cut = 0;
 };
 
 PageLayout::PageLayout(Report &report, const QSizeF &pageSize, const QMarginsF &marginsMm)
@@ -419,6 +583,11 @@ void PageLayout::flow(Report &report, double x, double width, int depth)
         left += w;
     }
     place.hasColumns = left > 0;
+    for (const Column &c : grid.columns) {
+        const int field = report.fieldIndex(c.field);
+        const FieldType type = field >= 0 ? report.fieldType(field) : FieldType::Text;
+        place.shrinks.append(type != FieldType::Text);
+    }
     const int g = int(m_grids.size());
     m_grids.append(place);
 
@@ -431,7 +600,7 @@ void PageLayout::flow(Report &report, double x, double width, int depth)
         const QList<Band> &bands = report.bands();
         m_items.reserve(m_items.size() + bands.size());
         for (int b = 0; b < int(bands.size()); ++b) {
-            Item item{ItemKind::BandRow, g, bandHeight(m_grids.at(g), bands.at(b))};
+            Item item{ItemKind::BandRow, g, bandHeight(m_grids[g], b)};
             item.band = b;
             m_items.append(item);
         }
@@ -449,6 +618,7 @@ void PageLayout::sectionFlow(int grid, FormattedSection::Kind kind, int depth)
     if (!s.visible || s.height <= 0) {
         return;
     }
+    const double height = growBoxes(report, s, kind);
     QList<const Box *> slotBoxes;
     for (const Box &b : s.boxes) {
         if (b.kind == BoxKind::SubReport && b.visible && depth < MaxDepth &&
@@ -456,34 +626,87 @@ void PageLayout::sectionFlow(int grid, FormattedSection::Kind kind, int depth)
             slotBoxes.append(&b);
         }
     }
-    std::stable_sort(slotBoxes.begin(), slotBoxes.end(),
-                     [](const Box *a, const Box *b) { return a->rect.y() < b->rect.y(); });
+    std::stable_sort(slotBoxes.begin(), slotBoxes.end(), [this](const Box *a, const Box *b) {
+        return rectOf(*a).y() < rectOf(*b).y();
+    });
     double top = 0;
     double from = -Unbounded;
     for (const Box *slot : slotBoxes) {
-        const double bottom = std::clamp(slot->rect.y(), top, s.height);
+        const QRectF rect = rectOf(*slot);
+        const double bottom = std::clamp(rect.y(), top, height);
         if (bottom > top) {
-            Item part{ItemKind::SectionPart, grid, bottom - top, kind, top, from, slot->rect.y()};
+            Item part{ItemKind::SectionPart, grid, bottom - top, kind, top, from, rect.y()};
             m_items.append(part);
         }
         const GridPlace &g = m_grids.at(grid);
-        const double width = slot->rect.width() > 0 ? slot->rect.width() : g.width - slot->rect.x();
-        flow(*report.subReport(slot->name), g.x + slot->rect.x(), width, depth + 1);
-        top = std::max(top, slot->rect.bottom());
-        from = slot->rect.y();
+        const double width = rect.width() > 0 ? rect.width() : g.width - rect.x();
+        flow(*report.subReport(slot->name), g.x + rect.x(), width, depth + 1);
+        top = std::max(top, rect.bottom());
+        from = rect.y();
     }
-    if (s.height > top || slotBoxes.isEmpty()) {
-        m_items.append({ItemKind::SectionPart, grid, std::max(0.0, s.height - top), kind, top, from,
-                        Unbounded});
+    if (height > top || slotBoxes.isEmpty()) {
+        m_items.append(
+            {ItemKind::SectionPart, grid, std::max(0.0, height - top), kind, top, from, Unbounded});
     }
 }
 
-double PageLayout::bandHeight(const GridPlace &g, const Band &band) const
+// The boxes of a report header or footer whose texts need more lines than their height holds
+// grow to hold them, and what lies below them moves down as far: the section's new height.
+double PageLayout::growBoxes(Report &report, const Section &s, FormattedSection::Kind kind)
 {
-    const Grid &grid = g.report->reportTemplate().grid;
+    const ReportTemplate &t = report.reportTemplate();
+    const int count = report.recordCount();
+    const FormattedSection fs = report.formatSection(
+        kind, kind == FormattedSection::ReportHeader ? (count > 0 ? 0 : -1) : count - 1, 1, 1);
+    QMap<double, double> rows; // the growth of the boxes ending at a height, the most of them
+    QHash<const Box *, double> growth;
+    for (int i = 0; i < int(s.boxes.size()); ++i) {
+        const Box &box = s.boxes.at(i);
+        if (!box.visible || box.kind == BoxKind::Line || box.kind == BoxKind::Picture ||
+            box.kind == BoxKind::SubReport || fs.text(i).isEmpty()) {
+            continue;
+        }
+        const QFont font(resolveFont(box.font, t.font), measuringDevice());
+        m_fitted.fit(font, fs.text(i), QSizeF(box.rect.width() - 2, Unbounded), int(box.alignment),
+                     box.wordWrap ? 1 : CodeScale);
+        // No further than a page holds: what still does not fit is cut, and told.
+        const double more = std::min(m_fitted.size.height() - box.rect.height(),
+                                     m_bodyBottom - m_bodyTop - s.height);
+        if (more > Slack) {
+            growth.insert(&box, more);
+            rows[box.rect.bottom()] = std::max(rows.value(box.rect.bottom()), more);
+        }
+    }
+    if (rows.isEmpty()) {
+        return s.height;
+    }
+    const auto shiftAt = [&rows](double y) {
+        double shift = 0;
+        for (auto it = rows.cbegin(); it != rows.cend() && it.key() <= y + Slack; ++it) {
+            shift += it.value();
+        }
+        return shift;
+    };
+    for (const Box &box : s.boxes) {
+        const double shift = shiftAt(box.rect.y());
+        const double more = growth.value(&box);
+        if (shift > 0 || more > 0) {
+            m_grown.insert(&box, box.rect.adjusted(0, shift, 0, shift + more));
+        }
+    }
+    return s.height + shiftAt(s.height);
+}
+
+// A detail row is as high as its tallest cell needs: a text too long for its cell's line wraps
+// there and the row grows to hold its lines.
+double PageLayout::bandHeight(GridPlace &g, int index)
+{
+    Report &report = *g.report;
+    const Grid &grid = report.reportTemplate().grid;
+    const Band &band = report.bands().at(index);
     switch (band.kind) {
     case Band::Detail:
-        return grid.rowHeight;
+        break;
     case Band::GroupHeader:
         return grid.groups.at(band.group).header.height;
     case Band::GroupFooter:
@@ -491,7 +714,58 @@ double PageLayout::bandHeight(const GridPlace &g, const Band &band) const
     case Band::Total:
         return grid.total.height;
     }
-    return grid.rowHeight;
+    if (g.needs.isEmpty()) {
+        g.measuring =
+            QFont(resolveFont(grid.font, report.reportTemplate().font), measuringDevice());
+        const QFontMetricsF metrics(g.measuring);
+        for (int c = 0; c < int(g.ascii.size()); ++c) {
+            g.ascii[c] = metrics.horizontalAdvance(QChar(0x20 + c));
+        }
+        g.needs.resize(grid.columns.size());
+    }
+    const FormattedSection fs = report.formatBand(index);
+    double height = grid.rowHeight;
+    for (int c = 0; c < int(grid.columns.size()); ++c) {
+        const double width = g.widths.at(c) - 2 * Padding;
+        const QString text = fs.text(c);
+        if (width <= 0 || text.isEmpty()) {
+            continue;
+        }
+        // Numbers, codes and dates (ASCII) are measured from their characters' advances; other
+        // texts once per column, as the same names come again and again.
+        double ascii = 0;
+        for (const QChar ch : text) {
+            const int i = ch.unicode() - 0x20;
+            if (i < 0 || i >= int(g.ascii.size())) {
+                ascii = -1;
+                break;
+            }
+            ascii += g.ascii[i];
+        }
+        // Fits, or shrinks onto its line (a number or code).
+        if (ascii >= 0 && ascii * shrinkLimit(text, g.shrinks.at(c)) <= (width - Slack) * 0.98) {
+            continue;
+        }
+        QHash<QString, double> &needs = g.needs[c];
+        auto known = needs.constFind(text);
+        if (known == needs.constEnd()) {
+            double need = 0;
+            if (text.contains(u'\n') ||
+                QFontMetricsF(g.measuring).horizontalAdvance(text) > width - Slack) {
+                m_fitted.fit(g.measuring, text, QSizeF(width, Unbounded),
+                             int(grid.columns.at(c).alignment), shrinkLimit(text, g.shrinks.at(c)));
+                need = m_fitted.size.height() + 2 * LinePadding;
+            }
+            if (needs.size() >= 4096) {
+                needs.clear();
+            }
+            known = needs.insert(text, need);
+        }
+        height = std::max(height, *known);
+    }
+    // No taller than a page holds below the titles: what still does not fit is cut, and told.
+    const double titles = grid.titles.visible ? grid.titles.height : 0;
+    return std::min(height, std::max(grid.rowHeight, m_bodyBottom - m_bodyTop - titles));
 }
 
 void PageLayout::paginate()
@@ -588,6 +862,7 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
     const Page &page = m_pages.at(pageIndex);
     const ReportTemplate &t = m_report.reportTemplate();
     const int number = pageIndex + 1;
+    m_page = number;
     if (t.pageHeader.visible && t.pageHeader.height > 0) {
         paintSection(p, m_report,
                      {FormattedSection::PageHeader,
@@ -613,7 +888,7 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
             paintTitles(p, g, placed.y);
             break;
         case ItemKind::BandRow:
-            paintBand(p, g, item.band, placed.y);
+            paintBand(p, g, item.band, placed.y, item.height);
             break;
         }
     }
@@ -641,11 +916,12 @@ void PageLayout::paintSection(QPainter &p, Report &report, const SectionPlace &p
     }
     for (int i = 0; i < int(s.boxes.size()); ++i) {
         const Box &box = s.boxes.at(i);
-        if (!box.visible || box.kind == BoxKind::SubReport || box.rect.y() < place.from ||
-            box.rect.y() >= place.to) {
+        const QRectF rect = rectOf(box);
+        if (!box.visible || box.kind == BoxKind::SubReport || rect.y() < place.from ||
+            rect.y() >= place.to) {
             continue;
         }
-        paintBox(p, report, box, box.rect.translated(place.area.x(), place.area.y() - place.top),
+        paintBox(p, report, box, rect.translated(place.area.x(), place.area.y() - place.top),
                  fs.text(i), fs.textColor(i));
     }
 }
@@ -677,8 +953,9 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
         if (!(box.alignment & Qt::AlignVertical_Mask)) {
             flags |= Qt::AlignVCenter;
         }
-        flags |= box.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-        p.drawText(rect.adjusted(1, 0, -1, 0), flags, text);
+        // A box laid out for one line keeps its text on one line as long as it can.
+        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags,
+                   box.wordWrap ? 1 : CodeScale);
         break;
     }
     }
@@ -700,8 +977,8 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
     }
 }
 
-// A column's texts down the page together: a text too wide for its cell is cut at the column's
-// edges by one clip for the column, not one for every row (each costs the writer dearly).
+// A column's texts down the page together. A text too long for its cell is fitted to it
+// (FittedText) on its own; the others go to the writer as runs of glyphs.
 void PageLayout::paintCellTexts(QPainter &p)
 {
     std::stable_sort(m_cellTexts.begin(), m_cellTexts.end(),
@@ -713,8 +990,6 @@ void PageLayout::paintCellTexts(QPainter &p)
     for (qsizetype from = 0; from < m_cellTexts.size();) {
         laid.clear();
         bounds.clear();
-        QRectF column;
-        bool overflow = false;
         qsizetype to = from;
         for (; to < m_cellTexts.size() && m_cellTexts.at(to).grid == m_cellTexts.at(from).grid &&
                m_cellTexts.at(to).column == m_cellTexts.at(from).column;
@@ -725,11 +1000,6 @@ void PageLayout::paintCellTexts(QPainter &p)
             }
             laid.append(&m_texts.get(p, cell.font, cell.column, cell.text));
             bounds.append(CellTexts::place(*laid.last(), cell.rect, cell.alignment));
-            overflow = overflow || !cell.rect.contains(bounds.last());
-            column = column.united(cell.rect);
-        }
-        if (overflow) {
-            p.setClipRect(column, Qt::ReplaceClip);
         }
         // The column's glyphs of one font and colour go to the writer as one run: each text
         // drawn costs the writer a frame of its own, whatever its length.
@@ -745,13 +1015,20 @@ void PageLayout::paintCellTexts(QPainter &p)
             const CellText &cell = m_cellTexts.at(i);
             const LaidText &text = *laid.at(i - from);
             const QRectF &at = bounds.at(i - from);
-            // Taller than its row (a large font): cut at its own cell.
-            if (overflow && at.height() > cell.rect.height()) {
+            const GridPlace &g = m_grids.at(cell.grid);
+            const Column &column = g.report->reportTemplate().grid.columns.at(cell.column);
+            if (at.width() > cell.rect.width() + Slack ||
+                at.height() > cell.rect.height() + Slack || cell.text.contains(u'\n')) {
+                if (p.font() != m_fonts.at(cell.font)) {
+                    p.setFont(m_fonts.at(cell.font));
+                }
                 usePen(p, cell.color);
-                p.setClipRect(cell.rect, Qt::ReplaceClip);
-                text.draw(p, at.topLeft());
-                p.setClipRect(column, Qt::ReplaceClip);
+                drawFitted(p, column.cellName(), cell.text, cell.rect, cell.alignment,
+                           shrinkLimit(cell.text, g.shrinks.at(cell.column)));
                 continue;
+            }
+            if (m_log) {
+                note(column.cellName(), cell.text, {cell.text}, cell.rect, at, 1, false);
             }
             for (const QGlyphRun &run : text.runs) {
                 // Decorated runs (underlined, struck out) keep their own.
@@ -781,13 +1058,40 @@ void PageLayout::paintCellTexts(QPainter &p)
             usePen(p, batch.color);
             p.drawGlyphRun(QPointF(), run);
         }
-        if (overflow) {
-            p.setClipping(false);
-        }
         from = to;
     }
     m_cellTexts.clear();
     m_texts.pageDone();
+}
+
+void PageLayout::drawFitted(QPainter &p, const QString &name, const QString &text,
+                            const QRectF &box, int alignment, double shrinkTo)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    m_fitted.fit(p.font(), text, box.size(), alignment, shrinkTo);
+    const QPointF at = m_fitted.origin(box, alignment);
+    if (m_fitted.cut) {
+        // Counted, not hidden: the outputs tell the user what the page cut.
+        ++m_cut;
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+        m_fitted.layout.draw(&p, at);
+        p.restore();
+    } else {
+        m_fitted.layout.draw(&p, at);
+    }
+    if (m_log) {
+        note(name, text, m_fitted.lines(), box, m_fitted.bounds(box, alignment), m_fitted.scale,
+             m_fitted.cut);
+    }
+}
+
+void PageLayout::note(const QString &name, const QString &text, const QStringList &lines,
+                      const QRectF &box, const QRectF &bounds, double scale, bool cut)
+{
+    m_log->append({m_page, name, text, lines, box, bounds, scale, cut});
 }
 
 // The lines of a row's cells, drawn together after its texts: one pen for the row, not a
@@ -817,20 +1121,17 @@ void PageLayout::paintTitles(QPainter &p, GridPlace &g, double y)
             p.fillRect(rect, grid.titles.backColor);
         }
         usePen(p, Qt::black);
-        // The same titles on every page: laid out once, unless one needs more than a line.
-        const QRectF inner = rect.adjusted(Padding, 0, -Padding, 0);
-        const QString &caption = grid.columns.at(c).caption;
-        if (m_texts.get(p, font, TitleColumn - c, caption).width <= inner.width()) {
-            m_texts.draw(p, font, TitleColumn - c, inner, Qt::AlignCenter, caption);
-        } else {
-            p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (p.font() != m_fonts.at(font)) {
+            p.setFont(m_fonts.at(font));
         }
+        drawFitted(p, QStringLiteral("title"), grid.columns.at(c).caption,
+                   rect.adjusted(Padding, 0, -Padding, 0), Qt::AlignCenter, false);
         m_cellRects.append(rect);
     }
     paintLines(p, g, m_cellRects);
 }
 
-void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y)
+void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y, double height)
 {
     Report &report = *g.report;
     const Grid &grid = report.reportTemplate().grid;
@@ -838,7 +1139,7 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y)
     const FormattedSection fs = report.formatBand(index);
     m_cellRects.clear();
     if (band.kind == Band::Detail) {
-        const double h = grid.rowHeight;
+        const double h = height;
         if (grid.altBackColor.isValid() && band.record % 2 == 1) {
             p.fillRect(QRectF(g.x, y, g.left.last() + g.widths.last(), h), grid.altBackColor);
         }
@@ -873,10 +1174,16 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y)
                           g.left.at(s.last) + g.widths.at(s.last) - g.left.at(s.first), row.height);
         if (s.cell >= 0) {
             usePen(p, fs.textColor(s.cell));
-            // Group and total rows keep texts of their own, apart from the columns'.
-            m_texts.draw(p, font, -1 - s.first, rect.adjusted(Padding, 0, -Padding, 0),
-                         int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter,
-                         fs.text(s.cell));
+            if (p.font() != m_fonts.at(font)) {
+                p.setFont(m_fonts.at(font));
+            }
+            const QString text = fs.text(s.cell);
+            drawFitted(p,
+                       row.cells.at(s.cell).name.isEmpty() ? QStringLiteral("total")
+                                                           : row.cells.at(s.cell).name,
+                       text, rect.adjusted(Padding, 0, -Padding, 0),
+                       int(grid.cellAlignment(row.cells.at(s.cell))) | Qt::AlignVCenter,
+                       shrinkLimit(text, true));
         }
         m_cellRects.append(rect);
     }
@@ -917,6 +1224,7 @@ bool Renderer::render(QPagedPaintDevice *device, int from, int to)
                                   ? device->pageLayout().margins(QPageLayout::Millimeter)
                                   : m_report.reportTemplate().page.margins;
     PageLayout layout(m_report, pageSize, margins);
+    layout.setLog(m_log);
     QPainter painter;
     if (!painter.begin(device)) {
         return false;
@@ -930,8 +1238,13 @@ bool Renderer::render(QPagedPaintDevice *device, int from, int to)
         if (page > first) {
             device->newPage();
         }
+        // Each page starts from the same painter: nothing one page set carries to the next,
+        // whatever the device keeps between pages (the preview records each page apart).
+        painter.save();
         layout.paint(painter, dpi, page - 1);
+        painter.restore();
     }
+    m_cut = layout.cutTexts();
     return painter.end();
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -11,6 +13,19 @@ namespace report {
 
 class Report;
 struct PageSetup;
+
+// A text as a page shows it: where it had to fit, the lines drawn and whether it was cut.
+struct LaidOutText
+{
+    int page = 0;
+    QString name;      // the column's cell name, the box's name, or "title" / "total"
+    QString text;      // as formatted
+    QStringList lines; // as drawn
+    QRectF box;        // where it had to fit, pixels at 96 dpi from the paper's top left
+    QRectF bounds;     // what its lines take
+    double scale = 1;  // of its font's size
+    bool cut = false;  // too long for its box even at the smallest size: cut at the box
+};
 
 class Renderer
 {
@@ -30,8 +45,16 @@ public:
     // The number of pages for a page of this size (pixels at 96 dpi).
     int pageCount(const QSizeF &pageSize);
 
+    // Every text the next renders draw is added to `log` (to check the pages).
+    void setLog(QList<LaidOutText> *log) { m_log = log; }
+    // How many texts the last render had to cut at their box: none unless a text does not fit
+    // even at the smallest size a text shrinks to.
+    int cutTexts() const { return m_cut; }
+
 private:
     Report &m_report;
+    QList<LaidOutText> *m_log = nullptr;
+    int m_cut = 0;
 };
 
 } // namespace report

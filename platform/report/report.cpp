@@ -801,6 +801,20 @@ FormattedSection Report::formatSection(FormattedSection::Kind kind, int record, 
 
 // ---- Report: outputs
 
+namespace {
+// A text cut at its box is never cut silently: the pages print, and the user hears where they
+// are incomplete (a text that does not fit even at the smallest size a text shrinks to).
+void tellCutTexts(int count, QWidget *parent)
+{
+    if (count > 0) {
+        msg::warn(QStringLiteral("提示：有 %1 处文字太长，缩到最小的字也放不下它的格子，"
+                                 "打印出来不完整。")
+                      .arg(count),
+                  QStringLiteral("提示"), parent);
+    }
+}
+} // namespace
+
 void Report::printPreview(QWidget *parent)
 {
     run(Output::Preview);
@@ -836,10 +850,12 @@ bool Report::print(bool showPrintDialog, QWidget *parent)
         from = printer.fromPage();
         to = printer.toPage();
     }
-    if (!Renderer(*this).render(&printer, from, to)) {
+    Renderer renderer(*this);
+    if (!renderer.render(&printer, from, to)) {
         msg::error(QStringLiteral("提示：打印失败，请检查打印机。"));
         return false;
     }
+    tellCutTexts(renderer.cutTexts(), parent);
     return true;
 }
 
@@ -851,15 +867,22 @@ bool Report::exportPdf(const QString &fileName)
         return false;
     }
     bool ok = false;
+    int cut = 0;
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Norlo"));
         writer.setTitle(m_template.title);
         Renderer::setUp(m_template.page, writer);
-        ok = Renderer(*this).render(&writer);
+        Renderer renderer(*this);
+        ok = renderer.render(&writer);
+        cut = renderer.cutTexts();
     }
-    return ok && file.commit();
+    if (!ok || !file.commit()) {
+        return false;
+    }
+    tellCutTexts(cut, nullptr);
+    return true;
 }
 
 bool Report::exportExcel(const QString &fileName, bool showOptions, bool openWhenDone,

@@ -802,6 +802,15 @@ ReportTemplate ReportTemplate::fromColumns(const QList<ColumnSpec> &specs, const
             }
         }
     }
+    // A list much wider than a portrait page goes landscape: narrowed to a portrait page its
+    // columns would wrap most of their texts over several lines.
+    double columns = 0;
+    for (const Column &c : std::as_const(t.grid.columns)) {
+        columns += c.visible ? c.width : 0;
+    }
+    if (!t.page.landscape && columns > bodyWidth(t.page) * 1.25) {
+        t.page.landscape = true;
+    }
     const double width = bodyWidth(t.page);
     if (!title.isEmpty()) {
         Box b = textBox(QStringLiteral("Title"), title, QRectF(0, 4, width, 34), Qt::AlignHCenter);

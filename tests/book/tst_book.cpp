@@ -133,6 +133,12 @@ private slots:
         const QSqlDatabase db = book::openBook("D01");
         QCOMPARE(count(db, "SELECT COUNT(*) FROM V005_AccountPayable"), 0);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM TSchema_Version WHERE Version = 41"), 1);
+        // The views made from the table of kinds are made again after it, not left as it made
+        // them: the payables hold the documents.
+        sql::exec(db, "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO) VALUES (1, 'S1')");
+        sql::exec(db, "INSERT INTO T002_PriorPayA (PriorPayA_ID, PriorPayA_No, Supplier_NO, "
+                      "PriorPayA_Pay) VALUES (1, 'PP-1', 'S1', 5)");
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM V005_AccountPayable"), 1);
     }
 
     void onlyOurDatabasesAreMigrated()

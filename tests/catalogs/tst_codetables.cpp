@@ -294,9 +294,10 @@ private slots:
         });
         list->button(QStringLiteral("M_EDIT"))->trigger();
 
-        // The opening amount is the number its text begins with.
+        // The opening amount is the number typed, blanks inside it ignored, 0 when empty; it
+        // may be below zero (an overdrawn account). Texts that are no number are refused.
         const QList<QPair<QString, double>> amounts = {
-            {"1,000", 1}, {"  12.5  ", 12.5}, {"", 0}, {"abc", 0}, {"-3 000.5x", -3000.5}};
+            {"  12.5  ", 12.5}, {"", 0}, {"-3 000.5", -3000.5}};
         for (const auto &[typed, stored] : amounts) {
             msg::seam::onNextDialog([&](QDialog *d) {
                 typeText(child(d, QStringLiteral("T_Account_Name")), QStringLiteral("农行"));

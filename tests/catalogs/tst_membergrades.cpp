@@ -103,8 +103,9 @@ private slots:
                  QStringList({"普通会员", "银卡会员", "金卡会员", "钻石会员"}));
     }
 
-    // Adding a grade: the numbers are read from the start of their text, the discount shows
-    // two decimals when opened again, and a lower bound above the upper one is accepted.
+    // Adding a grade: the numbers as typed, the discount shows two decimals when opened again,
+    // and a lower bound above the upper one is accepted; a discount that is no number is
+    // refused and the stored one stays.
     void gradeNumbers()
     {
         CatalogListWindow *list = open("M002_MemberGrade");
@@ -114,7 +115,7 @@ private slots:
             type(d, "T_MemberGrade_Name", QStringLiteral("白金会员"));
             type(d, "T_MemberGrade_Discount", QStringLiteral("9.5"));
             type(d, "T_MemberGrade_Top", QStringLiteral("100"));
-            type(d, "T_MemberGrade_Floor", QStringLiteral("500分"));
+            type(d, "T_MemberGrade_Floor", QStringLiteral("500"));
             click(d, "Cmd_Add");
             QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:记录添加成功!"));
         });
@@ -136,12 +137,14 @@ private slots:
             QCOMPARE(child<QLineEdit>(d, "T_MemberGrade_Floor")->text(), QStringLiteral("500"));
             type(d, "T_MemberGrade_Discount", QStringLiteral("八折"));
             click(d, "CMD_EDIT");
+            QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:折扣必须是数字."));
+            QCOMPARE(d->focusWidget(), child<QWidget>(d, "T_MemberGrade_Discount"));
         });
         catalogs::runEditWindow(QStringLiteral("F001_MemberGrade_Auto"), 5, QStringLiteral("EDIT"));
         QCOMPARE(value("SELECT MemberGrade_Discount FROM T001_MemberGrade WHERE "
                        "MemberGrade_ID = 5")
                      .toDouble(),
-                 0.0);
+                 9.5);
     }
 
     void gradeRequiredBoxes_data()

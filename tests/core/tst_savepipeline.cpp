@@ -46,7 +46,8 @@ CREATE TABLE T099_TestBillB (
     TestBillB_Remark TEXT CHECK (TestBillB_Remark IS NULL OR TestBillB_Remark <> 'fail')
 );
 CREATE VIEW V005_Move_TestBill AS
-SELECT 'TestBill' AS Move_Kind, b.TestBillB_ID AS Move_LineID, a.TestBillA_No AS Move_No,
+SELECT 'TestBill' AS Move_Kind, b.TestBillB_ID AS Move_LineID, 0 AS Move_Side,
+       a.TestBillA_No AS Move_No,
        'bill' AS Move_Type, a.TestBillA_Date AS Move_Date, a.Store_ID AS Store_ID,
        b.Goods_No AS Goods_No, -b.TestBillB_Qty AS Move_Qty, b.TestBillB_Price AS Move_Price,
        -b.TestBillB_Amount AS Move_Amount, '' AS Move_Partner

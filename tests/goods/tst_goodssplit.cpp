@@ -516,6 +516,71 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    void quantitiesAboveZero_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("headerQty");
+        QTest::addColumn<QString>("lineQty");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("split of 0") << 0 << "0"
+                                    << "10"
+                                    << "提示：被拆分的货品数量必须是大于0的数字"
+                                    << "T_Split_Qty";
+        QTest::newRow("split into -3") << 0 << "1"
+                                       << "-3"
+                                       << "提示：拆分后的新货品数量必须大于0"
+                                       << "FG";
+        QTest::newRow("split into 0") << 0 << "1"
+                                      << "0"
+                                      << "提示：拆分后的新货品数量必须大于0"
+                                      << "FG";
+        QTest::newRow("split into 1e3") << 0 << "1"
+                                        << "1e3"
+                                        << "提示：数量必须输入数值型数据!"
+                                        << "FG";
+        QTest::newRow("assembly of 0") << 1 << "0"
+                                       << "1"
+                                       << "提示：组合后的货品数量必须是大于0的数字"
+                                       << "T_Compose_Qty";
+        QTest::newRow("assembly from -2") << 1 << "1"
+                                          << "-2"
+                                          << "提示：被组合的货品数量必须大于0"
+                                          << "VSFG";
+    }
+
+    // Nothing is split from nothing and no goods comes out of a line that takes some in: a
+    // header quantity or a line quantity not above zero is refused at the save, with the field
+    // focused, and nothing is written.
+    void quantitiesAboveZero()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, headerQty);
+        QFETCH(QString, lineQty);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        open();
+        const bool split = page == 0;
+        showTab(page);
+        pickStoreByTyping(split ? "T_Store_Name" : "T_Compose_Store_Name", "成品");
+        pickNext("ZBOX");
+        click(w.get(), split ? "Cmd_GoodsID" : "Cmd_Compose_GoodsID");
+        settle(w.get());
+        testui::type(w.get(), split ? "T_Split_Qty" : "T_Compose_Qty", headerQty);
+        Grid *lines = grid(split ? "FG" : "VSFG");
+        enterCell(lines, 1, 2, "ZR1");
+        typeKeys(lineQty);
+        pressEnter();
+        const QList<int> before = counts();
+        click(w.get(), split ? "CMD_SPLIT_SAVE" : "CMD_COMPOSE_SAVE");
+        QCOMPARE(lastShown().text, message);
+        QCOMPARE(lastShown().icon, msg::Icon::Critical);
+        QCOMPARE(focusName(), field);
+        QCOMPARE(counts(), before);
+        QCOMPARE(stockOf("ZR1"), 0.0);
+        QVERIFY(w->isVisible());
+    }
+
     // A split of 2 boxes at 30.00 into 10 and 5 other goods writes its two records, an issue
     // of the boxes and an entry of the lines with an amount, all open, under the number taken;
     // the stock follows; the window closes, and opens again on the next number.
@@ -751,11 +816,11 @@ private slots:
         QCOMPARE(focusName(), QString("T_SumQty"));
         saveShows("提示：拆分比率不能为空", "T_SumQty");
         typeText(child<QLineEdit>(w.get(), "T_SumQty"), "0");
-        saveShows("提示：拆分比率必须大于0", "T_SumQty");
+        saveShows("提示：拆分比率必须是大于0的数字", "T_SumQty");
         QCOMPARE(count("T001_GoodsBOX"), listed);
 
         child<QLineEdit>(w.get(), "T_SumQty")->clear();
-        typeText(child<QLineEdit>(w.get(), "T_SumQty"), "1a0"); // the letter is dropped
+        typeText(child<QLineEdit>(w.get(), "T_SumQty"), "10");
         click(w.get(), "CMD_BOX_SAVE");
         QCOMPARE(lastShown().text, QString("恭喜你！数据已经成功添加"));
         QCOMPARE(lastShown().title, QString("操作提示"));
@@ -996,6 +1061,36 @@ private slots:
         QCOMPARE(split::remove(db(), split::Kind::Split, no), split::Removal::Removed);
         QCOMPARE(counts(), before);
         QCOMPARE(split::remove(db(), split::Kind::Split, no), split::Removal::Gone);
+    }
+
+    // The store refuses what the window refuses: a split of nothing, a line of 0 or below, on
+    // either kind, before anything is written.
+    void quantitiesAboveZero()
+    {
+        const QList<int> before = counts();
+        const QList<std::tuple<split::Kind, QString, QString>> kinds = {
+            {split::Kind::Split, "提示：被拆分的货品数量必须是大于0的数字",
+             "提示：拆分后的新货品数量必须大于0"},
+            {split::Kind::Compose, "提示：组合后的货品数量必须是大于0的数字",
+             "提示：被组合的货品数量必须大于0"}};
+        for (const auto &[kind, headerMessage, lineMessage] : kinds) {
+            split::Record r = record(kind, "ZBOX", 0, 30, {{"ZR1", 10}}, date);
+            try {
+                split::save(db(), r);
+                QFAIL("a header quantity of 0 saved");
+            } catch (const split::Refused &refused) {
+                QCOMPARE(refused.message(), headerMessage);
+            }
+            r = record(kind, "ZBOX", 1, 30, {{"ZR1", 2}, {"ZR2", -10}}, date);
+            try {
+                split::save(db(), r);
+                QFAIL("a line of -10 saved");
+            } catch (const split::Refused &refused) {
+                QCOMPARE(refused.message(), lineMessage);
+            }
+        }
+        QCOMPARE(counts(), before);
+        QCOMPARE(stockOf("ZR2"), 0.0);
     }
 
     void packingRulesNeedARatio()

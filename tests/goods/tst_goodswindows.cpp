@@ -144,6 +144,37 @@ private slots:
         QCOMPARE(lastMessage(), QString("出错提示|请选择相应的商品资料再修改"));
     }
 
+    // Goods beyond the first screen: the first rows show at once, the rest as the grid
+    // scrolls to its end, in the list's order; a search finds one of the last, and a click
+    // on it chooses it.
+    void aLongListReadsOnDemand()
+    {
+        sql::exec(
+            sql::mainConnection(),
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+            "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name) "
+            "SELECT 1000 + i, 'X' || CAST(10000 + i AS TEXT), '长名单货品' || CAST(i AS TEXT) "
+            "FROM n");
+        GoodsListWindow *list = open();
+        Grid *fg = child<Grid>(list, "FG");
+        QCOMPARE(fg->rows() - 1, report::Report::FirstBatch);
+        QCOMPARE(fg->textMatrix(1, 1), QString("E01"));
+        while (fg->model()->canFetchMore({})) {
+            fg->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(fg->rows() - 1, 1213);
+        QCOMPARE(fg->textMatrix(1213, 1), QString("X11200"));
+        QCOMPARE(fg->textMatrix(1212, 3), QString("长名单货品1199"));
+
+        typeText(child<QLineEdit>(list, "TxtID"), "X11199");
+        QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+        QCOMPARE(listed(list), QStringList{"X11199"});
+        QVERIFY(QTest::qWaitForWindowActive(&f->host));
+        testui::clickCell(fg, 1, 3);
+        QCOMPARE(list->currentGoodsId(), 2199);
+    }
+
     // The search bar: the chosen field contains the text, without case, wildcards as text;
     // with no field chosen any of the four does.
     void searching_data()

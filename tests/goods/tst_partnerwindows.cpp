@@ -8,9 +8,11 @@
 #include "goods/partners/partnereditwindow.h"
 #include "goods/partners/partnerlistwindow.h"
 #include "platform/grid/grid.h"
+#include "platform/report/report.h"
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -189,6 +191,41 @@ private slots:
         QCOMPARE(fields->count(), 10);
         QCOMPARE(fields->itemText(0), numberCaption);
         QCOMPARE(fields->itemText(8), QStringLiteral("联系电话"));
+    }
+
+    // A list longer than its first screen: the first rows show at once, with the columns
+    // sized to them; the rest come as the grid scrolls to its end, every one of them, and a
+    // search still finds a row the first screen did not hold.
+    void aLongListReadsOnDemand()
+    {
+        sql::exec(sql::mainConnection(),
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                  "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) "
+                  "SELECT 100 + i, 'X' || CAST(10000 + i AS TEXT), '长名单客户' || CAST(i AS TEXT) "
+                  "FROM n");
+        PartnerListWindow *list = openList("M001_Client");
+        Grid *grid = child<Grid>(list, "FG");
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+        QVERIFY(grid->model()->canFetchMore({}));
+        QCOMPARE(list->currentRecordId(), 1);
+        while (grid->model()->canFetchMore({})) {
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid->rows() - 1, 1204);
+        const QStringList numbers = column(grid, 1);
+        QCOMPARE(numbers.count("X11200"), 1);
+        QCOMPARE(numbers.count("C001"), 1);
+        QCOMPARE(list->currentRecordId(), 1); // the rows read later leave the current one
+
+        auto *fields = child<QComboBox>(list, "C_Search_Field");
+        fields->setCurrentIndex(0);
+        emit fields->activated(0);
+        auto *text = child<QComboBox>(list, "C_Search_Text");
+        text->setEditText("X11199");
+        QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+        QCOMPARE(column(grid, 1), QStringList{"X11199"});
+        QCOMPARE(list->currentRecordId(), 1299);
     }
 
     void searches_data()
@@ -496,7 +533,28 @@ private slots:
             QVERIFY(!window->updateRecord());
             QVERIFY(!window->addRecord());
             QVERIFY(msg::seam::shown().isEmpty());
-            d->reject();
+            // Esc closes an open area list first, then the window, which has a close button
+            // as well.
+            QVERIFY(child<QPushButton>(d, "CMD_CLOSE")->isVisible());
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            click(d, "CMD_Area");
+            QVERIFY(child<QWidget>(d, "P_Area")->isVisible());
+            QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "FG_Area"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!child<QWidget>(d, "P_Area")->isVisible());
+            QVERIFY(d->isVisible());
+            QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "T_Area_Name"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        });
+        testui::doubleClickCell(child<Grid>(list, "FG"), 2, 2);
+        QVERIFY(shown);
+        shown = false;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            shown = true;
+            click(d, "CMD_CLOSE");
+            QVERIFY(!d->isVisible());
         });
         testui::doubleClickCell(child<Grid>(list, "FG"), 2, 2);
         QVERIFY(shown);

@@ -1,0 +1,198 @@
+// The views made from the table of document kinds, on a book of 20,000 goods, 1,000 suppliers
+// and 1,000,000 document lines of mixed kinds (opening stock, receiving notes, purchase
+// returns, cash purchases, other entries and issues), made alike in a book of the embedded
+// engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
+//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
+//       build/bench/bench_kinds   (one command line)
+// Targets, each beside the single-table grouped sum over as many rows (Floor_groupedSum)
+// measured in the same run: the stock balance of all goods (StockBalance_allGoods) and the
+// payables of all suppliers (Payables_allSuppliers) within 3x of it; a book made by the build
+// before the table of kinds, of 100,000 documents, upgraded in under 5 s
+// (Upgrade_previousBuild, one run).
+#include "benchbook.h"
+#include "core/stock/stockledger.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using benchbook::numbers;
+using benchbook::readAll;
+
+const char BenchBook[] = "Dbench_kinds";
+constexpr int Goods = 20000;
+constexpr int Suppliers = 1000;
+constexpr int Documents = 40000;     // per kind
+constexpr int LinesPerKind = 196000; // five kinds + 20,000 opening rows: 1,000,000 lines
+constexpr int UpgradeDocuments = 100000;
+
+struct Book
+{
+    QString name; // "embedded" or "server"
+    QSqlDatabase db;
+};
+
+void run(const QSqlDatabase &db, const QString &statement)
+{
+    sql::runScript(db, statement);
+}
+
+void fillGoodsAndPartners(const QSqlDatabase &db)
+{
+    run(db, numbers(Goods) +
+                "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, GoodsType_ID, Goods_Unit, "
+                "Goods_Cost, Goods_Price) SELECT i, 'G' || i, '货品' || i, 'C001', '个', 5, 8 "
+                "FROM n");
+    run(db, numbers(Suppliers) +
+                "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name) "
+                "SELECT i, 'S' || i, '供应商' || i FROM n");
+    run(db, numbers(Suppliers) +
+                "INSERT INTO T001_SupplierSF (SupplierSF_ID, Supplier_NO, SupplierSF_Moneyf, "
+                "SupplierSF_Moneys) SELECT i, 'S' || i, 1000, 0 FROM n");
+}
+
+// Documents of one kind with a partner and a store: headers of kind `noun`, `lines` lines.
+void fillKind(const QSqlDatabase &db, const QString &table, const QString &noun,
+              const QString &prefix, int documents, int lines, bool partner)
+{
+    const QString a = noun + u'A';
+    const QString b = noun + u'B';
+    const QString amount = noun.startsWith(QLatin1String("Store")) ? QStringLiteral("_Total")
+                                                                   : QStringLiteral("_Amount");
+    run(db,
+        numbers(documents) +
+            QStringLiteral("INSERT INTO %1%2 (%2_ID, %2_Date, %2_No, Store_ID%3, %2%4) "
+                           "SELECT i, '2024-02-01', '%5' || i, 1 + i % 3%6, 100 FROM n")
+                .arg(table, a, partner ? QStringLiteral(", Supplier_NO") : QString(), amount,
+                     prefix,
+                     partner ? QStringLiteral(", 'S' || (1 + i % %1)").arg(Suppliers) : QString()));
+    const QString price = noun.startsWith(QLatin1String("Store")) ? QStringLiteral("_Price")
+                                                                  : QStringLiteral("_DPrice");
+    run(db,
+        numbers(lines) + QStringLiteral("INSERT INTO %1%2 (%2_ID, %2_No, Goods_No, %2_Qty, %2%3, "
+                                        "%2_Amount) SELECT i, '%4' || (1 + i % %5), "
+                                        "'G' || (1 + ((i % %6) * 7919) % %6), 3, 5, 15 FROM n")
+                             .arg(table, b, price, prefix)
+                             .arg(documents)
+                             .arg(Goods));
+}
+
+void fill(const QSqlDatabase &db)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sql::Transaction rows(db);
+    fillGoodsAndPartners(db);
+    run(db, numbers(Goods) +
+                "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
+                "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
+                "InitialStorage_Amount) SELECT i, '2024-01-01', 1 + i % 3, 'G' || i, 100, 5, 500 "
+                "FROM n");
+    fillKind(db, "T002_", "ReceivingNote", "RN-", Documents, LinesPerKind, true);
+    fillKind(db, "T002_", "PurchaseReturn", "RP-", Documents, LinesPerKind, true);
+    fillKind(db, "T002_", "CashOrder", "CO-", Documents, LinesPerKind, true);
+    fillKind(db, "T004_", "StoreOEntry", "SOE-", Documents, LinesPerKind, false);
+    fillKind(db, "T004_", "StoreEOut", "SEO-", Documents, LinesPerKind, false);
+    stock::rebuildLedger(db);
+    benchbook::makeFloor(db);
+    rows.commit();
+    run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
+    qInfo("filled in %lld ms, %d ledger rows", timer.elapsed(),
+          sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt());
+}
+
+void registerFor(const Book &book)
+{
+    const auto add = [&](const char *name, auto body) {
+        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
+        return benchmark::RegisterBenchmark(full.c_str(), body);
+    };
+    add("Floor_groupedSum", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            readAll(state, sql::exec(book.db, benchbook::FloorStatement));
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("StockBalance_allGoods", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            readAll(state, sql::callProcedure(book.db, "P005_StoreGoodsAll", {"-1", ""}));
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("Payables_allSuppliers", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            readAll(state, sql::callProcedure(book.db, "P005_AccPayCount",
+                                              {"2024-02-01", "2024-12-31", "-1", ""}));
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The build before the table of kinds made its ledger so.
+const char PreviousLedgerRebuild[] =
+    "DELETE FROM T005_StockLedger;"
+    "INSERT INTO T005_StockLedger (Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, "
+    "Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, Ledger_Partner) "
+    "SELECT Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, Goods_No, Move_Qty, "
+    "Move_Price, Move_Amount, Move_Partner FROM V005_StockMovement";
+
+// A book of the scripts of the build before the table of kinds, 100,000 receiving notes of
+// three lines and their ledger, brought up to date.
+void registerUpgrade(sql::Engine &engine, const QString &name)
+{
+    const std::string full = ("Upgrade_previousBuild/" + name).toStdString();
+    benchmark::RegisterBenchmark(full.c_str(),
+                                 [&engine, name](benchmark::State &state) {
+                                     const QString database = QStringLiteral("Dbench_upgrade");
+                                     for (auto _ : state) {
+                                         state.PauseTiming();
+                                         if (engine.exists(database)) {
+                                             engine.drop(database);
+                                         }
+                                         engine.create(database);
+                                         {
+                                             sql::ScopedConnection made(database, engine);
+                                             book::migrate(made.db(), book::Schema::Book, 90);
+                                             sql::Transaction rows(made.db());
+                                             fillGoodsAndPartners(made.db());
+                                             fillKind(made.db(), "T002_", "ReceivingNote", "RN-",
+                                                      UpgradeDocuments, 3 * UpgradeDocuments, true);
+                                             run(made.db(), PreviousLedgerRebuild);
+                                             rows.commit();
+                                         }
+                                         state.ResumeTiming();
+                                         {
+                                             sql::ScopedConnection upgraded(database, engine);
+                                             book::migrate(upgraded.db(), book::Schema::Book);
+                                         }
+                                         state.PauseTiming();
+                                         engine.drop(database);
+                                         state.ResumeTiming();
+                                     }
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("upgrade")));
+    registerUpgrade(embedded, QStringLiteral("embedded"));
+    std::unique_ptr<sql::Engine> pg;
+    if (!benchbook::serverSetting().isEmpty()) {
+        pg = benchbook::serverEngine(benchbook::serverSetting());
+        registerUpgrade(*pg, QStringLiteral("server"));
+    }
+    return benchbook::runOnBothEngines<Book>(
+        argc, argv, QLatin1String(BenchBook),
+        [](const QString &name, const QSqlDatabase &db) {
+            fill(db);
+            return Book{name, db};
+        },
+        registerFor);
+}

@@ -1,0 +1,633 @@
+# Makes the book's text of every document kind from the table of kinds (kinds.cmake): the
+# kinds' list and find procedures, the union views and the C++ table of directions. Included
+# by book/CMakeLists.txt at configure time, or run as a script (the tests add a kind):
+#   cmake -DNORLO_KINDS_TABLE=<table> -DNORLO_KINDS_OUT=<folder> -P generate.cmake
+# Sets NORLO_KIND_FILES to the SQL files made (relative to NORLO_KINDS_OUT).
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.20)
+endif()
+
+set(norlo_kind_options COST NO_RANGE)
+set(norlo_kind_values TYPE HEADER LINES PARTNER NUMBER DATE PROCEDURES QTY PRICE AMOUNT DEALINGS
+    BALANCE_WHERE MONEY_WHERE)
+set(norlo_kind_lists LIST SEARCH LINE_FIND LINE_JOINS PRINT STOCK BALANCE MONEY)
+
+set_property(GLOBAL PROPERTY NORLO_KINDS "")
+
+function(document_kind noun)
+    cmake_parse_arguments(K "${norlo_kind_options}" "${norlo_kind_values}" "${norlo_kind_lists}"
+        ${ARGN})
+    if(K_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "kind ${noun}: not understood: ${K_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT K_TYPE OR NOT K_HEADER)
+        message(FATAL_ERROR "kind ${noun}: TYPE and HEADER are required")
+    endif()
+    get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
+    if(noun IN_LIST kinds)
+        message(FATAL_ERROR "kind ${noun}: a second row")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY NORLO_KINDS ${noun})
+    foreach(field IN LISTS norlo_kind_options norlo_kind_values norlo_kind_lists)
+        set_property(GLOBAL PROPERTY NORLO_KIND_${noun}_${field} "${K_${field}}")
+    endforeach()
+endfunction()
+
+# The kind's field with its shorthands written out: @A the header table's stem, @B the line
+# table's, @LINES the line table; a header-only kind's line columns are its header's.
+function(norlo_kind_get noun field out)
+    get_property(value GLOBAL PROPERTY NORLO_KIND_${noun}_${field})
+    get_property(header GLOBAL PROPERTY NORLO_KIND_${noun}_HEADER)
+    get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+    string(REGEX REPLACE "^[^_]*_" "" a_stem "${header}")
+    if(lines)
+        string(REGEX REPLACE "^[^_]*_" "" b_stem "${lines}")
+    else()
+        set(b_stem ${a_stem})
+        set(lines ${header})
+        string(REGEX REPLACE "(^|[^A-Za-z0-9_@])b\\." "\\1a." value "${value}")
+    endif()
+    string(REPLACE "@LINES" "${lines}" value "${value}")
+    string(REPLACE "@A" "${a_stem}" value "${value}")
+    string(REPLACE "@B" "${b_stem}" value "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(norlo_kind_default noun field default out)
+    norlo_kind_get(${noun} ${field} value)
+    if(value STREQUAL "")
+        set(value "${default}")
+        get_property(header GLOBAL PROPERTY NORLO_KIND_${noun}_HEADER)
+        get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+        string(REGEX REPLACE "^[^_]*_" "" a_stem "${header}")
+        string(REGEX REPLACE "^[^_]*_" "" b_stem "${lines}")
+        if(NOT lines)
+            set(b_stem ${a_stem})
+            string(REGEX REPLACE "(^|[^A-Za-z0-9_@])b\\." "\\1a." value "${value}")
+        endif()
+        string(REPLACE "@A" "${a_stem}" value "${value}")
+        string(REPLACE "@B" "${b_stem}" value "${value}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The partner's alias, table and number column.
+function(norlo_kind_partner noun alias table column)
+    get_property(partner GLOBAL PROPERTY NORLO_KIND_${noun}_PARTNER)
+    if(partner STREQUAL "Supplier")
+        set(${alias} s PARENT_SCOPE)
+    elseif(partner STREQUAL "Client")
+        set(${alias} c PARENT_SCOPE)
+    elseif(partner STREQUAL "")
+        set(${alias} "" PARENT_SCOPE)
+        return()
+    else()
+        message(FATAL_ERROR "kind ${noun}: PARTNER ${partner}: Supplier or Client")
+    endif()
+    set(${table} T001_${partner} PARENT_SCOPE)
+    set(${column} ${partner}_NO PARENT_SCOPE)
+endfunction()
+
+function(norlo_uses text alias out)
+    if(alias AND text MATCHES "(^|[^A-Za-z0-9_@.])${alias}\\.")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The joins of the header's names that text uses, in one order.
+function(norlo_header_joins noun text out)
+    norlo_kind_partner(${noun} partner partner_table partner_column)
+    set(joins "")
+    norlo_uses("${text}" "${partner}" used)
+    if(used)
+        string(APPEND joins "LEFT JOIN ${partner_table} ${partner} ON ${partner}.${partner_column} = a.${partner_column}\n")
+    endif()
+    foreach(pair "st;Store" "p;PayType" "ac;Account")
+        list(GET pair 0 alias)
+        list(GET pair 1 table)
+        norlo_uses("${text}" ${alias} used)
+        if(used)
+            string(APPEND joins "LEFT JOIN T001_${table} ${alias} ON ${alias}.${table}_ID = a.${table}_ID\n")
+        endif()
+    endforeach()
+    norlo_uses("${text}" g used)
+    if(used)
+        string(APPEND joins "LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No\n")
+    endif()
+    set(${out} "${joins}" PARENT_SCOPE)
+endfunction()
+
+set(norlo_joined_names "^(s|c|st|p|ac)\\.([A-Za-z0-9_]+)$")
+
+# A column of a list: a joined name never null, the audit flag as its text.
+function(norlo_list_column item out)
+    if(item MATCHES "${norlo_joined_names}")
+        set(name ${CMAKE_MATCH_2})
+        if(name STREQUAL "Account_Name")
+            set(name Account_NAME)
+        endif()
+        set(item "COALESCE(${item}, '') AS ${name}")
+    elseif(item MATCHES "^a\\.([A-Za-z0-9_]+_CHECK)$")
+        set(item "CASE WHEN ${item} = 1 THEN '已审' ELSE '未审' END AS ${CMAKE_MATCH_1}")
+    endif()
+    set(${out} "${item}" PARENT_SCOPE)
+endfunction()
+
+function(norlo_plain_column item out)
+    if(item STREQUAL "ac.Account_Name")
+        set(item "ac.Account_Name AS Account_NAME")
+    endif()
+    set(${out} "${item}" PARENT_SCOPE)
+endfunction()
+
+function(norlo_columns mode items out)
+    set(columns "")
+    foreach(item IN LISTS items)
+        if(mode STREQUAL "list")
+            norlo_list_column("${item}" item)
+        else()
+            norlo_plain_column("${item}" item)
+        endif()
+        list(APPEND columns "${item}")
+    endforeach()
+    list(JOIN columns ",\n       " text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The one way a search text narrows a list: the chosen field holds the text, Latin letters
+# compared without case on both engines, wildcards taken as plain text.
+function(norlo_search noun field text out)
+    norlo_kind_get(${noun} SEARCH fields)
+    list(LENGTH fields count)
+    set(indexes "")
+    set(case "")
+    set(index 0)
+    foreach(item IN LISTS fields)
+        if(item MATCHES "${norlo_joined_names}")
+            set(item "COALESCE(${item}, '')")
+        endif()
+        list(APPEND indexes "'${index}'")
+        math(EXPR last "${count} - 1")
+        if(count EQUAL 1)
+            set(case "${item}")
+        elseif(index EQUAL 0)
+            set(case "CASE CAST(:${field} AS TEXT) WHEN '0' THEN ${item}")
+        elseif(index EQUAL last)
+            string(APPEND case " ELSE ${item} END")
+        else()
+            string(APPEND case " WHEN '${index}' THEN ${item}")
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    list(JOIN indexes ", " indexes)
+    set(${out} "CAST(:${field} AS TEXT) NOT IN (${indexes}) OR CAST(:${text} AS TEXT) = ''
+       OR ${case}
+          {like} '%' || REPLACE(REPLACE(REPLACE(CAST(:${text} AS TEXT), '!', '!!'), '%', '!%'),
+                                '_', '!_') || '%' ESCAPE '!'" PARENT_SCOPE)
+endfunction()
+
+function(norlo_write path text)
+    file(CONFIGURE OUTPUT "${NORLO_KINDS_OUT}/${path}" CONTENT "${text}" @ONLY)
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_FILES_MADE ${path})
+endfunction()
+
+set(norlo_made_by "-- Made by the build from book/kinds/kinds.cmake, the table of document kinds.")
+
+function(norlo_kind_procedures noun)
+    get_property(prefix GLOBAL PROPERTY NORLO_KIND_${noun}_PROCEDURES)
+    if(NOT prefix)
+        return()
+    endif()
+    get_property(type GLOBAL PROPERTY NORLO_KIND_${noun}_TYPE)
+    get_property(no_range GLOBAL PROPERTY NORLO_KIND_${noun}_NO_RANGE)
+    get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+    norlo_kind_get(${noun} HEADER header)
+    norlo_kind_default(${noun} NUMBER "a.@A_No" number)
+    norlo_kind_default(${noun} DATE "a.@A_Date" date)
+    norlo_kind_default(${noun} _ID "a.@A_ID" id)
+    norlo_kind_get(${noun} LIST list)
+
+    # The list.
+    norlo_columns(list "${list}" columns)
+    norlo_kind_get(${noun} SEARCH search_items)
+    norlo_header_joins(${noun} "${list};${search_items}" joins)
+    if(no_range)
+        norlo_search(${noun} 1 2 search)
+        set(where "${search}")
+        set(arguments ":1 search-field index as text, :2 search text, trimmed")
+        set(count 2)
+    else()
+        norlo_search(${noun} 3 4 search)
+        set(where "${date} >= CAST(:1 AS {date}) AND ${date} <= CAST(:2 AS {date})
+  AND (${search})")
+        set(arguments ":1 start date, :2 end date, :3 search-field index as text, :4 search text, trimmed")
+        set(count 4)
+    endif()
+    norlo_write(procedures/${prefix}_${noun}AList.sql "${norlo_made_by}
+-- The ${type} documents for their list window, in date and number order.
+-- ${arguments}.
+SELECT ${columns}
+FROM ${header} a
+${joins}WHERE ${where}
+ORDER BY ${date}, ${number}
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}AList:${count}")
+
+    # The header.
+    set(names "a.*")
+    foreach(item IN LISTS list)
+        if(item MATCHES "${norlo_joined_names}")
+            norlo_plain_column("${item}" item)
+            string(APPEND names ", ${item}")
+        endif()
+    endforeach()
+    norlo_header_joins(${noun} "${names}" joins)
+    norlo_write(procedures/${prefix}_${noun}AFind.sql "${norlo_made_by}
+-- One ${type} document's header for its edit window. :1 the record id.
+SELECT ${names}
+FROM ${header} a
+${joins}WHERE ${id} = CAST(:1 AS INTEGER)
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}AFind:1")
+    if(NOT lines)
+        return()
+    endif()
+
+    # The lines.
+    norlo_kind_get(${noun} LINE_FIND line_items)
+    norlo_kind_get(${noun} LINE_JOINS line_joins)
+    norlo_columns(plain "${line_items}" columns)
+    set(joins "")
+    norlo_uses("${line_items}" g used)
+    if(used)
+        set(joins "LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No\n")
+    endif()
+    foreach(join IN LISTS line_joins)
+        string(APPEND joins "${join}\n")
+    endforeach()
+    norlo_kind_get(${noun} LINES line_table)
+    string(REGEX REPLACE "^[^_]*_" "" b_stem "${line_table}")
+    norlo_write(procedures/${prefix}_${noun}BFind.sql "${norlo_made_by}
+-- One ${type} document's lines for its edit window, in the order they were saved.
+-- :1 the document number.
+SELECT ${columns}
+FROM ${line_table} b
+${joins}WHERE b.${b_stem}_No = :1
+ORDER BY b.${b_stem}_ID
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}BFind:1")
+
+    # The printed form.
+    norlo_kind_get(${noun} PRINT print_items)
+    norlo_columns(plain "${print_items}" columns)
+    norlo_header_joins(${noun} "${print_items}" joins)
+    norlo_write(procedures/${prefix}_${noun}BList.sql "${norlo_made_by}
+-- The printed ${type} document: one row per line with its header. :1 the document number.
+SELECT ${columns}
+FROM ${header} a
+JOIN ${line_table} b ON b.${b_stem}_No = ${number}
+${joins}WHERE ${number} = :1
+ORDER BY b.${b_stem}_ID
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}BList:1")
+endfunction()
+
+function(norlo_signed sign expr out)
+    if(sign STREQUAL "+")
+        set(${out} "${expr}" PARENT_SCOPE)
+    elseif(sign STREQUAL "-")
+        if(expr MATCHES "^[A-Za-z0-9_.]+$")
+            set(${out} "-${expr}" PARENT_SCOPE)
+        else()
+            set(${out} "-(${expr})" PARENT_SCOPE)
+        endif()
+    else()
+        message(FATAL_ERROR "a sign is + or -, not ${sign}")
+    endif()
+endfunction()
+
+function(norlo_number expr out)
+    if(expr STREQUAL "0")
+        set(expr "CAST(0 AS DOUBLE PRECISION)")
+    endif()
+    set(${out} "${expr}" PARENT_SCOPE)
+endfunction()
+
+# FROM of a kind's line branches: the header, its lines, and what else text names.
+function(norlo_lines_from noun text partner_join out)
+    norlo_kind_get(${noun} HEADER header)
+    get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+    norlo_kind_default(${noun} NUMBER "a.@A_No" number)
+    set(from "FROM ${header} a")
+    norlo_kind_partner(${noun} partner partner_table partner_column)
+    if(partner_join STREQUAL "inner")
+        string(APPEND from "\nJOIN ${partner_table} ${partner} ON ${partner}.${partner_column} = a.${partner_column}")
+    endif()
+    if(lines)
+        string(REGEX REPLACE "^[^_]*_" "" b_stem "${lines}")
+        string(APPEND from "\nJOIN ${lines} b ON b.${b_stem}_No = ${number}")
+    endif()
+    if(partner_join STREQUAL "left")
+        norlo_uses("${text}" "${partner}" used)
+        if(used)
+            string(APPEND from "\nLEFT JOIN ${partner_table} ${partner} ON ${partner}.${partner_column} = a.${partner_column}")
+        endif()
+    endif()
+    norlo_uses("${text}" g used)
+    if(used)
+        string(APPEND from "\nLEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No")
+    endif()
+    set(${out} "${from}" PARENT_SCOPE)
+endfunction()
+
+function(norlo_union out)
+    list(JOIN ARGN "\nUNION ALL\n" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A partner's opening balance as the first movement of its balance view: on its date (none
+# given: before any range), what it owed less what it was owed.
+function(norlo_opening out alias partner date raises lowers)
+    set(${out} "SELECT CAST('期初余额' AS TEXT) AS T_TYPE,
+       COALESCE(o.${date}, CAST('1900-01-01' AS {date})) AS T_DATE,
+       CAST('' AS TEXT) AS T_NO,
+       ${alias}.${partner}_NO AS T_${partner}_No,
+       ${alias}.${partner}_Name AS T_${partner}_Name,
+       CAST(0 AS DOUBLE PRECISION) AS T_PPay,
+       o.${raises} - o.${lowers} AS T_RPay,
+       CAST(0 AS DOUBLE PRECISION) AS T_MPay
+FROM T001_${partner}SF o
+JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = o.${partner}_NO" PARENT_SCOPE)
+endfunction()
+
+function(norlo_kind_views)
+    get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
+    set(drops "DROP VIEW IF EXISTS V005_StockMovement;\nDROP VIEW IF EXISTS V005_SupplierAllGoods;
+DROP VIEW IF EXISTS V005_ClientSCList;\nDROP VIEW IF EXISTS V005_AccountBalance;
+DROP VIEW IF EXISTS V005_MoneyMovement;\nDROP VIEW IF EXISTS V005_AccountPayable;
+DROP VIEW IF EXISTS V005_ReceiveSList;\n")
+    set(creates "")
+    set(movements "")
+    set(dealings_Supplier "")
+    set(dealings_Client "")
+    norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
+    norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
+    set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
+       CAST('' AS TEXT) AS Money_No,
+       CAST('期初余额' AS TEXT) AS Money_Type,
+       CAST('1900-01-01' AS {date}) AS Money_Date,
+       ac.Account_ID AS Account_ID,
+       ac.Account_Start AS Money_Amount
+FROM T001_Account ac")
+    foreach(noun IN LISTS kinds)
+        get_property(type GLOBAL PROPERTY NORLO_KIND_${noun}_TYPE)
+        get_property(partner_name GLOBAL PROPERTY NORLO_KIND_${noun}_PARTNER)
+        norlo_kind_partner(${noun} partner partner_table partner_column)
+        norlo_kind_default(${noun} NUMBER "a.@A_No" number)
+        norlo_kind_default(${noun} DATE "a.@A_Date" date)
+        norlo_kind_default(${noun} QTY "b.@B_Qty" qty)
+        norlo_kind_default(${noun} PRICE "b.@B_DPrice" price)
+        norlo_kind_default(${noun} AMOUNT "b.@B_Amount" amount)
+        norlo_kind_default(${noun} _LINEID "b.@B_ID" line_id)
+
+        # Stock: one branch per side, the store and the sign of each.
+        norlo_kind_get(${noun} STOCK stock)
+        if(stock)
+            if(partner)
+                set(partner_name_expr "COALESCE(${partner}.${partner_name}_Name, '')")
+            else()
+                set(partner_name_expr "''")
+            endif()
+            set(branches "")
+            set(side 0)
+            list(LENGTH stock count)
+            while(side LESS count)
+                math(EXPR at "${side} + 1")
+                list(GET stock ${side} store)
+                list(GET stock ${at} sign)
+                math(EXPR side_no "${side} / 2")
+                norlo_signed(${sign} "${qty}" signed_qty)
+                norlo_signed(${sign} "${amount}" signed_amount)
+                set(select "SELECT '${noun}' AS Move_Kind,
+       ${line_id} AS Move_LineID,
+       ${side_no} AS Move_Side,
+       ${number} AS Move_No,
+       '${type}' AS Move_Type,
+       ${date} AS Move_Date,
+       ${store} AS Store_ID,
+       b.Goods_No AS Goods_No,
+       ${signed_qty} AS Move_Qty,
+       ${price} AS Move_Price,
+       ${signed_amount} AS Move_Amount,
+       ${partner_name_expr} AS Move_Partner")
+                get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+                if(NOT lines)
+                    string(REGEX REPLACE "(^|[^A-Za-z0-9_@])b\\." "\\1a." select "${select}")
+                endif()
+                norlo_lines_from(${noun} "${select}" left from)
+                list(APPEND branches "${select}\n${from}")
+                math(EXPR side "${side} + 2")
+            endwhile()
+            norlo_union(union ${branches})
+            string(APPEND drops "DROP VIEW IF EXISTS V005_Move_${noun};\n")
+            string(APPEND creates "-- ${type}: its stock movements.\nCREATE VIEW V005_Move_${noun} AS\n${union};\n\n")
+            list(APPEND movements "SELECT * FROM V005_Move_${noun}")
+        endif()
+
+        # The partner's goods lines.
+        get_property(dealings GLOBAL PROPERTY NORLO_KIND_${noun}_DEALINGS)
+        if(dealings)
+            norlo_signed(${dealings} "${qty}" signed_qty)
+            norlo_signed(${dealings} "${amount}" signed_amount)
+            set(extra "")
+            if(partner STREQUAL "c")
+                set(extra "\n       c.Client_FullName AS T_Client_FullName,")
+            endif()
+            set(select "SELECT CAST('${type}' AS TEXT) AS T_Type,
+       ${number} AS T_NO,
+       ${date} AS T_DATE,
+       ${partner}.${partner_name}_NO AS T_${partner_name}_No,
+       ${partner}.${partner_name}_Name AS T_${partner_name}_Name,${extra}
+       b.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       ${signed_qty} AS T_QTY,
+       ${price} AS T_DPrice,
+       ${signed_amount} AS T_AMOUNT")
+            norlo_lines_from(${noun} "${select}" inner from)
+            list(APPEND dealings_${partner_name} "${select}\n${from}")
+        endif()
+
+        # What the partner owes or is owed.
+        norlo_kind_get(${noun} BALANCE balance)
+        if(balance)
+            list(GET balance 0 ppay)
+            list(GET balance 1 rpay)
+            list(GET balance 2 mpay)
+            norlo_number("${ppay}" ppay)
+            norlo_number("${rpay}" rpay)
+            norlo_number("${mpay}" mpay)
+            norlo_kind_get(${noun} BALANCE_WHERE where)
+            norlo_kind_get(${noun} HEADER header)
+            set(select "SELECT CAST('${type}' AS TEXT), ${date}, ${number}, ${partner}.${partner_name}_NO,
+       ${partner}.${partner_name}_Name, ${ppay}, ${rpay}, ${mpay}
+FROM ${header} a
+JOIN ${partner_table} ${partner} ON ${partner}.${partner_column} = a.${partner_column}")
+            if(where)
+                string(APPEND select "\nWHERE ${where}")
+            endif()
+            list(APPEND balance_${partner_name} "${select}")
+        endif()
+
+        # Money: one branch per account.
+        norlo_kind_get(${noun} MONEY money_pairs)
+        if(money_pairs)
+            norlo_kind_get(${noun} MONEY_WHERE where)
+            norlo_kind_get(${noun} HEADER header)
+            list(LENGTH money_pairs count)
+            set(at 0)
+            while(at LESS count)
+                math(EXPR next "${at} + 1")
+                list(GET money_pairs ${at} account)
+                list(GET money_pairs ${next} signed)
+                set(select "SELECT CAST('${noun}' AS TEXT), ${number}, CAST('${type}' AS TEXT), ${date},
+       ${account}, ${signed}
+FROM ${header} a")
+                if(where)
+                    string(APPEND select "\nWHERE ${where}")
+                endif()
+                list(APPEND money "${select}")
+                math(EXPR at "${at} + 2")
+            endwhile()
+        endif()
+    endforeach()
+
+    norlo_union(union ${movements})
+    string(APPEND creates "-- Every stock movement: a row per line and store side.
+CREATE VIEW V005_StockMovement AS\n${union};\n\n")
+
+    if(NOT dealings_Supplier)
+        set(dealings_Supplier "SELECT CAST(NULL AS TEXT) AS T_Type, CAST(NULL AS TEXT) AS T_NO,
+       CAST(NULL AS {date}) AS T_DATE, s.Supplier_NO AS T_Supplier_No,
+       s.Supplier_Name AS T_Supplier_Name, CAST(NULL AS TEXT) AS T_Goods_No,
+       CAST(NULL AS TEXT) AS T_Goods_Name, CAST(NULL AS TEXT) AS T_Goods_Spec,
+       CAST(NULL AS TEXT) AS T_Goods_Unit, CAST(NULL AS DOUBLE PRECISION) AS T_QTY,
+       CAST(NULL AS DOUBLE PRECISION) AS T_DPrice, CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Supplier s
+WHERE 1 = 0")
+    endif()
+    if(NOT dealings_Client)
+        set(dealings_Client "SELECT CAST(NULL AS TEXT) AS T_Type, CAST(NULL AS TEXT) AS T_NO,
+       CAST(NULL AS {date}) AS T_DATE, c.Client_NO AS T_Client_No,
+       c.Client_Name AS T_Client_Name, c.Client_FullName AS T_Client_FullName,
+       CAST(NULL AS TEXT) AS T_Goods_No, CAST(NULL AS TEXT) AS T_Goods_Name,
+       CAST(NULL AS TEXT) AS T_Goods_Spec, CAST(NULL AS TEXT) AS T_Goods_Unit,
+       CAST(NULL AS DOUBLE PRECISION) AS T_QTY, CAST(NULL AS DOUBLE PRECISION) AS T_DPrice,
+       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Client c
+WHERE 1 = 0")
+    endif()
+    norlo_union(union ${dealings_Supplier})
+    string(APPEND creates "-- One row per goods line of a supplier's documents.
+CREATE VIEW V005_SupplierAllGoods AS\n${union};\n\n")
+    norlo_union(union ${dealings_Client})
+    string(APPEND creates "-- One row per goods line of a client's documents.
+CREATE VIEW V005_ClientSCList AS\n${union};\n\n")
+    norlo_union(union ${balance_Supplier})
+    string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay
+-- lower it; the opening balance on its date (none given: before any range).
+CREATE VIEW V005_AccountPayable AS\n${union};\n\n")
+    norlo_union(union ${balance_Client})
+    string(APPEND creates "-- What a client owes the firm, one row per movement, as the payables.
+CREATE VIEW V005_ReceiveSList AS\n${union};\n\n")
+    norlo_union(union ${money})
+    string(APPEND creates "-- Every movement of money: an account's opening amount, and each document's signed amount on
+-- the account it names (in +, out -).
+CREATE VIEW V005_MoneyMovement AS\n${union};\n
+-- Each account's balance now.
+CREATE VIEW V005_AccountBalance AS
+SELECT ac.Account_ID, ac.Account_Name,
+       (SELECT COALESCE(SUM(m.Money_Amount), 0) FROM V005_MoneyMovement m
+        WHERE m.Account_ID = ac.Account_ID) AS Account_Balance
+FROM T001_Account ac;\n")
+    norlo_write(views/kinds.sql "${norlo_made_by}
+-- The union views of the document kinds, made again whenever this text changes.
+${drops}
+${creates}")
+endfunction()
+
+# The C++ table: each kind's directions and the procedures the build checks.
+function(norlo_kind_table)
+    get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
+    set(rows "")
+    foreach(noun IN LISTS kinds)
+        get_property(type GLOBAL PROPERTY NORLO_KIND_${noun}_TYPE)
+        get_property(stock GLOBAL PROPERTY NORLO_KIND_${noun}_STOCK)
+        get_property(cost GLOBAL PROPERTY NORLO_KIND_${noun}_COST)
+        get_property(dealings GLOBAL PROPERTY NORLO_KIND_${noun}_DEALINGS)
+        get_property(balance GLOBAL PROPERTY NORLO_KIND_${noun}_BALANCE)
+        get_property(money GLOBAL PROPERTY NORLO_KIND_${noun}_MONEY)
+        get_property(partner GLOBAL PROPERTY NORLO_KIND_${noun}_PARTNER)
+        set(signs "")
+        set(at 1)
+        list(LENGTH stock count)
+        while(at LESS count)
+            list(GET stock ${at} sign)
+            list(APPEND signs "${sign}1")
+            math(EXPR at "${at} + 2")
+        endwhile()
+        list(LENGTH signs side_count)
+        if(side_count GREATER 2)
+            message(FATAL_ERROR "kind ${noun}: a line moves goods in two stores at most")
+        endif()
+        list(JOIN signs ", " signs)
+        set(cost_sign 0)
+        if(cost AND signs)
+            list(GET stock 1 sign)
+            set(cost_sign "${sign}1")
+        endif()
+        set(dealings_sign 0)
+        if(dealings)
+            set(dealings_sign "${dealings}1")
+        endif()
+        set(has_balance false)
+        if(balance)
+            set(has_balance true)
+        endif()
+        set(has_money false)
+        if(money)
+            set(has_money true)
+        endif()
+        string(APPEND rows "    {\"${noun}\", \"${type}\", \"${partner}\", {${signs}}, ${side_count}, ${cost_sign}, ${dealings_sign}, ${has_balance}, ${has_money}},\n")
+    endforeach()
+    get_property(calls GLOBAL PROPERTY NORLO_KIND_CALLS)
+    set(procedures "")
+    foreach(call IN LISTS calls)
+        string(REPLACE ":" ";" call "${call}")
+        list(GET call 0 name)
+        list(GET call 1 count)
+        string(APPEND procedures "    {\"${name}\", ${count}},\n")
+    endforeach()
+    norlo_write(book/documentkinds_table.inc "// Made by the build from book/kinds/kinds.cmake.
+// clang-format off
+const KindRow Kinds[] = {
+${rows}};
+const ProcedureRow Procedures[] = {
+${procedures}};
+// clang-format on
+")
+endfunction()
+
+set_property(GLOBAL PROPERTY NORLO_KIND_FILES_MADE "")
+set_property(GLOBAL PROPERTY NORLO_KIND_CALLS "")
+include(${NORLO_KINDS_TABLE})
+get_property(norlo_kinds GLOBAL PROPERTY NORLO_KINDS)
+foreach(noun IN LISTS norlo_kinds)
+    norlo_kind_procedures(${noun})
+endforeach()
+norlo_kind_views()
+norlo_kind_table()
+get_property(NORLO_KIND_FILES GLOBAL PROPERTY NORLO_KIND_FILES_MADE)

@@ -1,0 +1,178 @@
+# The book's table of document kinds: one row (one document_kind call) per kind. The build
+# makes from it (generate.cmake) the kind's list and find procedures, its branches of the
+# union views (stock movements, money movements, payables and receivables, a partner's goods
+# lines) and the C++ table of directions the save's cost rule reads (book/documentkinds.h).
+# Tables stay migrations: a row names the columns its tables have.
+#
+#   document_kind(<Noun>
+#     TYPE text              document type shown in the views (T_TYPE, Move_Type)
+#     HEADER table           header table; its stem (T002_ReceivingNoteA: ReceivingNoteA) is @A
+#     LINES table            line table joined by b.@B_No = a.@A_No; none: a header-only kind
+#     PARTNER Supplier|Client  joined as s (T001_Supplier) or c (T001_Client) on <Partner>_NO
+#     NUMBER expr            the document number (a.@A_No)
+#     DATE expr              the document date (a.@A_Date)
+#     PROCEDURES prefix      makes <prefix>_<Noun>AList, AFind, and with LINES BFind, BList
+#     NO_RANGE               the list reads no date range: :1 field, :2 text
+#     LIST columns...        the list's columns; a joined name (s., st., p., ac.) never null,
+#                            a.@A_CHECK as 已审/未审
+#     SEARCH columns...      the search fields in the order of their index
+#     LINE_FIND columns...   the lines for the edit window, LINE_JOINS more joins of b
+#     PRINT columns...       the printed form's rows
+#     STOCK store sign ...   each store the lines move goods into (+) or out of (-), one side
+#                            each: a transfer names two
+#     QTY, PRICE, AMOUNT     of a stock line (b.@B_Qty, b.@B_DPrice, b.@B_Amount)
+#     COST                   the moving-average cost follows the first store's sign
+#     DEALINGS sign          the partner's goods lines, with this sign
+#     BALANCE ppay rpay mpay what the partner owes or is owed: T_RPay raises it, T_PPay and
+#                            T_MPay lower it; BALANCE_WHERE narrows
+#     MONEY account amount ...  each account the document moves money on, signed amount;
+#                            MONEY_WHERE narrows
+#   )
+# Aliases: a header, b line, g goods, st store, p pay type, ac account.
+
+document_kind(InitialStorage
+    TYPE 库存初始化
+    HEADER T001_InitialStorage
+    NUMBER "''"
+    STOCK a.Store_ID +
+    PRICE a.InitialStorage_Cost)
+
+document_kind(StoreOEntry
+    TYPE 其它入库
+    HEADER T004_StoreOEntryA LINES T004_StoreOEntryB
+    STOCK a.Store_ID +
+    PRICE b.@B_Price)
+
+document_kind(StoreEOut
+    TYPE 其他出库
+    HEADER T004_StoreEOutA LINES T004_StoreEOutB
+    STOCK a.Store_ID -
+    PRICE b.@B_Price)
+
+document_kind(PurchaseOrder
+    TYPE 采购订单
+    HEADER T002_PurchaseOrderA LINES T002_PurchaseOrderB
+    PARTNER Supplier
+    PROCEDURES P002
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.@A_Addr a.@A_Delivery
+         a.@A_Discount a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark a.@A_CHECK
+         a.Upd_User a.Upd_Date
+    SEARCH a.@A_No s.Supplier_Name
+    LINE_FIND b.@B_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit
+              b.@B_Qty b.@B_Discount b.@B_dPrice b.@B_OPrice b.@B_Amount b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
+          s.Supplier_Fax s.Supplier_Addr a.@A_Addr a.@A_Delivery a.@A_Discount a.@A_SumQty
+          a.@A_Amount a.@A_Executive a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No
+          g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_dPrice
+          b.@B_OPrice b.@B_Amount b.@B_Remark)
+
+document_kind(ReceivingNote
+    TYPE 采购收货
+    HEADER T002_ReceivingNoteA LINES T002_ReceivingNoteB
+    PARTNER Supplier
+    PROCEDURES P002
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.Store_ID st.Store_Name
+         a.@A_Note a.@A_NoteNo a.@A_PayDay a.@A_Discount a.@A_SumQty a.@A_Amount
+         a.@A_Executive a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No s.Supplier_Name
+    LINE_FIND b.@B_ID b.PurchaseOrderB_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+              g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_OPrice b.@B_Amount b.@B_nos
+              b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
+          s.Supplier_Addr st.Store_Name a.@A_Note a.@A_NoteNo a.@A_PayDay a.@A_Discount
+          a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark a.Upd_User g.Goods_BarCode
+          b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice
+          b.@B_OPrice b.@B_Amount b.@B_nos b.@B_Remark
+    STOCK a.Store_ID +
+    COST
+    DEALINGS +
+    BALANCE 0 a.@A_Amount 0)
+
+# A return set off against the account (冲抵往来) lowers the payable; one refunded in cash
+# (退还现款) brings the money back instead.
+document_kind(PurchaseReturn
+    TYPE 采购退货
+    HEADER T002_PurchaseReturnA LINES T002_PurchaseReturnB
+    PARTNER Supplier
+    PROCEDURES P002
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.Store_ID st.Store_Name
+         a.@A_Note a.@A_Type a.PayType_ID p.PayType_Name a.Account_ID ac.Account_Name
+         a.@A_TicketNo a.@A_Discount a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark
+         "CASE WHEN a.@A_Off = 1 THEN '已结' ELSE '' END AS @A_Off" a.@A_CHECK a.Upd_User
+         a.Upd_Date
+    SEARCH a.@A_No st.Store_Name s.Supplier_Name p.PayType_Name
+    LINE_FIND b.@B_ID b.ReceivingNoteB_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+              g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_OPrice b.@B_Amount b.@B_nos
+              b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
+          s.Supplier_Addr st.Store_Name a.@A_Note a.@A_Type p.PayType_Name ac.Account_Name
+          a.@A_TicketNo a.@A_Discount a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark
+          a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_DPrice b.@B_OPrice b.@B_Amount b.@B_nos b.@B_Remark
+    STOCK a.Store_ID -
+    COST
+    DEALINGS -
+    BALANCE 0 -a.@A_Amount 0
+    BALANCE_WHERE "a.@A_Type <> '退还现款'"
+    MONEY a.Account_ID a.@A_Amount
+    MONEY_WHERE "a.@A_Type = '退还现款'")
+
+# A cash purchase raises the payable and settles it at once.
+document_kind(CashOrder
+    TYPE 现金采购
+    HEADER T002_CashOrderA LINES T002_CashOrderB
+    PARTNER Supplier
+    PROCEDURES P002
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.Store_ID st.Store_Name
+         a.PayType_ID p.PayType_Name a.Account_ID ac.Account_Name a.@A_NoteNo a.@A_Discount
+         a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No s.Supplier_Name
+    LINE_FIND b.@B_ID b.PurchaseOrderB_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+              g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_OPrice b.@B_Amount
+              b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
+          s.Supplier_Addr st.Store_Name p.PayType_Name ac.Account_Name a.@A_NoteNo
+          a.@A_Discount a.@A_SumQty a.@A_Amount a.@A_Executive a.@A_Remark a.Upd_User
+          g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_DPrice b.@B_OPrice b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID +
+    COST
+    DEALINGS +
+    BALANCE 0 a.@A_Amount a.@A_Amount
+    MONEY a.Account_ID -a.@A_Amount)
+
+# A payment settles the amounts of its lines (a return's line, negative, takes back what the
+# return lowered); the money leaving the account is what was actually paid.
+document_kind(Payment
+    TYPE 采购付款
+    HEADER T002_PaymentA LINES T002_PaymentB
+    PARTNER Supplier
+    PROCEDURES P002
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.PayType_ID p.PayType_Name
+         a.Account_ID ac.Account_Name a.@A_NoteNo a.@A_APay a.@A_DPay a.@A_Executive
+         a.paymentA_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No s.Supplier_Name
+    LINE_FIND b.@B_ID b.ReceivingNoteB_No b.@B_Money b.@B_Payed b.@B_unPay b.@B_APay
+              b.@B_Discount b.@B_DPay
+              "COALESCE(r.ReceivingNoteA_Remark, t.PurchaseReturnA_Remark) AS ReceivingNoteA_Remark"
+    LINE_JOINS "LEFT JOIN T002_ReceivingNoteA r ON r.ReceivingNoteA_No = b.ReceivingNoteB_No"
+               "LEFT JOIN T002_PurchaseReturnA t ON t.PurchaseReturnA_No = b.ReceivingNoteB_No"
+    PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
+          s.Supplier_Addr p.PayType_Name ac.Account_Name a.@A_NoteNo a.@A_APay a.@A_DPay
+          a.@A_Executive a.paymentA_Remark a.Upd_User b.ReceivingNoteB_No b.@B_Money b.@B_Payed
+          b.@B_unPay b.@B_APay b.@B_Discount b.@B_DPay
+    BALANCE 0 0 "(SELECT COALESCE(SUM(l.@B_APay), 0) FROM @LINES l WHERE l.@B_No = a.@A_No)"
+    MONEY a.Account_ID -a.@A_DPay)
+
+document_kind(PriorPay
+    TYPE 采购预付
+    HEADER T002_PriorPayA
+    PARTNER Supplier
+    PROCEDURES P002
+    NO_RANGE
+    LIST a.@A_ID a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name a.PayType_ID p.PayType_Name
+         a.Account_ID ac.Account_Name a.@A_Pay a.@A_Note a.@A_Executive a.@A_Remark a.@A_CHECK
+         a.Upd_User a.Upd_Date
+    SEARCH a.@A_No s.Supplier_Name p.PayType_Name
+    BALANCE a.@A_Pay 0 0
+    MONEY a.Account_ID -a.@A_Pay)

@@ -1,0 +1,577 @@
+#include "support/testmain.h"
+
+#include "book/book.h"
+#include "book/documentkinds.h"
+#include "platform/sql/engine.h"
+#include "support/testengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The procedures of the build before the table of kinds, kept as they were.
+QString before(const QString &name)
+{
+    return readFile(QStringLiteral(NORLO_SOURCE_DIR "/tests/book/kinds_before/%1.sql").arg(name));
+}
+
+// Runs procedure text as sql::callProcedure runs a procedure's file: its :N bound in order.
+QSqlQuery runText(const QSqlDatabase &db, const QString &text, const QVariantList &args)
+{
+    QSqlQuery last(db);
+    for (const QString &statement : sql::splitStatements(sql::translate(db, text))) {
+        static const QRegularExpression placeholder(QStringLiteral(":(\\d+)"));
+        QVariantList params;
+        QString bound;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch &m : placeholder.globalMatch(statement)) {
+            bound += statement.mid(at, m.capturedStart() - at) + u'?';
+            params.append(args.value(m.captured(1).toInt() - 1));
+            at = m.capturedEnd();
+        }
+        bound += statement.mid(at);
+        last = sql::exec(db, bound, params);
+    }
+    return last;
+}
+
+// The rows a query returns, its column names first, every value as text.
+QList<QStringList> rowsOf(QSqlQuery query)
+{
+    QList<QStringList> rows;
+    QStringList names;
+    for (int i = 0; i < query.record().count(); ++i) {
+        names.append(query.record().fieldName(i).toLower());
+    }
+    rows.append(names);
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = query.value(i);
+            row.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<QStringList> rows(const QSqlDatabase &db, const QString &statement,
+                        const QVariantList &params = {})
+{
+    return rowsOf(sql::exec(db, statement, params));
+}
+
+QList<QStringList> procedureRows(const QSqlDatabase &db, const QString &name,
+                                 const QVariantList &args)
+{
+    return rowsOf(sql::callProcedure(db, name, args));
+}
+
+struct Kind
+{
+    const char *noun;
+    bool lines;
+    bool goods; // its lines carry goods
+    bool range; // its list reads a date range
+    int fields; // its list's search fields
+};
+
+const Kind PurchasingKinds[] = {
+    {"PurchaseOrder", true, true, true, 2},  {"ReceivingNote", true, true, true, 2},
+    {"PurchaseReturn", true, true, true, 4}, {"CashOrder", true, true, true, 2},
+    {"Payment", true, false, true, 2},       {"PriorPay", false, false, false, 3},
+};
+
+// Texts that a search must take as they are.
+const char *const Numbers[] = {"%1", "_2", "'3", "!4", "货5"};
+
+} // namespace
+
+class TestDocumentKinds : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    sql::Engine *m_engine = nullptr;
+
+    // A book with every purchasing kind's documents whose numbers and names hold the texts a
+    // search must take as they are.
+    static void addDocuments(const QSqlDatabase &db)
+    {
+        sql::exec(db, "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name) "
+                      "VALUES (91, 'S%9', '百%_供应'), (92, 'S_9', 'O''Neil!'), "
+                      "(93, 's!9', '华丰 abc')");
+        sql::exec(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (9, '特%仓_')");
+        sql::exec(db, "INSERT INTO T001_PayType (PayType_ID, PayType_Name) VALUES (9, '票''!')");
+        const QStringList suppliers{"S%9", "S_9", "s!9", "S001", "NONE"};
+        int id = 100;
+        for (const Kind &kind : PurchasingKinds) {
+            const QString noun = QLatin1String(kind.noun);
+            const QString a = noun + u'A';
+            const QString b = noun + u'B';
+            const bool payments = noun == QLatin1String("Payment");
+            const bool priced = noun == QLatin1String("PurchaseReturn") ||
+                                noun == QLatin1String("CashOrder") || payments ||
+                                noun == QLatin1String("PriorPay");
+            for (int i = 0; i < 5; ++i) {
+                ++id;
+                const QString number = noun.left(2).toUpper() + QLatin1String(Numbers[i]);
+                QStringList columns{a + "_ID", a + "_No", a + "_Date", "Supplier_NO"};
+                QVariantList values{id, number, QStringLiteral("2024-05-0%1").arg(i + 1),
+                                    suppliers.at(i)};
+                if (noun != QLatin1String("PurchaseOrder") && !payments &&
+                    noun != QLatin1String("PriorPay")) {
+                    columns << "Store_ID";
+                    values << (i % 2 ? 9 : 1);
+                }
+                if (priced) {
+                    columns << "PayType_ID"
+                            << "Account_ID";
+                    values << (i % 2 ? 9 : 1) << (i % 3);
+                }
+                if (noun == QLatin1String("PurchaseReturn")) {
+                    columns << a + "_Type" << a + "_Off";
+                    values << (i % 2 ? "退还现款" : "冲抵往来") << i % 2;
+                }
+                if (i == 4) {
+                    columns << a + "_CHECK";
+                    values << 1;
+                }
+                QStringList marks;
+                marks.fill(QStringLiteral("?"), columns.size());
+                sql::exec(db,
+                          QStringLiteral("INSERT INTO T002_%1 (%2) VALUES (%3)")
+                              .arg(a, columns.join(u','), marks.join(u',')),
+                          values);
+                if (!kind.lines) {
+                    continue;
+                }
+                for (int line = 0; line < 2; ++line) {
+                    if (kind.goods) {
+                        sql::exec(db,
+                                  QStringLiteral("INSERT INTO T002_%1 (%1_ID, %1_No, Goods_No, "
+                                                 "%1_Qty, %1_Amount) VALUES (?, ?, ?, ?, ?)")
+                                      .arg(b),
+                                  {id * 10 + line, number, line ? "S02" : "W01", 3 + line,
+                                   12.5 * (line + 1)});
+                    } else {
+                        sql::exec(db,
+                                  "INSERT INTO T002_PaymentB (PaymentB_ID, PaymentB_No, "
+                                  "ReceivingNoteB_No, PaymentB_APay, PaymentB_DPay) "
+                                  "VALUES (?, ?, ?, ?, ?)",
+                                  {id * 10 + line, number,
+                                   line ? "RP-202403080001" : "RN-202402260001", 10 + line, 9});
+                    }
+                }
+            }
+        }
+    }
+
+    static void runSeeds(const QSqlDatabase &db)
+    {
+        const QDir seeds(QStringLiteral(":/book/seed"));
+        for (const QString &entry :
+             seeds.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            sql::runScript(db, readFile(seeds.filePath(entry)));
+        }
+    }
+
+    // Everything a reader of stock, cost, payables and the partner pages sees.
+    static QList<QList<QStringList>> figures(const QSqlDatabase &db)
+    {
+        const QVariantList year{"2024-01-01", "2024-12-31"};
+        QList<QList<QStringList>> all;
+        all << rows(db, "SELECT Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
+                        "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
+                        "Ledger_Partner FROM T005_StockLedger ORDER BY Ledger_Kind, "
+                        "Ledger_LineID")
+            << rows(db, "SELECT Goods_No, Store_ID, SUM(Ledger_Qty) FROM T005_StockLedger "
+                        "GROUP BY Goods_No, Store_ID ORDER BY Goods_No, Store_ID")
+            << rows(db, "SELECT Goods_No, Goods_Cost FROM T001_Goods ORDER BY Goods_No")
+            << rows(db, "SELECT * FROM V005_StoreGoodsID_Qty ORDER BY Goods_No")
+            << rows(db, "SELECT * FROM V005_AccountPayable ORDER BY T_Supplier_No, T_DATE, "
+                        "T_TYPE, T_NO")
+            << rows(db, "SELECT * FROM V005_ReceiveSList ORDER BY T_Client_No, T_DATE")
+            << rows(db, "SELECT * FROM V005_SupplierAllGoods ORDER BY T_Supplier_No, T_DATE, "
+                        "T_NO, T_Goods_No, T_QTY")
+            << procedureRows(db, "P005_AccPayCount", year + QVariantList{"-1", ""})
+            << procedureRows(db, "P005_AccPayCount", year + QVariantList{"0", "五金"})
+            << procedureRows(db, "P005_ReceiveSL", year + QVariantList{"-1", ""})
+            << procedureRows(db, "P005_SupplierAllGoods", year + QVariantList{"-1", ""})
+            << procedureRows(db, "P005_ClientSCList", year + QVariantList{"-1", ""})
+            << procedureRows(db, "P005_StoreGoodsAll", {"-1", ""})
+            << procedureRows(db, "P005_StoreGoodsAll", {"4", "供"});
+        return all;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        auto engine = testengine::make(m_dir->filePath("data"));
+        m_engine = engine.get();
+        sql::setEngine(std::move(engine));
+    }
+
+    void cleanup()
+    {
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        sql::setEngine(nullptr);
+        delete m_dir;
+    }
+
+    // The procedures made from the table return what the hand-written ones returned, for
+    // every search field and the texts a search must take as they are.
+    void generatedProceduresReturnWhatTheHandWrittenOnesDid()
+    {
+        m_engine->create("D01");
+        const QSqlDatabase db = book::openBook("D01");
+        runSeeds(db);
+        addDocuments(db);
+        const QStringList texts{"%",  "_",   "'",   "!",   "货",  "",    "x",
+                                "S%", "百%", "O'N", "票'", "ABC", "特%", "2"};
+        const QStringList fields{"-1", "0", "1", "2", "3", "9"};
+        int compared = 0;
+        for (const Kind &kind : PurchasingKinds) {
+            const QString noun = QLatin1String(kind.noun);
+            const QString list = QStringLiteral("P002_%1AList").arg(noun);
+            for (const QString &field : fields) {
+                for (const QString &text : texts) {
+                    QList<QVariantList> argumentSets;
+                    if (kind.range) {
+                        argumentSets << QVariantList{"2024-01-01", "2024-12-31", field, text}
+                                     << QVariantList{"2024-05-02", "2024-05-03", field, text};
+                    } else {
+                        argumentSets << QVariantList{field, text};
+                    }
+                    for (const QVariantList &args : std::as_const(argumentSets)) {
+                        const auto old = rowsOf(runText(db, before(list), args));
+                        QCOMPARE(procedureRows(db, list, args), old);
+                        compared += old.size() - 1;
+                    }
+                }
+            }
+            QSqlQuery ids =
+                sql::exec(db, QStringLiteral("SELECT %1A_ID, %1A_No FROM T002_%1A").arg(noun));
+            while (ids.next()) {
+                const QString find = QStringLiteral("P002_%1AFind").arg(noun);
+                QCOMPARE(procedureRows(db, find, {ids.value(0)}),
+                         rowsOf(runText(db, before(find), {ids.value(0)})));
+                if (!kind.lines) {
+                    continue;
+                }
+                for (const char *suffix : {"BFind", "BList"}) {
+                    const QString name = QStringLiteral("P002_%1%2").arg(noun, suffix);
+                    const auto old = rowsOf(runText(db, before(name), {ids.value(1)}));
+                    QCOMPARE(procedureRows(db, name, {ids.value(1)}), old);
+                    compared += old.size() - 1;
+                }
+            }
+        }
+        // The cases found rows, not only empty lists.
+        QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
+    }
+
+    // A book of the build before the table of kinds (its scripts, its ledger, every purchasing
+    // kind, opening stock and the other entries and issues of splits, assemblies and
+    // unpacking) shows the same stock, cost, payables and partner pages once upgraded, and
+    // again once its ledger is made anew from the generated views.
+    void aBookOfThePreviousBuildShowsTheSameFigures()
+    {
+        m_engine->create("D01");
+        QList<QList<QStringList>> old;
+        {
+            sql::ScopedConnection made("D01");
+            const QSqlDatabase db = made.db();
+            book::migrate(db, book::Schema::Book, 90);
+            runSeeds(db);
+            addDocuments(db);
+            sql::runScript(db, "INSERT INTO T004_StoreOEntryA (StoreOEntryA_ID, StoreOEntryA_Date, "
+                               "StoreOEntryA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
+                               "INSERT INTO T004_StoreOEntryB (StoreOEntryB_ID, StoreOEntryB_No, "
+                               "Goods_No, StoreOEntryB_Qty, StoreOEntryB_Price, "
+                               "StoreOEntryB_Amount) VALUES (1, 'CF-1', 'W01', 24, 0.5, 12);"
+                               "INSERT INTO T004_StoreEOutA (StoreEOutA_ID, StoreEOutA_Date, "
+                               "StoreEOutA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
+                               "INSERT INTO T004_StoreEOutB (StoreEOutB_ID, StoreEOutB_No, "
+                               "Goods_No, StoreEOutB_Qty, StoreEOutB_Price, StoreEOutB_Amount) "
+                               "VALUES (1, 'CF-1', 'S02', 2, 6, 12)");
+            runText(db, before("P005_StockLedgerRebuild"), {});
+            old = figures(db);
+            QVERIFY(old.first().size() > 20);
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(book::schemaVersion(db, book::Schema::Book),
+                 book::latestVersion(book::Schema::Book));
+        const QList<QList<QStringList>> upgraded = figures(db);
+        for (int i = 0; i < old.size(); ++i) {
+            QCOMPARE(upgraded.at(i), old.at(i));
+        }
+        QCOMPARE(
+            sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
+            0);
+        sql::callProcedure(db, "P005_StockLedgerRebuild");
+        const QList<QList<QStringList>> rebuilt = figures(db);
+        for (int i = 0; i < old.size(); ++i) {
+            QCOMPARE(rebuilt.at(i), old.at(i));
+        }
+    }
+
+    // An upgrade stopped where the views are made (a table stands under a view's name) keeps
+    // the scripts it ran and every row; the next open makes the views.
+    void anUpgradeStoppedAtTheViewsIsFinishedAtTheNextOpen()
+    {
+        m_engine->create("D01");
+        int ledgerRows = 0;
+        {
+            sql::ScopedConnection made("D01");
+            book::migrate(made.db(), book::Schema::Book, 90);
+            runSeeds(made.db());
+            runText(made.db(), before("P005_StockLedgerRebuild"), {});
+            ledgerRows = sql::scalar(made.db(), "SELECT COUNT(*) FROM T005_StockLedger").toInt();
+            QVERIFY(ledgerRows > 0);
+            sql::exec(made.db(), "CREATE TABLE V005_AccountBalance (x INTEGER)");
+        }
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D01", "first"));
+        QSqlDatabase::removeDatabase("first");
+        {
+            sql::ScopedConnection stopped("D01");
+            QCOMPARE(book::schemaVersion(stopped.db(), book::Schema::Book),
+                     book::latestVersion(book::Schema::Book));
+            QCOMPARE(sql::scalar(stopped.db(), "SELECT COUNT(*) FROM T005_StockLedger "
+                                               "WHERE Ledger_Side = 0")
+                         .toInt(),
+                     ledgerRows);
+            sql::exec(stopped.db(), "DROP TABLE V005_AccountBalance");
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(sql::scalar(db, "SELECT Account_Balance FROM V005_AccountBalance "
+                                 "WHERE Account_ID = 1")
+                     .toDouble(),
+                 4880.0);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt(), ledgerRows);
+    }
+
+    // The demonstration book's accounts: each opening amount, less the cash purchase (现金, 120)
+    // and the payment's actual amount (银行, 966) and the prepayment (银行, 500) paid from them.
+    void accountBalancesOfTheDemonstrationBook()
+    {
+        const QString file =
+            QDir(QStringLiteral(NORLO_PROGRAM_DIR)).filePath(book::SampleBookTemplate);
+        book::restoreBackup(*m_engine, file, "D01", {}, false);
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(rows(db, "SELECT Account_ID, Account_Balance FROM V005_AccountBalance "
+                          "ORDER BY Account_ID"),
+                 (QList<QStringList>{{"account_id", "account_balance"},
+                                     {"1", "4880"},
+                                     {"2", "118534"},
+                                     {"3", "30000"}}));
+        // A return refunded in cash brings its amount back; one set off against the account
+        // moves no money.
+        sql::exec(db, "UPDATE T002_PurchaseReturnA SET PurchaseReturnA_Type = '退还现款', "
+                      "Account_ID = 3");
+        QCOMPARE(sql::scalar(db, "SELECT Account_Balance FROM V005_AccountBalance "
+                                 "WHERE Account_ID = 3")
+                     .toDouble(),
+                 30064.0);
+        QCOMPARE(rows(db, "SELECT Money_Kind, Money_No, Money_Type, Account_ID, Money_Amount "
+                          "FROM V005_MoneyMovement WHERE Money_Kind <> 'Account' "
+                          "ORDER BY Money_Date"),
+                 (QList<QStringList>{
+                     {"money_kind", "money_no", "money_type", "account_id", "money_amount"},
+                     {"PurchaseReturn", "RP-202403080001", "采购退货", "3", "64"},
+                     {"CashOrder", "CO-202403100001", "现金采购", "1", "-120"},
+                     {"Payment", "PM-202403150001", "采购付款", "2", "-966"},
+                     {"PriorPay", "PP-202403200001", "采购预付", "2", "-500"}}));
+    }
+
+    // The opening balances the reports read: a partner's balance carried into a range, and a
+    // goods' stock before it.
+    void openingBalancesBeforeARange()
+    {
+        const QString file =
+            QDir(QStringLiteral(NORLO_PROGRAM_DIR)).filePath(book::SampleBookTemplate);
+        book::restoreBackup(*m_engine, file, "D01", {}, false);
+        const QSqlDatabase db = book::openBook("D01");
+        const auto count = [&](const char *procedure, const QVariant &start, const char *partner) {
+            return sql::callProcedure(db, procedure, {start, "2024-12-31", 0, partner});
+        };
+        // Each supplier's carried balance is the sum of its movements dated before the start,
+        // as P005_AccPayCount carries it; a time of day on the start is not read.
+        for (const char *start : {"2024-01-01", "2024-03-09", "2024-03-15", "2024-03-16",
+                                  "2024-03-15 18:00:00", "2025-01-01"}) {
+            QSqlQuery sums =
+                sql::callProcedure(db, "P005_AccPayCount",
+                                   {QString::fromLatin1(start).left(10), "2025-12-31", "-1", ""});
+            while (sums.next()) {
+                QSqlQuery one =
+                    count("P005_AccountPayableSum", start, qPrintable(sums.value(0).toString()));
+                QVERIFY(one.next());
+                QCOMPARE(one.value(0).toDouble(), sums.value(2).toDouble());
+            }
+            QSqlQuery clients =
+                sql::callProcedure(db, "P005_ReceiveSL",
+                                   {QString::fromLatin1(start).left(10), "2025-12-31", "-1", ""});
+            while (clients.next()) {
+                QSqlQuery one =
+                    count("P005_ReceiveSListSum", start, qPrintable(clients.value(0).toString()));
+                QVERIFY(one.next());
+                QCOMPARE(one.value(0).toDouble(), clients.value(2).toDouble());
+            }
+        }
+        QSqlQuery none = count("P005_AccountPayableSum", "2024-12-31", "NO-SUCH");
+        QVERIFY(none.next());
+        QCOMPARE(none.value(0).toDouble(), 0.0);
+
+        // The goods' stock before the start bound, over every store, from the ledger.
+        const auto opening = [&](const QVariant &start, const char *goods) {
+            QSqlQuery row =
+                sql::callProcedure(db, "P005_StoreGoodsList1", {start, "2024-12-31", 0, goods});
+            return row.next() ? QStringList{row.value(0).toString(), row.value(1).toString()}
+                              : QStringList{};
+        };
+        QSqlQuery goods = sql::exec(db, "SELECT DISTINCT Goods_No FROM T005_StockLedger");
+        while (goods.next()) {
+            const QString number = goods.value(0).toString();
+            for (const char *start : {"2024-01-01", "2024-03-08", "2024-03-09", "2030-01-01"}) {
+                QSqlQuery expected = sql::exec(
+                    db,
+                    "SELECT COALESCE(SUM(Ledger_Qty), 0), COALESCE(SUM(Ledger_Amount), 0) "
+                    "FROM T005_StockLedger WHERE Goods_No = ? AND Ledger_Date < ?",
+                    {number, start});
+                QVERIFY(expected.next());
+                const QStringList got = opening(start, qPrintable(number));
+                QCOMPARE(got.value(0).toDouble(), expected.value(0).toDouble());
+                QCOMPARE(got.value(1).toDouble(), expected.value(1).toDouble());
+            }
+        }
+        QCOMPARE(opening(QDateTime(QDate(2030, 1, 1), QTime(8, 0)), "NO-SUCH"),
+                 (QStringList{"0", "0"}));
+    }
+
+    // A kind added by one row of the table, moving goods out of one store and into another,
+    // gets its procedures and its place in every union view, and the ledger a row per side.
+    void aKindAddedByOneRowJoinsEverything()
+    {
+        const QString folder = m_dir->filePath("kinds");
+        QDir().mkpath(folder);
+        const QString table = QDir(folder).filePath("kinds.cmake");
+        {
+            QFile file(table);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("include(" NORLO_SOURCE_DIR "/book/kinds/kinds.cmake)\n"
+                       "document_kind(TestMove TYPE 测试调拨\n"
+                       "    HEADER T009_TestMoveA LINES T009_TestMoveB PARTNER Client\n"
+                       "    PROCEDURES P009\n"
+                       "    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.@A_CHECK\n"
+                       "    SEARCH a.@A_No c.Client_Name\n"
+                       "    LINE_FIND b.@B_ID b.Goods_No g.Goods_Name b.@B_Qty\n"
+                       "    PRINT a.@A_No c.Client_Name st.Store_Name b.Goods_No b.@B_Qty\n"
+                       "    STOCK a.Store_ID - a.StoreIn_ID +\n"
+                       "    DEALINGS -\n"
+                       "    BALANCE 0 a.@A_Amount 0\n"
+                       "    MONEY a.Account_ID a.@A_Amount)\n");
+        }
+        QProcess cmake;
+        cmake.start(QStringLiteral(NORLO_CMAKE_COMMAND),
+                    {"-DNORLO_KINDS_TABLE=" + table, "-DNORLO_KINDS_OUT=" + folder, "-P",
+                     QStringLiteral(NORLO_SOURCE_DIR "/book/kinds/generate.cmake")});
+        QVERIFY(cmake.waitForFinished(60000));
+        QVERIFY2(cmake.exitCode() == 0, cmake.readAllStandardError().constData());
+
+        m_engine->create("D01");
+        const QSqlDatabase db = book::openBook("D01");
+        runSeeds(db);
+        sql::runScript(db, "CREATE TABLE T009_TestMoveA (TestMoveA_ID INTEGER PRIMARY KEY, "
+                           "TestMoveA_No {ci_text} NOT NULL, TestMoveA_Date {date}, "
+                           "Client_NO {ci_text}, Store_ID INTEGER, StoreIn_ID INTEGER, "
+                           "Account_ID INTEGER, TestMoveA_Amount DOUBLE PRECISION, "
+                           "TestMoveA_CHECK SMALLINT NOT NULL DEFAULT 0);"
+                           "CREATE TABLE T009_TestMoveB (TestMoveB_ID INTEGER PRIMARY KEY, "
+                           "TestMoveB_No {ci_text} NOT NULL, Goods_No {ci_text}, "
+                           "TestMoveB_Qty DOUBLE PRECISION, TestMoveB_DPrice DOUBLE PRECISION, "
+                           "TestMoveB_Amount DOUBLE PRECISION);"
+                           "INSERT INTO T009_TestMoveA VALUES (1, 'TM_1', '2024-06-01', 'C001', "
+                           "1, 2, 3, 40, 0);"
+                           "INSERT INTO T009_TestMoveB VALUES (7, 'TM_1', 'W01', 5, 8, 40)");
+        sql::runScript(db, readFile(QDir(folder).filePath("views/kinds.sql")));
+        const auto procedure = [&](const char *name, const QVariantList &args) {
+            return rowsOf(runText(
+                db, readFile(QDir(folder).filePath(QStringLiteral("procedures/%1.sql").arg(name))),
+                args));
+        };
+        const auto list = procedure("P009_TestMoveAList", {"2024-01-01", "2024-12-31", "0", "m_"});
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(1).value(1), "TM_1");
+        QCOMPARE(list.at(1).value(5), "未审");
+        QCOMPARE(procedure("P009_TestMoveAList", {"2024-01-01", "2024-12-31", "0", "%"}).size(), 1);
+        QCOMPARE(procedure("P009_TestMoveAFind", {1}).size(), 2);
+        QCOMPARE(procedure("P009_TestMoveBFind", {"TM_1"}).at(1),
+                 (QStringList{"7", "W01",
+                              sql::scalar(db, "SELECT Goods_Name FROM T001_Goods "
+                                              "WHERE Goods_No = 'W01'")
+                                  .toString(),
+                              "5"}));
+        QCOMPARE(procedure("P009_TestMoveBList", {"TM_1"}).size(), 2);
+
+        QCOMPARE(rows(db, "SELECT Move_Side, Store_ID, Move_Qty, Move_Amount, Move_Partner "
+                          "FROM V005_StockMovement WHERE Move_Kind = 'TestMove' "
+                          "ORDER BY Move_Side"),
+                 (QList<QStringList>{
+                     {"move_side", "store_id", "move_qty", "move_amount", "move_partner"},
+                     {"0", "1", "-5", "-40", "华强电子"},
+                     {"1", "2", "5", "40", "华强电子"}}));
+        sql::callProcedure(db, "P005_StockLedgerRebuild");
+        QCOMPARE(rows(db, "SELECT Ledger_Side, Store_ID, Ledger_Qty FROM T005_StockLedger "
+                          "WHERE Ledger_Kind = 'TestMove' ORDER BY Ledger_Side"),
+                 (QList<QStringList>{{"ledger_side", "store_id", "ledger_qty"},
+                                     {"0", "1", "-5"},
+                                     {"1", "2", "5"}}));
+        QCOMPARE(
+            sql::scalar(db, "SELECT T_QTY FROM V005_ClientSCList WHERE T_NO = 'TM_1'").toDouble(),
+            -5.0);
+        QCOMPARE(
+            sql::scalar(db, "SELECT T_RPay FROM V005_ReceiveSList WHERE T_NO = 'TM_1'").toDouble(),
+            40.0);
+        QCOMPARE(sql::scalar(db, "SELECT Money_Amount FROM V005_MoneyMovement "
+                                 "WHERE Money_No = 'TM_1' AND Account_ID = 3")
+                     .toDouble(),
+                 40.0);
+        // The purchasing kinds keep their places.
+        QVERIFY(sql::scalar(db, "SELECT COUNT(*) FROM V005_SupplierAllGoods").toInt() > 0);
+    }
+
+    // The save's cost rule and the ledger read a kind's directions from the table.
+    void theTableSaysEachKindsDirectionsOnce()
+    {
+        const auto receiving = book::documentKindDirections("ReceivingNote");
+        QVERIFY(receiving);
+        QCOMPARE(receiving->costSign, 1);
+        QCOMPARE(receiving->stockKind(), "ReceivingNote");
+        QCOMPARE(receiving->stockSides, QList<int>{1});
+        QCOMPARE(book::documentKindDirections("PurchaseReturn")->costSign, -1);
+        QCOMPARE(book::documentKindDirections("PurchaseReturn")->stockSides, QList<int>{-1});
+        QCOMPARE(book::documentKindDirections("CashOrder")->costSign, 1);
+        QCOMPARE(book::documentKindDirections("PurchaseOrder")->stockKind(), QString());
+        QCOMPARE(book::documentKindDirections("Payment")->costSign, 0);
+        QVERIFY(!book::documentKindDirections("NoSuchKind"));
+    }
+};
+
+NORLO_TEST(TestDocumentKinds)
+#include "tst_documentkinds.moc"

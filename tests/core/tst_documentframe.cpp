@@ -1,0 +1,213 @@
+#include "support/testmain.h"
+
+#include "core/documents/documenteditwindow.h"
+#include "core/documents/documentkind.h"
+#include "core/documents/kindbuilder.h"
+#include "core/documents/linegrid.h"
+#include "platform/messages.h"
+#include "support/bookfixture.h"
+#include "support/ui.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace documents;
+using testbook::value;
+
+namespace {
+
+// A header-only kind of the frame's own, on a table the test makes: a move between two
+// stores, each box its own id, the second store's name written beside its id, and a pay type.
+DocumentKind moveKind()
+{
+    DocumentKind k;
+    k.noun = QStringLiteral("TestMove");
+    k.listWindow = QStringLiteral("F009_TestMoveA");
+    k.editWindow = QStringLiteral("F009_TestMoveA_Auto");
+    k.caption = QStringLiteral("测试调拨单");
+    k.menuKey = QStringLiteral("M009_TestMoveA");
+    k.headerTable = QStringLiteral("T009_TestMoveA");
+    k.header.id = QStringLiteral("TestMoveA_ID");
+    k.header.number = QStringLiteral("TestMoveA_No");
+    k.header.date = QStringLiteral("TestMoveA_Date");
+    k.header.check = QStringLiteral("TestMoveA_CHECK");
+    k.numberPrefix = QStringLiteral("TM-");
+    k.gridType = GridType::None;
+    k.partner = partnerSpec(Partner::None);
+    HeaderField in = box(FieldKind::Store, QStringLiteral("StoreIn_ID"), QStringLiteral("调入仓库"),
+                         QStringLiteral("T_StoreIn_Name"), 1, 1);
+    in.nameColumn = QStringLiteral("StoreIn_Name");
+    k.fields = {box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单号"),
+                    QStringLiteral("T_TestMoveA_No"), 0, 0),
+                box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日期"),
+                    QStringLiteral("T_TestMoveA_Date"), 0, 1),
+                box(FieldKind::Store, QStringLiteral("StoreOut_ID"), QStringLiteral("调出仓库"),
+                    QStringLiteral("T_StoreOut_Name"), 1, 0),
+                in,
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 2, 0)};
+    k.checks = {
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::Picked, QStringLiteral("StoreOut_ID"),
+         QStringLiteral("提示:调出仓库不能为空."), false},
+        {HeaderCheck::Picked, QStringLiteral("StoreIn_ID"),
+         QStringLiteral("提示:调入仓库不能为空."), false},
+    };
+    return k;
+}
+
+void pick(QWidget *window, const QString &box, const QString &part)
+{
+    auto *line = testui::child<QLineEdit>(window, box);
+    line->setFocus();
+    line->clear();
+    testui::typeText(line, part);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+QStringList messages()
+{
+    QStringList texts;
+    for (const msg::seam::Shown &shown : msg::seam::takeShown()) {
+        texts.append(shown.text);
+    }
+    return texts;
+}
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+// The document frame on a kind of its own: what a kind's row may name, boxes that keep their
+// own ids, names typed over a pick, and the builders that place a kind's boxes and columns by
+// name. A fault here is the frame's, whatever kind shows it first.
+class TestDocumentFrame : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BookFixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BookFixture>();
+        f->openSample();
+        msg::seam::reset();
+        sql::exec(sql::mainConnection(),
+                  QStringLiteral("CREATE TABLE T009_TestMoveA (TestMoveA_ID INTEGER PRIMARY KEY, "
+                                 "TestMoveA_No VARCHAR(30) NOT NULL UNIQUE, TestMoveA_Date "
+                                 "TIMESTAMP, TestMoveA_CHECK INTEGER DEFAULT 0, StoreOut_ID "
+                                 "INTEGER, StoreIn_ID INTEGER, StoreIn_Name VARCHAR(50), "
+                                 "PayType_ID INTEGER, Upd_User VARCHAR(50), Upd_Date TIMESTAMP)"));
+    }
+    void cleanup()
+    {
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+        msg::seam::reset();
+        f.reset();
+    }
+
+    // A drop-down naming a catalog the frame does not know is refused when the kind is
+    // registered, not when a window first opens it.
+    void anUnknownCatalogIsRefused()
+    {
+        DocumentKind k = moveKind();
+        QVERIFY(registerDocumentKind(k));
+        QVERIFY(documentKind(QStringLiteral("TestMove")));
+        k.noun = QStringLiteral("TestMoveBad");
+        k.fields.append(catalogBox(QStringLiteral("NoSuchCatalog"), QStringLiteral("X_ID"),
+                                   QStringLiteral("无"), QStringLiteral("T_X_Name"), 3, 0));
+        QVERIFY(!registerDocumentKind(k));
+        QVERIFY(!documentKind(QStringLiteral("TestMoveBad")));
+        for (const char *name :
+             {"PayType", "Account", "IncomeType", "SendType", "Store", "Department", "Employee"}) {
+            QVERIFY2(pickableCatalog(QLatin1String(name)), name);
+        }
+    }
+
+    // Two store boxes: each writes the store picked in it, and the name beside the second's
+    // id; a name typed over a pick is refused unless it names a store, which is then taken.
+    void twoStoresAndNamesTypedOverAPick()
+    {
+        DocumentEditWindow w(moveKind());
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        pick(&w, QStringLiteral("T_StoreOut_Name"), QStringLiteral("成品"));
+        pick(&w, QStringLiteral("T_StoreIn_Name"), QStringLiteral("原料"));
+        pick(&w, QStringLiteral("T_PayType_Name"), QStringLiteral("支票"));
+        testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_StoreOut_Name")),
+                            QStringLiteral("无此仓库"));
+        testui::click(&w, QStringLiteral("CMD_SAVE"));
+        QCOMPARE(messages(), QStringList({QStringLiteral("提示:调出仓库不能为空.")}));
+        QCOMPARE(focusName(), QStringLiteral("T_StoreOut_Name"));
+        testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_StoreOut_Name")),
+                            QStringLiteral("门市仓"));
+        testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_PayType_Name")),
+                            QStringLiteral("无此方式"));
+        testui::click(&w, QStringLiteral("CMD_SAVE"));
+        QCOMPARE(messages(), QStringList({QStringLiteral("提示:付款方式不能为空.")}));
+        QCOMPARE(focusName(), QStringLiteral("T_PayType_Name"));
+        testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_PayType_Name")),
+                            QString());
+        testui::click(&w, QStringLiteral("CMD_SAVE"));
+        QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录添加成功!")}));
+        QCOMPARE(value("SELECT StoreOut_ID FROM T009_TestMoveA").toInt(), 3);
+        QCOMPARE(value("SELECT StoreIn_ID FROM T009_TestMoveA").toInt(), 2);
+        QCOMPARE(value("SELECT StoreIn_Name FROM T009_TestMoveA").toString(),
+                 QStringLiteral("原料仓"));
+        QCOMPARE(value("SELECT PayType_ID FROM T009_TestMoveA").toInt(), 0);
+    }
+
+    // A goods document built for clients: its boxes and columns placed by name, the grid's
+    // column indices following a removed column.
+    void aGoodsDocumentBuiltForClients()
+    {
+        DocumentKind k = goodsDocument(
+            {QStringLiteral("003"), QStringLiteral("SalesOrder"), QStringLiteral("F003_SalesOrder"),
+             QStringLiteral("销售订单"), QStringLiteral("M003_SalesOrder"), QStringLiteral("SO-"),
+             QStringLiteral("订单号"), Partner::Client, QStringLiteral("提示:订单号不能为空!"),
+             QStringLiteral("提示:请输入正确的日期!")});
+        QCOMPARE(k.headerTable, QStringLiteral("T003_SalesOrderA"));
+        QCOMPARE(k.linesProcedure, QStringLiteral("P003_SalesOrderBFind"));
+        QCOMPARE(k.formTemplate, QStringLiteral("R003_SalesOrderB.grf"));
+        QCOMPARE(k.header.partner, QStringLiteral("Client_NO"));
+        QCOMPARE(k.partner.noun, QStringLiteral("客户"));
+        QCOMPARE(fieldOf(k, FieldKind::Partner).box, QStringLiteral("T_Client_Name"));
+        QCOMPARE(k.checks.last().message, QStringLiteral("提示:客户不能为空."));
+        QCOMPARE(k.searchFields.last().column, QStringLiteral("Client_Name"));
+
+        placeAfter(k, QStringLiteral("Client_NO"),
+                   {box(FieldKind::Store, QStringLiteral("Store_ID"), QStringLiteral("仓库"),
+                        QStringLiteral("T_Store_Name"), 1, 0)});
+        QStringList boxes;
+        for (const HeaderField &field : std::as_const(k.fields)) {
+            if (field.area == Area::Top) {
+                boxes.append(field.box);
+            }
+        }
+        QCOMPARE(boxes, QStringList({"T_SalesOrderA_No", "T_SalesOrderA_Date", "T_Client_Name",
+                                     "T_Store_Name", "T_SalesOrderA_Discount"}));
+        QCOMPARE(k.grid.sourceNoColumn, 11);
+        QCOMPARE(k.grid.remarkColumn, 12);
+        removeGridColumn(k, QStringLiteral("引用单号"));
+        QCOMPARE(k.grid.sourceNoColumn, -1);
+        QCOMPARE(k.grid.remarkColumn, 11);
+        QCOMPARE(k.grid.columns.at(11).caption, QStringLiteral("备 注"));
+
+        const DocumentKind none = goodsDocument(
+            {QStringLiteral("004"), QStringLiteral("StoreMove"), QStringLiteral("F004_StoreMoveA"),
+             QStringLiteral("调拨单"), QString(), QStringLiteral("SM-"), QStringLiteral("单号"),
+             Partner::None, QString(), QString()});
+        QVERIFY(!none.field(FieldKind::Partner));
+        QCOMPARE(none.searchFields.size(), 1);
+    }
+};
+
+NORLO_TEST(TestDocumentFrame)
+#include "tst_documentframe.moc"
