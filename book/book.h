@@ -18,11 +18,8 @@
 // ({ci_text} for keys that compare without case, {datetime}, {date}, {blob}, {auto_id}).
 #pragma once
 
+#include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
-
-namespace sql {
-class Engine;
-}
 
 namespace book {
 
@@ -65,9 +62,9 @@ public:
 // goes onto another engine as a new database: the schema of the backup's version is built,
 // then its rows are copied table by table, all in one transaction; nothing is left of the
 // database when that fails. Throws Error, with a clear message for a file that is no backup of
-// this system or of this book.
+// this system or of this book. A new database is listed by list (Engine::restore).
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
-                   const QString &folder, bool replace);
+                   const QString &folder, bool replace, const sql::Listing &list = {});
 
 // Backs a database up into file (over an existing file only with replace); a book is given
 // its identity first, so that its backups carry it.

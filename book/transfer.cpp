@@ -105,7 +105,7 @@ sql::Prepare backupCheck(sql::Engine &engine, const QString &file, const QString
 }
 
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,
-                          const QString &folder)
+                          const QString &folder, const sql::Listing &list)
 {
     sql::ScopedConnection source(sql::SqliteFile{file, true});
     const BackupSchema backup = schemaOf(source.db(), file);
@@ -128,32 +128,36 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
         }
     }
     const sql::Prepare check = backupCheck(engine, file, database, false);
-    engine.createWith(database, folder, [&](const QSqlDatabase &target) {
-        {
-            sql::Transaction transaction(target);
-            migrate(target, backup.schema, backup.version);
-            const QStringList made = target.tables();
-            for (const QString &table : std::as_const(tables)) {
-                if (!made.contains(table, Qt::CaseInsensitive)) {
-                    throw sql::Error(QStringLiteral("备份文件中的表 %1 不属于本系统").arg(table));
+    engine.createWith(
+        database, folder,
+        [&](const QSqlDatabase &target) {
+            {
+                sql::Transaction transaction(target);
+                migrate(target, backup.schema, backup.version);
+                const QStringList made = target.tables();
+                for (const QString &table : std::as_const(tables)) {
+                    if (!made.contains(table, Qt::CaseInsensitive)) {
+                        throw sql::Error(
+                            QStringLiteral("备份文件中的表 %1 不属于本系统").arg(table));
+                    }
+                    sql::copyRows(source.db(), target, table);
                 }
-                sql::copyRows(source.db(), target, table);
+                transaction.commit();
             }
-            transaction.commit();
-        }
-        check(target);
-    });
+            check(target);
+        },
+        list);
 }
 
 } // namespace
 
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
-                   const QString &folder, bool replace)
+                   const QString &folder, bool replace, const sql::Listing &list)
 {
     const sql::BackupFormat format = sql::backupFormat(file);
     if (format == engine.ownBackupFormat()) {
         engine.restore(file, database, folder, replace,
-                       backupCheck(engine, file, database, replace));
+                       backupCheck(engine, file, database, replace), list);
         return;
     }
     if (format != sql::BackupFormat::Embedded || (replace && engine.exists(database))) {
@@ -166,7 +170,7 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
         throw sql::Error(QStringLiteral("数据库已经存在: %1").arg(database),
                          sql::Error::Kind::Exists);
     }
-    importEmbeddedBackup(engine, file, database, folder);
+    importEmbeddedBackup(engine, file, database, folder, list);
 }
 
 } // namespace book

@@ -5,6 +5,7 @@
 #include "platform/protect.h"
 #include "platform/sql/sql.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,6 +24,25 @@ QString protectedPassword(const QString &password)
     } catch (const protect::Error &e) {
         throw sql::Error(e.text());
     }
+}
+
+// The store cannot be read: which file, and what the user can do, before SQLite's own words.
+sql::Error unreadable(const sql::Error &e)
+{
+    const QString file = QDir::toNativeSeparators(path());
+    const QString original = e.original();
+    if (original.contains(QLatin1String("not a database")) ||
+        original.contains(QLatin1String("malformed"))) {
+        return sql::Error(QStringLiteral("本机的连接设置文件%1已损坏, 不能读取. 请删除这个文件, "
+                                         "然后重新启动本程序: 它会按安装时的样子重新建立这个文件, "
+                                         "再在\"连接设置\"中重新输入服务器、帐号和密码.")
+                              .arg(file) +
+                          u'\n' + original);
+    }
+    return sql::Error(
+        QStringLiteral("本机的连接设置文件%1不能打开. 请检查这个文件和它所在文件夹的权限.")
+            .arg(file) +
+        u'\n' + e.message());
 }
 
 // Writes the given columns of 0000 into its first row, adding the row when there is none and
@@ -88,10 +108,18 @@ void open()
             ? QSqlDatabase::database(QLatin1String(ConnectionName), false)
             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ConnectionName));
     store.setDatabaseName(path());
-    if (!store.open()) {
-        throw sql::Error(store.lastError().text());
+    try {
+        if (!store.open()) {
+            throw sql::Error(store.lastError());
+        }
+        sql::exec(store, QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // SQLite reads the file only now: a damaged one is told here, by its name.
+        sql::exec(store, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const sql::Error &e) {
+        store = QSqlDatabase();
+        close();
+        throw unreadable(e);
     }
-    sql::exec(store, QStringLiteral("PRAGMA busy_timeout = 5000"));
     // It keeps the protected password: this user's alone, as the key is.
     privatefiles::closeToOthers(path());
 }

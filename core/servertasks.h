@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The server can be used (on the embedded engine: its data folder is usable).
 bool isSqlServiceRunning();
 
@@ -36,6 +38,8 @@ QString backupDatabase(const QString &file, const QString &database, bool append
 // Restores the backup in file as database, into folder (empty: the server's default place).
 // Returns an empty text, "数据库已经存在!" when the database exists and replace is false, or
 // the error's description. A restore over the chosen book reopens MainConnection and brings
-// the restored book up to date.
+// the restored book up to date. A new database is listed by list, under the task's lock
+// (sql::Engine::restore).
 QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
-                        int fileNumber, bool replace);
+                        int fileNumber, bool replace,
+                        const std::function<void(const QString &database)> &list = {});

@@ -40,32 +40,41 @@ bool setAdministratorPassword(const QString &account, const QString &password)
 
 bool isValidCode(const QString &code)
 {
-    return sql::isValidDatabaseName(QStringLiteral("D") + code);
+    static_assert(MaxCodeLength + 1 == sql::MaxDatabaseNameLength);
+    return code.size() <= MaxCodeLength && sql::isValidDatabaseName(QStringLiteral("D") + code);
 }
 
 Added addBook(const QString &backupFile, const NewBook &b, QString *error)
 {
     const QString database = QStringLiteral("D") + b.code.trimmed();
-    *error = restoreDatabase(backupFile, database, b.folder.trimmed(), 1, false);
-    if (!error->isEmpty()) {
-        return Added::RestoreFailed;
-    }
-    const auto dropAgain = [&] {
-        try {
-            sql::engine().drop(database);
-        } catch (const sql::Error &) {
-            // Nothing of the user's is lost: the database was made a moment ago.
-        }
-    };
-    try {
-        booklist::add(
-            {QString(), database, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
-    } catch (const sql::Error &e) {
-        *error = e.message();
-        dropAgain();
+    // Listed by the task that makes it, under the name's lock: a book that cannot be listed is
+    // dropped again, and one a stopped program left unlisted is found by the next start.
+    QString listingError;
+    *error = restoreDatabase(backupFile, database, b.folder.trimmed(), 1, false,
+                             [&](const QString &made) {
+                                 try {
+                                     booklist::add({QString(), made, b.name.trimmed(),
+                                                    b.folder.trimmed(), b.remark.trimmed()});
+                                 } catch (const sql::Error &e) {
+                                     listingError = e.message();
+                                     throw;
+                                 }
+                             });
+    if (!listingError.isEmpty()) {
+        *error = listingError;
         return Added::ListingFailed;
     }
-    return Added::Yes;
+    return error->isEmpty() ? Added::Yes : Added::RestoreFailed;
+}
+
+void finishInterruptedAdds()
+{
+    sql::engine().recoverUnlisted([](const QString &database) {
+        book::SystemConnection cordel;
+        return !sql::scalar(cordel.db(), QStringLiteral("SELECT 1 FROM T0009 WHERE T1 = ?"),
+                            {database})
+                    .isNull();
+    });
 }
 
 QString deleteBook(const QString &database)

@@ -19,7 +19,9 @@ Gate checkAdministrator(const QString &account, const QString &password);
 // Stores the password hashed; false when the account has no T0001 row. Throws sql::Error.
 bool setAdministratorPassword(const QString &account, const QString &password);
 
-// "D" + the code makes a database name: letters, digits and underscore.
+// "D" + the code makes a database name: letters, digits and underscore, as long as a server
+// allows with the work suffixes.
+inline constexpr int MaxCodeLength = 58; // sql::MaxDatabaseNameLength less the "D"
 bool isValidCode(const QString &code);
 
 struct NewBook
@@ -33,10 +35,15 @@ struct NewBook
 enum class Added { Yes, RestoreFailed, ListingFailed };
 
 // Restores the backup as a new book ("D" + code, never over an existing database) and lists
-// it in T0009. A backup that is no account book is refused before the book is made; the
-// restored book is dropped again when it cannot be listed. The error's description goes into
-// *error.
+// it in T0009, under the name's lock. A backup that is no account book is refused before the
+// book is made; the restored book is dropped again when it cannot be listed. The error's
+// description goes into *error.
 Added addBook(const QString &backupFile, const NewBook &book, QString *error);
+
+// Every start: a book an add made and a stopped program left unlisted is listed after all when
+// the list has it, else dropped (the add had not ended; its backup is still there). Throws
+// sql::Error when the server cannot be reached.
+void finishInterruptedAdds();
 
 // Drops the book's database and, once it is gone, its T0009 rows. Returns an empty text or the
 // error's description (the rows then stay).

@@ -21,6 +21,7 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     auto *titleLine = new QLabel(QStringLiteral("请输入套帐基本信息,并且单击 [确  定] 继续。"));
     m_form->addRow(titleLine);
     m_code = admin::addTextBox(m_form, "T_Database_ID", QStringLiteral("套帐代号"));
+    m_code->setMaxLength(bookadmin::MaxCodeLength); // a longer one no server could name
     m_name = admin::addTextBox(m_form, "T_Database_Name", QStringLiteral("套帐名称"));
     QPushButton *folderButton = nullptr;
     m_path = admin::addPathBox(m_form, "T_Database_Path", QStringLiteral("存储路径"), "CMD_SAVE",
@@ -61,6 +62,11 @@ bool BookDialog::checkInput()
 {
     if (m_code->text().trimmed().isEmpty()) {
         admin::refuse(QStringLiteral("提示:套帐代号不能为空."), m_code, this);
+        return false;
+    }
+    if (m_code->text().trimmed().size() > bookadmin::MaxCodeLength) {
+        admin::refuse(QStringLiteral("提示:套帐代号最多 %1 个字符.").arg(bookadmin::MaxCodeLength),
+                      m_code, this);
         return false;
     }
     if (!bookadmin::isValidCode(m_code->text().trimmed())) {

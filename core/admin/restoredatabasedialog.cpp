@@ -62,12 +62,16 @@ RestoreDatabaseDialog::RestoreDatabaseDialog(const QString &backupFolder, QWidge
 void RestoreDatabaseDialog::listBackups()
 {
     m_fg->setRows(1);
+    m_records.clear();
     try {
         QList<QStringList> rows;
         int n = 0;
-        for (const backups::Record &r : backups::latest(sql::mainConnection())) {
+        m_records = backups::latest(sql::mainConnection());
+        for (const backups::Record &r : std::as_const(m_records)) {
+            const bool here = QFileInfo(fileOf(r)).isFile();
             rows.append({QString::number(r.id),
-                         QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')), r.dbName, r.file,
+                         QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')), r.dbName,
+                         here ? r.file : r.file + QStringLiteral(" (本机没有这个文件)"),
                          r.time.toString(TimeFormat), r.user});
         }
         m_fg->setData(rows);
@@ -77,21 +81,37 @@ void RestoreDatabaseDialog::listBackups()
     stripeGridRows(m_fg);
 }
 
+QString RestoreDatabaseDialog::fileOf(const backups::Record &record) const
+{
+    // Only a file of the backup folder is restored, whatever the record names.
+    return QDir(m_folder).filePath(QFileInfo(record.file.trimmed()).fileName());
+}
+
 void RestoreDatabaseDialog::restoreChosenBackup()
 {
     const int row = m_fg->row();
-    if (m_fg->rows() <= 1 || row < 1) {
+    if (m_fg->rows() <= 1 || row < 1 || row > m_records.size()) {
         msg::info(QStringLiteral("提示：没有选择要还原的备份!"), QStringLiteral("提示"), this);
+        return;
+    }
+    const backups::Record &record = m_records.at(row - 1);
+    const QString file = fileOf(record);
+    if (!QFileInfo(file).isFile()) {
+        // A server's book is backed up by every computer that works on it, each into its own
+        // folder.
+        msg::info(QStringLiteral("备份文件%1不在本机的备份文件夹%2中: 这个备份是操作用户%3在 %4 "
+                                 "做的, 多半在做备份的那台电脑上. 请在那台电脑上还原, "
+                                 "或把这个文件复制到本机的备份文件夹后再还原.")
+                      .arg(record.file, QDir::toNativeSeparators(m_folder), record.user,
+                           record.time.toString(TimeFormat)),
+                  QStringLiteral("数据库还原提示信息"), this);
         return;
     }
     if (!msg::ask(QStringLiteral("提示：确认要还原数据库吗？在此之后的数据将会丢失!"),
                   QStringLiteral("提示信息"), msg::Icon::Question, this, msg::No)) {
         return;
     }
-    // Only a file of the backup folder is restored, whatever the record names.
-    const QString file = QFileInfo(m_fg->textMatrix(row, 3).trimmed()).fileName();
-    const QString result = restoreDatabase(QDir(m_folder).filePath(file), session().currentDatabase,
-                                           QString(), 1, true);
+    const QString result = restoreDatabase(file, session().currentDatabase, QString(), 1, true);
     msg::info(result.isEmpty() ? QStringLiteral("数据库还原成功!") : result,
               QStringLiteral("数据库还原提示信息"), this);
 }

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "core/admin/administratorgatedialog.h"
+#include "core/admin/bookadmin.h"
 #include "core/booklist.h"
 #include "core/localstore.h"
 #include "core/process.h"
@@ -21,29 +22,40 @@
 #include "platform/sql/engine.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
 const QString SystemSection = QStringLiteral("SYSTEM");
 
-// A key of the SYSTEM section that the start-up needs as a whole number.
-int requiredInt(const QString &key, const QString &file)
+// A whole number of the SYSTEM section that the start-up reads. A key missing or garbled (an
+// emptied file, a hand edit) takes its default, which is written back, and the user is told
+// once which file and key it was: the books are fine, the start goes on.
+int systemInt(const QString &key, int fallback, const QString &file, QWidget *parent)
 {
-    const QString text = readIniValue(SystemSection, key, file);
+    const QString text = readIniValue(SystemSection, key, file).trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok) {
-        throw std::runtime_error(
-            QStringLiteral("%1 的 [SYSTEM] %2 不是整数").arg(file, key).toStdString());
+    if (ok) {
+        return value;
     }
-    return value;
+    const bool repaired = writeIniValue(SystemSection, key, QString::number(fallback), file);
+    msg::info(QStringLiteral("设置文件%1中 [SYSTEM] 的 %2 %3, 已按默认值 %4 继续")
+                      .arg(QDir::toNativeSeparators(file), key,
+                           text.isEmpty() ? QStringLiteral("缺失")
+                                          : QStringLiteral("不是整数 (\"%1\")").arg(text))
+                      .arg(fallback) +
+                  (repaired ? QStringLiteral(", 并已写回该文件.")
+                            : QStringLiteral(". 该文件不能写入, 请检查它的权限.")),
+              QStringLiteral("提示"), parent);
+    return fallback;
 }
 
 } // namespace
@@ -98,8 +110,13 @@ BookChooserWindow::BookChooserWindow(QWidget *parent) : QWidget(parent)
         msg::exec(&dialog);
     });
 
+    m_serverLine = new QLabel(this);
+    m_serverLine->setObjectName(QStringLiteral("L_Server"));
+    m_serverLine->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
+    layout->addWidget(m_serverLine);
     layout->addWidget(m_buttons);
     resize(640, 420);
 }
@@ -132,6 +149,15 @@ bool BookChooserWindow::checkLocalStore()
         core::endProcess(1);
         return false;
     }
+    try {
+        localstore::open();
+    } catch (const sql::Error &e) {
+        // A store that cannot be read is no connection failure: new settings could not be
+        // stored in it either.
+        msg::warn(e.message(), QStringLiteral("提示"));
+        core::endProcess(1);
+        return false;
+    }
     return true;
 }
 
@@ -141,8 +167,8 @@ void BookChooserWindow::load()
     const QString localIniPath = iniPath();
     try {
         localstore::open();
-        s.messOff = requiredInt(QStringLiteral("Mess"), localIniPath);
-        const int loginFlag = requiredInt(QStringLiteral("Crun"), localIniPath);
+        s.messOff = systemInt(QStringLiteral("Mess"), 1, localIniPath, this);
+        const int loginFlag = systemInt(QStringLiteral("Crun"), 0, localIniPath, this);
         s.firstRunFlag = localstore::firstRunFlag();
         // The stored server picks the engine before the service check and the login work,
         // so that both work on the server the books are on.
@@ -155,9 +181,18 @@ void BookChooserWindow::load()
         }
         connection::useServer(server);
 
-        sqlservice::ensureRunning();
+        const bool onServer = !server.isEmpty() && !QDir::isAbsolutePath(server);
+        if (onServer) {
+            sayServer(QStringLiteral("正在连接数据库服务器 %1 ...").arg(server));
+        }
+        const bool running = sqlservice::ensureRunning();
         if (core::processEnding()) {
             return;
+        }
+        if (!running) {
+            throw sql::Error(QStringLiteral("数据库服务器 %1 没有响应. 请检查服务器的地址和端口是否"
+                                            "正确, 服务器是否已经启动, 网络是否通畅.")
+                                 .arg(server));
         }
         // The program's login belongs to a server: a computer moved to another server
         // prepares it there too.
@@ -194,12 +229,27 @@ void BookChooserWindow::load()
                 return;
             }
         }
+        // What a stopped 新增套帐 or 引入套帐 left unlisted is listed or dropped now.
+        bookadmin::finishInterruptedAdds();
         listBooks();
+        if (onServer) {
+            sayServer(QStringLiteral("数据库服务器: %1").arg(server));
+        }
     } catch (const std::exception &e) {
+        if (m_serverLine->isVisible()) {
+            sayServer(QStringLiteral("数据库服务器连接出错"));
+        }
         msg::info(QStringLiteral("数据库连接出错,") + QString::fromUtf8(e.what()),
                   QStringLiteral("提示"), this);
         emit settingsNeeded();
     }
+}
+
+void BookChooserWindow::sayServer(const QString &text)
+{
+    m_serverLine->setText(text);
+    m_serverLine->show();
+    m_serverLine->repaint();
 }
 
 void BookChooserWindow::restoreFirstRunBooks()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class Grid;
 
@@ -28,6 +29,8 @@ public:
     void openChosenBook();
 
     Grid *grid() const { return m_grid; }
+    // The line under the grid that says which server the chooser connects to (L_Server).
+    QLabel *serverLine() const { return m_serverLine; }
 
 signals:
     // A book was chosen (the session holds it); the chooser closes right after.
@@ -42,9 +45,12 @@ private:
     bool checkLocalStore();
     void load();
     void restoreFirstRunBooks();
+    // Shows at once what the chooser does (a server may take seconds to answer).
+    void sayServer(const QString &text);
     QPushButton *addButton(const char *name, const QString &caption);
 
     Grid *m_grid = nullptr;
     QWidget *m_buttons = nullptr;
+    QLabel *m_serverLine = nullptr;
     bool m_chosen = false;
 };

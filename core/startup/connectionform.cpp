@@ -24,7 +24,8 @@ ConnectionForm::ConnectionForm(QDialog *dialog, bool withDatabase) : m_dialog(di
 {
     auto *frame = new QGroupBox(QStringLiteral("数据库连接"));
     auto *form = new QFormLayout(frame);
-    server = addBox(form, "T_SQLSERVER", QStringLiteral("服 务 器"), 50);
+    // A host's full name (up to 253 characters) and its port.
+    server = addBox(form, "T_SQLSERVER", QStringLiteral("服 务 器"), 255);
     user = addBox(form, "T_USER", QStringLiteral("帐    号"), 50);
     // Any length: the program's login on a server has a long random password.
     password = addBox(form, "T_PASSWORD", QStringLiteral("登录密码"), 32767);

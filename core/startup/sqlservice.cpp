@@ -25,7 +25,7 @@ Control control()
     }
     if (!c.start) {
         // The embedded engine needs no service; a server engine starts this computer's.
-        c.start = [] { sql::engine().startService(); };
+        c.start = [] { return sql::engine().startService(); };
     }
     return c;
 }
@@ -40,21 +40,25 @@ void processEventsFor(int ms)
 
 } // namespace
 
-void ensureRunning()
+bool ensureRunning()
 {
     const Control c = control();
     if (c.isRunning()) {
-        return;
+        return true;
     }
-    c.start();
+    if (!c.start()) {
+        return false; // nothing is coming up: waiting would only keep the user in silence
+    }
     QElapsedTimer waited;
     waited.start();
-    while (!core::processEnding() && !c.isRunning() && waited.elapsed() < c.boundMs) {
+    bool running = false;
+    while (!core::processEnding() && !(running = c.isRunning()) && waited.elapsed() < c.boundMs) {
         processEventsFor(250);
     }
-    if (!core::processEnding()) {
+    if (running && !core::processEnding()) {
         processEventsFor(c.settleMs);
     }
+    return running;
 }
 
 void setControl(Control control)

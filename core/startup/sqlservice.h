@@ -8,15 +8,17 @@ namespace sqlservice {
 struct Control
 {
     std::function<bool()> isRunning;
-    std::function<void()> start;
+    // Starts the service; false when nothing was started that could come up (a server of
+    // another computer, a server this computer may not start).
+    std::function<bool()> start;
     int boundMs = 30000; // how long to wait for a started service
-    int settleMs = 2000; // the further wait once it answers (or the bound has passed)
+    int settleMs = 2000; // the further wait once a started service answers
 };
 
-// When the service does not run: starts it and asks again and again, window events going on
-// meanwhile, until it runs or the bound has passed; then waits settleMs more. A service that
-// does not come up is left to fail the next step that needs it.
-void ensureRunning();
+// True when the service runs. When it does not: starts it where this program can, and asks
+// again and again, window events going on meanwhile, until it runs or the bound has passed,
+// then waits settleMs more. Nothing started: false at once, without waiting.
+bool ensureRunning();
 
 // Tests: the service check and start in place of the real ones; an empty Control restores them.
 void setControl(Control control);

@@ -329,6 +329,7 @@ public:
         QString name;
         QString file;
         QString pending;
+        bool unlisted = false; // made, and not yet listed by the task that made it
     };
 
     Catalog(const QString &folder, std::atomic<bool> *rebuilt)
@@ -338,7 +339,7 @@ public:
 
     std::optional<Row> find(const QString &database) const
     {
-        RawStatement find(m_db, "SELECT name, file, pending FROM catalog WHERE name = ?",
+        RawStatement find(m_db, "SELECT name, file, pending, unlisted FROM catalog WHERE name = ?",
                           {database});
         if (!find.step()) {
             return std::nullopt;
@@ -347,19 +348,27 @@ public:
     }
     QList<Row> all() const
     {
-        RawStatement list(m_db, "SELECT name, file, pending FROM catalog ORDER BY name");
+        RawStatement list(m_db, "SELECT name, file, pending, unlisted FROM catalog ORDER BY name");
         QList<Row> rows;
         while (list.step()) {
             rows.append(row(list));
         }
         return rows;
     }
-    void put(const QString &database, const QString &file, const QString &pending = {}) const
+    void put(const QString &database, const QString &file, const QString &pending = {},
+             bool unlisted = false) const
     {
         RawStatement add(m_db,
-                         "INSERT OR REPLACE INTO catalog (name, file, pending) VALUES (?, ?, ?)",
-                         {database, stored(file), pending.isEmpty() ? QString() : stored(pending)});
+                         "INSERT OR REPLACE INTO catalog (name, file, pending, unlisted) "
+                         "VALUES (?, ?, ?, ?)",
+                         {database, stored(file), pending.isEmpty() ? QString() : stored(pending),
+                          unlisted ? QStringLiteral("1") : QString()});
         add.step();
+    }
+    void setListed(const QString &database) const
+    {
+        RawStatement listed(m_db, "UPDATE catalog SET unlisted = NULL WHERE name = ?", {database});
+        listed.step();
     }
     void setReady(const QString &database) const
     {
@@ -382,10 +391,15 @@ private:
         }
         RawDb db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         db.exec("CREATE TABLE IF NOT EXISTS catalog ("
-                "name TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, file TEXT NOT NULL, pending TEXT)");
+                "name TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, file TEXT NOT NULL, pending TEXT, "
+                "unlisted TEXT)");
         if (sqlite3_exec(db.handle(), "SELECT pending FROM catalog LIMIT 0", nullptr, nullptr,
                          nullptr) != SQLITE_OK) {
             db.exec("ALTER TABLE catalog ADD COLUMN pending TEXT"); // a catalog of an older build
+        }
+        if (sqlite3_exec(db.handle(), "SELECT unlisted FROM catalog LIMIT 0", nullptr, nullptr,
+                         nullptr) != SQLITE_OK) {
+            db.exec("ALTER TABLE catalog ADD COLUMN unlisted TEXT");
         }
         if (lost) {
             // Every database file of the folder under its own name; databases kept in other
@@ -406,7 +420,7 @@ private:
 
     Row row(const RawStatement &q) const
     {
-        Row r{q.text(0), resolved(q.text(1)), q.text(2)};
+        Row r{q.text(0), resolved(q.text(1)), q.text(2), !q.text(3).isEmpty()};
         if (!r.pending.isEmpty()) {
             r.pending = resolved(r.pending);
         }
@@ -641,7 +655,7 @@ QString EmbeddedEngine::targetFile(const QString &database, const QString &folde
 }
 
 void EmbeddedEngine::createWith(const QString &database, const QString &folder,
-                                const Prepare &build)
+                                const Prepare &build, const Listing &list)
 {
     checkName(database);
     NameLock admin(lockPath(database, "admin"), true, busyTimeoutMs());
@@ -649,11 +663,11 @@ void EmbeddedEngine::createWith(const QString &database, const QString &folder,
         throw busyWith(database);
     }
     recoverName(database);
-    createLocked(database, folder, build);
+    createLocked(database, folder, build, list);
 }
 
 void EmbeddedEngine::createLocked(const QString &database, const QString &folder,
-                                  const Prepare &build)
+                                  const Prepare &build, const Listing &list)
 {
     if (exists(database)) {
         throw Error(QStringLiteral("数据库已经存在: %1").arg(database), Error::Kind::Exists);
@@ -666,7 +680,7 @@ void EmbeddedEngine::createLocked(const QString &database, const QString &folder
     removeDatabaseFiles(work);
     // Listed as being made first: whatever stops the task, the next one on this name knows the
     // work file and the name it was to take.
-    catalog().put(database, file, work);
+    catalog().put(database, file, work, bool(list));
     reachedStep(QStringLiteral("listed"));
     try {
         QString reason;
@@ -704,6 +718,45 @@ void EmbeddedEngine::createLocked(const QString &database, const QString &folder
     reachedStep(QStringLiteral("renamed"));
     // Should this fail, the next task on the name finds the file in place and finishes.
     catalog().setReady(database);
+    listMade(
+        database, list,
+        [&] {
+            try {
+                dropLocked(database, file);
+            } catch (const Error &) {
+                // Left marked: the next start drops it.
+            }
+        },
+        [&] { catalog().setListed(database); });
+}
+
+void EmbeddedEngine::recoverUnlisted(const IsListed &isListed)
+{
+    for (const Catalog::Row &row : catalog().all()) {
+        if (!row.unlisted) {
+            continue;
+        }
+        // A task at work on it holds the name's lock: its own listing is still to come.
+        NameLock admin(lockPath(row.name, "admin"), true, 0);
+        if (!admin.locked()) {
+            continue;
+        }
+        recoverName(row.name);
+        const auto now = catalog().find(row.name);
+        if (!now || !now->unlisted || !now->pending.isEmpty()) {
+            continue;
+        }
+        try {
+            if (isListed(row.name)) {
+                catalog().setListed(row.name);
+            } else {
+                dropLocked(row.name, now->file);
+            }
+        } catch (const Error &) {
+            // Its listing cannot be asked now, or another program has it open: left for another
+            // start.
+        }
+    }
 }
 
 void EmbeddedEngine::holdInUse(const QString &database)
@@ -740,6 +793,11 @@ void EmbeddedEngine::drop(const QString &database)
     if (!admin.locked()) {
         throw busyWith(database);
     }
+    dropLocked(database, e->file);
+}
+
+void EmbeddedEngine::dropLocked(const QString &database, const QString &file)
+{
     // Alone with the database only when no other program has it open.
     bool ownUse = false;
     {
@@ -755,13 +813,13 @@ void EmbeddedEngine::drop(const QString &database)
         throw Error::of(Error::Kind::InUse,
                         QStringLiteral("数据库 %1 正被另一个程序使用").arg(database));
     }
-    for (const QString &name : connectionsTo(e->file)) {
+    for (const QString &name : connectionsTo(file)) {
         QSqlDatabase::database(name, false).close();
     }
     // The files before the entry: stopped between the two, the entry names a file that is gone,
     // which the next creation of the name replaces.
-    removeDatabaseFiles(e->file);
-    removeDatabaseFiles(workFile(e->file, database));
+    removeDatabaseFiles(file);
+    removeDatabaseFiles(workFile(file, database));
     reachedStep(QStringLiteral("removed"));
     catalog().remove(database);
 }
@@ -818,7 +876,7 @@ void EmbeddedEngine::backup(const QString &database, const QString &file, bool r
 }
 
 void EmbeddedEngine::restore(const QString &file, const QString &database, const QString &folder,
-                             bool replace, const Prepare &check)
+                             bool replace, const Prepare &check, const Listing &list)
 {
     checkName(database);
     if (!QFileInfo(file).isFile()) {
@@ -841,7 +899,7 @@ void EmbeddedEngine::restore(const QString &file, const QString &database, const
     };
     const QString existing = exists(database) ? fileOf(database) : QString();
     if (existing.isEmpty()) {
-        createLocked(database, folder, fill);
+        createLocked(database, folder, fill, list);
         return;
     }
     if (!replace) {

@@ -40,13 +40,15 @@ public:
     bool placesDatabasesInFolders() const override { return true; }
     bool exists(const QString &database) const override;
     QStringList databases() const override;
-    void createWith(const QString &database, const QString &folder, const Prepare &build) override;
+    void createWith(const QString &database, const QString &folder, const Prepare &build,
+                    const Listing &list = {}) override;
     void drop(const QString &database) override;
     QSqlDatabase open(const QString &database, const QString &connectionName) override;
     void backup(const QString &database, const QString &file, bool replace = true) override;
     void restore(const QString &file, const QString &database, const QString &folder, bool replace,
-                 const Prepare &check = {}) override;
+                 const Prepare &check = {}, const Listing &list = {}) override;
     void recover() override;
+    void recoverUnlisted(const IsListed &isListed) override;
 
 private:
     struct Entry
@@ -63,7 +65,10 @@ private:
     void recoverName(const QString &database) const;
     QString lockPath(const QString &database, const char *kind) const;
     QString targetFile(const QString &database, const QString &folder) const;
-    void createLocked(const QString &database, const QString &folder, const Prepare &build);
+    void createLocked(const QString &database, const QString &folder, const Prepare &build,
+                      const Listing &list);
+    // Drops the database under its name's lock, unless another program has it open.
+    void dropLocked(const QString &database, const QString &file);
     // The shared lock that says this program uses the database.
     void holdInUse(const QString &database);
     void releaseInUse(const QString &database);

@@ -115,6 +115,25 @@ void reachedStep(const QString &step)
     }
 }
 
+void listMade(const QString &database, const Listing &list, const std::function<void()> &drop,
+              const std::function<void()> &unmark)
+{
+    if (!list) {
+        return;
+    }
+    try {
+        list(database);
+    } catch (const Interrupted &) {
+        throw;
+    } catch (...) {
+        // Made a moment ago and listed nowhere: nobody has it open.
+        drop();
+        throw;
+    }
+    reachedStep(QStringLiteral("registered"));
+    unmark();
+}
+
 void Engine::create(const QString &database, const QString &folder)
 {
     createWith(database, folder, {});

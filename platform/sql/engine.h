@@ -25,6 +25,10 @@ BackupFormat backupFormat(const QString &file);
 // The message for a backup file that an engine cannot read.
 QString unreadableBackupMessage(const QString &file);
 
+// The longest database name a user may give: with a work suffix ("$new", "$old") it stays
+// within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).
+inline constexpr int MaxDatabaseNameLength = 59;
+
 // The name of an engine's own work database for a name: the name, '$' and the work ("new": a
 // database being built, "old": the one a restore has set aside). A name a user gives is letters,
 // digits and underscore, so it never is one.
@@ -52,6 +56,17 @@ void reachedStep(const QString &step);
 // Fills or checks a database a task is making: it throws Error to refuse it, and nothing of the
 // database is left then.
 using Prepare = std::function<void(const QSqlDatabase &db)>;
+// Lists a new database where the program lists it (the system database's list of books), run
+// by the task that made it, under its name's lock, once the database has its name; a database
+// whose listing throws is dropped again. Until the listing is done the database is marked, so
+// that one a stopped program left unlisted is found by recoverUnlisted.
+using Listing = std::function<void(const QString &database)>;
+// Called by the engines once a new database has its name: lists it; drop takes away a database
+// whose listing failed, unmark the mark of one that is listed.
+void listMade(const QString &database, const Listing &list, const std::function<void()> &drop,
+              const std::function<void()> &unmark);
+// Whether the program lists the database (asked by recoverUnlisted under the name's lock).
+using IsListed = std::function<bool(const QString &database)>;
 
 class Engine
 {
@@ -61,8 +76,9 @@ public:
     // The server can be used (the server answers; the embedded engine always runs).
     virtual bool isServiceRunning() const = 0;
     // Starts the server of this computer when it is the one configured and does not run; the
-    // caller waits for it. Nothing to do where there is no such server.
-    virtual void startService() {}
+    // caller waits for it. False when nothing was started that could come up (no such server
+    // here, or one this user may not start): then there is nothing to wait for.
+    virtual bool startService() { return false; }
     // The login every later connection uses (the program's login from the local settings);
     // empty: the server setting's own. The embedded engine has no logins.
     virtual void setLogin(const QString &user, const QString &password)
@@ -108,9 +124,9 @@ public:
     // An empty database; folder empty means the server's default place. Throws when it exists.
     void create(const QString &database, const QString &folder = {});
     // A new database filled by build under a work name, taking its name only when build has
-    // succeeded. Throws Error (Kind::Exists when the name is taken).
-    virtual void createWith(const QString &database, const QString &folder,
-                            const Prepare &build) = 0;
+    // succeeded, then listed by list. Throws Error (Kind::Exists when the name is taken).
+    virtual void createWith(const QString &database, const QString &folder, const Prepare &build,
+                            const Listing &list = {}) = 0;
     // Removes a database with its files, after closing this process's connections to it. Refused
     // (Error::Kind::InUse) while another program or session uses it.
     virtual void drop(const QString &database) = 0;
@@ -124,14 +140,21 @@ public:
     // Puts the backup in file into the database: a new database in folder (empty: the default
     // place) or, with replace, over the existing one while it stays live. The backup is first
     // made into a work database and checked there (its integrity, then check); only then does
-    // it take the name. This process's connections to it are reopened afterwards. Throws Error
-    // (Kind::Exists when the name is taken and replace is false).
+    // it take the name; a new database is then listed by list. This process's connections to
+    // it are reopened afterwards. Throws Error (Kind::Exists when the name is taken and replace
+    // is false).
     virtual void restore(const QString &file, const QString &database, const QString &folder,
-                         bool replace, const Prepare &check = {}) = 0;
+                         bool replace, const Prepare &check = {}, const Listing &list = {}) = 0;
 
     // Finishes or undoes every task an interrupted process left half-done (none is in progress
     // elsewhere). Each engine runs it by itself before its first task; tests call it.
     virtual void recover() = 0;
+    // Finishes or undoes the listing of new databases that a stopped program left marked: one
+    // the program lists keeps its name, one it does not is dropped (it was made from a backup
+    // a moment before the program stopped). A name another task holds is left to it; so is a
+    // database whose listing cannot be asked (isListed throws). Throws Error when the server
+    // cannot be reached.
+    virtual void recoverUnlisted(const IsListed &isListed) = 0;
 };
 
 // The engine of this process; the embedded engine on its default folder until one is set.

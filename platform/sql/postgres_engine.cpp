@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QThread>
@@ -21,6 +22,10 @@
 
 #include <atomic>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace sql {
 namespace {
 
@@ -28,12 +33,14 @@ namespace {
 const char MaintenanceDatabase[] = "postgres";
 constexpr int ConnectTimeoutSeconds = 5;
 constexpr int ToolTimeoutMs = 30 * 60 * 1000;
+// How long a cluster start has to say it may not be made.
+constexpr int StartRefusedMs = 1500;
 
 // A name a user gives: with the work suffix ("$new", "$old") it stays within the server's 63
 // bytes for a name.
 void checkName(const QString &database)
 {
-    if (!isValidDatabaseName(database) || database.size() > 59) {
+    if (!isValidDatabaseName(database) || database.size() > MaxDatabaseNameLength) {
         throw Error(QStringLiteral("数据库名称不正确: %1").arg(database));
     }
 }
@@ -48,6 +55,9 @@ QString quoteDatabase(const QString &name)
     }
     return u'"' + name + u'"';
 }
+
+// The mark of a database made and not yet listed (the database's comment on the server).
+const char UnlistedMark[] = "norlo: not yet listed";
 
 QString uniqueName(const char *what)
 {
@@ -174,6 +184,26 @@ void startSession(const QSqlDatabase &db)
             // A zone the server does not know: the server's own stays.
         }
     }
+}
+
+// The password as the server stores it (a SCRAM-SHA-256 verifier), computed here by libpq.
+QString hashedPassword(const QSqlDatabase &db, const QString &role, const QString &password)
+{
+    const QVariant handle = db.driver()->handle();
+    const bool isConnection =
+        qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0;
+    PGconn *conn = isConnection ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    char *hashed = conn ? PQencryptPasswordConn(conn, password.toUtf8().constData(),
+                                                role.toUtf8().constData(), "scram-sha-256")
+                        : nullptr;
+    if (!hashed) {
+        throw Error(QStringLiteral("不能计算登录 %1 的密码摘要: %2")
+                        .arg(role, conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
+                                        : QStringLiteral("没有服务器连接")));
+    }
+    const QString text = QString::fromUtf8(hashed);
+    PQfreemem(hashed);
+    return text;
 }
 
 bool isMissingDatabase(const QString &error)
@@ -310,23 +340,24 @@ bool PostgresEngine::isServiceRunning() const
     return ping == PQPING_OK || ping == PQPING_REJECT;
 }
 
-void PostgresEngine::startService()
+bool PostgresEngine::startService()
 {
     // Only a cluster of this computer can be started from here, through the cluster tools of
     // the distribution; anything else is the server administrator's.
     if (!m_server.isLocal()) {
-        return;
+        return false;
     }
     const QString list = QStandardPaths::findExecutable(QStringLiteral("pg_lsclusters"));
     const QString control = QStandardPaths::findExecutable(QStringLiteral("pg_ctlcluster"));
     if (list.isEmpty() || control.isEmpty()) {
-        return;
+        return false;
     }
     QProcess clusters;
     clusters.start(list, {QStringLiteral("--no-header")});
     if (!clusters.waitForFinished(5000)) {
         clusters.kill();
-        return;
+        clusters.waitForFinished();
+        return false;
     }
     const QStringList lines =
         QString::fromLocal8Bit(clusters.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -335,10 +366,21 @@ void PostgresEngine::startService()
         const QStringList f = line.simplified().split(u' ');
         if (f.size() >= 4 && f.at(2).toInt() == m_server.port &&
             f.at(3) != QLatin1String("online")) {
-            QProcess::startDetached(control, {f.at(0), f.at(1), QStringLiteral("start")});
-            return;
+            // A start this user may not make fails at once: then nothing is coming up.
+            auto *starter = new QProcess;
+            QObject::connect(starter, &QProcess::finished, starter, &QObject::deleteLater);
+            starter->start(control, {f.at(0), f.at(1), QStringLiteral("start")});
+            if (!starter->waitForStarted(5000)) {
+                starter->deleteLater();
+                return false;
+            }
+            if (starter->waitForFinished(StartRefusedMs)) {
+                return starter->exitStatus() == QProcess::NormalExit && starter->exitCode() == 0;
+            }
+            return true;
         }
     }
+    return false;
 }
 
 bool PostgresEngine::loginWorks(const QString &loginName, const QString &password) const
@@ -382,12 +424,13 @@ void PostgresEngine::createLogin(const QString &loginName, const QString &passwo
     }
     TaskConnection server(
         connect(QLatin1String(MaintenanceDatabase), uniqueName("admin"), admin()));
-    // The server quotes the name and the password itself: neither is pasted in by hand.
+    // The server quotes the name and the password itself: neither is pasted in by hand. The
+    // password goes already hashed, so no statement (nor a server that logs them) holds it.
     const QString statement =
         scalar(server.db(),
                QStringLiteral("SELECT format('CREATE ROLE %I LOGIN CREATEDB NOSUPERUSER "
                               "NOCREATEROLE PASSWORD %L', ?::text, ?::text)"),
-               {loginName, password})
+               {loginName, hashedPassword(server.db(), loginName, password)})
             .toString();
     exec(server.db(), statement);
 }
@@ -465,6 +508,59 @@ void PostgresEngine::recover()
     }
 }
 
+void PostgresEngine::recoverUnlisted(const IsListed &isListed)
+{
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    const QString marked = QStringLiteral(
+        "SELECT datname FROM pg_database WHERE shobj_description(oid, 'pg_database') = ? AND "
+        "pg_get_userbyid(datdba) = current_user");
+    QSqlQuery found = exec(server.db(), marked, {QLatin1String(UnlistedMark)});
+    QStringList names;
+    while (found.next()) {
+        QString name = found.value(0).toString();
+        isWorkName(name, &name);
+        if (isValidDatabaseName(name) && !names.contains(name, Qt::CaseInsensitive)) {
+            names.append(name);
+        }
+    }
+    for (const QString &name : std::as_const(names)) {
+        // A task at work on it holds the name's lock: its own listing is still to come.
+        if (!tryLockName(server.db(), name)) {
+            continue;
+        }
+        try {
+            recoverName(server.db(), name);
+            const QString actual =
+                scalar(server.db(),
+                       QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) = "
+                                      "lower(?) AND shobj_description(oid, 'pg_database') = ?"),
+                       {name, QLatin1String(UnlistedMark)})
+                    .toString();
+            if (!actual.isEmpty()) {
+                if (isListed(actual)) {
+                    unmark(server.db(), actual);
+                } else {
+                    exec(
+                        server.db(),
+                        QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoteDatabase(actual)));
+                }
+            }
+        } catch (const Error &) {
+            // Its listing cannot be asked now, or it is not this login's: left for another start.
+        }
+        unlockName(server.db(), name);
+    }
+}
+
+void PostgresEngine::unmark(const QSqlDatabase &server, const QString &database) const
+{
+    // Should this fail, the next start finds the database listed and takes the mark away.
+    try {
+        exec(server, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(quoteDatabase(database)));
+    } catch (const Error &) {
+    }
+}
+
 void PostgresEngine::recoverName(const QSqlDatabase &server, const QString &database) const
 {
     const QString newWork = workName(database, QStringLiteral("new"));
@@ -514,18 +610,19 @@ void PostgresEngine::createDatabase(const QSqlDatabase &server, const QString &n
                      .arg(quoteDatabase(name)));
 }
 
-void PostgresEngine::createWith(const QString &database, const QString &, const Prepare &build)
+void PostgresEngine::createWith(const QString &database, const QString &, const Prepare &build,
+                                const Listing &list)
 {
     // The server keeps its databases where it keeps them: a folder does not apply.
     checkName(database);
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
     lockName(server.db(), database);
     recoverName(server.db(), database);
-    createLocked(server.db(), database, build);
+    createLocked(server.db(), database, build, list);
 }
 
 void PostgresEngine::createLocked(const QSqlDatabase &server, const QString &database,
-                                  const Prepare &build)
+                                  const Prepare &build, const Listing &list)
 {
     if (!scalar(server, QStringLiteral("SELECT 1 FROM pg_database WHERE lower(datname) = lower(?)"),
                 {database})
@@ -535,6 +632,11 @@ void PostgresEngine::createLocked(const QSqlDatabase &server, const QString &dat
     const QString work = workName(database, QStringLiteral("new"));
     createDatabase(server, work);
     try {
+        if (list) {
+            // The mark goes with the database when it takes its name.
+            exec(server, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'")
+                             .arg(quoteDatabase(work), QLatin1String(UnlistedMark)));
+        }
         {
             // Keys that compare without case are citext columns ({ci_text}).
             TaskConnection made(connect(work, uniqueName("task"), login()));
@@ -552,6 +654,8 @@ void PostgresEngine::createLocked(const QSqlDatabase &server, const QString &dat
         throw;
     }
     reachedStep(QStringLiteral("renamed"));
+    listMade(
+        database, list, [&] { dropWork(server, database); }, [&] { unmark(server, database); });
 }
 
 QStringList PostgresEngine::ownConnections(const QString &actual) const
@@ -682,6 +786,14 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     }
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(ConnectTimeoutSeconds));
     tool.setProcessEnvironment(env);
+    // The tool ends with this program: a killed program leaves no restore writing on.
+    const pid_t parent = ::getpid();
+    tool.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // the tool cancels its statement on the server
+        if (::getppid() != parent) {
+            ::_exit(1); // the program ended before the signal was set up
+        }
+    });
     tool.start(path, args);
     if (!tool.waitForStarted()) {
         throw Error(QStringLiteral("无法运行数据库工具 %1").arg(program));
@@ -739,14 +851,32 @@ void PostgresEngine::backup(const QString &database, const QString &file, bool r
 void PostgresEngine::restoreDump(const QString &file, const QString &database) const
 {
     // One transaction: a dump that fails half-way leaves nothing of itself.
-    runTool(QStringLiteral("pg_restore"),
-            {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-             QStringLiteral("--dbname=") + database, file});
+    try {
+        runTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                 QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                 QStringLiteral("--dbname=") + database, file});
+    } catch (const Error &e) {
+        // Into a new, empty database a dump of this program fails for its file's sake (cut
+        // short, damaged on its way), unless the server could not be reached or is full.
+        const QString text = e.original();
+        if (!text.startsWith(QLatin1String("pg_restore"))) {
+            throw; // the tool itself missing or stuck
+        }
+        for (const char *notTheFile : {"connection to server", "could not connect", "password",
+                                       "No space left", "disk full"}) {
+            if (text.contains(QLatin1String(notTheFile), Qt::CaseInsensitive)) {
+                throw;
+            }
+        }
+        throw Error(
+            QStringLiteral("备份文件%1已损坏, 不能还原.").arg(QDir::toNativeSeparators(file)) +
+            u'\n' + text);
+    }
 }
 
 void PostgresEngine::restore(const QString &file, const QString &database, const QString &,
-                             bool replace, const Prepare &check)
+                             bool replace, const Prepare &check, const Listing &list)
 {
     checkName(database);
     if (backupFormat(file) != BackupFormat::Server) {
@@ -768,7 +898,7 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
                {database})
             .toString();
     if (existing.isEmpty()) {
-        createLocked(server.db(), database, fill);
+        createLocked(server.db(), database, fill, list);
         return;
     }
     if (!replace) {

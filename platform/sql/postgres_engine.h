@@ -40,7 +40,7 @@ public:
     const PostgresServer &server() const { return m_server; }
 
     bool isServiceRunning() const override;
-    void startService() override;
+    bool startService() override;
     void setLogin(const QString &user, const QString &password) override;
     BackupFormat ownBackupFormat() const override { return BackupFormat::Server; }
     bool hasLogins() const override { return true; }
@@ -49,13 +49,15 @@ public:
     void createLogin(const QString &login, const QString &password) override;
     bool exists(const QString &database) const override;
     QStringList databases() const override;
-    void createWith(const QString &database, const QString &folder, const Prepare &build) override;
+    void createWith(const QString &database, const QString &folder, const Prepare &build,
+                    const Listing &list = {}) override;
     void drop(const QString &database) override;
     QSqlDatabase open(const QString &database, const QString &connectionName) override;
     void backup(const QString &database, const QString &file, bool replace = true) override;
     void restore(const QString &file, const QString &database, const QString &folder, bool replace,
-                 const Prepare &check = {}) override;
+                 const Prepare &check = {}, const Listing &list = {}) override;
     void recover() override;
+    void recoverUnlisted(const IsListed &isListed) override;
 
     // The database's name as the server spells it (names compare without case, as on the
     // embedded engine); empty when there is none.
@@ -88,7 +90,10 @@ private:
     void runTool(const QString &program, const QStringList &arguments) const;
     void recoverOnce() const;
     void recoverName(const QSqlDatabase &server, const QString &database) const;
-    void createLocked(const QSqlDatabase &server, const QString &database, const Prepare &build);
+    // Takes away the mark of a database not yet listed.
+    void unmark(const QSqlDatabase &server, const QString &database) const;
+    void createLocked(const QSqlDatabase &server, const QString &database, const Prepare &build,
+                      const Listing &list);
     // An empty database of this system's kind (UTF-8, C rules, citext).
     void createDatabase(const QSqlDatabase &server, const QString &name) const;
     void restoreDump(const QString &file, const QString &database) const;

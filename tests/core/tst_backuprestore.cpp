@@ -179,15 +179,33 @@ private slots:
         QCOMPARE(fg->textMatrix(50, 0), QString("6"));
         QCOMPARE(fg->textMatrix(50, 1), QString("0050"));
 
-        // No: nothing is restored. A listed file that is gone: its error alone.
-        msg::seam::setNextAnswer(msg::No);
+        // Backups whose files are not in this computer's folder (another computer of the server
+        // made them) say so in the list, and OK says whose they are instead of failing.
+        QCOMPARE(fg->textMatrix(50, 3),
+                 backups::fileName("Dempty", start.addSecs(60 * 5)) + " (本机没有这个文件)");
         click(&restore, "CMD_OK");
         QCOMPARE(msg::seam::takeShown().size(), 1);
-        msg::seam::setNextAnswer(msg::Yes);
+        QCOMPARE(msg::seam::shown().size(), 0);
         click(&restore, "CMD_OK");
         QCOMPARE(msg::seam::shown().last().title, QString("数据库还原提示信息"));
-        QVERIFY(msg::seam::lastText() != QString("数据库还原成功!"));
+        QCOMPARE(msg::seam::lastText(),
+                 QString("备份文件%1不在本机的备份文件夹%2中: 这个备份是操作用户x在 "
+                         "2024-02-01 08:05:00 做的, 多半在做备份的那台电脑上. 请在那台电脑上"
+                         "还原, 或把这个文件复制到本机的备份文件夹后再还原.")
+                     .arg(backups::fileName("Dempty", start.addSecs(60 * 5)),
+                          QDir::toNativeSeparators(folder)));
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 55);
+
+        // One that is here is listed as it is, and asked about before it is restored.
+        QVERIFY(backups::backupChosenBook(folder, at("2024-03-01 09:00:00")));
+        restore.listBackups();
+        QCOMPARE(fg->textMatrix(1, 3), QString("Norlo_Dempty_20240301090000.bak"));
+        fg->setCurrentCell(1, 1);
+        msg::seam::reset();
+        msg::seam::setNextAnswer(msg::No);
+        click(&restore, "CMD_OK");
+        QCOMPARE(msg::seam::lastText(),
+                 QString("提示：确认要还原数据库吗？在此之后的数据将会丢失!"));
     }
 
     void theMenuKeysOpenTheAdministrationWindows()

@@ -270,6 +270,59 @@ private slots:
         QVERIFY(sql::engine().databases().filter(QRegularExpression("^D")).isEmpty());
     }
 
+    // The longest code a server can name with its work names ("D", the code, "$new": 63 bytes)
+    // makes its book on both engines; a longer one is not taken when typed.
+    void theLongestCodeFitsTheServer()
+    {
+        NewBookDialog add(relist());
+        add.show();
+        const QString longest(bookadmin::MaxCodeLength, u'a');
+        bookForm(longest + "bcdx", "长", f->path("books/"))(&add);
+        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QVERIFY(sql::engine().exists("D" + longest));
+        QCOMPARE(books("D" + longest), 1);
+        QVERIFY(!bookadmin::isValidCode(longest + 'a'));
+    }
+
+    // An add stopped at any step (a kill) leaves no book nobody lists: the next start lists
+    // it when its row was written, else drops it, and the code can be added again.
+    void anAddStoppedAtAnyStepLeavesNoUnlistedBook()
+    {
+        const QString backup = f->programFile(book::EmptyBookTemplate);
+        const auto add = [&] {
+            QString error;
+            const bookadmin::Added added =
+                bookadmin::addBook(backup, {"07", "七", f->path("books/"), {}}, &error);
+            QVERIFY2(added == bookadmin::Added::Yes, qPrintable(error));
+        };
+        QStringList steps;
+        sql::setStepHook([&](const QString &step) { steps.append(step); });
+        add();
+        sql::setStepHook({});
+        QVERIFY2(steps.contains("renamed") && steps.contains("registered"),
+                 qPrintable(steps.join(',')));
+        QVERIFY(bookadmin::deleteBook("D07").isEmpty());
+        for (const QString &stop : std::as_const(steps)) {
+            sql::setStepHook([&](const QString &step) {
+                if (step == stop) {
+                    throw sql::Interrupted{step};
+                }
+            });
+            QVERIFY_THROWS_EXCEPTION(sql::Interrupted, add());
+            sql::setStepHook({});
+            // The next start.
+            sql::setEngine(testengine::restart(f->path("data")));
+            bookadmin::finishInterruptedAdds();
+            const bool listed = books("D07") == 1;
+            QCOMPARE(sql::engine().exists("D07"), listed);
+            QCOMPARE(testengine::leftovers(f->path("data"), {f->path("books")}), QStringList());
+            if (!listed) {
+                add(); // the code is free
+            }
+            QVERIFY2(bookadmin::deleteBook("D07").isEmpty(), qPrintable(stop));
+        }
+    }
+
     void importOntoAUsedCodeFailsAndLeavesThatBookAlone()
     {
         addBook("01", "一号");

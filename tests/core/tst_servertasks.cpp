@@ -4,11 +4,17 @@
 
 #include "platform/ini.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 class TestServerTasks : public QObject
 {
@@ -19,6 +25,18 @@ class TestServerTasks : public QObject
     static int count(const QSqlDatabase &db, const QString &statement)
     {
         return sql::scalar(db, statement).toInt();
+    }
+
+    // A process that still runs (an ended one may wait as a zombie for its reaper).
+    static bool running(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close > 0 && text.mid(close + 2, 1) != "Z";
     }
 
 private slots:
@@ -154,6 +172,122 @@ private slots:
 
     // An installation without the program's password still gives a server's login one of its
     // own; without the login's name it is refused, naming the file and the key.
+    // A backup cut short is refused in Chinese, naming the file, with the engine's words after
+    // it, as a new book and over the book; nothing is made or changed.
+    void aDamagedBackupIsRefusedInChinese()
+    {
+        QCOMPARE(restoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
+                 QString());
+        const QString whole = f->path("D01.bak");
+        QCOMPARE(backupDatabase(whole, "D01", false), QString());
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const QString cut = f->path("cut.bak");
+        QFile out(cut);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(bytes.size() * 6 / 10));
+        out.close();
+        const QString sentence =
+            QStringLiteral("备份文件%1已损坏, 不能还原.\n").arg(QDir::toNativeSeparators(cut));
+        for (const QString &target : {QStringLiteral("D02"), QStringLiteral("D01")}) {
+            const QString error = restoreDatabase(cut, target, {}, 1, target == "D01");
+            QVERIFY2(error.startsWith(sentence) && error.size() > sentence.size(),
+                     qPrintable(target + ": " + error));
+        }
+        QVERIFY(!sql::engine().exists("D02"));
+        sql::ScopedConnection book("D01");
+        QCOMPARE(count(book.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 0);
+        QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
+    }
+
+    // The program's login is made with its password hashed on this computer: a server that logs
+    // every DDL statement logs no password.
+    void theLoginsPasswordIsSentHashed()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine has no logins");
+        }
+        const QString log =
+            QFileInfo(qEnvironmentVariable("PGPASSFILE")).dir().filePath("server.log");
+        if (!QFileInfo(log).isReadable()) {
+            QSKIP("the test server's log is not at hand (scripts/test starts a server with one)");
+        }
+        localstore::createDelivered(f->programFile(localstore::FileName));
+        testengine::asAdmin({"ALTER SYSTEM SET log_statement = 'ddl'", "SELECT pg_reload_conf()"});
+        QTest::qWait(500); // the server reads its settings again
+        const qint64 before = QFileInfo(log).size();
+        ProgramLoginNotice notice;
+        try {
+            notice = ensureProgramLogin();
+        } catch (...) {
+            testengine::asAdmin({"ALTER SYSTEM RESET log_statement", "SELECT pg_reload_conf()"});
+            throw;
+        }
+        testengine::asAdmin({"ALTER SYSTEM RESET log_statement", "SELECT pg_reload_conf()"});
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        file.seek(before);
+        const QString logged = QString::fromUtf8(file.readAll());
+        QVERIFY2(logged.contains("CREATE ROLE \"NorloKestrin\""), qPrintable(logged));
+        QVERIFY(logged.contains("SCRAM-SHA-256$"));
+        QVERIFY(!notice.password.isEmpty());
+        QVERIFY(!logged.contains(notice.password));
+        QVERIFY(sql::engine().loginWorks("NorloKestrin", notice.password));
+    }
+
+    // A program killed while its restore tool works takes the tool with it, and the next start
+    // leaves nothing of the restore behind. The program is this test run again as a child
+    // process, with a restore tool that never ends.
+    void aKilledProgramLeavesNoToolRunning()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine runs no tools");
+        }
+        const QString pidFile = qEnvironmentVariable("NORLO_TEST_TOOL_PID");
+        if (!pidFile.isEmpty()) {
+            // The child: a backup of a book restored as another one, until it is killed.
+            QCOMPARE(restoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
+                     QString());
+            QCOMPARE(backupDatabase(f->path("D01.bak"), "D01", false), QString());
+            restoreDatabase(f->path("D01.bak"), "D02", {}, 1, false);
+            QFAIL("the restore tool ended");
+        }
+        QTemporaryDir tools;
+        QFile tool(QDir(tools.path()).filePath("pg_restore"));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        const QString pids = QDir(tools.path()).filePath("pid");
+        tool.write("#!/bin/sh\necho $$ > \"$NORLO_TEST_TOOL_PID.part\"\n"
+                   "mv \"$NORLO_TEST_TOOL_PID.part\" \"$NORLO_TEST_TOOL_PID\"\nexec sleep 120\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", tools.path() + ':' + env.value("PATH"));
+        env.insert("NORLO_TEST_TOOL_PID", pids);
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"TestServerTasks", "aKilledProgramLeavesNoToolRunning"});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids) || program.state() == QProcess::NotRunning,
+                                 120000);
+        QVERIFY2(QFile::exists(pids), program.readAll().constData());
+        QFile pidText(pids);
+        QVERIFY(pidText.open(QIODevice::ReadOnly));
+        const qint64 pid = pidText.readAll().trimmed().toLongLong();
+        QVERIFY(running(pid));
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+
+        // The next start.
+        sql::setEngine(testengine::restart(f->path("data")));
+        sql::engine().recover();
+        QVERIFY(sql::engine().exists("D01"));
+        QVERIFY(!sql::engine().exists("D02"));
+        QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
+    }
+
     void missingInstallSettings()
     {
         localstore::createDelivered(f->programFile(localstore::FileName));

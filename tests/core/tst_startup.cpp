@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -265,34 +266,127 @@ private slots:
         QVERIFY(localstore::connectionSettings()->user.isEmpty());
     }
 
-    void missingSystemKeyTakesTheErrorRoad()
+    // An emptied or garbled system.ini: the keys the start reads take their defaults, written
+    // back, and the user is told once which file and key; the books are listed as ever.
+    void aBadSystemKeyTakesItsDefault_data()
     {
-        writeIniValue("SYSTEM", "Mess", "", systemIni());
-        QString settings;
-        msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
-        start();
-        QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
-        QCOMPARE(msg::seam::shown().constLast().icon, msg::Icon::Information);
-        QCOMPARE(settings, QStringLiteral("F000_SQL"));
-        // Closed without storing: the process ends.
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("notices");
+        const QString missing = QStringLiteral("设置文件%1中 [SYSTEM] 的 %2 缺失, 已按默认值 %3 "
+                                               "继续, 并已写回该文件.");
+        QTest::newRow("emptied") << QString()
+                                 << QStringList{missing.arg("%1", "Mess", "1"),
+                                                missing.arg("%1", "Crun", "0")};
+        QTest::newRow("garbled") << QStringLiteral("[SYSTEM]\nMess=是\nCrun=0\n")
+                                 << QStringList{QStringLiteral("设置文件%1中 [SYSTEM] 的 Mess 不是"
+                                                               "整数 (\"是\"), 已按默认值 1 继续,"
+                                                               " 并已写回该文件.")};
+    }
+    void aBadSystemKeyTakesItsDefault()
+    {
+        QFETCH(QString, content);
+        QFETCH(QStringList, notices);
+        for (QString &notice : notices) {
+            notice = notice.arg(systemIni()); // the user's folders are the test's own
+        }
+        {
+            QFile ini(systemIni());
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write(content.toUtf8());
+        }
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        QVERIFY(!core::processEnding());
+        QStringList shown;
+        for (const auto &m : msg::seam::shown()) {
+            shown.append(m.text);
+        }
+        QCOMPARE(shown, notices);
+        QCOMPARE(RoadFixture::bookNames(chooser), QStringList{QLatin1String(book::SampleDatabase)});
+        QCOMPARE(readIniValue("SYSTEM", "Mess", systemIni()), QStringLiteral("1"));
+        QCOMPARE(session().messOff, 1);
+
+        // Told once: the next start says nothing.
+        f->restartProgram();
+        QVERIFY(start());
+        QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+    }
+
+    // A damaged LOCAL.dvt is named, with what to do, before SQLite's words; the start ends (new
+    // settings could not be stored in it either).
+    void aDamagedLocalStoreIsNamed()
+    {
+        localstore::close();
+        const QString store = localstore::path();
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(!start());
         QVERIFY(core::processEnding());
+        QCOMPARE(core::processExitCode(), 1);
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QCOMPARE(msg::seam::lastText(),
+                 QStringLiteral("本机的连接设置文件%1已损坏, 不能读取. 请删除这个文件, 然后重新"
+                                "启动本程序: 它会按安装时的样子重新建立这个文件, 再在\"连接设置\""
+                                "中重新输入服务器、帐号和密码.\nfile is not a database")
+                     .arg(store));
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+
+        // As it says: removed, the next start makes it afresh.
+        QVERIFY(QFile::remove(store));
+        f->restartProgram();
+        QVERIFY(start());
     }
 
     void serviceNotRunningIsStartedAndAwaited()
     {
         int asked = 0;
         int startedService = 0;
-        sqlservice::setControl({[&] { return ++asked >= 3; }, [&] { ++startedService; }, 5000, 10});
+        const auto startIt = [&] { return ++startedService > 0; };
+        sqlservice::setControl({[&] { return ++asked >= 3; }, startIt, 5000, 10});
         QVERIFY(start());
         QCOMPARE(startedService, 1);
         QCOMPARE(asked, 3);
 
         RoadFixture::closeWindows();
         asked = startedService = 0;
-        sqlservice::setControl({[&] { return ++asked > 0; }, [&] { ++startedService; }, 5000, 10});
+        sqlservice::setControl({[&] { return ++asked > 0; }, startIt, 5000, 10});
         QVERIFY(start());
         QCOMPARE(startedService, 0);
         QCOMPARE(asked, 1);
+    }
+
+    // A server that does not answer, where nothing was started that could come up (another
+    // computer's, a wrong port): the chooser says at once where it connects, and fails at once
+    // without waiting, naming the server.
+    void aServerThatDoesNotAnswerFailsAtOnce()
+    {
+        const QString server = QStringLiteral("postgresql://192.0.2.1:5432");
+        localstore::writeServerSettings(server, programLogin(), QStringLiteral("x"));
+        int asked = 0;
+        int startedService = 0;
+        QString said;
+        sqlservice::setControl({[&] {
+                                    ++asked;
+                                    if (auto *chooser = RoadFixture::shown<BookChooserWindow>()) {
+                                        said = chooser->serverLine()->text();
+                                    }
+                                    return false;
+                                },
+                                [&] { return ++startedService < 0; }, 60000, 60000});
+        QString settings;
+        msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
+        start();
+        QCOMPARE(said, QStringLiteral("正在连接数据库服务器 %1 ...").arg(server));
+        QCOMPARE(startedService, 1);
+        QCOMPARE(asked, 1); // no waiting for a service nobody started
+        QCOMPARE(msg::seam::lastText(),
+                 QStringLiteral("数据库连接出错,数据库服务器 %1 没有响应. 请检查服务器的地址和"
+                                "端口是否正确, 服务器是否已经启动, 网络是否通畅.")
+                     .arg(server));
+        QCOMPARE(settings, QStringLiteral("F000_SQL"));
     }
 
     void choosingAnEmptyRowSaysSo()
@@ -447,7 +541,14 @@ private slots:
     {
         ConnectionSettingsDialog window;
         QCOMPARE(window.findChild<QLineEdit *>("T_PASSWORD")->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.findChild<QLineEdit *>("T_SQLSERVER")->maxLength(), 50);
+        {
+            // A real host's full name and its port fit.
+            ConnectionSettingsDialog other;
+            const QString host = "postgresql://norlo@" + QString(63, 'a') + '.' + QString(63, 'b') +
+                                 '.' + QString(40, 'c') + ".example.com:54321";
+            QTest::keyClicks(other.findChild<QLineEdit *>("T_SQLSERVER"), host);
+            QCOMPARE(other.findChild<QLineEdit *>("T_SQLSERVER")->text(), host);
+        }
         window.show();
         QTest::keyClicks(window.findChild<QLineEdit *>("T_SQLSERVER"), " /srv/data ");
         QTest::keyClicks(window.findChild<QLineEdit *>("T_USER"), "sa");

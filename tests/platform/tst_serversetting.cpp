@@ -70,7 +70,7 @@ private slots:
         const auto engine = sql::makeEngine("postgresql://127.0.0.1:1");
         QVERIFY(!engine->isServiceRunning());
         const auto remote = sql::makeEngine("postgresql://192.0.2.1:5432");
-        remote->startService();
+        QVERIFY(!remote->startService()); // nothing to wait for
         QVERIFY_THROWS_EXCEPTION(sql::Error, engine->exists("cordel"));
     }
 };
