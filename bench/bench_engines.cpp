@@ -212,13 +212,13 @@ int main(int argc, char **argv)
                           benchfigures::number(median(*b, call), "us"), rowGoal,
                           benchfigures::number(floor, "us")});
         };
-        add("2 HasRight", &Calls::rightsCheck, goal);
-        add("2 list procedure (P001_AreaList, 1 row found)", &Calls::areaFound, goal);
-        add("2 list procedure (P001_AreaList, all 20 rows)", &Calls::areaList, QStringLiteral("-"));
-        add("2 list procedure (P001_UserRights, 120 rows)", &Calls::listProcedure,
+        add("HasRight, a right checked", &Calls::rightsCheck, goal);
+        add("P001_AreaList procedure, 1 row found", &Calls::areaFound, goal);
+        add("P001_AreaList procedure, all 20 rows read", &Calls::areaList, QStringLiteral("-"));
+        add("P001_UserRights procedure, 120 rows read", &Calls::listProcedure, QStringLiteral("-"));
+        add("NextDocumentNo, a number proposed", &Calls::documentNo, QStringLiteral("-"));
+        add("NextDocumentNo, in a save's transaction", &Calls::documentNoInSave,
             QStringLiteral("-"));
-        add("2 NextDocumentNo, proposal", &Calls::documentNo, QStringLiteral("-"));
-        add("2 NextDocumentNo, in a save", &Calls::documentNoInSave, QStringLiteral("-"));
     }
     benchfigures::printTable(table);
 

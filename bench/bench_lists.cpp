@@ -555,40 +555,42 @@ int drive(const Options &options)
                     (!options.windows.isEmpty() && !options.windows.contains(name))) {
                     continue;
                 }
-                const QHash<QString, double> first = run("first-screen", 0, name);
-                const QString what =
-                    QStringLiteral("3 %1 %2").arg(name, QString::fromUtf8(list.caption));
-                table.append({what + QStringLiteral(" first screen, time"), count, engineName,
-                              number(first.value("first_screen_ms"), "ms"),
+                const Figures first = run("first-screen", 0, name);
+                const QString what = QStringLiteral("%1 %2 window opened")
+                                         .arg(name, QString::fromUtf8(list.caption));
+                table.append({what + QStringLiteral(" to its first screen, time"), count,
+                              engineName, number(first.value("first_screen_ms"), "ms"),
                               QStringLiteral("< 300 ms"), number(first.value("floor_ms"), "ms")});
-                table.append({what + QStringLiteral(" first screen, peak memory"), count,
+                table.append({what + QStringLiteral(" to its first screen, peak memory"), count,
                               engineName, number(first.value("first_screen_mib"), "MiB"),
                               QStringLiteral("< 150 MiB"),
                               number(first.value("floor_mib"), "MiB")});
-                table.append({what + QStringLiteral(" whole list read"), count, engineName,
+                table.append({what + QStringLiteral(", its list read whole"), count, engineName,
                               number(first.value("whole_list_ms"), "ms") + QStringLiteral(", ") +
                                   number(first.value("whole_list_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),
                               QStringLiteral("-"), QStringLiteral("-")});
             }
             if (options.cases.contains(QLatin1String("drop-down"))) {
-                const QHash<QString, double> drop = run("drop-down");
-                table.append({QStringLiteral("1 search drop-down shown"), count, engineName,
+                const Figures drop = run("drop-down");
+                table.append({QStringLiteral("F001_Area C_Search_Text drop-down shown"), count,
+                              engineName,
                               number(drop.value("drop_down_ms"), "ms") +
                                   QStringLiteral(" (%1 items)").arg(drop.value("items")),
                               QStringLiteral("< 50 ms"), number(drop.value("floor_ms"), "ms")});
-                table.append({QStringLiteral("1 search names collected"), count, engineName,
+                table.append({QStringLiteral("F001_Area C_Search_Text names collected"), count,
+                              engineName,
                               number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
                                   number(drop.value("collect_mib"), "MiB"),
                               QStringLiteral("-"), QStringLiteral("-")});
             }
             if (options.cases.contains(QLatin1String("xlsx"))) {
-                const QHash<QString, double> book = run("xlsx");
-                table.append({QStringLiteral("4 xlsx of 10 columns, time"), count, engineName,
-                              number(book.value("xlsx_ms"), "ms"), QStringLiteral("linear"),
-                              number(book.value("floor_ms"), "ms")});
-                table.append({QStringLiteral("4 xlsx of 10 columns, peak memory"), count,
-                              engineName, number(book.value("xlsx_mib"), "MiB"),
+                const Figures book = run("xlsx");
+                table.append({QStringLiteral("Excel export of a 10-column list, time"), count,
+                              engineName, number(book.value("xlsx_ms"), "ms"),
+                              QStringLiteral("linear"), number(book.value("floor_ms"), "ms")});
+                table.append({QStringLiteral("Excel export of a 10-column list, peak memory"),
+                              count, engineName, number(book.value("xlsx_mib"), "MiB"),
                               QStringLiteral("< 250 MB"), number(book.value("floor_mib"), "MiB")});
             }
             if (options.cases.contains(QLatin1String("pdf"))) {
@@ -598,9 +600,9 @@ int drive(const Options &options)
                     counts.prepend(10000);
                 }
                 for (const int limit : counts) {
-                    const QHash<QString, double> printed = run("pdf", limit);
+                    const Figures printed = run("pdf", limit);
                     table.append(
-                        {QStringLiteral("5 PDF of 10 columns, grouped"),
+                        {QStringLiteral("PDF of a 10-column list grouped by goods"),
                          QLocale::c().toString(limit), engineName,
                          number(printed.value("pdf_ms"), "ms") + QStringLiteral(", ") +
                              number(printed.value("pdf_mib"), "MiB"),
@@ -611,8 +613,7 @@ int drive(const Options &options)
             engine->drop(bookName(rows));
         }
     }
-    printTable(table);
-    return 0;
+    return printTable(table);
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtNumeric>
+
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace benchfigures {
 
@@ -53,14 +56,56 @@ inline void put(const char *name, double value)
     std::fflush(stdout);
 }
 
-// Runs this program again with `args` and collects the figures it reports; empty when it
-// failed (its errors are passed on).
-inline QHash<QString, double> runCase(const QStringList &args)
+// How many cases failed in this run (a non-zero exit, a crash, a figure missing): the table
+// says so at its end and the bench's exit code follows.
+inline QStringList &failedCases()
 {
+    static QStringList cases;
+    return cases;
+}
+
+// The figures a case reported. A case that failed reported none that count: every figure asked
+// of it is missing (NaN), which the table prints as "failed" beside its goal, never as 0.
+class Figures
+{
+public:
+    Figures() = default;
+    Figures(QString name, QHash<QString, double> figures, bool failed)
+        : m_name(std::move(name)), m_figures(std::move(figures)), m_failed(failed)
+    {
+    }
+
+    bool failed() const { return m_failed; }
+    // The figure, or NaN when the case failed or did not report it (counted as a failure).
+    double value(const char *figure) const
+    {
+        const auto found = m_figures.constFind(QLatin1String(figure));
+        if (m_failed || found == m_figures.constEnd()) {
+            if (!m_failed && !failedCases().contains(m_name)) {
+                std::fprintf(stderr, "case %s did not report %s\n", qPrintable(m_name), figure);
+                failedCases().append(m_name);
+            }
+            return qQNaN();
+        }
+        return *found;
+    }
+
+private:
+    QString m_name;
+    QHash<QString, double> m_figures;
+    bool m_failed = false;
+};
+
+// Runs this program again with `args` and collects the figures it reports. A case that does
+// not end normally with 0 (an error, an exception, a crash) is a failed case: its errors are
+// passed on and its figures are none.
+inline Figures runCase(const QStringList &args)
+{
+    const QString name = args.join(u' ');
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), args);
-    child.waitForFinished(-1);
+    const bool finished = child.waitForFinished(-1);
     QHash<QString, double> figures;
     const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     for (const QByteArray &line : lines) {
@@ -69,11 +114,16 @@ inline QHash<QString, double> runCase(const QStringList &args)
             figures.insert(QString::fromLatin1(words.at(1)), words.at(2).toDouble());
         }
     }
-    if (child.exitCode() != 0) {
-        std::fprintf(stderr, "case %s failed\n", qPrintable(args.join(u' ')));
-        return {};
+    if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        const QString how = !finished ? child.errorString()
+                            : child.exitStatus() != QProcess::NormalExit
+                                ? QStringLiteral("crashed")
+                                : QStringLiteral("exit code %1").arg(child.exitCode());
+        std::fprintf(stderr, "case %s failed: %s\n", qPrintable(name), qPrintable(how));
+        failedCases().append(name);
+        return Figures(name, {}, true);
     }
-    return figures;
+    return Figures(name, figures, false);
 }
 
 struct Row
@@ -86,13 +136,19 @@ struct Row
     QString floor;
 };
 
+// A figure with its unit; a missing one (a failed case) as "failed".
 inline QString number(double value, const char *unit)
 {
+    if (qIsNaN(value)) {
+        return QStringLiteral("failed");
+    }
     return QString::number(value, 'f', value < 10 ? 2 : (value < 100 ? 1 : 0)) + u' ' +
            QLatin1String(unit);
 }
 
-inline void printTable(const QList<Row> &rows)
+// Prints the table, then the cases that failed; returns the bench's exit code, 1 when a case
+// failed.
+inline int printTable(const QList<Row> &rows)
 {
     const QStringList head{QStringLiteral("figure"), QStringLiteral("rows"),
                            QStringLiteral("engine"), QStringLiteral("measured"),
@@ -121,7 +177,11 @@ inline void printTable(const QList<Row> &rows)
     for (const Row &r : rows) {
         line(cells(r));
     }
+    for (const QString &failed : failedCases()) {
+        std::printf("FAILED: case %s\n", qPrintable(failed));
+    }
     std::fflush(stdout);
+    return failedCases().isEmpty() ? 0 : 1;
 }
 
 } // namespace benchfigures

@@ -132,6 +132,11 @@ CodeTable fromRow(const Row &row)
         l.searchFields = {{row.searchItem, name}};
         l.toolBar = row.toolBar;
         l.editWindow = editName;
+        if (noun == QLatin1String("Store")) {
+            // Documents, opening stock and packing rules name a store by its id.
+            l.referencedAs = references::Referenced::Store;
+            l.referenceKey = id;
+        }
     }
 
     EditWindowConfig &e = t.edit;

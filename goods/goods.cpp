@@ -49,6 +49,8 @@ frames::ListWindowConfig goodsListConfig()
     list.idColumn = QStringLiteral("Goods_ID");
     list.templateFile = QStringLiteral("R001_Goods.grf");
     list.editWindow = QStringLiteral("F001_Goods_Auto");
+    list.referencedAs = references::Referenced::Goods;
+    list.referenceKey = QStringLiteral("Goods_No");
     list.toolBar = frames::ToolBar::Ten;
     list.columns = {column("Goods_ID", "序号", 735),
                     column("Goods_No", "货品编号", 1275),

@@ -1,27 +1,114 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <deque>
+#include <optional>
 
 namespace msg {
 namespace {
 
+// An answer or a dialog handler waiting in the queue, with who queued it and where.
+template <typename T> struct Queued
+{
+    T item;
+    QString what; // "the answer Yes queued at tst_x.cpp:12"
+    QString scope;
+};
+
 struct SeamState
 {
     bool enabled = false;
-    std::deque<int> answers;
+    std::deque<Queued<int>> answers;
     QList<seam::Shown> shown;
-    std::deque<std::function<void(QDialog *)>> dialogHandlers;
+    std::deque<Queued<std::function<void(QDialog *)>>> dialogHandlers;
     QList<QString> unhandledDialogs;
+    std::function<QString()> scope;
+    seam::LeftOver leftOver;
 };
 
 SeamState &state()
 {
     static SeamState s;
     return s;
+}
+
+QString queuedAt(const QString &what, const std::source_location &where)
+{
+    return QStringLiteral("%1 queued at %2:%3")
+        .arg(what, QFileInfo(QString::fromUtf8(where.file_name())).fileName())
+        .arg(where.line());
+}
+
+QString buttonName(int button)
+{
+    switch (button) {
+    case Ok:
+        return QStringLiteral("Ok");
+    case Yes:
+        return QStringLiteral("Yes");
+    case No:
+        return QStringLiteral("No");
+    case Cancel:
+        return QStringLiteral("Cancel");
+    default:
+        return QString::number(button);
+    }
+}
+
+// Without a scope, every queued item is another scope's.
+template <typename T>
+void takeOtherScopes(std::deque<Queued<T>> &queue, const std::optional<QString> &scope,
+                     QList<std::pair<QString, QString>> &left)
+{
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (!scope || it->scope != *scope) {
+            left.append({it->scope, it->what});
+            it = queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Drops (and reports) what scopes other than the current one left queued; closing, everything
+// queued.
+void dropEarlierScopes(bool closing = false)
+{
+    SeamState &s = state();
+    if (!s.scope) {
+        return;
+    }
+    std::optional<QString> current;
+    if (!closing) {
+        current = s.scope();
+    }
+    QList<std::pair<QString, QString>> left;
+    takeOtherScopes(s.answers, current, left);
+    takeOtherScopes(s.dialogHandlers, current, left);
+    while (!left.isEmpty()) {
+        const QString scope = left.constFirst().first;
+        QStringList whats;
+        for (auto it = left.begin(); it != left.end();) {
+            if (it->first == scope) {
+                whats.append(it->second);
+                it = left.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (s.leftOver) {
+            s.leftOver(scope, whats);
+        }
+    }
+}
+
+QString currentScope()
+{
+    return state().scope ? state().scope() : QString();
 }
 
 int safeAnswer(int buttons, int defaultButton)
@@ -61,9 +148,10 @@ int show(const QString &text, const QString &title, Icon icon, int buttons, int 
 {
     SeamState &s = state();
     if (s.enabled) {
+        dropEarlierScopes();
         int answer = safeAnswer(buttons, defaultButton);
         if (!s.answers.empty()) {
-            answer = s.answers.front();
+            answer = s.answers.front().item;
             s.answers.pop_front();
         }
         s.shown.append({text, title, icon, buttons, defaultButton, answer});
@@ -96,12 +184,13 @@ int exec(QDialog *dialog)
     if (!s.enabled) {
         return dialog->exec();
     }
+    dropEarlierScopes();
     if (s.dialogHandlers.empty()) {
         s.unhandledDialogs.append(dialog->objectName());
         dialog->reject();
         return dialog->result();
     }
-    auto handler = std::move(s.dialogHandlers.front());
+    auto handler = std::move(s.dialogHandlers.front().item);
     s.dialogHandlers.pop_front();
     dialog->setResult(QDialog::Rejected);
     dialog->show();
@@ -126,6 +215,8 @@ bool enabled()
 
 void reset()
 {
+    // What is still queued was left unused: reported, not silently dropped.
+    dropEarlierScopes(true);
     SeamState &s = state();
     s.answers.clear();
     s.shown.clear();
@@ -133,9 +224,12 @@ void reset()
     s.unhandledDialogs.clear();
 }
 
-void setNextAnswer(int button)
+void setNextAnswer(int button, std::source_location where)
 {
-    state().answers.push_back(button);
+    dropEarlierScopes();
+    state().answers.push_back({button,
+                               queuedAt(QStringLiteral("the answer ") + buttonName(button), where),
+                               currentScope()});
 }
 
 const QList<Shown> &shown()
@@ -155,14 +249,40 @@ QString lastText()
     return state().shown.isEmpty() ? QString() : state().shown.constLast().text;
 }
 
-void onNextDialog(std::function<void(QDialog *)> handler)
+void onNextDialog(std::function<void(QDialog *)> handler, std::source_location where)
 {
-    state().dialogHandlers.push_back(std::move(handler));
+    dropEarlierScopes();
+    state().dialogHandlers.push_back({std::move(handler),
+                                      queuedAt(QStringLiteral("the dialog callback"), where),
+                                      currentScope()});
 }
 
 const QList<QString> &unhandledDialogs()
 {
     return state().unhandledDialogs;
+}
+
+QStringList queued()
+{
+    QStringList out;
+    for (const auto &answer : state().answers) {
+        out.append(answer.what);
+    }
+    for (const auto &handler : state().dialogHandlers) {
+        out.append(handler.what);
+    }
+    return out;
+}
+
+void setScope(std::function<QString()> current, LeftOver leftOver)
+{
+    state().scope = std::move(current);
+    state().leftOver = std::move(leftOver);
+}
+
+void closeScope()
+{
+    dropEarlierScopes(true);
 }
 
 } // namespace seam

@@ -5,8 +5,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <source_location>
 
 class QDialog;
 class QWidget;
@@ -72,9 +74,10 @@ struct Shown
 // takes the safe answer (Ok, else No, else Cancel, else its first button).
 void enable();
 bool enabled();
+// Forgets what was shown and queued; what is still queued goes to leftOver first (setScope).
 void reset();
 
-void setNextAnswer(int button);
+void setNextAnswer(int button, std::source_location where = std::source_location::current());
 const QList<Shown> &shown();
 QList<Shown> takeShown();
 // The text of the last box shown, or empty when none.
@@ -83,8 +86,23 @@ QString lastText();
 // Test mode: the next modal dialog is shown (not exec'd) and handed to this function, which
 // acts on it like a user and may accept() or reject() it. A dialog still open afterwards is
 // rejected. A dialog with no handler queued is rejected and its objectName recorded.
-void onNextDialog(std::function<void(QDialog *)> handler);
+void onNextDialog(std::function<void(QDialog *)> handler,
+                  std::source_location where = std::source_location::current());
 const QList<QString> &unhandledDialogs();
+
+// Test mode: the answers and dialog handlers queued and not yet used, each said with where it
+// was queued ("the dialog callback queued at tst_x.cpp:40").
+QStringList queued();
+
+// Test mode: answers and handlers belong to the scope that queued them (the test main makes the
+// running test function the scope). A handler that no dialog used must not pass unnoticed, nor
+// act on the next test's dialog: at the next box, dialog or queueing of another scope, what an
+// earlier scope left queued is dropped and handed to leftOver with that scope's name.
+using LeftOver = std::function<void(const QString &scope, const QStringList &left)>;
+void setScope(std::function<QString()> current, LeftOver leftOver);
+// Hands whatever is still queued, of any scope, to leftOver and drops it (the test main: after a
+// test class's last function).
+void closeScope();
 
 } // namespace seam
 } // namespace msg

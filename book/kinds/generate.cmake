@@ -10,7 +10,7 @@ endif()
 set(norlo_kind_options COST NO_RANGE)
 set(norlo_kind_values TYPE HEADER LINES PARTNER NUMBER DATE PROCEDURES QTY PRICE AMOUNT DEALINGS
     BALANCE_WHERE MONEY_WHERE)
-set(norlo_kind_lists LIST SEARCH LINE_FIND LINE_JOINS PRINT STOCK BALANCE MONEY)
+set(norlo_kind_lists LIST SEARCH JOINS LINE_FIND LINE_JOINS PRINT STOCK BALANCE MONEY)
 
 set_property(GLOBAL PROPERTY NORLO_KINDS "")
 
@@ -110,6 +110,18 @@ function(norlo_header_joins noun text out)
         norlo_uses("${text}" ${alias} used)
         if(used)
             string(APPEND joins "LEFT JOIN T001_${table} ${alias} ON ${alias}.${table}_ID = a.${table}_ID\n")
+        endif()
+    endforeach()
+    # The kind's own joins of its header (a second store, a department), each where it is named.
+    norlo_kind_get(${noun} JOINS own)
+    foreach(join IN LISTS own)
+        if(join MATCHES "^LEFT JOIN [A-Za-z0-9_]+ ([A-Za-z0-9_]+) ")
+            norlo_uses("${text}" ${CMAKE_MATCH_1} used)
+            if(used)
+                string(APPEND joins "${join}\n")
+            endif()
+        else()
+            message(FATAL_ERROR "kind ${noun}: JOINS ${join}: LEFT JOIN <table> <alias> ON ...")
         endif()
     endforeach()
     norlo_uses("${text}" g used)
@@ -559,6 +571,27 @@ ${drops}
 ${creates}")
 endfunction()
 
+# The partners' balance procedures, alike but for the partner: the balances of every partner
+# over a range (P005_AccPayCount, P005_ReceiveSL) and one partner's carried into it
+# (P005_AccountPayableSum, P005_ReceiveSListSum), from the balance views.
+function(norlo_partner_procedure template name P noun nouns VIEW WHO WHO_BEFORE balance)
+    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${template}.sql.in content)
+    file(CONFIGURE OUTPUT "${NORLO_KINDS_OUT}/procedures/${name}.sql" CONTENT "${content}" @ONLY)
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_FILES_MADE procedures/${name}.sql)
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${name}:4")
+endfunction()
+
+function(norlo_partner_procedures)
+    norlo_partner_procedure(partnercount P005_AccPayCount Supplier supplier suppliers
+        V005_AccountPayable "What the firm owes each supplier" "" payable)
+    norlo_partner_procedure(partnercount P005_ReceiveSL Client client clients V005_ReceiveSList
+        "What each client owes the firm" "" receivable)
+    norlo_partner_procedure(partnersum P005_AccountPayableSum Supplier supplier suppliers
+        V005_AccountPayable "" "What the firm owed a supplier" payable)
+    norlo_partner_procedure(partnersum P005_ReceiveSListSum Client client clients
+        V005_ReceiveSList "" "What a client owed the firm" receivable)
+endfunction()
+
 # The C++ table: each kind's directions and the procedures the build checks.
 function(norlo_kind_table)
     get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
@@ -629,5 +662,6 @@ foreach(noun IN LISTS norlo_kinds)
     norlo_kind_procedures(${noun})
 endforeach()
 norlo_kind_views()
+norlo_partner_procedures()
 norlo_kind_table()
 get_property(NORLO_KIND_FILES GLOBAL PROPERTY NORLO_KIND_FILES_MADE)

@@ -16,6 +16,8 @@
 #     LIST columns...        the list's columns; a joined name (s., st., p., ac.) never null,
 #                            a.@A_CHECK as 已审/未审
 #     SEARCH columns...      the search fields in the order of their index
+#     JOINS joins...         more joins of the header, "LEFT JOIN <table> <alias> ON ...", each
+#                            made where its alias is named (a second store, a department)
 #     LINE_FIND columns...   the lines for the edit window, LINE_JOINS more joins of b
 #     PRINT columns...       the printed form's rows
 #     STOCK store sign ...   each store the lines move goods into (+) or out of (-), one side

@@ -114,6 +114,9 @@ struct ReferenceGuard
     QString changeMessage;
     QString deleteMessage;
     bool refusesUnaudit = false;
+    // Asked also while the stored document has no lines (a bill without lines is still
+    // named by the receipt that settles it); else only over stored lines.
+    bool evenWithoutLines = false;
 };
 
 // A flag that other documents carry while lines of this kind settle them (a return's
@@ -141,6 +144,9 @@ struct Effects
     // The partner's price memory of each saved line.
     bool priceMemory = false;
     QList<OffsetFlag> offsetFlags;
+    // The automatic unpacking of boxed goods before the lines take their goods out (a sale):
+    // inside the save, after its checks, against the stock without the stored lines.
+    bool unpacking = false;
 };
 
 // The header table's columns the store and the list window work with.

@@ -4,6 +4,7 @@
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
 #include "core/pricememory.h"
+#include "core/references.h"
 #include "core/session.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/stockledger.h"
@@ -13,8 +14,11 @@
 #include "platform/sql/sql.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace documents {
 namespace {
@@ -81,9 +85,14 @@ DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
 {
     // The cost sign and the stock are said once, in the book's table of kinds; a kind the
     // table lacks keeps its own.
+    m_ledgerSign = m_kind.effects.stockKind.isEmpty() ? 0 : m_kind.effects.costSign;
     if (const auto row = book::documentKindDirections(m_kind.noun)) {
         m_kind.effects.costSign = row->costSign;
         m_kind.effects.stockKind = row->stockKind();
+        m_ledgerSign = 0;
+        for (const int side : row->stockSides) {
+            m_ledgerSign += side;
+        }
     }
 }
 
@@ -99,15 +108,141 @@ QString DocumentStore::proposeNumber(const QDate &day) const
                           m_kind.numberDigits);
 }
 
-void DocumentStore::lockTables() const
+void DocumentStore::lockTables(bool guarded) const
 {
     // Saves, deletes and audits of the kind take turns; readers go on.
-    sql::lockForAllocation(m_db, m_kind.headerTable);
+    QStringList tables{m_kind.headerTable};
     if (!m_kind.lineTable.isEmpty()) {
-        sql::lockForAllocation(m_db, m_kind.lineTable);
+        tables.append(m_kind.lineTable);
     }
     for (const OffsetFlag &flag : std::as_const(m_kind.effects.offsetFlags)) {
-        sql::lockForAllocation(m_db, flag.table);
+        tables.append(flag.table);
+    }
+    if (m_kind.effects.unpacking) {
+        for (const char *table :
+             {"T004_StoreEOutA", "T004_StoreEOutB", "T004_StoreOEntryA", "T004_StoreOEntryB"}) {
+            tables.append(QLatin1String(table));
+        }
+    }
+    if (guarded) {
+        // No row can come to name the document between the guards' look and the end.
+        for (const ReferenceGuard &guard : std::as_const(m_kind.guards)) {
+            tables.append(guard.table);
+        }
+    }
+    std::sort(tables.begin(), tables.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QString last;
+    for (const QString &table : std::as_const(tables)) {
+        if (table.compare(last, Qt::CaseInsensitive) != 0) {
+            sql::lockForAllocation(m_db, table);
+        }
+        last = table;
+    }
+}
+
+void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine> &stored) const
+{
+    if (m_kind.line.goods.isEmpty() ||
+        (m_kind.effects.costSign == 0 && !m_kind.effects.unpacking)) {
+        return;
+    }
+    QStringList goods;
+    if (draft) {
+        for (const DocumentLine &line : draft->lines) {
+            goods.append(line.goodsNo.trimmed());
+        }
+    }
+    for (const StoredLine &line : stored) {
+        goods.append(line.goodsNo.trimmed());
+    }
+    if (m_kind.effects.unpacking && draft && !draft->lines.isEmpty()) {
+        // The big packages the unpacking may open.
+        const QStringList small = goods.mid(0, draft->lines.size());
+        for (qsizetype first = 0; first < small.size(); first += 256) {
+            const QStringList part = small.mid(first, 256);
+            QVariantList params;
+            for (const QString &number : part) {
+                params.append(number);
+            }
+            QSqlQuery rules = sql::exec(
+                m_db,
+                QStringLiteral("SELECT DISTINCT GoodsBox_BgoodsID FROM T001_GoodsBOX "
+                               "WHERE GoodsBox_SgoodsID IN (%1)")
+                    .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1String(", "))),
+                params);
+            while (rules.next()) {
+                goods.append(rules.value(0).toString().trimmed());
+            }
+        }
+    }
+    stock::lockGoods(m_db, goods);
+}
+
+std::optional<Refusal> DocumentStore::vanishedRefusal(const DocumentDraft &draft) const
+{
+    const HeaderColumns &h = m_kind.header;
+    const QString partner =
+        h.partner.isEmpty() ? QString() : draft.value(h.partner).toString().trimmed();
+    if (!partner.isEmpty() && !m_kind.partner.table.isEmpty() &&
+        !references::exists(m_db, m_kind.partner.table, m_kind.partner.numberColumn, partner)) {
+        const bool client =
+            m_kind.partner.table.compare(QLatin1String("T001_Client"), Qt::CaseInsensitive) == 0;
+        return Refusal{QStringLiteral("提示:该%1已经被删除,不能保存.")
+                           .arg(references::noun(client ? references::Referenced::Client
+                                                        : references::Referenced::Supplier)),
+                       h.partner, true};
+    }
+    const QVariant store = h.store.isEmpty() ? QVariant() : draft.value(h.store);
+    if (!isBlank(store) && !references::exists(m_db, QStringLiteral("T001_Store"),
+                                               QStringLiteral("Store_ID"), store)) {
+        return Refusal{QStringLiteral("提示:该仓库已经被删除,不能保存."), h.store, true};
+    }
+    if (m_kind.line.goods.isEmpty() || draft.lines.isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList goods;
+    for (const DocumentLine &line : draft.lines) {
+        goods.append(line.goodsNo);
+    }
+    const QStringList missing = references::missingGoods(m_db, goods);
+    if (missing.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const DocumentLine &line : draft.lines) {
+        if (line.goodsNo.trimmed() == missing.constFirst()) {
+            Refusal refusal{QStringLiteral("提示:第%1行的货品(%2)已经被删除,不能保存.")
+                                .arg(line.gridRow)
+                                .arg(missing.constFirst()),
+                            m_kind.line.goods, true};
+            refusal.gridRow = line.gridRow;
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
+void DocumentStore::unpack(const DocumentDraft &draft) const
+{
+    if (!m_kind.effects.unpacking) {
+        return;
+    }
+    // Each goods once, with all its lines' quantity: two lines of a goods short together
+    // open the boxes both need.
+    QStringList order;
+    QHash<QString, double> quantity;
+    for (const DocumentLine &line : draft.lines) {
+        const QString goods = line.goodsNo.trimmed();
+        const QString key = sql::caseBlindKey(goods).value_or(goods);
+        if (!quantity.contains(key)) {
+            order.append(goods);
+        }
+        quantity[key] += line.qty;
+    }
+    for (const QString &goods : std::as_const(order)) {
+        stock::autoUnpackBoxes(m_db, goods,
+                               quantity.value(sql::caseBlindKey(goods).value_or(goods)));
     }
 }
 
@@ -153,11 +288,9 @@ std::optional<QString> DocumentStore::guardRefusal(const QString &number,
                                                    bool unauditing) const
 {
     for (const ReferenceGuard &guard : std::as_const(m_kind.guards)) {
-        if ((unauditing && !guard.refusesUnaudit) || lines.isEmpty()) {
+        if ((unauditing && !guard.refusesUnaudit) || (lines.isEmpty() && !guard.evenWithoutLines)) {
             continue;
         }
-        // No row can come to name the document between this look and the end of the write.
-        sql::lockForAllocation(m_db, guard.table);
         QVariant found;
         if (guard.by == ReferenceGuard::LineIds) {
             found =
@@ -231,16 +364,17 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
 
 void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
 {
-    if (m_kind.effects.costSign == 0) {
+    const int sign = m_kind.effects.costSign;
+    if (sign == 0) {
         return;
     }
-    // While the stock still holds every stored line, as the rule undoes them one by one.
-    QList<stock::CostMovement> undone;
-    undone.reserve(lines.size());
+    // From the last line back, each against the stock that holds it and none after it.
+    QList<stock::CostMovement> applied;
+    applied.reserve(lines.size());
     for (const StoredLine &line : lines) {
-        undone.append({line.goodsNo, -m_kind.effects.costSign * line.qty, line.dprice});
+        applied.append({line.goodsNo, sign * line.qty, line.dprice, m_ledgerSign * line.qty});
     }
-    stock::updateMovingAverageCost(m_db, undone);
+    stock::undoMovingAverageCost(m_db, applied);
 }
 
 void DocumentStore::removeLines(const QString &number) const
@@ -347,39 +481,20 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         rows.append(values);
     }
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
-    // The cost rule takes the lines one by one, each before its movement is in the ledger and
-    // after those of the earlier lines: the lines go to the rule and then to the ledger in
-    // runs that each hold a goods once, a run ending where a goods of it comes again.
-    qint64 firstUnposted = firstLineId;
-    QSet<QString> unpostedGoods;
-    QList<stock::CostMovement> unpostedCosts;
-    const auto post = [&](qint64 upTo) {
-        stock::updateMovingAverageCost(m_db, unpostedCosts);
-        if (!effects.stockKind.isEmpty() && upTo >= firstUnposted) {
-            stock::postNewLines(m_db, effects.stockKind, firstUnposted, upTo);
+    // The cost rule takes the lines one by one, each against the stock with the earlier lines
+    // (their movements counted in as it goes) and without its own; then all reach the ledger.
+    if (effects.costSign != 0) {
+        QList<stock::CostMovement> costs;
+        costs.reserve(draft.lines.size());
+        for (const DocumentLine &line : draft.lines) {
+            costs.append({line.goodsNo.trimmed(), effects.costSign * line.qty, line.dprice,
+                          m_ledgerSign * line.qty});
         }
-        firstUnposted = upTo + 1;
-        unpostedGoods.clear();
-        unpostedCosts.clear();
-    };
-    lineId = firstLineId;
-    for (const DocumentLine &line : draft.lines) {
-        const QString goods = line.goodsNo.trimmed();
-        if (effects.costSign != 0) {
-            // Goods numbers compare without case in the book; one whose case the engines may
-            // fold otherwise is taken as met.
-            const std::optional<QString> key = sql::caseBlindKey(goods);
-            if (!key || unpostedGoods.contains(*key)) {
-                post(lineId - 1);
-            }
-            unpostedCosts.append({goods, effects.costSign * line.qty, line.dprice});
-            if (key) {
-                unpostedGoods.insert(*key);
-            }
-        }
-        ++lineId;
+        stock::updateMovingAverageCost(m_db, costs);
     }
-    post(lineId - 1);
+    if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
+        stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1);
+    }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
         QList<pricememory::RememberedLine> remembered;
@@ -407,10 +522,11 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
     const HeaderColumns &h = m_kind.header;
     try {
         sql::Transaction transaction(m_db);
-        lockTables();
+        lockTables(!adding);
         QString number;
         QString oldNumber;
         QList<QStringList> offsets;
+        QList<StoredLine> lines;
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
@@ -420,13 +536,19 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
                 return refused(Refusal{m_kind.auditedNoEdit, {}, true});
             }
             number = stored->number;
-            const QList<StoredLine> lines = storedLines(number);
+            lines = storedLines(number);
             if (const auto guard = guardRefusal(number, lines, false, false)) {
                 return refused(Refusal{*guard, {}, true});
             }
-            if (const auto refusal = check(draft, false, *id)) {
-                return refused(*refusal);
-            }
+        }
+        if (const auto refusal = check(draft, adding, adding ? 0 : *id)) {
+            return refused(*refusal);
+        }
+        lockGoods(&draft, lines);
+        if (const auto refusal = vanishedRefusal(draft)) {
+            return refused(*refusal);
+        }
+        if (!adding) {
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
             undoEffects(lines);
@@ -436,9 +558,6 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
                 number = draft.value(h.number).toString().trimmed();
             }
         } else {
-            if (const auto refusal = check(draft, true)) {
-                return refused(*refusal);
-            }
             number = draft.value(h.number).toString().trimmed();
             id = nextId(m_db, m_kind.headerTable, h.id);
             frames::ColumnValues values{{h.id, *id}, {h.number, number}};
@@ -453,6 +572,8 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             removeLines(oldNumber);
         }
         removeLines(number);
+        // With the stored lines gone from the stock, what they took counts as there.
+        unpack(draft);
         writeLines(number, firstLineId, draft);
         const QList<QStringList> named = offsetNames(number);
         for (int i = 0; i < named.size(); ++i) {
@@ -524,18 +645,23 @@ void DocumentStore::markOffsets(const QList<QStringList> &names) const
 
 SaveResult DocumentStore::add(const DocumentDraft &draft)
 {
-    return save(std::nullopt, draft);
+    return sql::retryAborted(m_db, [&] { return save(std::nullopt, draft); });
 }
 
 SaveResult DocumentStore::change(qint64 id, const DocumentDraft &draft)
 {
-    return save(id, draft);
+    return sql::retryAborted(m_db, [&] { return save(id, draft); });
 }
 
 std::optional<Refusal> DocumentStore::remove(qint64 id)
 {
+    return sql::retryAborted(m_db, [&] { return removeOnce(id); });
+}
+
+std::optional<Refusal> DocumentStore::removeOnce(qint64 id)
+{
     sql::Transaction transaction(m_db);
-    lockTables();
+    lockTables(true);
     const std::optional<StoredHeader> stored = storedHeader(id);
     if (!stored) {
         return Refusal{recordGoneMessage(), {}, true};
@@ -547,6 +673,7 @@ std::optional<Refusal> DocumentStore::remove(qint64 id)
     if (const auto guard = guardRefusal(stored->number, lines, true, false)) {
         return Refusal{*guard, {}, true};
     }
+    lockGoods(nullptr, lines);
     undoEffects(lines);
     const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
@@ -558,8 +685,17 @@ std::optional<Refusal> DocumentStore::remove(qint64 id)
 
 AuditResult DocumentStore::setAudited(qint64 id, bool audited, std::optional<Refusal> *refusal)
 {
+    return sql::retryAborted(m_db, [&] { return auditOnce(id, audited, refusal); });
+}
+
+AuditResult DocumentStore::auditOnce(qint64 id, bool audited, std::optional<Refusal> *refusal)
+{
     sql::Transaction transaction(m_db);
-    sql::lockForAllocation(m_db, m_kind.headerTable);
+    if (audited) {
+        sql::lockForAllocation(m_db, m_kind.headerTable);
+    } else {
+        lockTables(true);
+    }
     const std::optional<StoredHeader> stored = storedHeader(id);
     if (!stored) {
         return AuditResult::Gone;

@@ -115,7 +115,19 @@ private:
         double dprice = 0;
     };
 
-    void lockTables() const;
+    // The tables the action writes or asks, on the server locked against other writers in one
+    // order (by name) shared by every kind, so that two saves never wait on each other in a
+    // circle: its own, the offset flags' documents, the unpacking documents' and, with
+    // `guarded`, the guards' tables.
+    void lockTables(bool guarded) const;
+    // The goods rows the save touches (lines, stored lines, the big packages of the lines'
+    // packing rules), locked once in goods-number order (stock::lockGoods).
+    void lockGoods(const DocumentDraft *draft, const QList<StoredLine> &stored) const;
+    // A line or header naming a goods, partner or store that no longer exists (another
+    // computer deleted it meanwhile), read after the locks: the first such, refused.
+    std::optional<Refusal> vanishedRefusal(const DocumentDraft &draft) const;
+    // The automatic unpacking of the lines' goods, each goods' quantity summed.
+    void unpack(const DocumentDraft &draft) const;
     std::optional<StoredHeader> storedHeader(qint64 id) const;
     QList<StoredLine> storedLines(const QString &number) const;
     // The message of the first guard that finds a row referring to the stored document.
@@ -130,9 +142,14 @@ private:
     // The offset flags of those documents set again from every stored line.
     void markOffsets(const QList<QStringList> &names) const;
     SaveResult save(std::optional<qint64> id, const DocumentDraft &draft);
+    std::optional<Refusal> removeOnce(qint64 id);
+    AuditResult auditOnce(qint64 id, bool audited, std::optional<Refusal> *refusal);
 
     DocumentKind m_kind;
     QSqlDatabase m_db;
+    // What a line moves the stock by, per unit of its quantity, over all its store sides (the
+    // cost rule reads the stock as the lines before it left it).
+    int m_ledgerSign = 0;
 };
 
 } // namespace documents

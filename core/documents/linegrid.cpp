@@ -132,8 +132,7 @@ QString LineGrid::text(int row, int col) const
 bool LineGrid::holdsNumber(int row, int col) const
 {
     // The cells take digits and a point only: a sign that came in otherwise is refused too.
-    const QString t = text(row, col);
-    return isNumberText(t) && numericValue(t) >= 0;
+    return numberFault(text(row, col), NumberSign::NotNegative) == NumberFault::None;
 }
 
 int LineGrid::columnOf(const QString &lineColumn) const

@@ -4,6 +4,7 @@
 // they differ.
 #pragma once
 
+#include "core/references.h"
 #include "platform/numbers.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -78,6 +80,11 @@ struct ListWindowConfig
     bool audit = false;
     QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
     QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
+    // What documents and other stored rows name the records as (core/references.h), by the
+    // key column (Goods_No, Supplier_NO, Store_ID): a record they name is not deleted, the
+    // message saying what names it.
+    std::optional<references::Referenced> referencedAs;
+    QString referenceKey;
 
     QString rightsMenuKey() const { return rightsKey.isEmpty() ? menuKey : rightsKey; }
 };

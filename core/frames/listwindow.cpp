@@ -474,6 +474,22 @@ QString CatalogListWindow::deleteRefusal(const QSqlDatabase &db, int id)
             return guard.message;
         }
     }
+    if (m_config.referencedAs) {
+        const QVariant key =
+            sql::scalar(db,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(sql::quoteName(m_config.referenceKey),
+                                 sql::quoteName(m_config.table), sql::quoteName(m_config.idColumn)),
+                        {id});
+        if (!key.isNull()) {
+            const QVariant trimmed =
+                key.typeId() == QMetaType::QString ? QVariant(key.toString().trimmed()) : key;
+            if (const auto refusal =
+                    references::deleteRefusal(db, *m_config.referencedAs, trimmed)) {
+                return *refusal;
+            }
+        }
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stock {
@@ -21,18 +22,6 @@ struct GoodsFigures
     double price = 0;
     double stock = 0;
 };
-
-// On the server a second save of the same goods waits here until this one ends, and then
-// reads the stock with this one's lines; the embedded engine's write transaction holds the
-// whole book already. False when no goods has the number.
-bool lockGoods(const QSqlDatabase &db, const QString &goodsNo)
-{
-    return sql::exec(db,
-                     QStringLiteral("UPDATE T001_Goods SET Goods_Cost = Goods_Cost "
-                                    "WHERE Goods_No = ?"),
-                     {goodsNo})
-               .numRowsAffected() > 0;
-}
 
 // The goods' sales price and stock, or none when no goods has the number.
 std::optional<GoodsFigures> goodsFigures(const QSqlDatabase &db, const QString &goodsNo)
@@ -146,17 +135,21 @@ struct CostedGoods
     bool changed = false;
 };
 
-// Locks the goods rows of the numbers as it reads them (see lockGoods) and gives them.
+// The goods rows of the numbers, locked first (see lockGoods).
 QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &numbers)
 {
+    QStringList locked;
+    for (const QVariant &number : numbers) {
+        locked.append(number.toString());
+    }
+    lockGoods(db, locked);
     QList<CostedGoods> rows;
     for (const QVariantList &params : paddedParts(numbers)) {
         QSqlQuery goods =
             sql::exec(db,
-                      QStringLiteral("UPDATE T001_Goods SET Goods_Cost = Goods_Cost WHERE "
-                                     "Goods_No IN (%1) RETURNING Goods_ID, Goods_No, Goods_Cost, "
-                                     "Goods_Price, Goods_CostType, Goods_PriceType, "
-                                     "Goods_PricePer")
+                      QStringLiteral("SELECT Goods_ID, Goods_No, Goods_Cost, Goods_Price, "
+                                     "Goods_CostType, Goods_PriceType, Goods_PricePer "
+                                     "FROM T001_Goods WHERE Goods_No IN (%1)")
                           .arg(marks(params.size())),
                       params);
         while (goods.next()) {
@@ -323,10 +316,56 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
             row.salesPrice = cost * row.percentage / 100;
         }
         row.changed = true;
+        row.stock += movement.stockChange;
     }
     writeCosts(db, rows);
     if (own) {
         own->commit();
+    }
+}
+
+void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied)
+{
+    QList<CostMovement> undone;
+    undone.reserve(applied.size());
+    for (auto line = applied.crbegin(); line != applied.crend(); ++line) {
+        undone.append({line->goodsNo, -line->quantity, line->price, -line->stockChange});
+    }
+    updateMovingAverageCost(db, undone);
+}
+
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
+{
+    if (!sql::isServer(db) || goodsNumbers.isEmpty()) {
+        return;
+    }
+    // Sorted here as the server sorts them (case folded), so that the parts of a long list
+    // follow one another in the server's order too.
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const QString &goodsNo : goodsNumbers) {
+        const QString number = goodsNo.trimmed();
+        const QString key = sql::caseBlindKey(number).value_or(number);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            numbers.append(number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) {
+        return sql::caseBlindKey(a).value_or(a) < sql::caseBlindKey(b).value_or(b);
+    });
+    QVariantList all;
+    for (const QString &number : std::as_const(numbers)) {
+        all.append(number);
+    }
+    for (const QVariantList &params : paddedParts(all)) {
+        // The rows are locked in the order the sort hands them on.
+        sql::exec(db,
+                  QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No IN (%1) "
+                                 "ORDER BY Goods_No FOR UPDATE")
+                      .arg(marks(params.size())),
+                  params)
+            .finish();
     }
 }
 
@@ -349,7 +388,7 @@ std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &
     const int smallStore = rule.value(2).toInt();
     const double ratio = rule.value(3).toDouble();
     // Two sales short of the same goods open boxes one after the other.
-    lockGoods(db, small);
+    lockGoods(db, {small, big});
     const GoodsFigures smallGoods = goodsFigures(db, small).value_or(GoodsFigures{});
     if (quantity <= smallGoods.stock) {
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,14 +42,36 @@ struct CostMovement
     QString goodsNo;
     double quantity = 0;
     double price = 0;
+    // What the stock the rule reads for the goods' later movements of the same call moves by
+    // once this one is taken: an undone stored line leaves the stock (its ledger quantity,
+    // negated) as the rule goes back over the document; 0: the stock stays as read.
+    double stockChange = 0;
 };
 
-// The rule over several movements in their order, all against the stock read once: a goods
-// met again takes the cost the earlier movement left it. It gives what the rule run for each
-// in turn gives while none of them reaches the ledger in between (a document's stored lines
-// undone, or new lines each of another goods), in a handful of statements whatever their
-// number. The goods rows are locked together before their stock is read.
+// The rule over several movements in their order, against the stock read once and moved by
+// each movement's stockChange: a goods met again takes the cost the earlier movement left it.
+// It gives what the rule run for each in turn gives while the ledger moves only by those
+// changes (a document's stored lines undone from the last, or new lines each of another
+// goods), in a handful of statements whatever their number. The goods rows are locked (see
+// lockGoods) before their stock is read.
 void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &movements);
+
+// The undo of a document's stored lines, each handed over as its save applied it (quantity
+// and stockChange: what the line brought to the stock, as the ledger holds it), while the
+// ledger still holds them all: from the last line to the first, each with the opposite sign
+// against a stock that still holds it and no longer holds the lines after it. A document
+// saved and at once undone so leaves each goods' cost where it was, within what the rule's
+// rounding to the cent lets come back (a document much larger than the stock before it
+// brings the cent's rounding back larger).
+void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied);
+
+// Locks the goods rows of the numbers until the transaction ends, in goods-number order: the
+// one order in which every save takes the goods it touches (document lines, stored lines,
+// unpacking, split, assembly, opening stock), all at once before it holds any of them, so that
+// two saves never wait on each other in a circle. On the server a second save of any of the
+// goods waits here and then reads the stock with this one's lines; the embedded engine's
+// write transaction holds the whole book already. Numbers no goods has are passed over.
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers);
 
 // What an unpacking wrote: the big packages opened, the small units they brought in, and the
 // numbers of the other issue (big packages out) and the other entry (small units in).

@@ -29,6 +29,8 @@ std::optional<StoredEntry> lockEntry(const QSqlDatabase &db, qint64 id)
 void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntry> &before,
                const QString &goodsNo, double qty, double cost)
 {
+    // Both goods at once, in the order every save takes goods.
+    stock::lockGoods(db, before ? QStringList{before->goodsNo, goodsNo} : QStringList{goodsNo});
     if (before) {
         stock::updateMovingAverageCost(db, before->goodsNo, -before->qty, before->cost);
         // The new quantity replaces the old one: it is averaged with the stock without it.

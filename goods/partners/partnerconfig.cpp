@@ -62,6 +62,9 @@ frames::ListWindowConfig listWindow(const KindTexts &t)
     l.menuKey = QStringLiteral("M001_") + t.noun;
     l.table = QStringLiteral("T001_") + t.noun;
     l.idColumn = columnOf(t, "ID");
+    l.referencedAs = t.noun == QLatin1String("Client") ? references::Referenced::Client
+                                                       : references::Referenced::Supplier;
+    l.referenceKey = columnOf(t, "NO");
     l.listProcedure = QStringLiteral("P001_%1List").arg(t.noun);
     l.templateFile = QStringLiteral("R001_%1.grf").arg(t.noun);
     const QString tel = QStringLiteral("联系电话");

@@ -1,6 +1,8 @@
 #include "goods/split/splitstore.h"
 
 #include "core/numbering.h"
+#include "core/references.h"
+#include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
 #include "platform/decimalsum.h"
@@ -145,7 +147,9 @@ QString nextNumber(const QSqlDatabase &db, Kind kind, const QDate &date)
     return next;
 }
 
-QString save(const QSqlDatabase &db, const Record &record)
+namespace {
+
+QString saveOnce(const QSqlDatabase &db, const Record &record)
 {
     if (record.lines.isEmpty()) {
         throw Refused(record.kind == Kind::Split ? QStringLiteral("提示：拆分后的新货品不能为空")
@@ -162,6 +166,17 @@ QString save(const QSqlDatabase &db, const Record &record)
     }
     sql::Transaction transaction(db);
     lockTables(db, record.kind);
+    // The goods in the order every save takes them; one another computer deleted meanwhile
+    // is not split or assembled.
+    QStringList goods{record.goodsNo};
+    for (const Line &line : record.lines) {
+        goods.append(line.goodsNo);
+    }
+    stock::lockGoods(db, goods);
+    if (const QStringList missing = references::missingGoods(db, goods); !missing.isEmpty()) {
+        throw Refused(
+            QStringLiteral("提示:货品(%1)已经被删除,不能保存.").arg(missing.constFirst()));
+    }
     const QVariant storeName =
         sql::scalar(db, QStringLiteral("SELECT Store_Name FROM T001_Store WHERE Store_ID = ?"),
                     {record.storeId});
@@ -210,6 +225,14 @@ QString save(const QSqlDatabase &db, const Record &record)
                   storeName.toString());
     transaction.commit();
     return number;
+}
+
+} // namespace
+
+QString save(const QSqlDatabase &db, const Record &record)
+{
+    // A deadlock the server broke is run again before anyone hears of it.
+    return sql::retryAborted(db, [&] { return saveOnce(db, record); });
 }
 
 Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)

@@ -79,6 +79,8 @@ Error::Error(const QSqlError &error)
     : Error(describe(errorKind(error), errorMessage(error)), errorKind(error))
 {
     m_original = errorMessage(error);
+    const QString state = error.nativeErrorCode();
+    m_aborted = state == QLatin1String("40P01") || state == QLatin1String("40001");
 }
 
 Error Error::of(Kind kind, const QString &original)

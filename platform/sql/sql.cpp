@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QThread>
 #include <algorithm>
 
 #include <atomic>
@@ -629,6 +631,12 @@ QDateTime dateTime(const QVariant &value)
         }
     }
     return QDateTime::fromString(text, Qt::ISODate);
+}
+
+void pauseBeforeRetry(int run)
+{
+    const int ms = 5 * run + int(QRandomGenerator::global()->bounded(10 * run));
+    QThread::msleep(ulong(ms));
 }
 
 bool inTransaction(const QSqlDatabase &db)

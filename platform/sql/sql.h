@@ -48,11 +48,15 @@ public:
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.
     QString original() const { return m_original; }
+    // The server aborted the transaction as a deadlock or a serialization failure: the other
+    // transaction went on, so the same work run again usually passes (see retryAborted).
+    bool aborted() const { return m_aborted; }
 
 private:
     QString m_message;
     QString m_original;
     Kind m_kind = Kind::Other;
+    bool m_aborted = false;
 };
 
 // The database's own text of an error, without the server's severity word and context lines.
@@ -114,6 +118,13 @@ private:
 // it before each statement it runs.
 void finishPendingRead(const QSqlDatabase &db);
 
+// True while a Transaction of this thread is open on the connection.
+bool inTransaction(const QSqlDatabase &db);
+
+// The pause before the run-th retry of an aborted transaction: some milliseconds, more for a
+// later run, a little different on every call so that two retrying saves part.
+void pauseBeforeRetry(int run);
+
 // RAII write transaction: commits when told, rolls back when it goes out of scope otherwise.
 // On the embedded engine it starts IMMEDIATE, so ids and numbers read inside it are safe from
 // a concurrent writer. Opened inside another transaction of the same connection it is a
@@ -131,6 +142,27 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
 };
+
+// Runs work, which opens the connection's outermost Transaction and ends it, again when the
+// server aborted that transaction as a deadlock or a serialization failure (Error::aborted):
+// by then the transaction that won holds nothing any more, so a second run usually passes. A
+// few runs, each after a short pause growing a little; the last run's error, and any other
+// error, reaches the caller. Inside a transaction already open it runs work once: the aborted
+// transaction is the caller's to run again.
+template <typename Work> auto retryAborted(const QSqlDatabase &db, Work &&work)
+{
+    constexpr int Runs = 5;
+    for (int run = 1;; ++run) {
+        try {
+            return work();
+        } catch (const Error &e) {
+            if (!e.aborted() || run == Runs || inTransaction(db)) {
+                throw;
+            }
+            pauseBeforeRetry(run);
+        }
+    }
+}
 
 // A date and time read from a {datetime} or {date} column: the embedded engine gives its ISO
 // text, the server a QDateTime or QDate; invalid for NULL or a text that is no date.
@@ -171,9 +203,6 @@ QVariantList prefixBounds(const QString &prefix);
 // the server gives (identity columns) continue after the largest copied. Run it inside a
 // transaction of the target.
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table);
-
-// True while a Transaction of this thread is open on the connection.
-bool inTransaction(const QSqlDatabase &db);
 
 // The statements of a script, split at semicolons outside quotes and comments.
 QStringList splitStatements(const QString &script);

@@ -283,6 +283,22 @@ private slots:
                 }
             }
         }
+        // The partners' balances, now summed per partner before they are joined.
+        for (const char *name : {"P005_AccPayCount", "P005_ReceiveSL"}) {
+            for (const QVariantList &range : {QVariantList{"2024-01-01", "2024-12-31"},
+                                              QVariantList{"2024-03-09", "2024-03-15"},
+                                              QVariantList{"2024-05-02", "2024-05-03"}}) {
+                for (const char *field : {"-1", "0", "NO", "1"}) {
+                    for (const char *text :
+                         {"", "五金", "S001", "s%9", "S%9", "华强", "C001", "%", "_", "O'N"}) {
+                        const QVariantList args = range + QVariantList{field, text};
+                        const auto old = rowsOf(runText(db, before(name), args));
+                        QCOMPARE(procedureRows(db, name, args), old);
+                        compared += old.size() - 1;
+                    }
+                }
+            }
+        }
         // The cases found rows, not only empty lists.
         QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
     }
@@ -479,6 +495,8 @@ private slots:
                        "    HEADER T009_TestMoveA LINES T009_TestMoveB PARTNER Client\n"
                        "    PROCEDURES P009\n"
                        "    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.@A_CHECK\n"
+                       "        \"COALESCE(si.Store_Name, '') AS StoreIn_Name\"\n"
+                       "    JOINS \"LEFT JOIN T001_Store si ON si.Store_ID = a.StoreIn_ID\"\n"
                        "    SEARCH a.@A_No c.Client_Name\n"
                        "    LINE_FIND b.@B_ID b.Goods_No g.Goods_Name b.@B_Qty\n"
                        "    PRINT a.@A_No c.Client_Name st.Store_Name b.Goods_No b.@B_Qty\n"
@@ -519,6 +537,7 @@ private slots:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(1).value(1), "TM_1");
         QCOMPARE(list.at(1).value(5), "未审");
+        QCOMPARE(list.at(1).value(6), "原料仓");
         QCOMPARE(procedure("P009_TestMoveAList", {"2024-01-01", "2024-12-31", "0", "%"}).size(), 1);
         QCOMPARE(procedure("P009_TestMoveAFind", {1}).size(), 2);
         QCOMPARE(procedure("P009_TestMoveBFind", {"TM_1"}).at(1),

@@ -134,7 +134,7 @@ private slots:
         CatalogListWindow *list = open("M001_Area");
         exec(QStringLiteral("DELETE FROM T001_Area WHERE Area_ID = 1"));
         list->button(QStringLiteral("M_EDIT"))->trigger();
-        QCOMPARE(msg::seam::lastText(), catalogs::CatalogEditWindow::recordGoneMessage());
+        QCOMPARE(msg::seam::lastText(), QString("提示:该记录已不存在,可能已被其他用户删除."));
         // The list fetched again and no longer offers the row.
         QCOMPARE(list->currentRecordId(), 2);
 
@@ -142,7 +142,7 @@ private slots:
             exec(QStringLiteral("DELETE FROM T001_Area WHERE Area_ID = 2"));
             typeText(child(d, "T_AREA_NAME"), QStringLiteral("区"));
             click(d, "CMD_EDIT");
-            QCOMPARE(msg::seam::lastText(), catalogs::CatalogEditWindow::recordGoneMessage());
+            QCOMPARE(msg::seam::lastText(), QString("提示:该记录已不存在,可能已被其他用户删除."));
             QVERIFY(d->isVisible());
         });
         list->button(QStringLiteral("M_EDIT"))->trigger();

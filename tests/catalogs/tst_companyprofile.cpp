@@ -183,7 +183,9 @@ private slots:
             auto *logo = child<PictureBox>(d, "ImgPIC");
             QCOMPARE(logo->hasPicture(), shown);
             if (!shown) {
-                QCOMPARE(msg::seam::lastText(), CompanyProfileWindow::unshowableMessage());
+                QCOMPARE(msg::seam::lastText(),
+                         QString("提示:所选文件不是能够显示的图片.确定后仍会把它存作公司标志,"
+                                 "但无法显示;如要显示,请另选一张图片."));
             }
             // Picking again and cancelling keeps what is shown for the save.
             pickFile(QString());
@@ -228,8 +230,8 @@ private slots:
     {
         m_fixture->openSample();
         loadCompanyInfo();
-        const QString before = session().companyCnName;
-        QVERIFY(!before.isEmpty());
+        const QString before = QStringLiteral("诺洛演示贸易有限公司");
+        QCOMPARE(session().companyCnName, before);
         testengine::refuse(sql::mainConnection(), "Keep_Company", "UPDATE", "T001_Company",
                            "资料已锁定");
         const QString logo = picture("a.png", QSize(10, 10), "PNG");
@@ -248,7 +250,7 @@ private slots:
         QVERIFY(value("SELECT Company_Logo FROM T001_Company").toByteArray().isEmpty());
         QCOMPARE(session().companyCnName, before);
         for (const msg::seam::Shown &s : msg::seam::shown()) {
-            QVERIFY(s.text != CompanyProfileWindow::savedMessage());
+            QVERIFY(s.text != QString("信息设置成功!"));
         }
     }
 

@@ -270,13 +270,15 @@ private slots:
             QCOMPARE(grade->text(), QStringLiteral("金卡会员"));
             grade->setText(QStringLiteral("白金会员"));
             click(d, "CMD_EDIT");
-            QCOMPARE(msg::seam::lastText(), MemberCardEditWindow::unknownGradeMessage());
+            QCOMPARE(msg::seam::lastText(),
+                     QString("提示:没有这个会员等级,请从列表中选择初始等级."));
             QCOMPARE(d->focusWidget(), grade);
 
             grade->setText(QStringLiteral(" 钻石会员 "));
             child<QLineEdit>(d, "T_MemberScore")->setText(QStringLiteral("15"));
             click(d, "CMD_EDIT");
-            QCOMPARE(msg::seam::lastText(), MemberCardEditWindow::unknownRateMessage());
+            QCOMPARE(msg::seam::lastText(),
+                     QString("提示:没有这个积分换算,请从列表中选择积分换算."));
 
             child<QLineEdit>(d, "T_MemberScore")->setText(QStringLiteral("20"));
             click(d, "CMD_EDIT");

@@ -188,7 +188,9 @@ private slots:
         QCOMPARE(grades->currentRecordId(), 1); // 普通会员, on card VIP00003
         msg::seam::setNextAnswer(msg::Yes);
         grades->button(QStringLiteral("M_DEL"))->trigger();
-        QCOMPARE(msg::seam::lastText(), catalogs::memberInUseMessage());
+        QCOMPARE(msg::seam::lastText(),
+                 QString("提示:该单在会员信息表中已经被引用,如果你确认要删除该单,"
+                         "请先修正会员信息表中的引用."));
         QCOMPARE(msg::seam::lastText(),
                  QStringLiteral("提示:该单在会员信息表中已经被引用,如果你确认要删除该单,"
                                 "请先修正会员信息表中的引用."));
@@ -203,7 +205,9 @@ private slots:
         QCOMPARE(rates->currentRecordId(), 1);
         msg::seam::setNextAnswer(msg::Yes);
         rates->button(QStringLiteral("M_DEL"))->trigger();
-        QCOMPARE(msg::seam::lastText(), catalogs::memberInUseMessage());
+        QCOMPARE(msg::seam::lastText(),
+                 QString("提示:该单在会员信息表中已经被引用,如果你确认要删除该单,"
+                         "请先修正会员信息表中的引用."));
         QCOMPARE(count("T001_MemberScore"), 4);
 
         // Changing the rate in use: refused for another value, accepted for zero.
@@ -218,7 +222,9 @@ private slots:
                                     QStringLiteral("EDIT"));
         };
         change(1, QStringLiteral("30"));
-        QCOMPARE(msg::seam::lastText(), catalogs::PointsRateEditWindow::inUseMessage());
+        QCOMPARE(msg::seam::lastText(),
+                 QString("提示:该单在会员信息表中已经被引用,如果你确认要修改该单,"
+                         "请先修正会员信息表中的引用."));
         QCOMPARE(value("SELECT Score_Change FROM T001_MemberScore WHERE MemberScore_ID = 1"),
                  QVariant(QStringLiteral("10")));
         change(1, QStringLiteral("0"));

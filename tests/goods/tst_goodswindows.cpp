@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "goodsfixture.h"
+#include "support/goodsrows.h"
 
 #include "catalogs/catalogs.h"
 #include "core/frames/editwindow.h"
@@ -408,17 +409,30 @@ private slots:
         QCOMPARE(listed(list), QStringList({"E01", "E02"}));
     }
 
-    // 删除 asks and deletes the chosen goods; without the edit right a double-click opens
-    // nothing; a save the book refuses is shown and keeps what was typed.
+    // 删除 asks and deletes the chosen goods, but not one that stored rows name (W01: its
+    // opening stock, orders, notes); without the edit right a double-click opens nothing; a
+    // save the book refuses is shown and keeps what was typed.
     void deletingRightsAndRefusals()
     {
+        goodsrows::Goods unused;
+        unused.no = "W09";
+        unused.type = "C002002";
+        goodsrows::addGoods(unused);
         GoodsListWindow *list = open();
         QVERIFY(QTest::qWaitForWindowActive(&f->host));
         testui::clickCell(child<Grid>(list, "FG"), rowOf(list, "W01"), 2);
         msg::seam::setNextAnswer(msg::Yes);
         list->button("M_DEL")->trigger();
         QCOMPARE(msg::seam::shown().first().text, QString("确认要删除记录吗?"));
-        QVERIFY(!listed(list).contains("W01"));
+        QCOMPARE(msg::seam::shown().last().text,
+                 QString("提示:该货品已在库存初始化中使用,不能删除."));
+        QVERIFY(listed(list).contains("W01"));
+        QCOMPARE(value("SELECT COUNT(*) FROM T001_Goods WHERE Goods_No = 'W01'").toInt(), 1);
+
+        testui::clickCell(child<Grid>(list, "FG"), rowOf(list, "W09"), 2);
+        msg::seam::setNextAnswer(msg::Yes);
+        list->button("M_DEL")->trigger();
+        QVERIFY(!listed(list).contains("W09"));
         QCOMPARE(list->currentGoodsId(), 0);
         QVERIFY(!enabled(list, "M_DEL"));
 

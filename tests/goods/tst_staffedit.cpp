@@ -435,7 +435,7 @@ private slots:
                                        << ""
                                        << "某人"
                                        << ""
-                                       << "三十" << StaffEditWindow::badAgeMessage() << "FG(1)";
+                                       << "三十" << QString("提示:年龄只能填写数字!") << "FG(1)";
     }
 
     void checks()
@@ -499,7 +499,8 @@ private slots:
             sql::exec(sql::mainConnection(),
                       QStringLiteral("DELETE FROM T001_JobTitle WHERE JobTitle_ID = 4"));
             click(d, "CMD_EDIT");
-            QCOMPARE(msg::seam::lastText(), StaffEditWindow::goneChoiceMessage("职称"));
+            QCOMPARE(msg::seam::lastText(),
+                     QString("提示:所选的职称已不存在,可能已被其他用户删除,请重新选择."));
             QCOMPARE(d->focusWidget(), child<QWidget>(d, "C_JobTitle_Name"));
             click(d, "CMD_CANCEL");
         });

@@ -255,6 +255,35 @@ private slots:
         QCOMPARE(isNumberText(text), number);
     }
 
+    // A box of a sign takes one number of that sign; the rest is refused, and why.
+    void numbersOfASign_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<int>("fault");
+        const int any = int(NumberSign::Any);
+        const int notNegative = int(NumberSign::NotNegative);
+        const int positive = int(NumberSign::Positive);
+        QTest::newRow("below zero, any") << "-5" << any << int(NumberFault::None);
+        QTest::newRow("below zero") << "-5" << notNegative << int(NumberFault::Negative);
+        QTest::newRow("zero, not negative") << "0" << notNegative << int(NumberFault::None);
+        QTest::newRow("zero, positive") << " 0.0 " << positive << int(NumberFault::NotPositive);
+        QTest::newRow("below zero, positive") << "-1" << positive << int(NumberFault::NotPositive);
+        QTest::newRow("positive") << "0.5" << positive << int(NumberFault::None);
+        for (const char *text : {"1.2.3", "1..5", "inf", "nan", "1e3", "abc", "12,5", ""}) {
+            QTest::newRow(*text ? text : "blank")
+                << QString::fromLatin1(text) << any << int(NumberFault::NotNumber);
+        }
+    }
+
+    void numbersOfASign()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, sign);
+        QFETCH(int, fault);
+        QCOMPARE(int(numberFault(text, NumberSign(sign))), fault);
+    }
+
     void columnFormatAndAlignmentAreForDisplay()
     {
         Grid grid;

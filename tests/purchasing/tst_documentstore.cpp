@@ -153,9 +153,9 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_No = 'RN-X2'").toInt(),
                  0);
         // Gone now: neither changed nor deleted again.
-        QCOMPARE(s.remove(saved.id)->message, DocumentStore::recordGoneMessage());
+        QCOMPARE(s.remove(saved.id)->message, QString("提示:该记录已不存在,可能已被其他用户删除."));
         QCOMPARE(s.change(saved.id, receivingNote("RN-X2", "S001", 1, {})).refusal->message,
-                 DocumentStore::recordGoneMessage());
+                 QString("提示:该记录已不存在,可能已被其他用户删除."));
     }
 
     void checksInTheirOrder_data()

@@ -580,7 +580,6 @@ private slots:
     void thePrintedFormCarriesTheCompany()
     {
         loadCompanyInfo();
-        QVERIFY(!session().companyCnName.isEmpty());
         QTemporaryDir dir;
         const QString pdf = dir.filePath("note.pdf");
         {
@@ -590,10 +589,10 @@ private slots:
         }
         const QString printed = pdfText(pdf).remove(u' ');
         for (const QString &expected :
-             {session().companyCnName, session().companyTel, session().companyAddress,
-              QString("RN-202402260001"), QString("开口扳手"), QString("东莞精工五金")}) {
-            QVERIFY2(expected.isEmpty() || printed.contains(QString(expected).remove(u' ')),
-                     qPrintable(expected));
+             {QString("诺洛演示贸易有限公司"), QString("020-85550101"),
+              QString("广州市天河区示范路88号"), QString("RN-202402260001"), QString("开口扳手"),
+              QString("东莞精工五金")}) {
+            QVERIFY2(printed.contains(expected), qPrintable(expected));
         }
     }
 

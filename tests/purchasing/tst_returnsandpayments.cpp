@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+Q_DECLARE_METATYPE(documents::DocumentLine)
+
 using namespace purchasingtest;
 using documents::DocumentDraft;
 using documents::DocumentLine;
@@ -194,6 +196,64 @@ private slots:
     }
 
     // A cash purchase brings goods in; a return line naming its number guards it.
+    void undoRestoresTheCost_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QList<DocumentLine>>("lines");
+        // E02: 8 in stock at 8.67; the note's two lines of 10 at 2.25 bring it to 4.08.
+        QTest::newRow("receiving note, a goods twice")
+            << "ReceivingNote"
+            << "E02"
+            << QList<DocumentLine>{line("E02", 10, 2.25), line("R1", 3, 11), line("E02", 10, 2.25)};
+        QTest::newRow("purchase return, a goods twice")
+            << "PurchaseReturn"
+            << "R1" << QList<DocumentLine>{line("R1", 10, 12), line("E02", 1, 8), line("r1", 5, 7)};
+        QTest::newRow("cash purchase, a goods three times")
+            << "CashOrder"
+            << "E02"
+            << QList<DocumentLine>{line("E02", 4, 20), line("E02", 6, 1.5), line("E02", 2, 9)};
+    }
+
+    // A document saved and then deleted, or saved again unchanged, leaves each goods' cost
+    // where it was: its stored lines are undone from the last, each against the stock that
+    // still holds it and none after it.
+    void undoRestoresTheCost()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, goods);
+        QFETCH(QList<DocumentLine>, lines);
+        // The demonstration's E02 (8 in stock), its cost where the first use left it.
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_Goods SET Goods_Cost = 8.67, "
+                  "Goods_CostType = '移动加权平均法' WHERE Goods_No = 'E02'");
+        QCOMPARE(stockOf("E02"), 8.0);
+        const documents::DocumentKind &kind = *documents::documentKind(noun);
+        const auto draft = [&](const QString &number) {
+            if (noun == "ReceivingNote") {
+                return receivingNote(number, "S001", 1, lines, Day);
+            }
+            return noun == "PurchaseReturn" ? purchaseReturn(number, "S001", lines)
+                                            : cashOrder(number, lines);
+        };
+        const double before = cost(goods);
+        const double otherBefore = cost(goods == "E02" ? "R1" : "E02");
+        DocumentStore s = store(kind);
+        const documents::SaveResult saved = s.add(draft("UNDO-1"));
+        QVERIFY(saved.saved());
+        const double applied = cost(goods);
+        QVERIFY(qAbs(applied - before) > 0.1);
+        QVERIFY(s.change(saved.id, draft("UNDO-1")).saved());
+        QVERIFY2(
+            qAbs(cost(goods) - applied) <= 0.0100001,
+            qPrintable(QString("%1 after saving again, %2 before").arg(cost(goods)).arg(applied)));
+        QCOMPARE(s.remove(saved.id), std::nullopt);
+        QVERIFY2(
+            qAbs(cost(goods) - before) <= 0.0100001,
+            qPrintable(QString("%1 after the delete, %2 before").arg(cost(goods)).arg(before)));
+        QVERIFY(qAbs(cost(goods == "E02" ? "R1" : "E02") - otherBefore) <= 0.0100001);
+    }
+
     void cashPurchaseCostAndItsGuard()
     {
         DocumentStore s = store(co);

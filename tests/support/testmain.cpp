@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct Entry
 {
     const char *name;
     testreg::Factory factory;
+    bool namedOnly;
 };
 
 std::vector<Entry> &registry()
@@ -22,11 +24,39 @@ std::vector<Entry> &registry()
     static std::vector<Entry> entries;
     return entries;
 }
+
+// The class running and how many of its test functions left an answer or a dialog callback
+// unused: a check that sits in a callback no dialog called never ran, so its test fails.
+const char *runningClass = "";
+int leftOvers = 0;
+
+void reportLeftOver(const QString &scope, const QStringList &left)
+{
+    ++leftOvers;
+    for (const QString &what : left) {
+        std::printf("FAIL!  : %s::%s left unused: %s\n", runningClass, qPrintable(scope),
+                    qPrintable(what));
+    }
+    std::fflush(stdout);
+}
 } // namespace
 
-int testreg::add(const char *name, Factory factory)
+void testreg::watchTheSeam()
 {
-    registry().push_back({name, factory});
+    msg::seam::setScope(
+        [] {
+            QString scope = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1String("()");
+            if (const char *tag = QTest::currentDataTag()) {
+                scope += QLatin1Char('(') + QString::fromUtf8(tag) + QLatin1Char(')');
+            }
+            return scope;
+        },
+        reportLeftOver);
+}
+
+int testreg::add(const char *name, Factory factory, bool namedOnly)
+{
+    registry().push_back({name, factory, namedOnly});
     return int(registry().size());
 }
 
@@ -41,6 +71,7 @@ int main(int argc, char **argv)
     }
     QStandardPaths::setTestModeEnabled(true);
     msg::seam::enable();
+    testreg::watchTheSeam();
 
     QStringList args = app.arguments();
     QString only;
@@ -50,12 +81,16 @@ int main(int argc, char **argv)
     int failedClasses = 0;
     int ran = 0;
     for (const Entry &e : registry()) {
-        if (!only.isEmpty() && only != QLatin1String(e.name)) {
+        if (only.isEmpty() ? e.namedOnly : only != QLatin1String(e.name)) {
             continue;
         }
         std::unique_ptr<QObject> test(e.factory());
         msg::seam::reset();
-        if (QTest::qExec(test.get(), args) != 0) {
+        runningClass = e.name;
+        leftOvers = 0;
+        const int failed = QTest::qExec(test.get(), args);
+        msg::seam::closeScope();
+        if (failed != 0 || leftOvers != 0) {
             ++failedClasses;
         }
         ++ran;
