@@ -119,8 +119,19 @@ void lockName(const QSqlDatabase &server, const QString &database)
 
 bool tryLockName(const QSqlDatabase &server, const QString &database)
 {
-    return scalar(server, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {lockKey(database)})
-        .toBool();
+    // A session whose program has just ended (killed, or its task thrown out) may hold the lock
+    // for a moment more while the server ends it: asked again a few times before it counts as a
+    // task at work.
+    for (int attempt = 0;; ++attempt) {
+        if (scalar(server, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {lockKey(database)})
+                .toBool()) {
+            return true;
+        }
+        if (attempt == 10) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
 }
 
 void unlockName(const QSqlDatabase &server, const QString &database)
