@@ -78,8 +78,6 @@ DocumentKind makeReceivingNote()
          QStringLiteral("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
                         "请先删除采购付款单中的引用.")},
     };
-    k.effects.costSign = 1;
-    k.effects.stockKind = QStringLiteral("ReceivingNote");
     return k;
 }
 
@@ -194,9 +192,6 @@ DocumentKind makePurchaseReturn()
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
                   QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
-    // The goods leave stock at their net price.
-    k.effects.costSign = -1;
-    k.effects.stockKind = QStringLiteral("PurchaseReturn");
     return k;
 }
 
@@ -260,8 +255,6 @@ DocumentKind makeCashOrder()
                                 "请先删除采购退货单中的引用."),
                  QStringLiteral("提示:该单在采购退货单中已经被引用,如果你确认要删除该单,"
                                 "请先删除采购退货单中的引用.")}};
-    k.effects.costSign = 1;
-    k.effects.stockKind = QStringLiteral("CashOrder");
     return k;
 }
 
