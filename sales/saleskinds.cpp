@@ -9,7 +9,7 @@ using namespace documents;
 
 // A goods document of sales: the frame's goods document of the client under T003_, its totals
 // in <Doc>A_Total, its price in <Doc>B_Price, new lines priced from the goods' sale price.
-DocumentKind salesDocument(GoodsDocumentNames n)
+DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
 {
     n.tablePrefix = QStringLiteral("003");
     n.partner = Partner::Client;
@@ -26,6 +26,9 @@ DocumentKind salesDocument(GoodsDocumentNames n)
     k.saveButton = QStringLiteral("Cmd_Save");
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
+    // The waybill page stays empty until its own page comes.
+    k.documentPageCaption = n.caption + QStringLiteral("管理");
+    k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
     return k;
 }
 
@@ -42,7 +45,8 @@ DocumentKind makeSalesBill()
         {QString(), QStringLiteral("SalesBill"), QStringLiteral("F003_SalesBill"),
          QStringLiteral("销售开单"), QStringLiteral("M003_SalesBill"), QStringLiteral("SB-"),
          QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售开单单号不能为空!"),
-         QStringLiteral("提示:请输入正确的销售开单日期!.")});
+         QStringLiteral("提示:请输入正确的销售开单日期!.")},
+        QStringLiteral("快递单管理"));
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
     k.line.sourceNo = QStringLiteral("SalesBillB_NOB");
@@ -112,7 +116,8 @@ DocumentKind makeSalesOrder()
         {QString(), QStringLiteral("SalesOrder"), QStringLiteral("F003_SalesOrder"),
          QStringLiteral("销售订单"), QStringLiteral("M003_SalesOrder"), QStringLiteral("SO-"),
          QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售单号不能为空!"),
-         QStringLiteral("提示:请输入正确的销售日期!.")});
+         QStringLiteral("提示:请输入正确的销售日期!.")},
+        QStringLiteral("速递单管理"));
     k.line.dprice = QStringLiteral("SalesOrderB_dPrice");
 
     HeaderField delivery =

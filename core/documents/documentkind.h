@@ -263,6 +263,39 @@ struct SettlementSpec
     QString remarkColumn;
 };
 
+class DocumentEditWindow;
+
+// A page of the edit window after its document page: the edit window shows its pages on the
+// tabs of STab, the document on the first, when the kind has any.
+struct EditPage
+{
+    enum class Type {
+        Supplied,       // made by the kind's factory (the waybill page, a history page)
+        Placeholder,    // an empty page under its caption, until its own page is built
+        ReportSettings, // the frame's 报表设置 page: 设计报表, 演示教程 and 退出系统
+    };
+    Type type = Type::Placeholder;
+    QString caption;
+    QString name; // its objectName; empty: none
+    // Of a supplied page: makes it inside the window, which it may read and follow (its boxes,
+    // its partnerChanged signal, the tabs of STab).
+    std::function<QWidget *(DocumentEditWindow *window)> make{};
+
+    static EditPage placeholder(const QString &caption, const QString &name = {})
+    {
+        return {Type::Placeholder, caption, name};
+    }
+    static EditPage reportSettings()
+    {
+        return {Type::ReportSettings, QStringLiteral("报表设置"), {}};
+    }
+    static EditPage supplied(const QString &caption, const QString &name,
+                             std::function<QWidget *(DocumentEditWindow *window)> make)
+    {
+        return {Type::Supplied, caption, name, std::move(make)};
+    }
+};
+
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
 // header-only document: no line table either).
 enum class GridType { Goods, Settlement, None };
@@ -317,6 +350,10 @@ struct DocumentKind
     // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
     // 录入 before it.
     bool commandAfterCaption = false;
+    // Pages after the document page, in their order; none: the window is the document page
+    // alone, without tabs. The document page's tab caption (销售开单管理).
+    QList<EditPage> pages;
+    QString documentPageCaption;
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;

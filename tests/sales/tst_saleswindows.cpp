@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace salestest;
@@ -99,6 +100,12 @@ private slots:
         DocumentListWindow *orders = openList("M003_SalesOrder");
         onEditWindow([&](DocumentEditWindow *w) {
             QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("销售订单录入"));
+            auto *tabs = child<QTabWidget>(w, "STab");
+            QCOMPARE(tabs->count(), 3);
+            QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+                     QStringList({"销售订单管理", "速递单管理", "报表设置"}));
+            QCOMPARE(child<QPushButton>(tabs->widget(2), "Cmd_ExitShow")->text(),
+                     QString("退出系统(&E)"));
             QCOMPARE(text(w, "T_SalesOrderA_No"), orderNo);
             pick(w, "T_Client_Name", "新世纪");
             QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SalesOrderA_Addr"));
