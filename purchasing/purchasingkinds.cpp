@@ -310,7 +310,9 @@ DocumentKind makePayment()
                     QStringLiteral("PaymentB_APay"),
                     QStringLiteral("PaymentB_Discount"),
                     QStringLiteral("PaymentB_DPay"),
-                    QStringLiteral("ReceivingNoteA_Remark")};
+                    QStringLiteral("ReceivingNoteA_Remark"),
+                    QStringLiteral("PaymentA_APay"),
+                    QStringLiteral("PaymentA_DPay")};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),

@@ -254,6 +254,11 @@ struct SettlementSpec
     QString discountColumn;
     QString actualColumn;
     QString remarkColumn;
+    // The header's sums of the amounts settled and of the actual payments: written as the
+    // sums over the lines saved with it, never from the boxes that show them (a box typed
+    // over, or left behind by a line changed since, would store a header its lines deny).
+    QString headerSettledColumn;
+    QString headerActualColumn;
 };
 
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
