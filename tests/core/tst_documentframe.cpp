@@ -4,14 +4,17 @@
 #include "core/documents/documentkind.h"
 #include "core/documents/kindbuilder.h"
 #include "core/documents/linegrid.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "support/bookfixture.h"
+#include "support/goodsrows.h"
 #include "support/ui.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace documents;
 using testbook::value;
@@ -206,6 +209,45 @@ private slots:
              Partner::None, QString(), QString()});
         QVERIFY(!none.field(FieldKind::Partner));
         QCOMPARE(none.searchFields.size(), 1);
+    }
+
+    // A line whose goods number is typed again keeps its quantity, and its amount follows the
+    // new goods' price: it kept the old goods' amount, which the save then stored.
+    void aLineLookedUpAgainIsRepriced()
+    {
+        goodsrows::addGoods(QStringLiteral("LG1"), 3);
+        goodsrows::addGoods(QStringLiteral("LG2"), 5);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        LineGrid lines(goodsDocument({QStringLiteral("009"), QStringLiteral("TestBill"),
+                                      QStringLiteral("F009_TestBillA"), QStringLiteral("测试单"),
+                                      QString(), QStringLiteral("TB-"), QStringLiteral("单号"),
+                                      Partner::None, QString(), QString()}),
+                       &window);
+        layout->addWidget(lines.grid());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Grid *fg = lines.grid();
+        const auto enter = [fg](int col, const QString &text) {
+            fg->commitEditing();
+            fg->setCurrentCell(1, col);
+            QVERIFY(fg->startEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            testui::typeText(QApplication::focusWidget(), text);
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        enter(LineGrid::GoodsNo, QStringLiteral("LG1"));
+        enter(LineGrid::Qty, QStringLiteral("2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Amount), QStringLiteral("6.00"));
+        enter(LineGrid::GoodsNo, QStringLiteral("LG2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Qty), QStringLiteral("2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Amount), QStringLiteral("10.00"));
+        fg->commitEditing();
+        QCOMPARE(lines.linesToSave().size(), 1);
+        QCOMPARE(lines.linesToSave().first().amount, 10.0);
+        QVERIFY(messages().isEmpty());
     }
 };
 
