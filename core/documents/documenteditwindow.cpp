@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -293,7 +294,19 @@ void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
 
 void DocumentEditWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
+    // With pages the document is the first tab of STab; without, the window itself.
+    QWidget *document = this;
+    if (!m_kind.pages.isEmpty()) {
+        auto *outer = new QVBoxLayout(this);
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(QStringLiteral("STab"));
+        outer->addWidget(m_pages);
+        document = new QWidget(m_pages);
+        m_pages->addTab(document, m_kind.documentPageCaption.isEmpty()
+                                      ? m_kind.caption + QStringLiteral("管理")
+                                      : m_kind.documentPageCaption);
+    }
+    auto *layout = new QVBoxLayout(document);
     m_title = frames::makeTitleLabel(m_kind.caption, this);
     layout->addWidget(m_title);
 
@@ -318,15 +331,34 @@ void DocumentEditWindow::build()
     m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
     m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
     m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);
-    QPushButton *design = m_design =
-        button(QStringLiteral("Cmd_ReportSeting"), QStringLiteral("报表设置"), this);
-    QPushButton *tutorial =
-        button(QStringLiteral("Cmd_ReportView"), QStringLiteral("设置教程"), this);
     QPushButton *cancel = button(QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&C)"), this);
-    QPushButton *exit = button(QStringLiteral("Cmd_ExitShow"), QStringLiteral("退  出(&X)"), this);
+    // The template designer, its tutorial and 退出 stand on the 报表设置 page where the kind has
+    // one, else in the row.
+    QWidget *reportPage = addPages();
+    QPushButton *design = m_design =
+        button(QStringLiteral("Cmd_ReportSeting"),
+               reportPage ? QStringLiteral("设计报表(&S)") : QStringLiteral("报表设置"), this);
+    QPushButton *tutorial =
+        button(QStringLiteral("Cmd_ReportView"),
+               reportPage ? QStringLiteral("演示教程(&V)") : QStringLiteral("设置教程"), this);
+    QPushButton *exit =
+        button(QStringLiteral("Cmd_ExitShow"),
+               reportPage ? QStringLiteral("退出系统(&E)") : QStringLiteral("退  出(&X)"), this);
     buttons->addStretch();
-    for (QPushButton *b : {m_save, m_add, m_preview, m_print, design, tutorial, cancel, exit}) {
-        buttons->addWidget(b);
+    if (reportPage) {
+        for (QPushButton *b : {m_save, m_add, m_preview, m_print, cancel}) {
+            buttons->addWidget(b);
+        }
+        auto *column = new QVBoxLayout(reportPage);
+        column->addStretch();
+        for (QPushButton *b : {design, tutorial, exit}) {
+            column->addWidget(b, 0, Qt::AlignHCenter);
+        }
+        column->addStretch();
+    } else {
+        for (QPushButton *b : {m_save, m_add, m_preview, m_print, design, tutorial, cancel, exit}) {
+            buttons->addWidget(b);
+        }
     }
     layout->addLayout(buttons);
     if (m_kind.formTemplate.isEmpty()) {
@@ -360,6 +392,32 @@ void DocumentEditWindow::build()
     } else {
         resize(980, 640);
     }
+}
+
+QWidget *DocumentEditWindow::addPages()
+{
+    QWidget *reportPage = nullptr;
+    for (const EditPage &page : std::as_const(m_kind.pages)) {
+        QWidget *widget = nullptr;
+        switch (page.type) {
+        case EditPage::Type::Supplied:
+            widget = page.make ? page.make(this) : nullptr;
+            break;
+        case EditPage::Type::ReportSettings:
+            widget = reportPage = new QWidget(m_pages);
+            break;
+        case EditPage::Type::Placeholder:
+            break;
+        }
+        if (!widget) {
+            widget = new QWidget(m_pages);
+        }
+        if (!page.name.isEmpty()) {
+            widget->setObjectName(page.name);
+        }
+        m_pages->addTab(widget, page.caption);
+    }
+    return reportPage;
 }
 
 void DocumentEditWindow::chainIntoGrid()
@@ -469,10 +527,14 @@ SettlementGrid *DocumentEditWindow::settlement() const
 
 void DocumentEditWindow::setPartner(const QString &number, int priceMode)
 {
+    const bool changed = number != m_partnerNo;
     m_partnerNo = number;
     m_priceMode = priceMode;
     if (m_grid) {
         m_grid->setPartner(number, priceMode);
+    }
+    if (changed) {
+        emit partnerChanged(number);
     }
 }
 

@@ -17,6 +17,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -76,11 +77,19 @@ public:
     // The id of the first store box.
     qint64 storeId() const;
 
+    // The tabs of STab: the document page first, then the kind's pages; none without pages.
+    QTabWidget *pages() const { return m_pages; }
+
     // What the pickers use.
     Grid *lineGrid() override;
     int discountForNewLines() const override;
     void setDiscountForNewLines(int discount) override;
     void totalSum() override;
+
+signals:
+    // The partner picked, loaded or typed changed (empty: none); a page that proposes from the
+    // partner follows it.
+    void partnerChanged(const QString &number);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,6 +99,8 @@ private:
     void build();
     // The kind's grid with the bar above it (entry modes, copy buttons, 删行), or a stretch.
     void buildGrid(QVBoxLayout *layout);
+    // The kind's pages on STab after the document page; the 报表设置 page, or none.
+    QWidget *addPages();
     // The Tab (and Enter) order: the header's boxes, the grid, the boxes below.
     void chainIntoGrid();
     frames::ChooserConfig chooserConfig(const HeaderField &field) const;
@@ -142,6 +153,7 @@ private:
     bool m_newDocument = false;
 
     DocumentGrid *m_grid = nullptr;    // none: a header-only document
+    QTabWidget *m_pages = nullptr;     // none: the window is the document page
     QHash<QString, QWidget *> m_boxes; // by the field's box name
     QList<frames::CatalogChooser *> m_choosers;
     QLabel *m_title = nullptr;

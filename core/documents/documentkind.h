@@ -278,6 +278,39 @@ struct SettlementSpec
     QString headerActualColumn;
 };
 
+class DocumentEditWindow;
+
+// A page of the edit window after its document page: the edit window shows its pages on the
+// tabs of STab, the document on the first, when the kind has any.
+struct EditPage
+{
+    enum class Type {
+        Supplied,       // made by the kind's factory (the waybill page, a history page)
+        Placeholder,    // an empty page under its caption, until its own page is built
+        ReportSettings, // the frame's 报表设置 page: 设计报表, 演示教程 and 退出系统
+    };
+    Type type = Type::Placeholder;
+    QString caption;
+    QString name; // its objectName; empty: none
+    // Of a supplied page: makes it inside the window, which it may read and follow (its boxes,
+    // its partnerChanged signal, the tabs of STab).
+    std::function<QWidget *(DocumentEditWindow *window)> make{};
+
+    static EditPage placeholder(const QString &caption, const QString &name = {})
+    {
+        return {Type::Placeholder, caption, name};
+    }
+    static EditPage reportSettings()
+    {
+        return {Type::ReportSettings, QStringLiteral("报表设置"), {}};
+    }
+    static EditPage supplied(const QString &caption, const QString &name,
+                             std::function<QWidget *(DocumentEditWindow *window)> make)
+    {
+        return {Type::Supplied, caption, name, std::move(make)};
+    }
+};
+
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
 // header-only document: no line table either).
 enum class GridType { Goods, Settlement, None };
@@ -329,6 +362,10 @@ struct DocumentKind
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
     QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
+    // Pages after the document page, in their order; none: the window is the document page
+    // alone, without tabs. The document page's tab caption (销售开单管理).
+    QList<EditPage> pages;
+    QString documentPageCaption;
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;

@@ -11,8 +11,10 @@
 #include "support/ui.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -101,12 +103,14 @@ private slots:
         f = std::make_unique<BookFixture>();
         f->openSample();
         msg::seam::reset();
-        sql::exec(sql::mainConnection(),
-                  QStringLiteral("CREATE TABLE T009_TestMoveA (TestMoveA_ID INTEGER PRIMARY KEY, "
-                                 "TestMoveA_No VARCHAR(30) NOT NULL UNIQUE, TestMoveA_Date "
-                                 "TIMESTAMP, TestMoveA_CHECK INTEGER DEFAULT 0, StoreOut_ID "
-                                 "INTEGER, StoreIn_ID INTEGER, StoreIn_Name VARCHAR(50), "
-                                 "PayType_ID INTEGER, Upd_User VARCHAR(50), Upd_Date TIMESTAMP)"));
+        sql::exec(
+            sql::mainConnection(),
+            QStringLiteral("CREATE TABLE T009_TestMoveA (TestMoveA_ID INTEGER PRIMARY KEY, "
+                           "TestMoveA_No VARCHAR(30) NOT NULL UNIQUE, TestMoveA_Date "
+                           "TIMESTAMP, TestMoveA_CHECK INTEGER DEFAULT 0, StoreOut_ID "
+                           "INTEGER, StoreIn_ID INTEGER, StoreIn_Name VARCHAR(50), "
+                           "PayType_ID INTEGER, Supplier_NO VARCHAR(30), Upd_User VARCHAR(50), "
+                           "Upd_Date TIMESTAMP)"));
     }
     void cleanup()
     {
@@ -165,6 +169,73 @@ private slots:
         QCOMPARE(value("SELECT StoreIn_Name FROM T009_TestMoveA").toString(),
                  QStringLiteral("原料仓"));
         QCOMPARE(value("SELECT PayType_ID FROM T009_TestMoveA").toInt(), 0);
+    }
+
+    // Pages from the kind: the document on the first tab of STab, a page the kind makes (told
+    // of each partner picked), an empty page under its caption and the frame's 报表设置 page
+    // holding the designer, its tutorial and 退出系统; the document saves as without pages.
+    void pagesFromTheKind()
+    {
+        DocumentKind k = moveKind();
+        k.formTemplate = QStringLiteral("R002_ReceivingNoteB.grf");
+        k.partner = partnerSpec(Partner::Supplier);
+        placeAfter(k, QStringLiteral("StoreIn_ID"),
+                   {box(FieldKind::Partner, QStringLiteral("Supplier_NO"), QStringLiteral("供应商"),
+                        QStringLiteral("T_Supplier_Name"), 3, 0)});
+        QStringList partners;
+        k.documentPageCaption = QStringLiteral("测试调拨单管理");
+        k.pages = {EditPage::supplied(QStringLiteral("历史"), QStringLiteral("P_History"),
+                                      [&partners](DocumentEditWindow *window) -> QWidget * {
+                                          auto *page = new QLabel(window);
+                                          QObject::connect(window,
+                                                           &DocumentEditWindow::partnerChanged,
+                                                           page, [&partners](const QString &no) {
+                                                               partners.append(no);
+                                                           });
+                                          return page;
+                                      }),
+                   EditPage::placeholder(QStringLiteral("快递单管理")), EditPage::reportSettings()};
+        DocumentEditWindow w(k);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        auto *tabs = testui::child<QTabWidget>(&w, QStringLiteral("STab"));
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i) {
+            captions.append(tabs->tabText(i));
+        }
+        QCOMPARE(captions, QStringList({"测试调拨单管理", "历史", "快递单管理", "报表设置"}));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("P_History"));
+        QVERIFY(qobject_cast<QLabel *>(tabs->widget(1)));
+        QWidget *document = tabs->widget(0);
+        for (const char *name : {"T_TestMoveA_No", "T_Supplier_Name", "CMD_SAVE", "CMD_CANCEL"}) {
+            QVERIFY2(document->isAncestorOf(w.findChild<QWidget *>(QLatin1String(name))), name);
+        }
+        QWidget *report = tabs->widget(3);
+        const QList<std::pair<const char *, const char *>> reportButtons = {
+            {"Cmd_ReportSeting", "设计报表(&S)"},
+            {"Cmd_ReportView", "演示教程(&V)"},
+            {"Cmd_ExitShow", "退出系统(&E)"}};
+        for (const auto &[name, caption] : reportButtons) {
+            auto *b = w.findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY2(b && report->isAncestorOf(b), name);
+            QCOMPARE(b->text(), QString::fromUtf8(caption));
+        }
+
+        pick(&w, QStringLiteral("T_Supplier_Name"), QStringLiteral("精工"));
+        QCOMPARE(partners, QStringList({QStringLiteral("S001")}));
+        pick(&w, QStringLiteral("T_StoreOut_Name"), QStringLiteral("成品"));
+        pick(&w, QStringLiteral("T_StoreIn_Name"), QStringLiteral("原料"));
+        testui::click(&w, QStringLiteral("CMD_SAVE"));
+        QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录添加成功!")}));
+        QCOMPARE(value("SELECT Supplier_NO FROM T009_TestMoveA").toString(),
+                 QStringLiteral("S001"));
+
+        tabs->setCurrentIndex(3);
+        testui::click(&w, QStringLiteral("Cmd_ExitShow"));
+        QVERIFY(!w.isVisible());
     }
 
     // A goods document built for clients: its boxes and columns placed by name, the grid's
