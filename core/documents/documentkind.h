@@ -81,6 +81,9 @@ struct HeaderField
     bool filterWhileTyping = true;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
+    // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
+    // (the sales order's pay type); a name typed over a pick is kept as typed.
+    bool storesName = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -248,6 +251,10 @@ struct PartnerSpec
     QString menuKey;    // the catalog's rights key for the quick add
     // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
     bool clearKeepsPriceMode = false;
+    // A name typed over the pick drops the pick and its price mode at once, so no line is
+    // priced for a partner the box no longer names; the save then takes the partner the typed
+    // name names (the clients of the sales documents).
+    bool typingDropsPick = false;
     // What the messages call it (供应商, 客户), its box's label, its search field's caption
     // and the message of the box left without a pick.
     QString noun = QStringLiteral("供应商");
@@ -362,6 +369,9 @@ struct DocumentKind
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
     QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
+    // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
+    // 录入 before it.
+    bool commandAfterCaption = false;
     // Pages after the document page, in their order; none: the window is the document page
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;
