@@ -195,10 +195,27 @@ struct GridColumn
 
 // The line grid FG: a caption row and 999 line rows. Columns 1 to 10 are the same in every
 // goods grid: bar code, goods number, name, size, unit, quantity, discount,
-// discounted price, price, amount; the others differ by kind.
+// discounted price, price, amount; the others differ by kind. The switches below keep
+// the document windows' rules by default; the goods split window's grids change them.
 struct LineGridSpec
 {
-    QList<GridColumn> columns;
+    QList<GridColumn> columns; // a column of width 0 is sized to what it holds alone
+    QString objectName = QStringLiteral("FG");
+    int lineRows = 999;
+    // The number cells take any text, a sign too, and the amount is worked out from any
+    // number they hold; the save refuses what it must (a quantity not above zero). Otherwise
+    // they take digits and a point only.
+    bool cellsTakeAnyText = false;
+    // The price is a step of the Enter walk: after the quantity when the discount columns are
+    // not in use and prices are typed (isDPrice), and on from it to the remark.
+    bool walksPrice = true;
+    // A goods looked up is priced for the partner by the price memory; otherwise it comes at
+    // its base price, undiscounted.
+    bool pricedForPartner = true;
+    // Tab into the grid opens the first line still open at the entry column.
+    bool tabEntersFirstOpenLine = true;
+    // Enter on a blank goods number opens the cell again.
+    bool blankGoodsNoReopens = false;
     int sourceLineColumn = -1; // where a copied line keeps its source line id; -1: none
     int ownIdColumn = -1;      // the stored line's own id
     int sourceNoColumn = -1;   // the source document number
@@ -261,6 +278,11 @@ struct SettlementSpec
     QString discountColumn;
     QString actualColumn;
     QString remarkColumn;
+    // The header's sums of the amounts settled and of the actual payments: written as the
+    // sums over the lines saved with it, never from the boxes that show them (a box typed
+    // over, or left behind by a line changed since, would store a header its lines deny).
+    QString headerSettledColumn;
+    QString headerActualColumn;
 };
 
 class DocumentEditWindow;
