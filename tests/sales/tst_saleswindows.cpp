@@ -5,6 +5,7 @@
 #include "core/company.h"
 #include "core/documents/printedform.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
@@ -272,6 +273,44 @@ private slots:
             value("SELECT SalesBillB_Amount FROM T003_SalesBillB WHERE SalesBillB_No = ?", {billNo})
                 .toDouble(),
             30.0);
+    }
+
+    void thePaymentTermAndTheInvoiceNumberAsStored_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a number") << "45" << 45;
+        QTest::newRow("no number") << "月结" << 0;
+    }
+
+    // The payment term is stored as the number its text begins with (0 without one), the
+    // invoice type and number trimmed.
+    void thePaymentTermAndTheInvoiceNumberAsStored()
+    {
+        QFETCH(QString, term);
+        QFETCH(int, stored);
+        const QString billNo = "SB-" + today() + "0001";
+        DocumentListWindow *bills = openList("M003_SalesBill");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_Store_Name", "成品");
+            child<QComboBox>(w, "C_SalesBillA_Note")->setEditText(" 增值发票 ");
+            testui::replaceText(child<QLineEdit>(w, "T_SalesBillA_NoteNo"), " No.7 ");
+            child<QComboBox>(w, "C_SalesbillA_Prompt")->setEditText(term);
+            typeLine(w, 1, "T1", "1");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(bills, "M_ADD");
+        QCOMPARE(
+            value("SELECT SalesBillA_Prompt FROM T003_SalesBillA WHERE SalesBillA_No = ?", {billNo})
+                .toInt(),
+            stored);
+        QCOMPARE(value("SELECT SalesBillA_Note || '|' || SalesBillA_NoteNo FROM T003_SalesBillA "
+                       "WHERE SalesBillA_No = ?",
+                       {billNo})
+                     .toString(),
+                 QString("增值发票|No.7"));
     }
 
     void thePriceMemoryReadBackByTheNextDocument_data()
