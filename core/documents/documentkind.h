@@ -289,6 +289,33 @@ struct EditPage
     }
 };
 
+// What a button of the edit window does.
+enum class EditAction {
+    Save,        // adds or changes the document, as the window was opened
+    SaveAndAdd,  // adds it, then a fresh adding window follows (保存并新增)
+    NewDocument, // closes the window; a fresh adding window follows (新增)
+    Preview,     // the stored document's printed form
+    Print,
+    DesignForm, // the template designer on the printed form
+    Tutorial,   // the template-design tutorial
+    Close,      // closes the window, nothing saved (取消, 退出)
+};
+
+// A button of the edit window's row, in the row's order.
+struct EditButton
+{
+    enum class Shown {
+        Always,
+        Adding,   // while adding only (the cash documents' 新增 and 保存并新增)
+        Changing, // while changing only (their 修改)
+        Never,    // kept hidden (a kind without a printed form keeps the frame's names)
+    };
+    EditAction action = EditAction::Close;
+    QString name;
+    QString caption;
+    Shown shown = Shown::Always;
+};
+
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
 // header-only document: no line table either).
 enum class GridType { Goods, Settlement, None };
@@ -340,6 +367,13 @@ struct DocumentKind
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
     QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
+    // The row of buttons under the document; empty: the frame's row (editButtons).
+    QList<EditButton> buttons;
+    // Enabled when the window opens to add, before any save (保存 always is): 新增 (the
+    // other entry), and 预览 with 打印 on the proposed number (the finished-goods and other
+    // entries). Opened to change, all four are.
+    bool addEnabledWhenAdding = false;
+    bool printEnabledWhenAdding = false;
     // Pages after the document page, in their order; none: the window is the document page
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;
@@ -380,6 +414,11 @@ struct PickableCatalog
     bool textId = false;
 };
 const PickableCatalog *pickableCatalog(const QString &name);
+
+// The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
+// 设置教程 取消 退出, the designer, its tutorial and 退出 on the 报表设置 page instead where the
+// kind has one, and all but 保存 and 取消 hidden without a printed form.
+QList<EditButton> editButtons(const DocumentKind &kind);
 
 // The kinds by noun and by edit window, registered by the subsystems that own them. A kind
 // whose drop-down names a catalog that pickableCatalog does not know is refused (false, and

@@ -114,7 +114,8 @@ void DocumentListWindow::openEditWindow(const QString &command)
         return;
     }
     // The row's audit text goes with it (Get_Check): an audited document opens to be read.
-    runDocumentEditWindow(m_kind, row.id, command, this, row.auditText);
+    runDocumentEditWindow(m_kind, row.id, command, this, row.auditText,
+                          openingButtonStates(m_kind, command != QLatin1String("EDIT")));
 }
 
 void DocumentListWindow::deleteCurrent()
