@@ -33,6 +33,12 @@ const HeaderField *DocumentKind::fieldOfColumn(const QString &column) const
     return nullptr;
 }
 
+DocumentList DocumentKind::ownList() const
+{
+    return {listWindow,   caption,     listProcedure, listTemplate,          searchFields,
+            listHasDates, listReprint, listDesign,    listRefreshAfterChange};
+}
+
 const PickableCatalog *pickableCatalog(const QString &name)
 {
     static const QList<PickableCatalog> catalogs = {

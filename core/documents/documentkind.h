@@ -258,6 +258,26 @@ struct SettlementSpec
 
 class DocumentEditWindow;
 
+// A list window of the kind's documents: its own (the kind's listWindow, caption,
+// listProcedure, listTemplate and searchFields: DocumentKind::ownList) and any other a kind
+// declares (the cash sale's F020_ReportAdd). Each is a child window of the main window, once;
+// every list opens the kind's edit window, whose saves refresh the kind's own list.
+struct DocumentList
+{
+    QString window;
+    QString caption;
+    QString procedure;    // empty: it fetches nothing, its viewer stays empty
+    QString listTemplate; // empty: none is loaded
+    QList<frames::SearchField> searchFields;
+    bool hasDates = true; // the procedure takes the date range before the search
+    // The toolbar: 重打 (the printed form of the selected row) and 设置 (the list template in
+    // the designer); without 设置 the design right is not asked.
+    bool reprint = true;
+    bool design = true;
+    // 修改 fetches the list again when the edit window closes, saved or not.
+    bool refreshAfterChange = false;
+};
+
 // A page of the edit window after its document page: the edit window shows its pages on the
 // tabs of STab, the document on the first, when the kind has any.
 struct EditPage
@@ -363,6 +383,11 @@ struct DocumentKind
     QList<CopyIn> copyIns;
     // The list window reads no date range (its procedure takes the search field and text).
     bool listHasDates = true;
+    // The own list's toolbar and refresh (as DocumentList's), and the kind's other lists.
+    bool listReprint = true;
+    bool listDesign = true;
+    bool listRefreshAfterChange = false;
+    QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
@@ -394,6 +419,7 @@ struct DocumentKind
 
     const HeaderField *field(FieldKind kind) const;
     const HeaderField *fieldOfColumn(const QString &column) const;
+    DocumentList ownList() const;
 };
 
 // A catalog a header box picks from, looked up by its name: the table, the id and the text

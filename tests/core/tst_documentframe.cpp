@@ -2,12 +2,17 @@
 
 #include "core/documents/documenteditwindow.h"
 #include "core/documents/documentkind.h"
+#include "core/documents/documentlistwindow.h"
+#include "core/documents/documentwindows.h"
 #include "core/documents/kindbuilder.h"
 #include "core/documents/linegrid.h"
 #include "platform/messages.h"
+#include "platform/report/report.h"
 #include "support/bookfixture.h"
+#include "support/testhost.h"
 #include "support/ui.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +354,92 @@ private slots:
             QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT off"}));
         });
         runDocumentEditWindow(k, id, QStringLiteral("EDIT"), nullptr, QStringLiteral("已审"));
+    }
+
+    // Two lists of one kind, each once: its own under the menu key and another by name, each
+    // with the toolbar the kind gives it (the other fetches nothing); both open the kind's
+    // edit window and hand it the state of 新增, 保存, 预览 and 打印: 保存 alone to add, all
+    // four to change. The own list fetches again when a change's window closes.
+    void aKindWithTwoLists()
+    {
+        DocumentKind k = payKind();
+        k.formTemplate = QStringLiteral("R002_ReceivingNoteB.grf"); // the frame's row shown
+        k.listReprint = false;
+        k.listRefreshAfterChange = true;
+        k.otherLists = {{QStringLiteral("F009_TestPayReport"),
+                         QStringLiteral("测试报表管理"),
+                         {},
+                         {},
+                         {},
+                         false,
+                         false,
+                         false}};
+        const QSqlDatabase db = sql::mainConnection();
+        sql::exec(db, QStringLiteral("DELETE FROM T002_PriorPayA"));
+        const auto addRow = [&db](int id) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T002_PriorPayA (PriorPayA_ID, PriorPayA_No, "
+                                     "PriorPayA_Date, PayType_ID) VALUES (?, ?, ?, 1)"),
+                      {id, QStringLiteral("TP-%1").arg(id), QDate(2024, 5, 6)});
+        };
+        addRow(1);
+        QDir(f->programFolder()).mkpath(QStringLiteral("Report"));
+        QVERIFY(QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/Report/R002_PriorPayA.grf"),
+                            f->programFolder() + QStringLiteral("/Report/R002_PriorPayA.grf")));
+        BookFixture::addOperator(21, QStringLiteral("chen"), QStringLiteral("陈会计"),
+                                 {{k.menuKey, QStringLiteral("111111111111")}});
+        BookFixture::signInAs(21, QStringLiteral("chen"), QStringLiteral("陈会计"));
+        testhost::MainWindowHost host;
+        windows::clearRegistry();
+        windows::setHost(&host);
+        host.show();
+        QVERIFY(registerDocumentWindows(k));
+
+        auto *own = qobject_cast<DocumentListWindow *>(windows::open(k.menuKey));
+        auto *other = qobject_cast<DocumentListWindow *>(windows::open("F009_TestPayReport"));
+        QVERIFY(own && other && own != other);
+        QCOMPARE(windows::open(QStringLiteral("F009_TestPayReport")), other);
+        QCOMPARE(other->windowTitle(), QStringLiteral("测试报表管理"));
+        const auto bar = [](DocumentListWindow *list) {
+            QStringList keys;
+            for (QAction *a : list->findChild<QWidget *>(QStringLiteral("Tb_Top"))->actions()) {
+                keys.append(a->objectName());
+            }
+            return keys.join(u' ');
+        };
+        QCOMPARE(bar(own), QStringLiteral("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                          "M_PRINT M_EXCEL M_SETREPORT M_EXIT"));
+        QCOMPARE(bar(other), QStringLiteral("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                            "M_PRINT M_EXCEL M_EXIT"));
+        QCOMPARE(own->report()->recordCount(), 1);
+        QCOMPARE(other->report()->recordCount(), 0);
+        QVERIFY(!other->button(QStringLiteral("M_EDIT"))->isEnabled());
+        QVERIFY(!other->button(QStringLiteral("M_DEL"))->isEnabled());
+        QVERIFY(messages().isEmpty()); // no template and no procedure are no fault
+
+        const auto states = [](QDialog *d) {
+            QStringList on;
+            for (const char *name : {"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}) {
+                if (testui::child<QPushButton>(d, QLatin1String(name))->isEnabled()) {
+                    on.append(QLatin1String(name));
+                }
+            }
+            return on;
+        };
+        msg::seam::onNextDialog(
+            [&](QDialog *d) { QCOMPARE(states(d), QStringList({QStringLiteral("CMD_SAVE")})); });
+        other->button(QStringLiteral("M_ADD"))->trigger();
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(states(d), QStringList({"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}));
+            addRow(2); // another operator's, meanwhile
+        });
+        own->button(QStringLiteral("M_EDIT"))->trigger();
+        QCOMPARE(own->report()->recordCount(), 2);
+        QCOMPARE(other->report()->recordCount(), 0);
+
+        host.closeAll();
+        windows::setHost(nullptr);
+        windows::clearRegistry();
     }
 
     // A goods document built for clients: its boxes and columns placed by name, the grid's
