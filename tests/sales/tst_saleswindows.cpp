@@ -107,6 +107,9 @@ private slots:
                      QStringList({"销售订单管理", "速递单管理", "报表设置"}));
             QCOMPARE(child<QPushButton>(tabs->widget(2), "Cmd_ExitShow")->text(),
                      QString("退出系统(&E)"));
+            QCOMPARE(child<QPushButton>(w, "Cmd_Add")->text(), QString("新  增(&A)"));
+            QVERIFY(!child<QPushButton>(w, "Cmd_Add")->isEnabled());
+            QVERIFY(!child<QPushButton>(w, "CMD_PRINT")->isEnabled());
             QCOMPARE(text(w, "T_SalesOrderA_No"), orderNo);
             pick(w, "T_Client_Name", "新世纪");
             QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SalesOrderA_Addr"));
