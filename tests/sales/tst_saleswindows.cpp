@@ -177,6 +177,20 @@ private slots:
         QCOMPARE(billLines(billNo), QStringList({copied}));
         QVERIFY(billLineIds(billNo).constFirst() > firstIds.constFirst());
 
+        // Printed to PDF and read back: the bill, its client, the order its line came from.
+        {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath("bill.pdf");
+            QWidget window;
+            documents::PrintedForm form(sales::salesBill(), billNo, &window);
+            QVERIFY(form.exportPdf(pdf));
+            const QString printed = pdfText(pdf).remove(u' ');
+            for (const QString &expected :
+                 {billNo, orderNo, QString("新世纪百货"), QString("40.00")}) {
+                QVERIFY2(printed.contains(expected), qPrintable(expected));
+            }
+        }
+
         // The order a bill copied from: refused on change and on delete.
         selectNumber(orders, orderNo);
         onEditWindow([&](DocumentEditWindow *w) {
