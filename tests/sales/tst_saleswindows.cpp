@@ -390,7 +390,7 @@ private slots:
 
     // A client's name typed over the pick drops the pick and its price mode at once: the next
     // line is priced at the goods' own price; the save takes the client the name names. The
-    // clear button drops them too.
+    // clear button drops them too. The pay type is kept by its box's text.
     void aNameTypedOverThePickedClient()
     {
         sql::exec(sql::mainConnection(),
@@ -417,6 +417,10 @@ private slots:
             QCOMPARE(w->priceMode(), 0);
             typeInCell(w->lineGrid(), 2, LineGrid::GoodsNo, "T1");
             QCOMPARE(cell(w, 2, LineGrid::Price), QString("10.00"));
+            // The order keeps its pay type by the name its box shows, picked or typed.
+            pick(w, "T_PayType_Name", "银行");
+            QCOMPARE(text(w, "T_PayType_Name"), QString("银行转账"));
+            testui::replaceText(child<QLineEdit>(w, "T_PayType_Name"), "银行转账月结");
             click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
@@ -425,6 +429,17 @@ private slots:
                        {"SO-" + today() + "0001"})
                      .toString(),
                  QString("C003"));
+        QCOMPARE(value("SELECT SalesOrderA_PayType FROM T003_SalesOrderA WHERE SalesOrderA_No = ?",
+                       {"SO-" + today() + "0001"})
+                     .toString(),
+                 QString("银行转账月结"));
+        selectNumber(orders, "SO-" + today() + "0001");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(text(w, "T_PayType_Name"), QString("银行转账月结"));
+            QCOMPARE(text(w, "T_Client_Name"), QString("新世纪百货"));
+            click(w, "CMD_CANCEL");
+        });
+        press(orders, "M_EDIT");
     }
 
     // Boxes are opened only by a bill that saves: one refused for its missing store opens
