@@ -137,6 +137,14 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         const HeaderField copy = field;
         connect(chooser, &frames::CatalogChooser::picked, this,
                 [this, copy, chooser] { onPicked(copy, chooser); });
+        if (field.kind == FieldKind::Partner && m_kind.partner.typingDropsPick) {
+            connect(chooser->box(), &QLineEdit::textEdited, this, [this, copy] {
+                if (!partnerNo().isEmpty() || priceMode() != 0) {
+                    setPartner(QString(), 0);
+                    m_pickedTexts.insert(copy.box, QString());
+                }
+            });
+        }
         m_boxes.insert(field.box, chooser->box());
         return chooser;
     }
@@ -651,7 +659,8 @@ void DocumentEditWindow::hidePanels()
 bool DocumentEditWindow::load()
 {
     const bool adding = isAdding();
-    m_title->setText(adding ? QStringLiteral("录入") + m_kind.caption
+    m_title->setText(adding ? (m_kind.commandAfterCaption ? m_kind.caption + QStringLiteral("录入")
+                                                          : QStringLiteral("录入") + m_kind.caption)
                             : m_kind.caption + QStringLiteral("修改"));
     // The buttons ask the operator's rights under the kind's menu key, as its list does.
     try {
@@ -761,7 +770,9 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
             break;
         case FieldKind::Catalog:
         case FieldKind::Store:
-            m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
+            if (!f.storesName) {
+                m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
+            }
             m_pickedTexts.insert(f.box, nullToText(value, QString()));
             setBoxText(f.box, m_pickedTexts.value(f.box));
             break;
@@ -803,6 +814,10 @@ DocumentDraft DocumentEditWindow::draft() const
             break;
         case FieldKind::Store:
         case FieldKind::Catalog:
+            if (f.storesName) {
+                value = boxText(f.box).trimmed();
+                break;
+            }
             value = m_catalogIds.value(f.column, 0);
             if (!f.nameColumn.isEmpty()) {
                 d.header.append({f.nameColumn, boxText(f.box).trimmed()});
@@ -874,8 +889,9 @@ bool DocumentEditWindow::keepsLinesOfPartner(const QString &number)
 std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
 {
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        if (f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
-            f.kind != FieldKind::Catalog) {
+        if ((f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
+             f.kind != FieldKind::Catalog) ||
+            f.storesName) {
             continue;
         }
         const QString typed = boxText(f.box).trimmed();

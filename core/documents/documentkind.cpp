@@ -144,6 +144,13 @@ bool registerDocumentKind(const DocumentKind &kind)
             return false;
         }
     }
+    for (const CopyIn &copy : kind.copyIns) {
+        if (copy.columnMap.isEmpty()) {
+            qWarning("document kind %s: the copy-in %s has no column map", qPrintable(kind.noun),
+                     qPrintable(copy.picker));
+            return false;
+        }
+    }
     kinds().insert(kind.noun.toLower(), kind);
     return true;
 }

@@ -81,6 +81,9 @@ struct HeaderField
     bool filterWhileTyping = true;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
+    // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
+    // (the sales order's pay type); a name typed over a pick is kept as typed.
+    bool storesName = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -192,10 +195,27 @@ struct GridColumn
 
 // The line grid FG: a caption row and 999 line rows. Columns 1 to 10 are the same in every
 // goods grid: bar code, goods number, name, size, unit, quantity, discount,
-// discounted price, price, amount; the others differ by kind.
+// discounted price, price, amount; the others differ by kind. The switches below keep
+// the document windows' rules by default; the goods split window's grids change them.
 struct LineGridSpec
 {
-    QList<GridColumn> columns;
+    QList<GridColumn> columns; // a column of width 0 is sized to what it holds alone
+    QString objectName = QStringLiteral("FG");
+    int lineRows = 999;
+    // The number cells take any text, a sign too, and the amount is worked out from any
+    // number they hold; the save refuses what it must (a quantity not above zero). Otherwise
+    // they take digits and a point only.
+    bool cellsTakeAnyText = false;
+    // The price is a step of the Enter walk: after the quantity when the discount columns are
+    // not in use and prices are typed (isDPrice), and on from it to the remark.
+    bool walksPrice = true;
+    // A goods looked up is priced for the partner by the price memory; otherwise it comes at
+    // its base price, undiscounted.
+    bool pricedForPartner = true;
+    // Tab into the grid opens the first line still open at the entry column.
+    bool tabEntersFirstOpenLine = true;
+    // Enter on a blank goods number opens the cell again.
+    bool blankGoodsNoReopens = false;
     int sourceLineColumn = -1; // where a copied line keeps its source line id; -1: none
     int ownIdColumn = -1;      // the stored line's own id
     int sourceNoColumn = -1;   // the source document number
@@ -231,6 +251,10 @@ struct PartnerSpec
     QString menuKey;    // the catalog's rights key for the quick add
     // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
     bool clearKeepsPriceMode = false;
+    // A name typed over the pick drops the pick and its price mode at once, so no line is
+    // priced for a partner the box no longer names; the save then takes the partner the typed
+    // name names (the clients of the sales documents).
+    bool typingDropsPick = false;
     // What the messages call it (供应商, 客户), its box's label, its search field's caption
     // and the message of the box left without a pick.
     QString noun = QStringLiteral("供应商");
@@ -254,6 +278,11 @@ struct SettlementSpec
     QString discountColumn;
     QString actualColumn;
     QString remarkColumn;
+    // The header's sums of the amounts settled and of the actual payments: written as the
+    // sums over the lines saved with it, never from the boxes that show them (a box typed
+    // over, or left behind by a line changed since, would store a header its lines deny).
+    QString headerSettledColumn;
+    QString headerActualColumn;
 };
 
 class DocumentEditWindow;
@@ -399,6 +428,9 @@ struct DocumentKind
     // entries). Opened to change, all four are.
     bool addEnabledWhenAdding = false;
     bool printEnabledWhenAdding = false;
+    // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
+    // 录入 before it.
+    bool commandAfterCaption = false;
     // Pages after the document page, in their order; none: the window is the document page
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;

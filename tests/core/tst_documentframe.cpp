@@ -6,9 +6,11 @@
 #include "core/documents/documentwindows.h"
 #include "core/documents/kindbuilder.h"
 #include "core/documents/linegrid.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "support/bookfixture.h"
+#include "support/goodsrows.h"
 #include "support/testhost.h"
 #include "support/ui.h"
 
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace documents;
 using testbook::value;
@@ -484,6 +487,85 @@ private slots:
              Partner::None, QString(), QString()});
         QVERIFY(!none.field(FieldKind::Partner));
         QCOMPARE(none.searchFields.size(), 1);
+    }
+
+    // The pickers' column maps made from columns named on both sides: the thirteen slots of a
+    // line picker with two-digit targets, the six pairs of the settlement picker with one
+    // digit, a slot not named left unticked; a caption the grid lacks gives no map, and the
+    // kind is refused when it is registered.
+    void pickerColumnMapsByName()
+    {
+        DocumentKind k = goodsDocument({QStringLiteral("009"), QStringLiteral("TestBill"),
+                                        QStringLiteral("F009_TestBillA"), QStringLiteral("测试单"),
+                                        QString(), QStringLiteral("TB-"), QStringLiteral("单号"),
+                                        Partner::None, QString(), QString()});
+        using L = LinePickerColumn;
+        QCOMPARE(linePickerColumnMap(k, {{L::GoodsNo, QStringLiteral("货品编号")},
+                                         {L::OpenQty, QStringLiteral("数 量")},
+                                         {L::Remark, QStringLiteral("备 注")}}),
+                 QStringLiteral("0000010000000100000000000100000200000006000000000012"));
+        k.copyIns = {{QStringLiteral("F020_Test_List"), QStringLiteral("CMD_Select"),
+                      QStringLiteral("选择"), QString(),
+                      linePickerColumnMap(k, {{L::GoodsNo, QStringLiteral("无此列")}})}};
+        QCOMPARE(k.copyIns.first().columnMap, QString());
+        QVERIFY(!registerDocumentKind(k));
+        QVERIFY(!documentKind(QStringLiteral("TestBill")));
+
+        DocumentKind pay = k;
+        pay.gridType = GridType::Settlement;
+        pay.settlement.captions = {QStringLiteral("单号"),     QStringLiteral("总金额"),
+                                   QStringLiteral("已付款"),   QStringLiteral("未付款"),
+                                   QStringLiteral("本次结算"), QStringLiteral("折 扣"),
+                                   QStringLiteral("实际付款"), QStringLiteral("备 注")};
+        using S = SettlementPickerColumn;
+        QCOMPARE(settlementPickerColumnMap(pay, {{S::DocumentNo, QStringLiteral("单号")},
+                                                 {S::Total, QStringLiteral("总金额")},
+                                                 {S::Paid, QStringLiteral("已付款")},
+                                                 {S::Outstanding, QStringLiteral("未付款")},
+                                                 {S::OpenAmount, QStringLiteral("本次结算")},
+                                                 {S::Remark, QString()}}),
+                 QStringLiteral("111111123459"));
+        QCOMPARE(settlementPickerColumnMap(pay, {{S::Paid, QStringLiteral("备 注")}}),
+                 QStringLiteral("001000008000"));
+    }
+
+    // A line whose goods number is typed again keeps its quantity, and its amount follows the
+    // new goods' price: it kept the old goods' amount, which the save then stored.
+    void aLineLookedUpAgainIsRepriced()
+    {
+        goodsrows::addGoods(QStringLiteral("LG1"), 3);
+        goodsrows::addGoods(QStringLiteral("LG2"), 5);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        LineGrid lines(goodsDocument({QStringLiteral("009"), QStringLiteral("TestBill"),
+                                      QStringLiteral("F009_TestBillA"), QStringLiteral("测试单"),
+                                      QString(), QStringLiteral("TB-"), QStringLiteral("单号"),
+                                      Partner::None, QString(), QString()}),
+                       &window);
+        layout->addWidget(lines.grid());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Grid *fg = lines.grid();
+        const auto enter = [fg](int col, const QString &text) {
+            fg->commitEditing();
+            fg->setCurrentCell(1, col);
+            QVERIFY(fg->startEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            testui::typeText(QApplication::focusWidget(), text);
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        enter(LineGrid::GoodsNo, QStringLiteral("LG1"));
+        enter(LineGrid::Qty, QStringLiteral("2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Amount), QStringLiteral("6.00"));
+        enter(LineGrid::GoodsNo, QStringLiteral("LG2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Qty), QStringLiteral("2"));
+        QCOMPARE(fg->textMatrix(1, LineGrid::Amount), QStringLiteral("10.00"));
+        fg->commitEditing();
+        QCOMPARE(lines.linesToSave().size(), 1);
+        QCOMPARE(lines.linesToSave().first().amount, 10.0);
+        QVERIFY(messages().isEmpty());
     }
 };
 
