@@ -440,6 +440,16 @@ private slots:
         QCOMPARE(own->report()->recordCount(), 2);
         QCOMPARE(other->report()->recordCount(), 0);
 
+        // A kind that prints its proposed number and starts the next one at once enables
+        // 预览, 打印 and 新增 while adding.
+        DocumentKind entry = k;
+        entry.printEnabledWhenAdding = true;
+        entry.addEnabledWhenAdding = true;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(states(d), QStringList({"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}));
+        });
+        runDocumentEditWindow(entry, 0, QStringLiteral("ADD"));
+
         host.closeAll();
         windows::setHost(nullptr);
         windows::clearRegistry();
