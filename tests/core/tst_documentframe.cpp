@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -419,6 +420,12 @@ private slots:
         QVERIFY(!other->button(QStringLiteral("M_EDIT"))->isEnabled());
         QVERIFY(!other->button(QStringLiteral("M_DEL"))->isEnabled());
         QVERIFY(messages().isEmpty()); // no template and no procedure are no fault
+        int pages = -1;
+        msg::seam::onNextDialog(
+            [&pages](QDialog *d) { pages = d->findChild<QPrintPreviewWidget *>()->pageCount(); });
+        other->button(QStringLiteral("M_PREVIEW"))->trigger();
+        QVERIFY(pages >= 0);
+        QVERIFY(messages().isEmpty());
 
         const auto states = [](QDialog *d) {
             QStringList on;
