@@ -32,6 +32,19 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     return k;
 }
 
+// The order-line picker copies every line column into the bill's column of the same meaning.
+QList<CopiedColumn<LinePickerColumn>> copiedOrderLines()
+{
+    using C = LinePickerColumn;
+    return {{C::LineId, QStringLiteral("订单编号")},  {C::BarCode, QStringLiteral("货品条码")},
+            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
+            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
+            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
+            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("单  价")},
+            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("所属单号")},
+            {C::Remark, QStringLiteral("备 注")}};
+}
+
 HeaderField invoiceType(const QString &column, const QString &name, int row, int half)
 {
     HeaderField f = box(FieldKind::Choice, column, QStringLiteral("发票类型"), name, row, half);
@@ -89,7 +102,7 @@ DocumentKind makeSalesBill()
     k.grid.columns[k.grid.ownIdColumn].caption = QStringLiteral("编号");
     k.copyIns = {{QStringLiteral("F020_SalesOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
-                  QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
+                  linePickerColumnMap(k, copiedOrderLines())}};
 
     // Returns name the bill's lines, receipts its number (also a bill without lines).
     ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),

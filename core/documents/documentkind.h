@@ -421,6 +421,9 @@ struct DocumentKind
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
     QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
+    // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
+    // 录入 before it.
+    bool commandAfterCaption = false;
     // The row of buttons under the document; empty: the frame's row (editButtons).
     QList<EditButton> buttons;
     // Enabled when the window opens to add, before any save (保存 always is): 新增 (the
@@ -428,9 +431,6 @@ struct DocumentKind
     // entries). Opened to change, all four are.
     bool addEnabledWhenAdding = false;
     bool printEnabledWhenAdding = false;
-    // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
-    // 录入 before it.
-    bool commandAfterCaption = false;
     // Pages after the document page, in their order; none: the window is the document page
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;

@@ -333,7 +333,8 @@ private slots:
     }
 
     // A client's name typed over the pick drops the pick and its price mode at once: the next
-    // line is priced at the goods' own price; the save takes the client the name names.
+    // line is priced at the goods' own price; the save takes the client the name names. The
+    // clear button drops them too.
     void aNameTypedOverThePickedClient()
     {
         sql::exec(sql::mainConnection(),
@@ -341,8 +342,16 @@ private slots:
                   "VALUES ('C001', 'T1', 7, 100)");
         DocumentListWindow *orders = openList("M003_SalesOrder");
         onEditWindow([&](DocumentEditWindow *w) {
+            // The clear button drops the pick, its number and its price mode.
             pick(w, "T_Client_Name", "华强");
             QCOMPARE(w->priceMode(), 1);
+            click(w, "CMD_Client");
+            click(w, "CMD_Client_Clear");
+            QCOMPARE(text(w, "T_Client_Name"), QString());
+            QCOMPARE(w->partnerNo(), QString());
+            QCOMPARE(w->priceMode(), 0);
+            pick(w, "T_Client_Name", "华强");
+            QCOMPARE(w->partnerNo(), QString("C001"));
             typeLine(w, 1, "T1", "1");
             QCOMPARE(cell(w, 1, LineGrid::Price), QString("7.00"));
             auto *box = child<QLineEdit>(w, "T_Client_Name");
@@ -383,6 +392,29 @@ private slots:
         QCOMPARE(unpackings(), 2);
         QCOMPARE(stockOf("L02"), boxes - 1);
         QCOMPARE(stockOf("L01"), 50.0);
+    }
+
+    // A line whose goods another computer deleted meanwhile is refused at the save with its
+    // cell current; nothing is written.
+    void aLineWithoutKnownGoodsIsRefused()
+    {
+        goodsrows::addGoods("T9", 1, 2);
+        const int bills = value("SELECT COUNT(*) FROM T003_SalesBillA").toInt();
+        DocumentListWindow *list = openList("M003_SalesBill");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_Store_Name", "成品");
+            typeLine(w, 1, "T1", "1");
+            typeLine(w, 2, "T9", "1");
+            sql::exec(sql::mainConnection(), "DELETE FROM T001_Goods WHERE Goods_No = 'T9'");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:第2行的货品(T9)已经被删除,不能保存."}));
+            QCOMPARE(w->lineGrid()->row(), 2);
+            QCOMPARE(w->lineGrid()->col(), int(LineGrid::GoodsNo));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesBillA").toInt(), bills);
+        QCOMPARE(stockOf("T1"), 50.0);
     }
 
     // The printed bill carries its lines, its client and the company's fields.
