@@ -404,6 +404,15 @@ void DocumentStore::removeLines(const QString &number) const
 frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, bool adding) const
 {
     const HeaderColumns &h = m_kind.header;
+    const SettlementSpec &settlement = m_kind.settlement;
+    const std::pair<const QString &, const QString &> lineSums[] = {
+        {settlement.headerSettledColumn, settlement.settledColumn},
+        {settlement.headerActualColumn, settlement.actualColumn}};
+    const auto isLineSum = [&lineSums](const QString &column) {
+        return std::any_of(std::begin(lineSums), std::end(lineSums), [&column](const auto &sum) {
+            return !sum.first.isEmpty() && sum.first.compare(column, Qt::CaseInsensitive) == 0;
+        });
+    };
     frames::ColumnValues values;
     for (const auto &[column, value] : draft.header) {
         const HeaderField *field = m_kind.fieldOfColumn(column);
@@ -416,7 +425,7 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
         if (column.compare(h.id, Qt::CaseInsensitive) == 0 ||
             column.compare(h.check, Qt::CaseInsensitive) == 0 ||
             column.compare(h.sumQty, Qt::CaseInsensitive) == 0 ||
-            column.compare(h.amount, Qt::CaseInsensitive) == 0) {
+            column.compare(h.amount, Qt::CaseInsensitive) == 0 || isLineSum(column)) {
             continue; // the store's own
         }
         if (field && isDateKind(field->kind)) {
@@ -441,6 +450,20 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     }
     if (!h.amount.isEmpty()) {
         values.append({h.amount, amount.value()});
+    }
+    for (const auto &[header, line] : lineSums) {
+        if (header.isEmpty()) {
+            continue;
+        }
+        DecimalSum sum;
+        for (const DocumentLine &l : draft.lines) {
+            for (const auto &[column, value] : l.values) {
+                if (column.compare(line, Qt::CaseInsensitive) == 0) {
+                    sum.add(value.toDouble());
+                }
+            }
+        }
+        values.append({header, sum.value()});
     }
     if (adding) {
         values.append({h.check, 0});

@@ -8,9 +8,6 @@
 
 #include <QDate>
 
-#include <atomic>
-#include <thread>
-
 using namespace purchasingtest;
 using documents::AuditResult;
 using documents::DocumentDraft;
@@ -397,31 +394,12 @@ private slots:
         const QDate day(2024, 5, 6);
         QCOMPARE(store(rn).proposeNumber(day), QString("RN-202405060001"));
         const QString number = store(rn).proposeNumber(day);
-        std::atomic<int> saved{0};
-        std::atomic<int> refused{0};
-        std::atomic<int> failed{0};
-        const auto operatorSaving = [&](int supplier) {
-            try {
-                sql::ScopedConnection conn(session().currentDatabase);
-                DocumentStore s(purchasing::receivingNote(), conn.db());
-                const documents::SaveResult r = s.add(receivingNote(
-                    number, supplier == 1 ? "S001" : "S002", 1, {line("T2", supplier, 3)}));
-                if (r.saved()) {
-                    ++saved;
-                } else if (r.refusal->message == QStringLiteral("提示:单号重复!")) {
-                    ++refused;
-                }
-            } catch (const sql::Error &e) {
-                qWarning() << e.message();
-                ++failed;
-            }
-        };
-        std::thread first(operatorSaving, 1), second(operatorSaving, 2);
-        first.join();
-        second.join();
-        QCOMPARE(failed.load(), 0);
-        QCOMPARE(saved.load(), 1);
-        QCOMPARE(refused.load(), 1);
+        const NumberRace race = raceForNumber(rn, [&](int who) {
+            return receivingNote(number, who == 1 ? "S001" : "S002", 1, {line("T2", who, 3)});
+        });
+        QCOMPARE(race.failed, 0);
+        QCOMPARE(race.saved, 1);
+        QCOMPARE(race.refused, 1);
         QCOMPARE(
             value("SELECT COUNT(*) FROM T002_ReceivingNoteB WHERE ReceivingNoteB_No = ?", {number})
                 .toInt(),
