@@ -85,10 +85,10 @@ QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchTe
 {
     if (!m_kind.listHasDates) {
         // The dates only reach the report's FristDate and LastDate.
-        return sql::callProcedure(sql::mainConnection(), m_kind.listProcedure,
-                                  {QString::number(searchIndex), searchText});
+        return sql::callListProcedure(sql::mainConnection(), m_kind.listProcedure,
+                                      {QString::number(searchIndex), searchText});
     }
-    return sql::callProcedure(
+    return sql::callListProcedure(
         sql::mainConnection(), m_kind.listProcedure,
         {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
 }
