@@ -3,6 +3,7 @@
 #include "core/daterangebar.h"
 
 #include "core/documents/linepicker.h"
+#include "pickers/gridrowreader.h"
 #include "pickers/pickers.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
@@ -100,7 +101,20 @@ SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent
     for (QPushButton *b : {add, ok, cancel}) {
         buttons->addWidget(b);
     }
+    m_reader = new GridRowReader(
+        m_grid,
+        [](const QSqlQuery &found) -> QStringList {
+            return {QString(),
+                    found.value(QStringLiteral("PO_TYPE")).toString(),
+                    found.value(QStringLiteral("PO_NO")).toString(),
+                    formatNumber(found.value(QStringLiteral("PO_AMOUNT")).toDouble(), Money),
+                    formatNumber(found.value(QStringLiteral("PO_PAYED")).toDouble(), Money),
+                    formatNumber(found.value(QStringLiteral("PO_UNPAY")).toDouble(), Money),
+                    QString()};
+        },
+        this);
     const auto tickAll = [this](bool ticked) {
+        m_reader->finish();
         for (int r = 1; r < m_grid->rows(); ++r) {
             m_grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
         }
@@ -128,24 +142,14 @@ void SettlementPickerDialog::showEvent(QShowEvent *event)
 
 void SettlementPickerDialog::fetch()
 {
-    QList<QStringList> rows;
+    QSqlQuery found;
     try {
-        QSqlQuery found = sql::callProcedure(sql::mainConnection(), QStringLiteral("P020_PO_List"),
-                                             {m_start->date(), m_end->date(), m_partnerNo});
-        while (found.next()) {
-            rows.append({QString(), found.value(QStringLiteral("PO_TYPE")).toString(),
-                         found.value(QStringLiteral("PO_NO")).toString(),
-                         formatNumber(found.value(QStringLiteral("PO_AMOUNT")).toDouble(), Money),
-                         formatNumber(found.value(QStringLiteral("PO_PAYED")).toDouble(), Money),
-                         formatNumber(found.value(QStringLiteral("PO_UNPAY")).toDouble(), Money),
-                         QString()});
-        }
+        found = sql::callListProcedure(sql::mainConnection(), QStringLiteral("P020_PO_List"),
+                                       {m_start->date(), m_end->date(), m_partnerNo});
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    m_grid->setRows(1);
-    m_grid->appendRows(rows);
-    stripeGridRows(m_grid);
+    m_reader->start(std::move(found));
 }
 
 bool SettlementPickerDialog::copyTicked()
@@ -155,6 +159,7 @@ bool SettlementPickerDialog::copyTicked()
     if (!fg) {
         return false;
     }
+    m_reader->finish();
     QList<int> ticked;
     for (int r = 1; r < m_grid->rows(); ++r) {
         if (m_grid->valueMatrix(r, Tick) != 0) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class Grid;
+class GridRowReader;
 class QDateEdit;
 
 class SettlementPickerDialog : public QDialog
@@ -38,5 +39,6 @@ private:
     QDateEdit *m_start;
     QDateEdit *m_end;
     Grid *m_grid;
+    GridRowReader *m_reader;
     bool m_loaded = false;
 };
