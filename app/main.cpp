@@ -8,6 +8,7 @@
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 #include "purchasing/purchasing.h"
+#include "sales/sales.h"
 
 #include <QApplication>
 
@@ -27,5 +28,6 @@ int main(int argc, char **argv)
     opening::registerWindows();
     pickers::registerWindows();
     purchasing::registerWindows();
+    sales::registerWindows();
     return core::startApplication(app);
 }

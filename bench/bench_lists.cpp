@@ -41,6 +41,7 @@
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 #include "purchasing/purchasing.h"
+#include "sales/sales.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -110,6 +111,10 @@ const ListWindow ListWindows[] = {
      "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, ReceivingNoteA_No, "
      "ReceivingNoteA_Date, Supplier_NO, Store_ID, ReceivingNoteA_SumQty, "
      "ReceivingNoteA_Amount) SELECT i, 'RN' || %1, %2, 'S' || %1, 1, 10, 125"},
+    {"F003_SalesBill", "销售开单", "T003_SalesBillA",
+     "INSERT INTO T003_SalesBillA (SalesBillA_ID, SalesBillA_No, SalesBillA_Date, Client_NO, "
+     "Store_ID, SalesBillA_SumQty, SalesBillA_Total) SELECT i, 'SB' || %1, %2, 'C' || %1, 1, "
+     "10, 125"},
 };
 
 const ListWindow *listWindow(const QString &name)
@@ -497,6 +502,7 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
     opening::registerWindows();
     pickers::registerWindows();
     purchasing::registerWindows();
+    sales::registerWindows();
     Host host;
     windows::setHost(&host);
     host.show();

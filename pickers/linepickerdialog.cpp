@@ -332,7 +332,24 @@ void registerLinePickers()
         QStringLiteral("可退数量"),
         QStringLiteral("单  价"),
     };
-    for (const LinePickerConfig &config : {purchaseOrders, receivingNotes}) {
+    const LinePickerConfig salesOrders{
+        QStringLiteral("F020_SalesOrder_List"),
+        QStringLiteral("销售订单选择"),
+        QStringLiteral("P020_SalesOrder_Heads"),
+        QStringLiteral("P020_SalesOrder_Lines"),
+        {QStringLiteral("SalesOrderA_No"), QStringLiteral("SalesOrderA_Discount"),
+         QStringLiteral("SalesOrderA_Delivery"), QStringLiteral("SalesOrderA_SumQty"),
+         QStringLiteral("SalesOrderA_Total"), QString()},
+        {QStringLiteral("SalesOrderB_ID"), QStringLiteral("SalesOrderB_Qty"),
+         QStringLiteral("SalesBillB_Qty"), QStringLiteral("SalesBillB_UnR_Qty"),
+         QStringLiteral("SalesOrderB_Discount"), QStringLiteral("SalesOrderB_DPrice"),
+         QStringLiteral("SalesOrderB_Price"), QStringLiteral("SalesOrderB_No"),
+         QStringLiteral("SalesOrderB_Remark")},
+        QStringLiteral("已发数量"),
+        QStringLiteral("未发数量"),
+        QStringLiteral("单  价"),
+    };
+    for (const LinePickerConfig &config : {purchaseOrders, receivingNotes, salesOrders}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new LinePickerDialog(config, parent);

@@ -36,9 +36,7 @@ void registerWindows()
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new GoodsPickerDialog(parent); }});
     registerLinePickers();
-    windows::registerWindow({QStringLiteral("F020_ReceivingNote_Count"), QString(),
-                             windows::Kind::Dialog,
-                             [](QWidget *parent) { return new SettlementPickerDialog(parent); }});
+    registerSettlementPickers();
     windows::registerWindow({QLatin1String(windows::PurchaseOrderChooserName), QString(),
                              windows::Kind::Dialog,
                              [](QWidget *parent) { return new PurchaseOrderChooser(parent); }});

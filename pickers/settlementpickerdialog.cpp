@@ -1,8 +1,8 @@
 #include "pickers/settlementpickerdialog.h"
 
 #include "core/daterangebar.h"
-
 #include "core/documents/linepicker.h"
+#include "core/shell/windowregistry.h"
 #include "pickers/gridrowreader.h"
 #include "pickers/pickers.h"
 #include "platform/failures.h"
@@ -34,10 +34,11 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent)
+SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QWidget *parent)
+    : QDialog(parent), m_config(std::move(config))
 {
-    setObjectName(QStringLiteral("F020_ReceivingNote_Count"));
-    setWindowTitle(QStringLiteral("选择采购收货单"));
+    setObjectName(m_config.name);
+    setWindowTitle(m_config.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (QWidget *main = pickers::mainWindowOf(parent)) {
         setWindowIcon(main->windowIcon());
@@ -64,11 +65,16 @@ SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent
         bool money;
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const Column columns[] = {
-        {"选 择", 1000, Qt::AlignCenter, false}, {"单据类型", 1500, Qt::AlignCenter, false},
-        {"单 号", 2500, Qt::AlignCenter, false}, {"总金额", 1700, right, true},
-        {"已付款", 1700, right, true},           {"未付款", 1700, right, true},
-        {"备  注", 1500, Qt::AlignCenter, false}};
+    const QByteArray number = m_config.numberCaption.toUtf8();
+    const QByteArray settled = m_config.settledCaption.toUtf8();
+    const QByteArray outstanding = m_config.outstandingCaption.toUtf8();
+    const Column columns[] = {{"选 择", 1000, Qt::AlignCenter, false},
+                              {"单据类型", 1500, Qt::AlignCenter, false},
+                              {number.constData(), 2500, Qt::AlignCenter, false},
+                              {"总金额", 1700, right, true},
+                              {settled.constData(), 1700, right, true},
+                              {outstanding.constData(), 1700, right, true},
+                              {"备  注", 1500, Qt::AlignCenter, false}};
     for (int c = 0; c < 7; ++c) {
         m_grid->setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
         m_grid->setColWidthTwips(c, columns[c].twips);
@@ -103,13 +109,14 @@ SettlementPickerDialog::SettlementPickerDialog(QWidget *parent) : QDialog(parent
     }
     m_reader = new GridRowReader(
         m_grid,
-        [](const QSqlQuery &found) -> QStringList {
+        [this](const QSqlQuery &found) -> QStringList {
+            const QStringList &c = m_config.columns;
             return {QString(),
-                    found.value(QStringLiteral("PO_TYPE")).toString(),
-                    found.value(QStringLiteral("PO_NO")).toString(),
-                    formatNumber(found.value(QStringLiteral("PO_AMOUNT")).toDouble(), Money),
-                    formatNumber(found.value(QStringLiteral("PO_PAYED")).toDouble(), Money),
-                    formatNumber(found.value(QStringLiteral("PO_UNPAY")).toDouble(), Money),
+                    found.value(c.value(0)).toString(),
+                    found.value(c.value(1)).toString(),
+                    formatNumber(found.value(c.value(2)).toDouble(), Money),
+                    formatNumber(found.value(c.value(3)).toDouble(), Money),
+                    formatNumber(found.value(c.value(4)).toDouble(), Money),
                     QString()};
         },
         this);
@@ -144,7 +151,7 @@ void SettlementPickerDialog::fetch()
 {
     QSqlQuery found;
     try {
-        found = sql::callListProcedure(sql::mainConnection(), QStringLiteral("P020_PO_List"),
+        found = sql::callListProcedure(sql::mainConnection(), m_config.procedure,
                                        {m_start->date(), m_end->date(), m_partnerNo});
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
@@ -169,8 +176,9 @@ bool SettlementPickerDialog::copyTicked()
     const int last = qMin(999, fg->rows() - 1);
     const int room = m_callerRow < 1 ? 0 : qMax(0, last - m_callerRow + 1);
     if (ticked.size() > room) {
-        msg::warn(QStringLiteral("提示:选中了%1张单据,付款单只能再放%2行,请少选一些.")
+        msg::warn(QStringLiteral("提示:选中了%1张单据,%2只能再放%3行,请少选一些.")
                       .arg(ticked.size())
+                      .arg(m_config.callerNoun)
                       .arg(room),
                   QStringLiteral("提示"), this);
         return false;
@@ -220,9 +228,30 @@ bool SettlementPickerDialog::copyTicked()
         }
     }
     caller->totalSum();
-    if (!ticked.isEmpty()) {
+    if (m_config.sizeCallerColumns && !ticked.isEmpty()) {
         fg->autoSizeCols(); // sized to what was copied, never to an empty grid
     }
     accept();
     return true;
+}
+
+void registerSettlementPickers()
+{
+    const SettlementPickerConfig receivingNotes{
+        QStringLiteral("F020_ReceivingNote_Count"),
+        QStringLiteral("选择采购收货单"),
+        QStringLiteral("P020_PO_List"),
+        {QStringLiteral("PO_TYPE"), QStringLiteral("PO_NO"), QStringLiteral("PO_AMOUNT"),
+         QStringLiteral("PO_PAYED"), QStringLiteral("PO_UNPAY")},
+        QStringLiteral("单 号"),
+        QStringLiteral("已付款"),
+        QStringLiteral("未付款"),
+        QStringLiteral("付款单"),
+    };
+    for (const SettlementPickerConfig &config : {receivingNotes}) {
+        windows::registerWindow(
+            {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
+                 return new SettlementPickerDialog(config, parent);
+             }});
+    }
 }

@@ -7,6 +7,19 @@ namespace {
 
 using namespace documents;
 
+// The line pickers copy every line column into the column of the same meaning.
+QList<CopiedColumn<LinePickerColumn>> copiedLines()
+{
+    using C = LinePickerColumn;
+    return {{C::LineId, QStringLiteral("编号")},      {C::BarCode, QStringLiteral("货品条码")},
+            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
+            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
+            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
+            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("原  价")},
+            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("引用单号")},
+            {C::Remark, QStringLiteral("备 注")}};
+}
+
 // A goods document of purchasing: the frame's goods document of the supplier under T002_.
 DocumentKind purchasingDocument(GoodsDocumentNames n)
 {
@@ -62,7 +75,7 @@ DocumentKind makeReceivingNote()
     k.grid.escapeFocus = QStringLiteral("T_ReceivingNoteA_Executive");
     k.copyIns = {{QStringLiteral("F020_PurchaseOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择供应商!"),
-                  QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
+                  linePickerColumnMap(k, copiedLines())}};
 
     k.guards = {
         {QStringLiteral("T002_PurchaseReturnB"), QStringLiteral("ReceivingNoteB_ID"),
@@ -191,7 +204,7 @@ DocumentKind makePurchaseReturn()
     k.grid.escapeFocus = QStringLiteral("T_PurchaseReturnA_Executive");
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
-                  QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
+                  linePickerColumnMap(k, copiedLines())}};
     return k;
 }
 
@@ -310,7 +323,9 @@ DocumentKind makePayment()
                     QStringLiteral("PaymentB_APay"),
                     QStringLiteral("PaymentB_Discount"),
                     QStringLiteral("PaymentB_DPay"),
-                    QStringLiteral("ReceivingNoteA_Remark")};
+                    QStringLiteral("ReceivingNoteA_Remark"),
+                    QStringLiteral("PaymentA_APay"),
+                    QStringLiteral("PaymentA_DPay")};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
@@ -375,9 +390,17 @@ DocumentKind makePayment()
     k.employeeFocus = {QStringLiteral("T_PaymentA_Remark"), QString(),
                        QStringLiteral("T_PaymentA_Executive")};
     k.grid.escapeFocus = QStringLiteral("T_PaymentA_Executive");
+    // Each open document: its number, total, what was paid, what is outstanding (settled now
+    // in full, at the window's discount) and its remark, into the hidden last column.
+    using S = SettlementPickerColumn;
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_Count"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
-                  QStringLiteral("111111123459")}};
+                  settlementPickerColumnMap(k, {{S::DocumentNo, QStringLiteral("收货单号")},
+                                                {S::Total, QStringLiteral("总金额")},
+                                                {S::Paid, QStringLiteral("已付款")},
+                                                {S::Outstanding, QStringLiteral("未付款")},
+                                                {S::OpenAmount, QStringLiteral("本次结算")},
+                                                {S::Remark, QString()}})}};
     // A stored line with a negative total settles a return: it carries the offset flag while
     // a payment line names it.
     k.effects.offsetFlags = {

@@ -178,3 +178,43 @@ document_kind(PriorPay
     SEARCH a.@A_No s.Supplier_Name p.PayType_Name
     BALANCE a.@A_Pay 0 0
     MONEY a.Account_ID -a.@A_Pay)
+
+# A sales order moves neither goods nor money: the bills that copy its lines do.
+document_kind(SalesOrder
+    TYPE 销售订单
+    HEADER T003_SalesOrderA LINES T003_SalesOrderB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.@A_Note a.@A_PayType a.@A_Addr
+         a.@A_Delivery a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark
+         a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No c.Client_Name
+    LINE_FIND b.@B_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit
+              b.@B_Qty b.@B_Discount b.@B_dPrice b.@B_Price b.@B_Amount b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1
+          c.Client_Fax c.Client_Addr a.@A_Note a.@A_PayType a.@A_Addr a.@A_Delivery
+          a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark a.Upd_User
+          g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_dPrice b.@B_Price b.@B_Amount b.@B_Remark)
+
+# A sales bill takes its goods out of the header's store and raises what the client owes.
+document_kind(SalesBill
+    TYPE 销售开单
+    HEADER T003_SalesBillA LINES T003_SalesBillB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.Store_ID st.Store_Name
+         a.@A_Note a.@A_NoteNo a.@A_Prompt a.@A_Discount a.@A_SumQty a.@A_Total
+         a.@A_Executive a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No c.Client_Name
+    LINE_FIND b.SalesOrderB_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit
+              b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_NOB b.@B_Remark
+              b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1
+          c.Client_Fax c.Client_Addr st.Store_Name a.@A_Note a.@A_NoteNo a.@A_Prompt
+          a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark a.Upd_User
+          g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_NOB b.@B_Remark
+    STOCK a.Store_ID -
+    DEALINGS +
+    BALANCE 0 a.@A_Total 0)

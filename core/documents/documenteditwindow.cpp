@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -136,6 +137,14 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         const HeaderField copy = field;
         connect(chooser, &frames::CatalogChooser::picked, this,
                 [this, copy, chooser] { onPicked(copy, chooser); });
+        if (field.kind == FieldKind::Partner && m_kind.partner.typingDropsPick) {
+            connect(chooser->box(), &QLineEdit::textEdited, this, [this, copy] {
+                if (!partnerNo().isEmpty() || priceMode() != 0) {
+                    setPartner(QString(), 0);
+                    m_pickedTexts.insert(copy.box, QString());
+                }
+            });
+        }
         m_boxes.insert(field.box, chooser->box());
         return chooser;
     }
@@ -293,7 +302,19 @@ void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
 
 void DocumentEditWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
+    // With pages the document is the first tab of STab; without, the window itself.
+    QWidget *document = this;
+    if (!m_kind.pages.isEmpty()) {
+        auto *outer = new QVBoxLayout(this);
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(QStringLiteral("STab"));
+        outer->addWidget(m_pages);
+        document = new QWidget(m_pages);
+        m_pages->addTab(document, m_kind.documentPageCaption.isEmpty()
+                                      ? m_kind.caption + QStringLiteral("管理")
+                                      : m_kind.documentPageCaption);
+    }
+    auto *layout = new QVBoxLayout(document);
     m_title = frames::makeTitleLabel(m_kind.caption, this);
     layout->addWidget(m_title);
 
@@ -313,39 +334,29 @@ void DocumentEditWindow::build()
     placeFields(Area::Bottom, bottomForm);
     layout->addWidget(bottom);
 
-    auto *buttons = new QHBoxLayout;
-    m_save = button(m_kind.saveButton, QStringLiteral("保  存(&S)"), this);
-    m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
-    m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
-    m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);
-    QPushButton *design = m_design =
-        button(QStringLiteral("Cmd_ReportSeting"), QStringLiteral("报表设置"), this);
-    QPushButton *tutorial =
-        button(QStringLiteral("Cmd_ReportView"), QStringLiteral("设置教程"), this);
-    QPushButton *cancel = button(QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&C)"), this);
-    QPushButton *exit = button(QStringLiteral("Cmd_ExitShow"), QStringLiteral("退  出(&X)"), this);
-    buttons->addStretch();
-    for (QPushButton *b : {m_save, m_add, m_preview, m_print, design, tutorial, cancel, exit}) {
-        buttons->addWidget(b);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const EditButton &spec : editButtons(m_kind)) {
+        row->addWidget(addButton(spec));
     }
-    layout->addLayout(buttons);
-    if (m_kind.formTemplate.isEmpty()) {
-        // Nothing to print or design: the window saves once and closes.
-        for (QPushButton *b : {m_add, m_preview, m_print, design, tutorial, exit}) {
-            b->hide();
+    layout->addLayout(row);
+    // The template designer, its tutorial and 退出系统 on the 报表设置 page.
+    if (QWidget *reportPage = addPages()) {
+        const EditButton::Shown printed =
+            m_kind.formTemplate.isEmpty() ? EditButton::Shown::Never : EditButton::Shown::Always;
+        auto *column = new QVBoxLayout(reportPage);
+        column->addStretch();
+        for (const EditButton &spec :
+             {EditButton{EditAction::DesignForm, QStringLiteral("Cmd_ReportSeting"),
+                         QStringLiteral("设计报表(&S)"), printed},
+              EditButton{EditAction::Tutorial, QStringLiteral("Cmd_ReportView"),
+                         QStringLiteral("演示教程(&V)"), printed},
+              EditButton{EditAction::Close, QStringLiteral("Cmd_ExitShow"),
+                         QStringLiteral("退出系统(&E)")}}) {
+            column->addWidget(addButton(spec), 0, Qt::AlignHCenter);
         }
+        column->addStretch();
     }
-    connect(m_save, &QPushButton::clicked, this, &DocumentEditWindow::save);
-    connect(m_add, &QPushButton::clicked, this, &DocumentEditWindow::newDocument);
-    connect(m_preview, &QPushButton::clicked, this, [this] { printForm(true); });
-    connect(m_print, &QPushButton::clicked, this, [this] { printForm(false); });
-    connect(design, &QPushButton::clicked, this, [this] {
-        windows::openReportDesigner(this, report::templateFile(m_kind.formTemplate));
-    });
-    connect(tutorial, &QPushButton::clicked, this,
-            [] { windows::open(QStringLiteral("F020_ReportSeting_Show")); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
@@ -360,6 +371,96 @@ void DocumentEditWindow::build()
     } else {
         resize(980, 640);
     }
+}
+
+QPushButton *DocumentEditWindow::addButton(const EditButton &spec)
+{
+    QPushButton *b = button(spec.name, spec.caption, this);
+    m_buttons.append({spec, b});
+    if (spec.shown == EditButton::Shown::Never) {
+        b->hide();
+    }
+    switch (spec.action) {
+    case EditAction::Save:
+        connect(b, &QPushButton::clicked, this, &DocumentEditWindow::save);
+        break;
+    case EditAction::SaveAndAdd:
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (save()) {
+                newDocument();
+            }
+        });
+        break;
+    case EditAction::NewDocument:
+        connect(b, &QPushButton::clicked, this, &DocumentEditWindow::newDocument);
+        break;
+    case EditAction::Preview:
+        connect(b, &QPushButton::clicked, this, [this] { printForm(true); });
+        break;
+    case EditAction::Print:
+        connect(b, &QPushButton::clicked, this, [this] { printForm(false); });
+        break;
+    case EditAction::DesignForm:
+        connect(b, &QPushButton::clicked, this, [this] {
+            windows::openReportDesigner(this, report::templateFile(m_kind.formTemplate));
+        });
+        break;
+    case EditAction::Tutorial:
+        connect(b, &QPushButton::clicked, this,
+                [] { windows::open(QStringLiteral("F020_ReportSeting_Show")); });
+        break;
+    case EditAction::Close:
+        connect(b, &QPushButton::clicked, this, &QDialog::reject);
+        break;
+    }
+    return b;
+}
+
+void DocumentEditWindow::enableButtons(EditAction action, bool enabled)
+{
+    // 保存并新增 is a save: it follows 保存.
+    for (const auto &[spec, b] : std::as_const(m_buttons)) {
+        if (spec.action == action ||
+            (action == EditAction::Save && spec.action == EditAction::SaveAndAdd)) {
+            b->setEnabled(enabled);
+        }
+    }
+}
+
+void DocumentEditWindow::showButtonsOfMode()
+{
+    const bool adding = isAdding();
+    for (const auto &[spec, b] : std::as_const(m_buttons)) {
+        if (spec.shown == EditButton::Shown::Adding || spec.shown == EditButton::Shown::Changing) {
+            b->setVisible(adding == (spec.shown == EditButton::Shown::Adding));
+        }
+    }
+}
+
+QWidget *DocumentEditWindow::addPages()
+{
+    QWidget *reportPage = nullptr;
+    for (const EditPage &page : std::as_const(m_kind.pages)) {
+        QWidget *widget = nullptr;
+        switch (page.type) {
+        case EditPage::Type::Supplied:
+            widget = page.make ? page.make(this) : nullptr;
+            break;
+        case EditPage::Type::ReportSettings:
+            widget = reportPage = new QWidget(m_pages);
+            break;
+        case EditPage::Type::Placeholder:
+            break;
+        }
+        if (!widget) {
+            widget = new QWidget(m_pages);
+        }
+        if (!page.name.isEmpty()) {
+            widget->setObjectName(page.name);
+        }
+        m_pages->addTab(widget, page.caption);
+    }
+    return reportPage;
 }
 
 void DocumentEditWindow::chainIntoGrid()
@@ -469,10 +570,14 @@ SettlementGrid *DocumentEditWindow::settlement() const
 
 void DocumentEditWindow::setPartner(const QString &number, int priceMode)
 {
+    const bool changed = number != m_partnerNo;
     m_partnerNo = number;
     m_priceMode = priceMode;
     if (m_grid) {
         m_grid->setPartner(number, priceMode);
+    }
+    if (changed) {
+        emit partnerChanged(number);
     }
 }
 
@@ -554,7 +659,8 @@ void DocumentEditWindow::hidePanels()
 bool DocumentEditWindow::load()
 {
     const bool adding = isAdding();
-    m_title->setText(adding ? QStringLiteral("录入") + m_kind.caption
+    m_title->setText(adding ? (m_kind.commandAfterCaption ? m_kind.caption + QStringLiteral("录入")
+                                                          : QStringLiteral("录入") + m_kind.caption)
                             : m_kind.caption + QStringLiteral("修改"));
     // The buttons ask the operator's rights under the kind's menu key, as its list does.
     try {
@@ -566,11 +672,14 @@ bool DocumentEditWindow::load()
         msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
-    m_preview->setEnabled(!adding && m_rights.preview);
-    m_print->setEnabled(!adding && m_rights.print);
-    m_add->setEnabled(!adding && m_rights.add);
-    m_design->setEnabled(m_rights.design);
-    m_save->setEnabled(true);
+    // What the opener enabled, as far as the rights go.
+    const EditButtonStates opening = m_opening.value_or(openingButtonStates(m_kind, adding));
+    showButtonsOfMode();
+    enableButtons(EditAction::Preview, opening.preview && m_rights.preview);
+    enableButtons(EditAction::Print, opening.print && m_rights.print);
+    enableButtons(EditAction::NewDocument, opening.add && m_rights.add);
+    enableButtons(EditAction::DesignForm, m_rights.design);
+    enableButtons(EditAction::Save, opening.save);
     const QSqlDatabase db = sql::mainConnection();
     if (adding) {
         setDiscountForNewLines(100);
@@ -632,7 +741,7 @@ bool DocumentEditWindow::load()
     }
     if (!complete) {
         // Saving would drop the lines the grid cannot show.
-        m_save->setEnabled(false);
+        enableButtons(EditAction::Save, false);
         msg::warn(QStringLiteral("提示:该单据的货品超过999行,这里只显示前999行,不能在这里修改."),
                   QStringLiteral("提示"), parentWidget());
     }
@@ -661,7 +770,9 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
             break;
         case FieldKind::Catalog:
         case FieldKind::Store:
-            m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
+            if (!f.storesName) {
+                m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
+            }
             m_pickedTexts.insert(f.box, nullToText(value, QString()));
             setBoxText(f.box, m_pickedTexts.value(f.box));
             break;
@@ -703,6 +814,10 @@ DocumentDraft DocumentEditWindow::draft() const
             break;
         case FieldKind::Store:
         case FieldKind::Catalog:
+            if (f.storesName) {
+                value = boxText(f.box).trimmed();
+                break;
+            }
             value = m_catalogIds.value(f.column, 0);
             if (!f.nameColumn.isEmpty()) {
                 d.header.append({f.nameColumn, boxText(f.box).trimmed()});
@@ -774,8 +889,9 @@ bool DocumentEditWindow::keepsLinesOfPartner(const QString &number)
 std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
 {
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        if (f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
-            f.kind != FieldKind::Catalog) {
+        if ((f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
+             f.kind != FieldKind::Catalog) ||
+            f.storesName) {
             continue;
         }
         const QString typed = boxText(f.box).trimmed();
@@ -927,7 +1043,7 @@ bool DocumentEditWindow::isReadOnly() const
 
 void DocumentEditWindow::showReadOnly()
 {
-    m_save->setEnabled(false);
+    enableButtons(EditAction::Save, false);
     for (QWidget *box : std::as_const(m_boxes)) {
         if (auto *line = qobject_cast<QLineEdit *>(box)) {
             line->setReadOnly(true);
@@ -947,10 +1063,10 @@ void DocumentEditWindow::showReadOnly()
 
 void DocumentEditWindow::showSavedState()
 {
-    m_preview->setEnabled(m_rights.preview);
-    m_print->setEnabled(m_rights.print);
-    m_add->setEnabled(m_rights.add);
-    m_save->setEnabled(false);
+    enableButtons(EditAction::Preview, m_rights.preview);
+    enableButtons(EditAction::Print, m_rights.print);
+    enableButtons(EditAction::NewDocument, m_rights.add);
+    enableButtons(EditAction::Save, false);
     if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
         setBoxText(f->box, m_number);
     }
@@ -1055,8 +1171,17 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
     }
 }
 
+EditButtonStates openingButtonStates(const DocumentKind &kind, bool adding)
+{
+    if (!adding) {
+        return {true, true, true, true};
+    }
+    return {kind.addEnabledWhenAdding, true, kind.printEnabledWhenAdding,
+            kind.printEnabledWhenAdding};
+}
+
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent,
-                           const QString &check)
+                           const QString &check, std::optional<EditButtonStates> states)
 {
     qint64 rsId = id;
     QString command = cmd;
@@ -1066,6 +1191,9 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         window->setRsId(rsId);
         window->setCmd(command);
         window->setCheck(audit);
+        if (states) {
+            window->setButtonStates(*states);
+        }
         if (!window->load()) {
             return;
         }
@@ -1073,9 +1201,11 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         if (!window->wantsNewDocument()) {
             return;
         }
+        // As the window's 新增 opens it: to add, with the kind's states.
         rsId = 0;
         command = QStringLiteral("ADD");
         audit.clear();
+        states.reset();
     }
 }
 

@@ -81,6 +81,9 @@ struct HeaderField
     bool filterWhileTyping = true;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
+    // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
+    // (the sales order's pay type); a name typed over a pick is kept as typed.
+    bool storesName = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -192,10 +195,27 @@ struct GridColumn
 
 // The line grid FG: a caption row and 999 line rows. Columns 1 to 10 are the same in every
 // goods grid: bar code, goods number, name, size, unit, quantity, discount,
-// discounted price, price, amount; the others differ by kind.
+// discounted price, price, amount; the others differ by kind. The switches below keep
+// the document windows' rules by default; the goods split window's grids change them.
 struct LineGridSpec
 {
-    QList<GridColumn> columns;
+    QList<GridColumn> columns; // a column of width 0 is sized to what it holds alone
+    QString objectName = QStringLiteral("FG");
+    int lineRows = 999;
+    // The number cells take any text, a sign too, and the amount is worked out from any
+    // number they hold; the save refuses what it must (a quantity not above zero). Otherwise
+    // they take digits and a point only.
+    bool cellsTakeAnyText = false;
+    // The price is a step of the Enter walk: after the quantity when the discount columns are
+    // not in use and prices are typed (isDPrice), and on from it to the remark.
+    bool walksPrice = true;
+    // A goods looked up is priced for the partner by the price memory; otherwise it comes at
+    // its base price, undiscounted.
+    bool pricedForPartner = true;
+    // Tab into the grid opens the first line still open at the entry column.
+    bool tabEntersFirstOpenLine = true;
+    // Enter on a blank goods number opens the cell again.
+    bool blankGoodsNoReopens = false;
     int sourceLineColumn = -1; // where a copied line keeps its source line id; -1: none
     int ownIdColumn = -1;      // the stored line's own id
     int sourceNoColumn = -1;   // the source document number
@@ -231,6 +251,10 @@ struct PartnerSpec
     QString menuKey;    // the catalog's rights key for the quick add
     // Its 置空 keeps the price mode (the purchase order), else sets it to 0.
     bool clearKeepsPriceMode = false;
+    // A name typed over the pick drops the pick and its price mode at once, so no line is
+    // priced for a partner the box no longer names; the save then takes the partner the typed
+    // name names (the clients of the sales documents).
+    bool typingDropsPick = false;
     // What the messages call it (供应商, 客户), its box's label, its search field's caption
     // and the message of the box left without a pick.
     QString noun = QStringLiteral("供应商");
@@ -254,6 +278,91 @@ struct SettlementSpec
     QString discountColumn;
     QString actualColumn;
     QString remarkColumn;
+    // The header's sums of the amounts settled and of the actual payments: written as the
+    // sums over the lines saved with it, never from the boxes that show them (a box typed
+    // over, or left behind by a line changed since, would store a header its lines deny).
+    QString headerSettledColumn;
+    QString headerActualColumn;
+};
+
+class DocumentEditWindow;
+
+// A list window of the kind's documents: its own (the kind's listWindow, caption,
+// listProcedure, listTemplate and searchFields: DocumentKind::ownList) and any other a kind
+// declares (the cash sale's F020_ReportAdd). Each is a child window of the main window, once;
+// every list opens the kind's edit window, whose saves refresh the kind's own list.
+struct DocumentList
+{
+    QString window;
+    QString caption;
+    QString procedure;    // empty: it fetches nothing, its viewer stays empty
+    QString listTemplate; // empty: none is loaded
+    QList<frames::SearchField> searchFields;
+    bool hasDates = true; // the procedure takes the date range before the search
+    // The toolbar: 重打 (the printed form of the selected row) and 设置 (the list template in
+    // the designer); without 设置 the design right is not asked.
+    bool reprint = true;
+    bool design = true;
+    // 修改 fetches the list again when the edit window closes, saved or not.
+    bool refreshAfterChange = false;
+};
+
+// A page of the edit window after its document page: the edit window shows its pages on the
+// tabs of STab, the document on the first, when the kind has any.
+struct EditPage
+{
+    enum class Type {
+        Supplied,       // made by the kind's factory (the waybill page, a history page)
+        Placeholder,    // an empty page under its caption, until its own page is built
+        ReportSettings, // the frame's 报表设置 page: 设计报表, 演示教程 and 退出系统
+    };
+    Type type = Type::Placeholder;
+    QString caption;
+    QString name; // its objectName; empty: none
+    // Of a supplied page: makes it inside the window, which it may read and follow (its boxes,
+    // its partnerChanged signal, the tabs of STab).
+    std::function<QWidget *(DocumentEditWindow *window)> make{};
+
+    static EditPage placeholder(const QString &caption, const QString &name = {})
+    {
+        return {Type::Placeholder, caption, name};
+    }
+    static EditPage reportSettings()
+    {
+        return {Type::ReportSettings, QStringLiteral("报表设置"), {}};
+    }
+    static EditPage supplied(const QString &caption, const QString &name,
+                             std::function<QWidget *(DocumentEditWindow *window)> make)
+    {
+        return {Type::Supplied, caption, name, std::move(make)};
+    }
+};
+
+// What a button of the edit window does.
+enum class EditAction {
+    Save,        // adds or changes the document, as the window was opened
+    SaveAndAdd,  // adds it, then a fresh adding window follows (保存并新增)
+    NewDocument, // closes the window; a fresh adding window follows (新增)
+    Preview,     // the stored document's printed form
+    Print,
+    DesignForm, // the template designer on the printed form
+    Tutorial,   // the template-design tutorial
+    Close,      // closes the window, nothing saved (取消, 退出)
+};
+
+// A button of the edit window's row, in the row's order.
+struct EditButton
+{
+    enum class Shown {
+        Always,
+        Adding,   // while adding only (the cash documents' 新增 and 保存并新增)
+        Changing, // while changing only (their 修改)
+        Never,    // kept hidden (a kind without a printed form keeps the frame's names)
+    };
+    EditAction action = EditAction::Close;
+    QString name;
+    QString caption;
+    Shown shown = Shown::Always;
 };
 
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
@@ -303,10 +412,29 @@ struct DocumentKind
     QList<CopyIn> copyIns;
     // The list window reads no date range (its procedure takes the search field and text).
     bool listHasDates = true;
+    // The own list's toolbar and refresh (as DocumentList's), and the kind's other lists.
+    bool listReprint = true;
+    bool listDesign = true;
+    bool listRefreshAfterChange = false;
+    QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
     QString saveButton = QStringLiteral("CMD_SAVE"); // the prepayment's is CMD_SAVES
+    // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
+    // 录入 before it.
+    bool commandAfterCaption = false;
+    // The row of buttons under the document; empty: the frame's row (editButtons).
+    QList<EditButton> buttons;
+    // Enabled when the window opens to add, before any save (保存 always is): 新增 (the
+    // other entry), and 预览 with 打印 on the proposed number (the finished-goods and other
+    // entries). Opened to change, all four are.
+    bool addEnabledWhenAdding = false;
+    bool printEnabledWhenAdding = false;
+    // Pages after the document page, in their order; none: the window is the document page
+    // alone, without tabs. The document page's tab caption (销售开单管理).
+    QList<EditPage> pages;
+    QString documentPageCaption;
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;
@@ -323,6 +451,7 @@ struct DocumentKind
 
     const HeaderField *field(FieldKind kind) const;
     const HeaderField *fieldOfColumn(const QString &column) const;
+    DocumentList ownList() const;
 };
 
 // A catalog a header box picks from, looked up by its name: the table, the id and the text
@@ -343,6 +472,11 @@ struct PickableCatalog
     bool textId = false;
 };
 const PickableCatalog *pickableCatalog(const QString &name);
+
+// The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
+// 设置教程 取消 退出, the designer, its tutorial and 退出 on the 报表设置 page instead where the
+// kind has one, and all but 保存 and 取消 hidden without a printed form.
+QList<EditButton> editButtons(const DocumentKind &kind);
 
 // The kinds by noun and by edit window, registered by the subsystems that own them. A kind
 // whose drop-down names a catalog that pickableCatalog does not know is refused (false, and

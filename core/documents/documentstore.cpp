@@ -6,6 +6,7 @@
 #include "core/pricememory.h"
 #include "core/references.h"
 #include "core/session.h"
+#include "core/stock/documentcosts.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/stockledger.h"
 #include "platform/dates.h"
@@ -362,19 +363,21 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
     return std::nullopt;
 }
 
-void DocumentStore::undoEffects(const QList<StoredLine> &lines) const
+void DocumentStore::undoEffects(const QString &number, const QList<StoredLine> &lines) const
 {
     const int sign = m_kind.effects.costSign;
     if (sign == 0) {
         return;
     }
-    // From the last line back, each against the stock that holds it and none after it.
+    // The cost the save found, where nothing moved it since; else from the last line back,
+    // each against the stock that holds it and none after it.
     QList<stock::CostMovement> applied;
     applied.reserve(lines.size());
     for (const StoredLine &line : lines) {
         applied.append({line.goodsNo, sign * line.qty, line.dprice, m_ledgerSign * line.qty});
     }
-    stock::undoMovingAverageCost(m_db, applied);
+    stock::undoMovingAverageCost(m_db, applied,
+                                 stock::documentCostsToRestore(m_db, m_kind.noun, number));
 }
 
 void DocumentStore::removeLines(const QString &number) const
@@ -393,11 +396,23 @@ void DocumentStore::removeLines(const QString &number) const
                                  "AND Ledger_No = ?"),
                   {m_kind.effects.stockKind, number});
     }
+    if (m_kind.effects.costSign != 0) {
+        stock::forgetDocumentCosts(m_db, m_kind.noun, number);
+    }
 }
 
 frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, bool adding) const
 {
     const HeaderColumns &h = m_kind.header;
+    const SettlementSpec &settlement = m_kind.settlement;
+    const std::pair<const QString &, const QString &> lineSums[] = {
+        {settlement.headerSettledColumn, settlement.settledColumn},
+        {settlement.headerActualColumn, settlement.actualColumn}};
+    const auto isLineSum = [&lineSums](const QString &column) {
+        return std::any_of(std::begin(lineSums), std::end(lineSums), [&column](const auto &sum) {
+            return !sum.first.isEmpty() && sum.first.compare(column, Qt::CaseInsensitive) == 0;
+        });
+    };
     frames::ColumnValues values;
     for (const auto &[column, value] : draft.header) {
         const HeaderField *field = m_kind.fieldOfColumn(column);
@@ -410,7 +425,7 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
         if (column.compare(h.id, Qt::CaseInsensitive) == 0 ||
             column.compare(h.check, Qt::CaseInsensitive) == 0 ||
             column.compare(h.sumQty, Qt::CaseInsensitive) == 0 ||
-            column.compare(h.amount, Qt::CaseInsensitive) == 0) {
+            column.compare(h.amount, Qt::CaseInsensitive) == 0 || isLineSum(column)) {
             continue; // the store's own
         }
         if (field && isDateKind(field->kind)) {
@@ -435,6 +450,20 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
     }
     if (!h.amount.isEmpty()) {
         values.append({h.amount, amount.value()});
+    }
+    for (const auto &[header, line] : lineSums) {
+        if (header.isEmpty()) {
+            continue;
+        }
+        DecimalSum sum;
+        for (const DocumentLine &l : draft.lines) {
+            for (const auto &[column, value] : l.values) {
+                if (column.compare(line, Qt::CaseInsensitive) == 0) {
+                    sum.add(value.toDouble());
+                }
+            }
+        }
+        values.append({header, sum.value()});
     }
     if (adding) {
         values.append({h.check, 0});
@@ -490,7 +519,8 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
             costs.append({line.goodsNo.trimmed(), effects.costSign * line.qty, line.dprice,
                           m_ledgerSign * line.qty});
         }
-        stock::updateMovingAverageCost(m_db, costs);
+        stock::recordDocumentCosts(m_db, m_kind.noun, number,
+                                   stock::updateMovingAverageCost(m_db, costs));
     }
     if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
         stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1);
@@ -551,7 +581,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (!adding) {
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
-            undoEffects(lines);
+            undoEffects(number, lines);
             offsets = offsetNames(number);
             oldNumber = number;
             if (m_kind.numberRewritten) {
@@ -674,7 +704,7 @@ std::optional<Refusal> DocumentStore::removeOnce(qint64 id)
         return Refusal{*guard, {}, true};
     }
     lockGoods(nullptr, lines);
-    undoEffects(lines);
+    undoEffects(stored->number, lines);
     const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
     removeLines(stored->number);

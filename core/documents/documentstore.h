@@ -4,10 +4,12 @@
 //      document is neither changed nor deleted) and the guards over its stored lines;
 //   2. the header's checks, the number's uniqueness among them (proposed when the window
 //      opened, checked here: a number taken meanwhile refuses the save);
-//   3. on a change, the effects of the stored lines undone (the cost rule with the opposite
-//      sign, while the stock still holds them), the lines and their movements removed;
+//   3. on a change, the effects of the stored lines undone (the cost the save found put back
+//      where nothing moved it since, else the cost rule with the opposite sign, while the
+//      stock still holds them), the lines, their movements and kept costs removed;
 //   4. the header written (totals the sums of the saved lines), the lines written with new
-//      ids, each after its cost rule, each posted to the stock ledger;
+//      ids, each after its cost rule, each posted to the stock ledger, the costs before and
+//      after kept (core/stock/documentcosts.h);
 //   5. the price memory of every line; commit.
 // A refusal or an error rolls everything back; windows write no SQL of their own for documents.
 #pragma once
@@ -133,7 +135,7 @@ private:
     // The message of the first guard that finds a row referring to the stored document.
     std::optional<QString> guardRefusal(const QString &number, const QList<StoredLine> &lines,
                                         bool deleting, bool unauditing) const;
-    void undoEffects(const QList<StoredLine> &lines) const;
+    void undoEffects(const QString &number, const QList<StoredLine> &lines) const;
     void removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
     void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft) const;

@@ -150,6 +150,58 @@ void removeGridColumn(DocumentKind &kind, const QString &caption)
     }
 }
 
+namespace {
+
+// The captions of the kind's grid, by column.
+QStringList gridCaptions(const DocumentKind &kind)
+{
+    QStringList captions;
+    if (kind.gridType == GridType::Settlement) {
+        captions << QStringLiteral("编号") << kind.settlement.captions << QString();
+    } else {
+        for (const GridColumn &column : kind.grid.columns) {
+            captions.append(column.caption);
+        }
+    }
+    return captions;
+}
+
+// Each slot of the map ticked ('1', or "01") or not, then its grid column (one or two
+// digits); a slot nothing is copied from names column 0. Empty when a caption names no column
+// or a column the target's digits cannot hold.
+template <typename PickerColumn>
+QString columnMap(const DocumentKind &kind, const QList<CopiedColumn<PickerColumn>> &columns,
+                  int slotCount, int digits)
+{
+    const QStringList captions = gridCaptions(kind);
+    QString ticks = QString(slotCount * (digits == 1 ? 1 : 2), u'0');
+    QString targets = QString(slotCount * digits, u'0');
+    for (const CopiedColumn<PickerColumn> &c : columns) {
+        const int slot = int(c.picker);
+        const int col = int(captions.indexOf(c.grid));
+        if (col < 0 || col >= (digits == 1 ? 10 : 100) || slot < 0 || slot >= slotCount) {
+            return {};
+        }
+        ticks[digits == 1 ? slot : 2 * slot + 1] = u'1';
+        targets.replace(slot * digits, digits, QString::number(col).rightJustified(digits, u'0'));
+    }
+    return ticks + targets;
+}
+
+} // namespace
+
+QString linePickerColumnMap(const DocumentKind &kind,
+                            const QList<CopiedColumn<LinePickerColumn>> &columns)
+{
+    return columnMap(kind, columns, 13, 2);
+}
+
+QString settlementPickerColumnMap(const DocumentKind &kind,
+                                  const QList<CopiedColumn<SettlementPickerColumn>> &columns)
+{
+    return columnMap(kind, columns, 6, 1);
+}
+
 DocumentKind goodsDocument(const GoodsDocumentNames &n)
 {
     DocumentKind k;

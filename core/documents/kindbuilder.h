@@ -61,4 +61,41 @@ void changeField(DocumentKind &kind, const QString &column,
 int gridColumnOf(const DocumentKind &kind, const QString &caption);
 void removeGridColumn(DocumentKind &kind, const QString &caption);
 
+// The columns a line picker hands over, in the order of its column map's thirteen slots.
+enum class LinePickerColumn {
+    LineId,
+    BarCode,
+    GoodsNo,
+    GoodsName,
+    Spec,
+    Unit,
+    OpenQty, // what is still open of the line: the new line's quantity
+    Discount,
+    DPrice,
+    Price,
+    Amount,
+    DocumentNo, // the document the line belongs to
+    Remark,
+};
+// The columns the settlement picker hands over, in the order of its column map's six pairs.
+// The open amount fills three grid columns from the one named on: the amount settled, the
+// discount and the actual payment.
+enum class SettlementPickerColumn { DocumentNo, Total, Paid, Outstanding, OpenAmount, Remark };
+
+// A picker's column copied into the kind's grid column of that caption (the goods grid's, or
+// the settlement grid's: 编号, the kind's eight captions and its last, unnamed column).
+template <typename PickerColumn> struct CopiedColumn
+{
+    PickerColumn picker;
+    QString grid;
+};
+
+// The column maps the pickers read (Get_Item1), made from the columns a copy-in copies; empty
+// when a caption names no column of the kind's grid, and such a kind is refused when it is
+// registered.
+QString linePickerColumnMap(const DocumentKind &kind,
+                            const QList<CopiedColumn<LinePickerColumn>> &columns);
+QString settlementPickerColumnMap(const DocumentKind &kind,
+                                  const QList<CopiedColumn<SettlementPickerColumn>> &columns);
+
 } // namespace documents

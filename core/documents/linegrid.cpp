@@ -44,32 +44,30 @@ QString cell(const QSqlRecord &record, const QString &column, const QString &emp
 } // namespace
 
 LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
-    : DocumentGrid(window), m_kind(kind), m_window(window), m_grid(new Grid(window))
+    : LineGrid(kind.grid, kind.line, window)
 {
-    const LineGridSpec &spec = m_kind.grid;
-    m_grid->setObjectName(QStringLiteral("FG"));
+}
+
+LineGrid::LineGrid(const LineGridSpec &spec, const LineColumns &line, QWidget *window)
+    : DocumentGrid(window), m_spec(spec), m_line(line), m_window(window), m_grid(new Grid(window))
+{
+    m_grid->setObjectName(spec.objectName);
     m_grid->setCols(int(spec.columns.size()));
-    m_grid->setRows(LineRows + 1);
+    m_grid->setRows(spec.lineRows + 1);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < spec.columns.size(); ++c) {
         const GridColumn &column = spec.columns.at(c);
         m_grid->setTextMatrix(0, c, column.caption);
-        m_grid->setColWidthTwips(c, column.widthTwips);
-        // Sized to what they hold, but never narrower than laid out: the columns keep
-        // filling the grid's width, as when it opened empty.
-        m_grid->setColMinWidthTwips(c, column.widthTwips);
-        m_grid->setColHidden(c, column.hidden);
+        if (column.widthTwips > 0) {
+            m_grid->setColWidthTwips(c, column.widthTwips);
+            // Sized to what they hold, but never narrower than laid out: the columns keep
+            // filling the grid's width, as when it opened empty.
+            m_grid->setColMinWidthTwips(c, column.widthTwips);
+        }
         m_grid->setColAlignment(c, column.alignment);
         m_grid->setColFormat(c, column.format);
     }
-    if (session().isBarCode == 0) {
-        m_grid->setColHidden(BarCode, true);
-    }
-    if (!discountsInUse()) {
-        m_grid->setColHidden(Discount, true);
-        m_grid->setColHidden(DPrice, true);
-        m_grid->setTextMatrix(0, Price, QStringLiteral("单 价"));
-    }
+    showSwitchedColumns();
     m_grid->setEditable(true);
     m_grid->setColEditor(GoodsName, Grid::Editor::CellButton);
     // Enter walks along the line by the rules below, on its release.
@@ -92,15 +90,45 @@ LineGrid::LineGrid(const DocumentKind &kind, QWidget *window)
     });
 }
 
+void LineGrid::showSwitchedColumns()
+{
+    const auto hidden = [this](int col) { return m_spec.columns.at(col).hidden; };
+    for (int c = 0; c < m_spec.columns.size(); ++c) {
+        m_grid->setColHidden(c, hidden(c));
+    }
+    if (session().isBarCode == 0) {
+        m_grid->setColHidden(BarCode, true);
+    }
+    const bool discounts = discountsInUse();
+    m_grid->setColHidden(Discount, !discounts || hidden(Discount));
+    m_grid->setColHidden(DPrice, !discounts || hidden(DPrice));
+    m_grid->setTextMatrix(0, Price,
+                          discounts ? m_spec.columns.at(Price).caption : QStringLiteral("单 价"));
+}
+
+void LineGrid::clearRows()
+{
+    if (m_grid->isEditing()) {
+        m_grid->commitEditing();
+    }
+    m_grid->setRows(1);
+    m_grid->setRows(m_spec.lineRows + 1);
+    showSwitchedColumns();
+    stripeGridRows(m_grid);
+    sizeColumns();
+    totalSum();
+}
+
 bool LineGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::FocusIn && !m_grid->isEditing()) {
+    if (watched == m_grid && event->type() == QEvent::FocusIn && !m_grid->isEditing() &&
+        m_spec.tabEntersFirstOpenLine) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             // The Enter walk comes down from the header: on into the first line still open,
             // at the entry column, editing.
             int row = 1;
-            while (row < LineRows && !text(row, Amount).trimmed().isEmpty()) {
+            while (row < m_spec.lineRows && !text(row, Amount).trimmed().isEmpty()) {
                 ++row;
             }
             QMetaObject::invokeMethod(
@@ -132,13 +160,15 @@ QString LineGrid::text(int row, int col) const
 bool LineGrid::holdsNumber(int row, int col) const
 {
     // The cells take digits and a point only: a sign that came in otherwise is refused too.
-    return numberFault(text(row, col), NumberSign::NotNegative) == NumberFault::None;
+    // Cells that take any text leave the sign to the save.
+    const NumberSign sign = m_spec.cellsTakeAnyText ? NumberSign::Any : NumberSign::NotNegative;
+    return numberFault(text(row, col), sign) == NumberFault::None;
 }
 
 int LineGrid::columnOf(const QString &lineColumn) const
 {
-    const LineColumns &l = m_kind.line;
-    const LineGridSpec &spec = m_kind.grid;
+    const LineColumns &l = m_line;
+    const LineGridSpec &spec = m_spec;
     const std::pair<const QString &, int> columns[] = {{l.goods, GoodsNo},
                                                        {l.qty, Qty},
                                                        {l.discount, Discount},
@@ -157,7 +187,7 @@ int LineGrid::columnOf(const QString &lineColumn) const
 
 std::optional<Refusal> LineGrid::checkLines() const
 {
-    const LineColumns &l = m_kind.line;
+    const LineColumns &l = m_line;
     const bool discounts = discountsInUse();
     struct NumberCell
     {
@@ -201,11 +231,11 @@ void LineGrid::sizeColumns()
 
 bool LineGrid::loadLines(QSqlQuery &rows)
 {
-    const LineGridSpec &spec = m_kind.grid;
-    const LineColumns &l = m_kind.line;
+    const LineGridSpec &spec = m_spec;
+    const LineColumns &l = m_line;
     int row = 0;
     while (rows.next()) {
-        if (++row > LineRows) {
+        if (++row > spec.lineRows) {
             sizeColumns();
             return false;
         }
@@ -240,7 +270,7 @@ bool LineGrid::loadLines(QSqlQuery &rows)
 
 QList<DocumentLine> LineGrid::linesToSave() const
 {
-    const LineGridSpec &spec = m_kind.grid;
+    const LineGridSpec &spec = m_spec;
     const bool discounts = discountsInUse();
     QList<DocumentLine> lines;
     for (int r = 1; r < m_grid->rows(); ++r) {
@@ -337,6 +367,9 @@ void LineGrid::applyDocumentDiscount(double discount)
 
 void LineGrid::removeCurrentLine()
 {
+    if (m_grid->isEditing()) {
+        m_grid->commitEditing();
+    }
     const int r = m_grid->row();
     if (r < 1 || (text(r, GoodsNo).trimmed().isEmpty() && text(r, Amount).trimmed().isEmpty())) {
         return;
@@ -349,7 +382,7 @@ int LineGrid::firstFreeRow() const
 {
     // A line typed here has no source line yet, but it is no free row: the copy would write
     // over it.
-    const int col = m_kind.grid.sourceLineColumn >= 0 ? m_kind.grid.sourceLineColumn : 0;
+    const int col = m_spec.sourceLineColumn >= 0 ? m_spec.sourceLineColumn : 0;
     for (int r = 1; r < m_grid->rows(); ++r) {
         if (text(r, col).isEmpty() && text(r, GoodsNo).trimmed().isEmpty() &&
             text(r, Amount).trimmed().isEmpty()) {
@@ -383,7 +416,7 @@ void LineGrid::editKeyPress(int row, int col, int key, const QString &typed, boo
             Qt::QueuedConnection);
         return;
     }
-    if (col < Qty || col > Amount || typed.isEmpty()) {
+    if (col < Qty || col > Amount || typed.isEmpty() || m_spec.cellsTakeAnyText) {
         return; // keys that type nothing (Backspace, Enter, the arrows) always pass
     }
     for (const QChar c : typed) {
@@ -403,13 +436,14 @@ void LineGrid::afterEdit(int, int)
 
 void LineGrid::goTo(int row, int col)
 {
+    m_grid->setFocus();
     m_grid->setCurrentCell(row, col);
     m_grid->startEditing();
 }
 
 bool LineGrid::lookUp(int row, int col)
 {
-    const QString base = sql::quoteName(m_kind.grid.priceBase);
+    const QString base = sql::quoteName(m_spec.priceBase);
     const QString by =
         col == BarCode ? QStringLiteral("Goods_BarCode") : QStringLiteral("Goods_No");
     const QSqlDatabase db = sql::mainConnection();
@@ -425,14 +459,35 @@ bool LineGrid::lookUp(int row, int col)
     for (int c = BarCode; c <= Unit; ++c) {
         m_grid->setTextMatrix(row, c, nullToText(goods.value(c - BarCode), QString()));
     }
+    // Without the partner's price memory the goods come at their base price, undiscounted.
     const pricememory::LinePrice priced =
-        pricememory::linePrice(db, m_partnerNo, text(row, GoodsNo).trimmed(), m_priceMode,
-                               goods.value(5).toDouble(), m_discount);
+        m_spec.pricedForPartner
+            ? pricememory::linePrice(db, m_partnerNo, text(row, GoodsNo).trimmed(), m_priceMode,
+                                     goods.value(5).toDouble(), m_discount)
+            : pricememory::LinePrice{goods.value(5).toDouble(), 100};
     m_discount = priced.discount;
+    emit discountForNewLinesChanged(m_discount);
     m_grid->setTextMatrix(row, Discount, QString::number(priced.discount));
     m_grid->setTextMatrix(row, DPrice, money(priced.price * priced.discount / 100));
     m_grid->setTextMatrix(row, Price, money(priced.price));
     return true;
+}
+
+void LineGrid::writeGoods(int row, const windows::PickedGoods &goods)
+{
+    m_grid->setTextMatrix(row, GoodsNo, goods.number);
+    m_grid->setTextMatrix(row, GoodsName, goods.name);
+    m_grid->setTextMatrix(row, Spec, goods.spec);
+    m_grid->setTextMatrix(row, Unit, goods.unit);
+    m_grid->setTextMatrix(row, Price, formatNumber(goods.price, u"0.######"));
+    if (discountsInUse()) {
+        m_grid->setTextMatrix(row, Discount, QStringLiteral("100"));
+        m_grid->setTextMatrix(row, DPrice, money(goods.price));
+    }
+    recompute();
+    totalSum();
+    sizeColumns();
+    goTo(row, Qty);
 }
 
 void LineGrid::enterReleased()
@@ -451,6 +506,9 @@ void LineGrid::enterReleased()
     };
     if (c == BarCode || c == GoodsNo) {
         if (text(r, c).trimmed().isEmpty()) {
+            if (c == GoodsNo && m_spec.blankGoodsNoReopens) {
+                goTo(r, c);
+            }
             return;
         }
         bool found = false;
@@ -468,6 +526,9 @@ void LineGrid::enterReleased()
             goTo(r, c);
             return;
         }
+        // A line looked up again keeps its quantity: its amount follows the new price.
+        recompute();
+        totalSum();
         moveTo(Qty);
     }
     // A name, size and unit typed in carry on to the quantity.
@@ -479,7 +540,7 @@ void LineGrid::enterReleased()
             moveTo(col + 1);
         }
     }
-    const LineGridSpec &spec = m_kind.grid;
+    const LineGridSpec &spec = m_spec;
     const bool empty = text(r, c).trimmed().isEmpty();
     if (c == Qty) {
         if (empty) {
@@ -488,9 +549,9 @@ void LineGrid::enterReleased()
             numberError("提示：数量必须输入数值型数据!");
             goTo(r, c);
         } else {
-            goTo(r, discountsInUse()          ? int(Discount)
-                    : session().isDPrice == 1 ? int(Price)
-                                              : spec.remarkColumn);
+            goTo(r, discountsInUse()                             ? int(Discount)
+                    : spec.walksPrice && session().isDPrice == 1 ? int(Price)
+                                                                 : spec.remarkColumn);
         }
     } else if (c == Discount) {
         if (empty) {
@@ -517,7 +578,7 @@ void LineGrid::enterReleased()
                                                   : QString());
         totalSum();
         goTo(r, spec.sourceNoColumn >= 0 ? spec.sourceNoColumn : spec.remarkColumn);
-    } else if (c == Price) {
+    } else if (c == Price && spec.walksPrice) {
         if (empty) {
             return;
         }
@@ -537,6 +598,10 @@ void LineGrid::enterReleased()
 void LineGrid::openGoodsPicker(int row, int col)
 {
     if (col != GoodsName) {
+        return;
+    }
+    if (m_pickGoods) {
+        m_pickGoods(row);
         return;
     }
     windows::GoodsPickRequest request;

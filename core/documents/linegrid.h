@@ -5,13 +5,20 @@
 // totals; the whole-document discount reprices every line; a line picker copies lines in.
 // Columns 1 to 10 are the same in every goods grid (bar code, goods number, name,
 // size, unit, quantity, discount, discounted price, price, amount); the kind's row
-// names the rest.
+// names the rest. The goods split window's grids are the same grid, configured
+// (LineGridSpec): fewer rows, any text in the number cells, goods at their cost.
 #pragma once
 
 #include "core/documents/documentgrid.h"
 
+#include <functional>
+
 class Grid;
 class QSqlQuery;
+
+namespace windows {
+struct PickedGoods;
+}
 
 namespace documents {
 
@@ -32,9 +39,10 @@ public:
         Price = 9,
         Amount = 10,
     };
-    static constexpr int LineRows = 999;
-
     LineGrid(const DocumentKind &kind, QWidget *window);
+    // A line grid outside a document window: its spec, and the names its refusals give the
+    // cells (columnOf).
+    LineGrid(const LineGridSpec &spec, const LineColumns &line, QWidget *window);
 
     Grid *grid() const override { return m_grid; }
 
@@ -45,6 +53,9 @@ public:
     // F_Discount: the discount the next goods looked up receives.
     int discountForNewLines() const override { return m_discount; }
     void setDiscountForNewLines(int discount) override { m_discount = discount; }
+    // The "..." of the name column (and F4 there) calls this instead of opening the goods
+    // picker for the window's row.
+    void setGoodsPicker(std::function<void(int row)> pick) { m_pickGoods = std::move(pick); }
 
     // Entry mode 0 (by name), 1 (by number), 2 (by bar code): where Enter on a line's remark
     // goes on in the next line.
@@ -76,9 +87,19 @@ public:
     // none is.
     int firstFreeRow() const override;
     void sizeColumns();
+    // Every line emptied, the bar-code and discount columns shown or hidden by the book's
+    // switches as they stand now, the totals shown.
+    void clearRows() override;
+    // Goods handed back by the picker's split mode written into the line at their price,
+    // undiscounted; the line repriced and its quantity opened.
+    void writeGoods(int row, const windows::PickedGoods &goods);
     // Whether a cell of the quantity, discount or price columns holds what it takes: one
     // number, not below 0.
     bool holdsNumber(int row, int col) const;
+
+signals:
+    // A goods looked up set the discount for new lines (the split window keeps its own).
+    void discountForNewLinesChanged(int discount);
 
 protected:
     // Tabbed into (the Enter walk from the header): the first open line, editing.
@@ -95,10 +116,14 @@ private:
     void goTo(int row, int col);
     void repriceRow(int row);
     QString text(int row, int col) const;
+    // The bar-code and discount columns by the book's switches.
+    void showSwitchedColumns();
 
-    DocumentKind m_kind;
+    LineGridSpec m_spec;
+    LineColumns m_line;
     QWidget *m_window;
     Grid *m_grid;
+    std::function<void(int)> m_pickGoods;
     QString m_partnerNo;
     int m_priceMode = 0;
     int m_discount = 100;

@@ -232,10 +232,13 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
 
 } // namespace
 
-void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &movements)
+namespace {
+
+QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> &movements,
+                              const QList<CostChange> &recorded)
 {
     if (movements.isEmpty()) {
-        return;
+        return {};
     }
     // Inside a save the save's transaction undoes everything on an error; alone, its own.
     std::optional<sql::Transaction> own;
@@ -291,9 +294,34 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
         if (own) {
             own->commit();
         }
-        return;
+        return {};
     }
     readStock(db, rows);
+    QList<double> before;
+    before.reserve(rows.size());
+    for (const CostedGoods &row : std::as_const(rows)) {
+        before.append(row.cost);
+    }
+    // A goods that still holds the cost a recorded change left it goes back to the cost before
+    // that change, exactly; the movements then leave it alone.
+    QSet<qint64> restored;
+    if (!recorded.isEmpty()) {
+        QHash<qint64, CostedGoods *> byId;
+        for (CostedGoods &row : rows) {
+            byId.insert(row.id, &row);
+        }
+        for (const CostChange &change : recorded) {
+            CostedGoods *row = byId.value(change.goodsId);
+            if (row && row->moving && std::abs(row->cost - change.after) < 1e-9) {
+                row->cost = change.before;
+                if (row->percent) {
+                    row->salesPrice = row->cost * row->percentage / 100;
+                }
+                row->changed = true;
+                restored.insert(row->id);
+            }
+        }
+    }
     // In order: a goods met again takes the cost the earlier movement left it, against the
     // same stock (none of the movements is in the ledger yet).
     for (const CostMovement &movement : movements) {
@@ -302,6 +330,9 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
             continue;
         }
         CostedGoods &row = rows[index];
+        if (restored.contains(row.id)) {
+            continue;
+        }
         const double q = double(wholeQuantity(movement.quantity));
         double cost = movement.price;
         // No stock before the movement (none, or less than none): the movement's own price,
@@ -322,16 +353,32 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
     if (own) {
         own->commit();
     }
+    QList<CostChange> changes;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).changed) {
+            changes.append({rows.at(i).id, before.at(i), rows.at(i).cost});
+        }
+    }
+    return changes;
 }
 
-void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied)
+} // namespace
+
+QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
+                                          const QList<CostMovement> &movements)
+{
+    return runCostRule(db, movements, {});
+}
+
+void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
+                           const QList<CostChange> &recorded)
 {
     QList<CostMovement> undone;
     undone.reserve(applied.size());
     for (auto line = applied.crbegin(); line != applied.crend(); ++line) {
         undone.append({line->goodsNo, -line->quantity, line->price, -line->stockChange});
     }
-    updateMovingAverageCost(db, undone);
+    runCostRule(db, undone, recorded);
 }
 
 void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)

@@ -48,13 +48,23 @@ struct CostMovement
     double stockChange = 0;
 };
 
+// What the rule did to one goods over the movements of one call: its cost before the first
+// and after the last.
+struct CostChange
+{
+    qint64 goodsId = 0;
+    double before = 0;
+    double after = 0;
+};
+
 // The rule over several movements in their order, against the stock read once and moved by
 // each movement's stockChange: a goods met again takes the cost the earlier movement left it.
 // It gives what the rule run for each in turn gives while the ledger moves only by those
 // changes (a document's stored lines undone from the last, or new lines each of another
 // goods), in a handful of statements whatever their number. The goods rows are locked (see
-// lockGoods) before their stock is read.
-void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &movements);
+// lockGoods) before their stock is read. Returns each goods whose cost the rule set.
+QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
+                                          const QList<CostMovement> &movements);
 
 // The undo of a document's stored lines, each handed over as its save applied it (quantity
 // and stockChange: what the line brought to the stock, as the ledger holds it), while the
@@ -62,8 +72,10 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &
 // against a stock that still holds it and no longer holds the lines after it. A document
 // saved and at once undone so leaves each goods' cost where it was, within what the rule's
 // rounding to the cent lets come back (a document much larger than the stock before it
-// brings the cent's rounding back larger).
-void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied);
+// brings the cent's rounding back larger). A goods of `recorded` whose cost is still the
+// change's `after` takes its `before` instead, exactly, without the rule.
+void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
+                           const QList<CostChange> &recorded = {});
 
 // Locks the goods rows of the numbers until the transaction ends, in goods-number order: the
 // one order in which every save takes the goods it touches (document lines, stored lines,

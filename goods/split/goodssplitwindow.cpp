@@ -5,7 +5,6 @@
 #include "goods/split/packingrulespage.h"
 #include "goods/split/splitcomposepage.h"
 #include "goods/split/splithistorypage.h"
-#include "goods/split/splitlinegrid.h"
 #include "platform/entertab.h"
 #include "platform/files.h"
 

@@ -1,12 +1,14 @@
 #include "goods/split/splitcomposepage.h"
 
+#include "core/documents/kindbuilder.h"
+#include "core/documents/linegrid.h"
 #include "core/frames/catalogchooser.h"
 #include "core/frames/editwindow.h"
 #include "core/goodspicker.h"
 #include "core/session.h"
 #include "goods/split/goodssplitwindow.h"
-#include "goods/split/splitlinegrid.h"
 #include "platform/failures.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -152,6 +154,48 @@ bool blank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+// The pages' line grid: the goods line grid with 49 lines, the remark in column 11, goods
+// entered by bar code or number at their cost, undiscounted. Its number cells take any text:
+// the save refuses a quantity that is no number or not above zero with a message of its own.
+// The price is no step of the Enter walk, and Tab into the grid leaves its current cell.
+documents::LineGridSpec lineGridSpec(split::Kind kind)
+{
+    using documents::gridColumn;
+    documents::LineGridSpec spec;
+    spec.columns = {gridColumn("编号", 0, {}, "", true), gridColumn("货品条码", 0),
+                    gridColumn("货品编号", 0),
+                    // Room to type a name, a size or a remark before the column grows to its
+                    // text.
+                    gridColumn("货 品 名 称", 2400), gridColumn("规  格", 1500),
+                    gridColumn("单 位", 0), gridColumn("数 量", 0),
+                    gridColumn("折扣", 0, {}, "###0"), gridColumn("折扣价", 0, {}, "###0.00"),
+                    gridColumn("单  价", 0, {}, "###0.00"), gridColumn("金  额", 0, {}, "###0.00"),
+                    gridColumn("备 注", 2400), gridColumn("", 0, {}, "", true)};
+    spec.remarkColumn = 11;
+    spec.objectName = QLatin1String(kind == split::Kind::Split ? "FG" : "VSFG");
+    spec.lineRows = 49;
+    spec.cellsTakeAnyText = true;
+    spec.walksPrice = false;
+    spec.pricedForPartner = false;
+    spec.tabEntersFirstOpenLine = false;
+    // The assembly page asks for a goods number again when Enter leaves it blank.
+    spec.blankGoodsNoReopens = kind == split::Kind::Compose;
+    return spec;
+}
+
+// The names the grid's refusals give its cells; the split's store writes the lines.
+documents::LineColumns lineColumns()
+{
+    documents::LineColumns line;
+    line.qty = QStringLiteral("Qty");
+    line.discount = QStringLiteral("Discount");
+    line.dprice = QStringLiteral("DPrice");
+    line.price = QStringLiteral("Price");
+    line.amount = QStringLiteral("Amount");
+    line.remark = QStringLiteral("Remark");
+    return line;
+}
+
 } // namespace
 
 SplitComposePage::SplitComposePage(split::Kind kind, GoodsSplitWindow *window)
@@ -197,7 +241,7 @@ SplitComposePage::SplitComposePage(split::Kind kind, GoodsSplitWindow *window)
             emit saved();
         }
     });
-    connect(remove, &QPushButton::clicked, m_grid, &SplitLineGrid::removeCurrentLine);
+    connect(remove, &QPushButton::clicked, m_lines, &documents::LineGrid::removeCurrentLine);
     connect(cancel, &QPushButton::clicked, this, &SplitComposePage::cancelled);
 }
 
@@ -292,12 +336,23 @@ QWidget *SplitComposePage::buildLines()
     const PageTexts &t = m_kind == split::Kind::Split ? SplitTexts : ComposeTexts;
     auto *box = new QGroupBox(text(t.linesTitle), this);
     auto *layout = new QVBoxLayout(box);
-    m_grid = new SplitLineGrid(m_kind == split::Kind::Compose, box);
-    m_grid->setDiscountSink([this](int discount) { m_window->setDiscountForNewLines(discount); });
-    layout->addWidget(m_grid, 1);
-    connect(m_grid, &SplitLineGrid::totalsChanged, this, &SplitComposePage::showTotals);
-    connect(m_grid, &SplitLineGrid::goodsButtonClicked, this, &SplitComposePage::pickLineGoods);
-    connect(m_grid, &SplitLineGrid::escapePressed, this, [this] { m_remark->setFocus(); });
+    m_lines = new documents::LineGrid(lineGridSpec(m_kind), lineColumns(), m_window);
+    m_lines->setGoodsPicker([this](int row) { pickLineGoods(row); });
+    layout->addWidget(m_lines->grid(), 1);
+    // Goods looked up come undiscounted, and so do the picker's next ones.
+    connect(m_lines, &documents::LineGrid::discountForNewLinesChanged, this,
+            [this](int discount) { m_window->setDiscountForNewLines(discount); });
+    connect(m_lines, &documents::LineGrid::totalsChanged, this,
+            [this](const QString &qty, const QString &amount) {
+                m_sumQty->setText(qty);
+                m_amount->setText(amount);
+            });
+    // Esc pressed outside an open cell goes on to the remark.
+    connect(m_lines->grid(), &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape) {
+            m_remark->setFocus();
+        }
+    });
 
     auto *modes = new QHBoxLayout;
     const char *captions[] = {"货品名称录入方式", "货品编号录入方式", "货品条码录入方式"};
@@ -339,7 +394,12 @@ void SplitComposePage::init()
         msg::showDatabaseFailure(e, msg::Doing::Reading, m_window);
     }
     m_number->setText(number);
-    m_grid->reset();
+    m_lines->clearRows();
+}
+
+Grid *SplitComposePage::grid() const
+{
+    return m_lines->grid();
 }
 
 void SplitComposePage::setEntryMode(int index)
@@ -353,9 +413,7 @@ void SplitComposePage::setEntryMode(int index)
     for (int i = 0; i < m_inType.size(); ++i) {
         m_inType.at(i)->setChecked(i == index);
     }
-    const int columns[] = {SplitLineGrid::GoodsName, SplitLineGrid::GoodsNo,
-                           SplitLineGrid::BarCode};
-    m_grid->setEntryColumn(columns[index]);
+    m_lines->setEntryMode(index);
 }
 
 void SplitComposePage::hideStorePanel()
@@ -366,12 +424,6 @@ void SplitComposePage::hideStorePanel()
 QList<QWidget *> SplitComposePage::enterKeepingBoxes() const
 {
     return {m_store->box(), m_qty};
-}
-
-void SplitComposePage::showTotals()
-{
-    m_sumQty->setText(m_grid->quantityTotal());
-    m_amount->setText(m_grid->amountTotal());
 }
 
 void SplitComposePage::pickHeaderGoods()
@@ -396,14 +448,16 @@ void SplitComposePage::pickLineGoods(int row)
         request.row = row;
         windows::pickGoods(request, m_window);
         m_window->activateWindow();
-        m_grid->recompute();
+        m_lines->recompute();
+        m_lines->totalSum();
+        m_lines->sizeColumns();
         return;
     }
     bool picked = false;
     const windows::PickedGoods goods = m_window->pickInSplitMode(&picked);
     // A picker closed without a pick leaves the line as it was.
     if (picked) {
-        m_grid->writeGoods(row, goods.number, goods.name, goods.spec, goods.unit, goods.price);
+        m_lines->writeGoods(row, goods);
     }
 }
 
@@ -439,33 +493,41 @@ bool SplitComposePage::validate()
 
 bool SplitComposePage::save()
 {
-    if (m_grid->isEditing()) {
-        m_grid->commitEditing();
+    Grid *grid = m_lines->grid();
+    if (grid->isEditing()) {
+        grid->commitEditing();
     }
     if (!validate()) {
         return false;
     }
-    const QList<int> rows = m_grid->savedRows();
-    if (rows.isEmpty()) {
-        msg::error(m_kind == split::Kind::Split ? QStringLiteral("提示：拆分后的新货品不能为空")
-                                                : QStringLiteral("提示：被组合的货品不能为空"),
-                   Title, m_window);
-        m_grid->setFocus();
-        m_grid->setCurrentCell(1, m_grid->entryColumn());
+    const auto refuseCell = [this, grid](const QString &message, int row, int col) {
+        msg::error(message, Title, m_window);
+        grid->setFocus();
+        grid->setCurrentCell(row, col);
         return false;
+    };
+    // Every cell of a line read by the program's one number rule: a cell that holds no number
+    // would turn into an amount nobody typed.
+    if (const std::optional<documents::Refusal> refusal = m_lines->checkLines()) {
+        return refuseCell(refusal->message, refusal->gridRow, m_lines->columnOf(refusal->column));
     }
-    // Each line's quantity by the program's one number rule, and above zero.
-    for (int r : rows) {
+    const QList<documents::DocumentLine> lines = m_lines->linesToSave();
+    if (lines.isEmpty()) {
+        return refuseCell(m_kind == split::Kind::Split
+                              ? QStringLiteral("提示：拆分后的新货品不能为空")
+                              : QStringLiteral("提示：被组合的货品不能为空"),
+                          1, m_lines->entryColumn());
+    }
+    // Each line's quantity a number above zero.
+    for (const documents::DocumentLine &line : lines) {
+        const int qty = documents::LineGrid::Qty;
         const NumberFault fault =
-            numberFault(m_grid->textMatrix(r, SplitLineGrid::Qty), NumberSign::Positive);
+            numberFault(grid->textMatrix(line.gridRow, qty), NumberSign::Positive);
         if (fault != NumberFault::None) {
-            msg::error(fault == NumberFault::NotNumber
-                           ? QStringLiteral("提示：数量必须输入数值型数据!")
-                           : split::lineQtyRefusal(m_kind),
-                       Title, m_window);
-            m_grid->setFocus();
-            m_grid->setCurrentCell(r, SplitLineGrid::Qty);
-            return false;
+            return refuseCell(fault == NumberFault::NotNumber
+                                  ? QStringLiteral("提示：数量必须输入数值型数据!")
+                                  : split::lineQtyRefusal(m_kind),
+                              line.gridRow, qty);
         }
     }
     split::Record record;
@@ -478,8 +540,16 @@ bool SplitComposePage::save()
     record.price = m_headerPrice;
     record.remark = m_remark->text();
     record.operatorName = m_operator->text();
-    for (int r : rows) {
-        record.lines.append(m_grid->line(r));
+    for (const documents::DocumentLine &line : lines) {
+        split::Line l;
+        l.goodsNo = line.goodsNo;
+        l.qty = line.qty;
+        l.discount = line.discount;
+        l.discountedPrice = line.dprice;
+        l.price = line.price;
+        l.amount = line.amount;
+        l.remark = line.remark;
+        record.lines.append(l);
     }
     try {
         m_number->setText(split::save(sql::mainConnection(), record));
@@ -505,11 +575,13 @@ bool SplitComposePage::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // On to the first line of the grid.
-            const int first = m_grid->isColHidden(SplitLineGrid::BarCode) ? SplitLineGrid::GoodsNo
-                                                                          : SplitLineGrid::BarCode;
-            m_grid->setCurrentCell(1, first);
-            m_grid->setFocus();
-            m_grid->startEditing();
+            Grid *grid = m_lines->grid();
+            const int first = grid->isColHidden(documents::LineGrid::BarCode)
+                                  ? documents::LineGrid::GoodsNo
+                                  : documents::LineGrid::BarCode;
+            grid->setCurrentCell(1, first);
+            grid->setFocus();
+            grid->startEditing();
             return true;
         }
     }

@@ -9,10 +9,14 @@
 #include <QWidget>
 
 class GoodsSplitWindow;
+class Grid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SplitLineGrid;
+
+namespace documents {
+class LineGrid;
+}
 
 namespace frames {
 class CatalogChooser;
@@ -31,7 +35,8 @@ public:
     // 保  存: true when the split or assembly was written.
     bool save();
 
-    SplitLineGrid *grid() const { return m_grid; }
+    // The line grid: FG on the split page, VSFG on the assembly page.
+    Grid *grid() const;
     frames::CatalogChooser *store() const { return m_store; }
     void hideStorePanel();
     // The boxes that give Enter a meaning of their own: the store box (its drop-down) and the
@@ -55,7 +60,6 @@ private:
     QWidget *buildLines();
     void pickHeaderGoods();
     void pickLineGoods(int row);
-    void showTotals();
     bool refuse(const QString &message, QWidget *field);
 
     split::Kind m_kind;
@@ -70,7 +74,7 @@ private:
     QPushButton *m_goodsButton = nullptr;
     QLineEdit *m_qty = nullptr;
     QList<QLabel *> m_info; // name, size, unit, stock, price
-    SplitLineGrid *m_grid = nullptr;
+    documents::LineGrid *m_lines = nullptr;
     QList<QPushButton *> m_inType;
     QLineEdit *m_sumQty = nullptr;
     QLineEdit *m_amount = nullptr;

@@ -182,12 +182,16 @@ class TestDocumentKinds : public QObject
         }
     }
 
-    static void runSeeds(const QSqlDatabase &db)
+    // The seeds of the schema up to the version: a seed is numbered as the migration whose
+    // tables it fills.
+    static void runSeeds(const QSqlDatabase &db, int version)
     {
         const QDir seeds(QStringLiteral(":/book/seed"));
         for (const QString &entry :
              seeds.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            sql::runScript(db, readFile(seeds.filePath(entry)));
+            if (entry.section(u'_', 0, 0).toInt() <= version) {
+                sql::runScript(db, readFile(seeds.filePath(entry)));
+            }
         }
     }
 
@@ -241,7 +245,7 @@ private slots:
     {
         m_engine->create("D01");
         const QSqlDatabase db = book::openBook("D01");
-        runSeeds(db);
+        runSeeds(db, book::latestVersion(book::Schema::Book));
         addDocuments(db);
         const QStringList texts{"%",  "_",   "'",   "!",   "货",  "",    "x",
                                 "S%", "百%", "O'N", "票'", "ABC", "特%", "2"};
@@ -315,7 +319,7 @@ private slots:
             sql::ScopedConnection made("D01");
             const QSqlDatabase db = made.db();
             book::migrate(db, book::Schema::Book, 90);
-            runSeeds(db);
+            runSeeds(db, 90);
             addDocuments(db);
             sql::runScript(db, "INSERT INTO T004_StoreOEntryA (StoreOEntryA_ID, StoreOEntryA_Date, "
                                "StoreOEntryA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
@@ -357,7 +361,7 @@ private slots:
         {
             sql::ScopedConnection made("D01");
             book::migrate(made.db(), book::Schema::Book, 90);
-            runSeeds(made.db());
+            runSeeds(made.db(), 90);
             runText(made.db(), before("P005_StockLedgerRebuild"), {});
             ledgerRows = sql::scalar(made.db(), "SELECT COUNT(*) FROM T005_StockLedger").toInt();
             QVERIFY(ledgerRows > 0);
@@ -514,7 +518,7 @@ private slots:
 
         m_engine->create("D01");
         const QSqlDatabase db = book::openBook("D01");
-        runSeeds(db);
+        runSeeds(db, book::latestVersion(book::Schema::Book));
         sql::runScript(db, "CREATE TABLE T009_TestMoveA (TestMoveA_ID INTEGER PRIMARY KEY, "
                            "TestMoveA_No {ci_text} NOT NULL, TestMoveA_Date {date}, "
                            "Client_NO {ci_text}, Store_ID INTEGER, StoreIn_ID INTEGER, "

@@ -82,6 +82,60 @@ documents::DocumentKind billKind()
     return k;
 }
 
+// A payment made for these tests: each line settles a document, the header keeps the sums of
+// the amounts settled and of the actual payments.
+const char PayTables[] = R"(
+CREATE TABLE T099_TestPayA (
+    TestPayA_ID INTEGER NOT NULL PRIMARY KEY,
+    TestPayA_No {ci_text} NOT NULL UNIQUE,
+    TestPayA_Date {date},
+    TestPayA_CHECK INTEGER NOT NULL DEFAULT 0,
+    TestPayA_APay DOUBLE PRECISION NOT NULL DEFAULT 0,
+    TestPayA_DPay DOUBLE PRECISION NOT NULL DEFAULT 0,
+    Upd_User TEXT,
+    Upd_Date {datetime}
+);
+CREATE TABLE T099_TestPayB (
+    TestPayB_ID INTEGER NOT NULL PRIMARY KEY,
+    TestPayB_No {ci_text} NOT NULL,
+    Bill_No {ci_text},
+    TestPayB_APay DOUBLE PRECISION NOT NULL DEFAULT 0,
+    TestPayB_DPay DOUBLE PRECISION NOT NULL DEFAULT 0
+);
+)";
+
+documents::DocumentKind payKind()
+{
+    documents::DocumentKind k;
+    k.noun = QStringLiteral("TestPay");
+    k.headerTable = QStringLiteral("T099_TestPayA");
+    k.lineTable = QStringLiteral("T099_TestPayB");
+    k.header.id = QStringLiteral("TestPayA_ID");
+    k.header.number = QStringLiteral("TestPayA_No");
+    k.header.date = QStringLiteral("TestPayA_Date");
+    k.header.check = QStringLiteral("TestPayA_CHECK");
+    k.line = {};
+    k.line.goods.clear();
+    k.line.id = QStringLiteral("TestPayB_ID");
+    k.line.number = QStringLiteral("TestPayB_No");
+    k.line.sourceNo = QStringLiteral("Bill_No");
+    k.gridType = documents::GridType::Settlement;
+    k.settlement.settledColumn = QStringLiteral("TestPayB_APay");
+    k.settlement.actualColumn = QStringLiteral("TestPayB_DPay");
+    k.settlement.headerSettledColumn = QStringLiteral("TestPayA_APay");
+    k.settlement.headerActualColumn = QStringLiteral("TestPayA_DPay");
+    return k;
+}
+
+DocumentLine settled(const QString &billNo, double amount, double actual)
+{
+    DocumentLine l;
+    l.sourceNo = billNo;
+    l.values = {{QStringLiteral("TestPayB_APay"), amount},
+                {QStringLiteral("TestPayB_DPay"), actual}};
+    return l;
+}
+
 DocumentLine line(const QString &goods, double qty, int row, const QString &remark = {})
 {
     DocumentLine l;
@@ -226,6 +280,33 @@ private slots:
         QCOMPARE(noStoreRefused.refusal->gridRow, 0);
         QCOMPARE(value("SELECT COUNT(*) FROM T099_TestBillA").toInt(), 0);
         QCOMPARE(unpackings(), 0);
+    }
+
+    // A payment's header sums are those of the lines it is stored with, whatever the boxes
+    // handed over (typed over, or shown before a line changed): on adding and on a change.
+    void settlementSumsComeFromTheLines()
+    {
+        sql::runScript(db, QLatin1String(PayTables));
+        DocumentStore payments(payKind(), db);
+        DocumentDraft d;
+        d.header = {{"TestPayA_No", "PAY-1"},
+                    {"TestPayA_Date", QDate(2024, 3, 8)},
+                    {"TestPayA_APay", "5"},
+                    {"TestPayA_DPay", "7"}};
+        d.lines = {settled("B-1", 100.1, 95.1), settled("B-2", -40.2, -40.2)};
+        const documents::SaveResult saved = payments.add(d);
+        QVERIFY(saved.saved());
+        const auto sums = [] {
+            return std::pair{value("SELECT TestPayA_APay FROM T099_TestPayA").toDouble(),
+                             value("SELECT TestPayA_DPay FROM T099_TestPayA").toDouble()};
+        };
+        QCOMPARE(sums(), std::pair(59.9, 54.9));
+        d.lines = {settled("B-1", 100, 80)};
+        QVERIFY(payments.change(saved.id, d).saved());
+        QCOMPARE(sums(), std::pair(100.0, 80.0));
+        d.lines.clear();
+        QVERIFY(payments.change(saved.id, d).saved());
+        QCOMPARE(sums(), std::pair(0.0, 0.0));
     }
 };
 

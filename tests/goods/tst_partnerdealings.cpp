@@ -113,7 +113,8 @@ private slots:
 
     // The client C001 viewed: its goods lines alone, with quantities and amounts added as the
     // rows hold them (2 and 0.02, where rounding each row would give 1 and 0.03); its balance
-    // alone; no quotation yet. A range that ends before it starts finds nothing.
+    // alone, the demonstration book's two bills of March 2024 (340.50) in its opening; no
+    // quotation yet. A range that ends before it starts finds nothing.
     void clientPages()
     {
         msg::seam::onNextDialog([](QDialog *d) {
@@ -152,9 +153,9 @@ private slots:
             QCOMPARE(balance->textMatrix(0, 2), QStringLiteral("期初应收款"));
             QCOMPARE(balance->rows(), 2);
             QCOMPARE(row(balance, 1),
-                     QStringList({"1", "华强电子", "12500.50", "100.00", "0.00", "12600.50"}));
-            QCOMPARE(child<QLineEdit>(d, "T_SumCount")->text(), QStringLiteral("12500.50"));
-            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("12600.50"));
+                     QStringList({"1", "华强电子", "12841.00", "100.00", "0.00", "12941.00"}));
+            QCOMPARE(child<QLineEdit>(d, "T_SumCount")->text(), QStringLiteral("12841.00"));
+            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("12941.00"));
 
             selectPage(d, 3);
             QCOMPARE(child<Grid>(d, "HistoryFG")->cols(), 10);

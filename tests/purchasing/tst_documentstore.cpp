@@ -8,9 +8,6 @@
 
 #include <QDate>
 
-#include <atomic>
-#include <thread>
-
 using namespace purchasingtest;
 using documents::AuditResult;
 using documents::DocumentDraft;
@@ -27,7 +24,9 @@ QString written()
           "SELECT COUNT(*) FROM T005_StockLedger", "SELECT COUNT(*) FROM T003_SalesClientDanjia",
           "SELECT COALESCE(SUM(ReceivingNoteB_Qty), 0) FROM T002_ReceivingNoteB",
           "SELECT Goods_Cost FROM T001_Goods WHERE Goods_No = 'T1'",
-          "SELECT COALESCE(SUM(Ledger_Qty), 0) FROM T005_StockLedger"}) {
+          "SELECT COALESCE(SUM(Ledger_Qty), 0) FROM T005_StockLedger",
+          "SELECT COUNT(*) FROM T005_DocumentCost",
+          "SELECT COALESCE(SUM(Cost_Before + Cost_After), 0) FROM T005_DocumentCost"}) {
         parts.append(value(QLatin1String(statement)).toString());
     }
     return parts.join(u'|');
@@ -320,6 +319,12 @@ private slots:
                                                                << "INSERT" << changing;
             QTest::newRow(qPrintable(QString(mode) + "price memory")) << "T003_SalesClientDanjia"
                                                                       << "UPDATE" << changing;
+            QTest::newRow(qPrintable(QString(mode) + "costs kept")) << "T005_DocumentCost"
+                                                                    << "INSERT" << changing;
+            if (changing) {
+                QTest::newRow("change: old costs kept") << "T005_DocumentCost"
+                                                        << "DELETE" << true;
+            }
         }
     }
 
@@ -346,6 +351,42 @@ private slots:
         QVERIFY(changing ? s.change(id, draft).saved() : s.add(draft).saved());
     }
 
+    void aFailedDeleteLeavesEverything_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("cost") << "T001_Goods"
+                              << "UPDATE";
+        QTest::newRow("header") << "T002_ReceivingNoteA"
+                                << "DELETE";
+        QTest::newRow("lines") << "T002_ReceivingNoteB"
+                               << "DELETE";
+        QTest::newRow("stock") << "T005_StockLedger"
+                               << "DELETE";
+        QTest::newRow("costs kept") << "T005_DocumentCost"
+                                    << "DELETE";
+    }
+
+    // A delete the book refuses at any step leaves the note, its cost, its stock and what its
+    // save found of the cost; deleted then, the cost is back where it was.
+    void aFailedDeleteLeavesEverything()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        DocumentStore s = store(rn);
+        const qint64 id =
+            s.add(receivingNote("RN-X9", "S001", 1, {line("T1", 10, 7), line("T1", 3, 9)})).id;
+        const QString before = written();
+        const QSqlDatabase db = sql::mainConnection();
+        testengine::refuse(db, "refuse_step", event, table, "refused");
+        QVERIFY_THROWS_EXCEPTION(sql::Error, s.remove(id));
+        testengine::dropRefusal(db, "refuse_step", table);
+        QCOMPARE(written(), before);
+        QCOMPARE(s.remove(id), std::nullopt);
+        QCOMPARE(cost("T1"), 5.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
+    }
+
     // The next number of a day follows the day's last; a number another operator saved since
     // the window proposed it is refused, never written twice.
     void twoConnectionsSavingTheSameProposedNumber()
@@ -353,31 +394,12 @@ private slots:
         const QDate day(2024, 5, 6);
         QCOMPARE(store(rn).proposeNumber(day), QString("RN-202405060001"));
         const QString number = store(rn).proposeNumber(day);
-        std::atomic<int> saved{0};
-        std::atomic<int> refused{0};
-        std::atomic<int> failed{0};
-        const auto operatorSaving = [&](int supplier) {
-            try {
-                sql::ScopedConnection conn(session().currentDatabase);
-                DocumentStore s(purchasing::receivingNote(), conn.db());
-                const documents::SaveResult r = s.add(receivingNote(
-                    number, supplier == 1 ? "S001" : "S002", 1, {line("T2", supplier, 3)}));
-                if (r.saved()) {
-                    ++saved;
-                } else if (r.refusal->message == QStringLiteral("提示:单号重复!")) {
-                    ++refused;
-                }
-            } catch (const sql::Error &e) {
-                qWarning() << e.message();
-                ++failed;
-            }
-        };
-        std::thread first(operatorSaving, 1), second(operatorSaving, 2);
-        first.join();
-        second.join();
-        QCOMPARE(failed.load(), 0);
-        QCOMPARE(saved.load(), 1);
-        QCOMPARE(refused.load(), 1);
+        const NumberRace race = raceForNumber(rn, [&](int who) {
+            return receivingNote(number, who == 1 ? "S001" : "S002", 1, {line("T2", who, 3)});
+        });
+        QCOMPARE(race.failed, 0);
+        QCOMPARE(race.saved, 1);
+        QCOMPARE(race.refused, 1);
         QCOMPARE(
             value("SELECT COUNT(*) FROM T002_ReceivingNoteB WHERE ReceivingNoteB_No = ?", {number})
                 .toInt(),

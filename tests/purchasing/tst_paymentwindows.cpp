@@ -228,6 +228,57 @@ private slots:
             2);
     }
 
+    // The header's 应付金额 and 实付金额 are stored as the sums of the lines saved: a box typed
+    // over and a line changed after the sums were shown store no other header.
+    void headerSumsFollowTheLinesSaved()
+    {
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        for (const auto &[name, typed] :
+             {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
+            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
+            box->setFocus();
+            testui::typeText(box, QString::fromUtf8(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        Grid *fg = w->settlement()->grid();
+        for (int r : {1, 2}) {
+            fg->setTextMatrix(r, SettlementGrid::DocumentNo, QString("RN-%1").arg(r));
+            fg->setTextMatrix(r, SettlementGrid::Total, "1000.00");
+        }
+        enter(fg, 1, SettlementGrid::Settled, "200");
+        enter(fg, 1, SettlementGrid::Discount, "100");
+        enter(fg, 2, SettlementGrid::Settled, "300");
+        enter(fg, 2, SettlementGrid::Discount, "100");
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPay"), QString("500.00"));
+        // Row 1's actual payment changed, then both sums typed over.
+        enter(fg, 1, SettlementGrid::Actual, "150");
+        QCOMPARE(boxText(w.get(), "T_PaymentA_DPay"), QString("450.00"));
+        fg->commitEditing();
+        for (const char *name : {"T_PaymentA_APay", "T_PaymentA_DPay"}) {
+            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
+            box->setFocus();
+            box->selectAll();
+            testui::typeText(box, "5");
+            QCOMPARE(box->text(), QString("5"));
+        }
+        msg::seam::reset();
+        msg::seam::enable();
+        QVERIFY(w->save());
+        const QString saved = w->documentNumber();
+        QCOMPARE(value("SELECT PaymentA_APay FROM T002_PaymentA WHERE PaymentA_No = ?", {saved})
+                     .toDouble(),
+                 500.0);
+        QCOMPARE(value("SELECT PaymentA_DPay FROM T002_PaymentA WHERE PaymentA_No = ?", {saved})
+                     .toDouble(),
+                 450.0);
+        QCOMPARE(
+            value("SELECT SUM(PaymentB_DPay) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved})
+                .toDouble(),
+            450.0);
+    }
+
     // A return copies returnable receiving-note lines: the returnable quantity, the source line
     // and the note's number; its save takes the goods out of stock.
     void returnCopiesReceivingNoteLines()

@@ -27,39 +27,6 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 }
 
-// Empties the cell's editor as a user does (all selected, typed over), types, then Enter.
-void retypeCell(Grid *grid, int row, int col, const QString &text)
-{
-    testui::clickCell(grid, row, col);
-    QVERIFY2(grid->isEditing(), qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(col)));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    typeHere(text);
-}
-
-// A typed line walked with Enter: the goods number, the quantity, the discount and net price
-// as the look-up proposes them, the source number (where the kind has one), the remark; the
-// walk ends in the next line.
-void typeLine(DocumentEditWindow *w, int row, const QString &goods, const QString &qty,
-              const QString &remark = {})
-{
-    Grid *grid = w->lineGrid();
-    typeInCell(grid, row, LineGrid::GoodsNo, goods);
-    QCOMPARE(grid->row(), row);
-    QCOMPARE(grid->col(), int(LineGrid::Qty));
-    typeHere(qty);
-    QCOMPARE(grid->col(), int(LineGrid::Discount));
-    pressEnter();
-    QCOMPARE(grid->col(), int(LineGrid::DPrice));
-    pressEnter();
-    if (w->kind().grid.sourceNoColumn >= 0) {
-        QCOMPARE(grid->col(), w->kind().grid.sourceNoColumn);
-        pressEnter();
-    }
-    QCOMPARE(grid->col(), w->kind().grid.remarkColumn);
-    typeHere(remark);
-    QCOMPARE(grid->row(), row + 1);
-}
-
 // Columns sized to the lines, typed or copied in, stay as wide as laid out (to the pixel the
 // twips round to): the grid stays filled.
 void columnsKeepTheirLaidOutWidths(DocumentEditWindow *w)

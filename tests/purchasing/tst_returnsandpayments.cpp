@@ -2,6 +2,7 @@
 
 #include "purchasingfixture.h"
 
+#include "book/documentkinds.h"
 #include "core/documents/documentstore.h"
 #include "support/testengine.h"
 
@@ -110,6 +111,56 @@ QList<double> payables(const QString &supplier = QStringLiteral("S001"))
     }
     return {rows.value("T_RPays").toDouble(), rows.value("T_MPays").toDouble(),
             rows.value("T_TPay").toDouble()};
+}
+
+// A draft of any kind with the lines, its header filled as a clerk fills the boxes: the
+// number, the date, the first partner, the first store, the first item of each choice, the
+// first pay type and account, no discount.
+DocumentDraft draftOf(const documents::DocumentKind &kind, const QString &number,
+                      const QList<DocumentLine> &lines)
+{
+    using documents::FieldKind;
+    DocumentDraft d;
+    for (const documents::HeaderField &field : kind.fields) {
+        switch (field.kind) {
+        case FieldKind::DocumentNo:
+            d.set(field.column, number);
+            break;
+        case FieldKind::DocumentDate:
+            d.set(field.column, Day);
+            break;
+        case FieldKind::Partner:
+            d.set(field.column, value(QString("SELECT MIN(%1) FROM %2")
+                                          .arg(kind.partner.numberColumn, kind.partner.table)));
+            break;
+        case FieldKind::Store:
+        case FieldKind::Catalog:
+            d.set(field.column, 1);
+            break;
+        case FieldKind::Choice:
+            d.set(field.column, field.items.value(0));
+            break;
+        case FieldKind::Discount:
+            d.set(field.column, 100);
+            break;
+        default:
+            break;
+        }
+    }
+    d.lines = lines;
+    return d;
+}
+
+// The kinds whose lines move the moving-average cost, as the book's table of kinds says.
+QStringList costKinds()
+{
+    QStringList nouns;
+    for (const book::DocumentKindDirections &k : book::documentKinds()) {
+        if (k.costSign != 0 && documents::documentKind(k.noun)) {
+            nouns.append(k.noun);
+        }
+    }
+    return nouns;
 }
 
 } // namespace
@@ -252,6 +303,85 @@ private slots:
             qAbs(cost(goods) - before) <= 0.0100001,
             qPrintable(QString("%1 after the delete, %2 before").arg(cost(goods)).arg(before)));
         QVERIFY(qAbs(cost(goods == "E02" ? "R1" : "E02") - otherBefore) <= 0.0100001);
+    }
+
+    void aLargeDocumentPutsTheCostBackExactly_data()
+    {
+        QTest::addColumn<QString>("noun");
+        for (const QString &noun : costKinds()) {
+            QTest::newRow(qPrintable(noun)) << noun;
+        }
+    }
+
+    // A document far larger than the stock before it (E01: 12 at 168; 999 lines), saved, saved
+    // again unchanged and deleted: each step leaves the cost exactly where the one before found
+    // it, though going back line by line, each rounded to the cent, comes nowhere near it.
+    void aLargeDocumentPutsTheCostBackExactly()
+    {
+        QFETCH(QString, noun);
+        QVERIFY(costKinds().size() >= 3);
+        const documents::DocumentKind &kind = *documents::documentKind(noun);
+        QList<DocumentLine> lines;
+        for (int i = 0; i < 999; ++i) {
+            lines.append(line(i % 2 ? "E01" : "e01", 10 + i % 3, 9.99 + i % 7));
+            lines.last().gridRow = i + 1;
+        }
+        QCOMPARE(cost("E01"), 168.0);
+        DocumentStore s = store(kind);
+        const documents::SaveResult saved = s.add(draftOf(kind, "BIG-1", lines));
+        QVERIFY2(saved.saved(), qPrintable(saved.refusal ? saved.refusal->message : ""));
+        const double applied = cost("E01");
+        QVERIFY(qAbs(applied - 168) > 1);
+        QVERIFY(s.change(saved.id, draftOf(kind, "BIG-1", lines)).saved());
+        QCOMPARE(cost("E01"), applied);
+        QCOMPARE(s.remove(saved.id), std::nullopt);
+        QCOMPARE(cost("E01"), 168.0);
+        QCOMPARE(stockOf("E01"), 12.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
+    }
+
+    // Where something else moved the goods since the document's save, its undo is the rule's
+    // again, line by line: another document (even one that left the cost as it found it), a
+    // cost changed by other means, a document saved before the book kept what its save found.
+    void anUndoAfterOtherMovementsFollowsTheRule()
+    {
+        // E02: 8 in stock at 8.67; a note of 2 × 10 at 2.25 takes it to 4.08, stock 28.
+        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
+                                         "WHERE Goods_No = 'E02'");
+        DocumentStore s = store(purchasing::receivingNote());
+        const QList<DocumentLine> two = {line("E02", 10, 2.25), line("E02", 10, 2.25)};
+        const documents::SaveResult a = s.add(receivingNote("RN-A", "S001", 1, two, Day));
+        QCOMPARE(cost("E02"), 4.08);
+        // Another note at the cost the goods has: 4.08 stays, with 40 in stock.
+        const documents::SaveResult b =
+            s.add(receivingNote("RN-B", "S001", 1, {line("E02", 12, 4.08)}, Day));
+        QCOMPARE(cost("E02"), 4.08);
+        // (40 × 4.08 − 22.50) / 30 = 4.69, (30 × 4.69 − 22.50) / 20 = 5.91
+        QCOMPARE(s.remove(a.id), std::nullopt);
+        QCOMPARE(cost("E02"), 5.91);
+        QCOMPARE(s.remove(b.id), std::nullopt);
+        QCOMPARE(stockOf("E02"), 8.0);
+
+        // 8 at 8.67 again; the note's cost changed meanwhile by other means.
+        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
+                                         "WHERE Goods_No = 'E02'");
+        const documents::SaveResult c = s.add(receivingNote("RN-C", "S001", 1, two, Day));
+        QCOMPARE(cost("E02"), 4.08);
+        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 4.5 "
+                                         "WHERE Goods_No = 'E02'");
+        // (28 × 4.50 − 22.50) / 18 = 5.75, (18 × 5.75 − 22.50) / 8 = 10.13
+        QCOMPARE(s.remove(c.id), std::nullopt);
+        QCOMPARE(cost("E02"), 10.13);
+
+        // A note saved before the book kept the costs: the rule alone, within a cent.
+        // (28 × 4.08 − 22.50) / 18 = 5.10, (18 × 5.10 − 22.50) / 8 = 8.66
+        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
+                                         "WHERE Goods_No = 'E02'");
+        const documents::SaveResult d = s.add(receivingNote("RN-D", "S001", 1, two, Day));
+        sql::exec(sql::mainConnection(), "DELETE FROM T005_DocumentCost");
+        QCOMPARE(s.remove(d.id), std::nullopt);
+        QCOMPARE(cost("E02"), 8.66);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
     }
 
     void cashPurchaseCostAndItsGuard()

@@ -1,0 +1,14 @@
+#include "sales/sales.h"
+
+#include "core/documents/documentwindows.h"
+#include "sales/saleskinds.h"
+
+namespace sales {
+
+void registerWindows()
+{
+    documents::registerDocumentWindows(salesOrder());
+    documents::registerDocumentWindows(salesBill());
+}
+
+} // namespace sales
