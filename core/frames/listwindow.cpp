@@ -326,8 +326,8 @@ void CatalogListWindow::refreshList()
 
 QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchText)
 {
-    return sql::callProcedure(sql::mainConnection(), m_config.listProcedure,
-                              {QString::number(searchIndex), searchText});
+    return sql::callListProcedure(sql::mainConnection(), m_config.listProcedure,
+                                  {QString::number(searchIndex), searchText});
 }
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)

@@ -143,6 +143,30 @@ private slots:
         QVERIFY(list->button(QStringLiteral("M_ADD"))->isEnabled());
     }
 
+    // A search field's texts come from every file, also those the list has not read yet,
+    // and the list does not read them all for it: a million files stay on demand.
+    void searchTextsOfFilesNotYetRead()
+    {
+        sql::exec(sql::mainConnection(),
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                  "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
+                  "SELECT 100 + i, 'L' || CAST(10000 + i AS TEXT), '长名单' || CAST(i AS TEXT) "
+                  "FROM n");
+        CatalogGridListWindow *list = openList();
+        Grid *grid = child<Grid>(list, "FG");
+        auto *field = child<QComboBox>(list, "C_Search_Field");
+        auto *text = child<QComboBox>(list, "C_Search_Text");
+        field->setFocus();
+        for (int i = 0; i <= 2; ++i) {
+            QTest::keyClick(field, Qt::Key_Down);
+        }
+        QCOMPARE(field->currentText(), QStringLiteral("员工姓名"));
+        QVERIFY(grid->model()->canFetchMore({}));
+        QCOMPARE(text->count(), 1206);
+        QVERIFY(text->findText(QStringLiteral("长名单1200")) >= 0);
+        QVERIFY(text->findText(QStringLiteral("张敏")) >= 0);
+    }
+
     // Every search index over the demonstration staff, without case, parts of the text, and
     // the wildcards of LIKE taken as plain text.
     void searchIndexes_data()
