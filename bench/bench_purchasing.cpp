@@ -21,6 +21,7 @@
 namespace {
 
 using benchbook::numbers;
+using benchbook::twoDigits;
 
 const char BenchBook[] = "Dbench_purchasing";
 constexpr int Goods = 1000;
@@ -38,13 +39,6 @@ struct Book
 void run(const QSqlDatabase &db, const QString &statement)
 {
     sql::runScript(db, statement);
-}
-
-// A whole number of one or two digits as two.
-QString padded(const QString &expression)
-{
-    return QStringLiteral("CASE WHEN %1 < 10 THEN '0' ELSE '' END || CAST(%1 AS TEXT)")
-        .arg(expression);
 }
 
 void fill(const QSqlDatabase &db)
@@ -67,8 +61,8 @@ void fill(const QSqlDatabase &db)
                 "ReceivingNoteA_Amount, ReceivingNoteA_CHECK) SELECT i, 'RN-H' || i, "
                 "CASE WHEN i % 2 = 0 THEN 'B001' ELSE 'B002' END, "
                 "CAST(CAST(2022 + (i - 1) / 33600 AS TEXT) || '-' || " +
-                padded("1 + ((i - 1) / 2800) % 12") + " || '-' || " +
-                padded("1 + ((i - 1) / 100) % 28") +
+                twoDigits("1 + ((i - 1) / 2800) % 12") + " || '-' || " +
+                twoDigits("1 + ((i - 1) / 100) % 28") +
                 " AS {date}), "
                 "1 + i % 2, 10, 50, i % 3 FROM n");
     run(db, numbers(Orders) +
@@ -135,12 +129,7 @@ void registerFor(const Book &book)
             QSqlQuery rows = sql::callProcedure(
                 book.db, "P002_ReceivingNoteAList",
                 {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
-            int n = 0;
-            while (n < FirstScreen && rows.next()) {
-                benchmark::DoNotOptimize(rows.value(1));
-                ++n;
-            }
-            state.counters["rows"] = n;
+            benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
         }
     })->Unit(benchmark::kMillisecond);
     add("PurchaseOrderLinePicker_openLines", [book](benchmark::State &state) {
@@ -148,12 +137,7 @@ void registerFor(const Book &book)
             QSqlQuery rows = sql::callProcedure(
                 book.db, "P020_PurchaseOrder_Lines",
                 {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("B001")});
-            int n = 0;
-            while (rows.next()) {
-                benchmark::DoNotOptimize(rows.value(8));
-                ++n;
-            }
-            state.counters["rows"] = n;
+            benchbook::readAll(state, std::move(rows));
         }
     })->Unit(benchmark::kMillisecond);
 }

@@ -165,6 +165,24 @@ inline void readAll(benchmark::State &state, QSqlQuery rows)
     state.counters["rows"] = n;
 }
 
+// Reads the first screen of a list's rows, as its window shows them first.
+inline void readFirstScreen(benchmark::State &state, QSqlQuery rows, int screen)
+{
+    int n = 0;
+    while (n < screen && rows.next()) {
+        benchmark::DoNotOptimize(rows.value(1));
+        ++n;
+    }
+    state.counters["rows"] = n;
+}
+
+// A whole number of one or two digits as two, in SQL (a day or a month of a date made up).
+inline QString twoDigits(const QString &expression)
+{
+    return QStringLiteral("CASE WHEN %1 < 10 THEN '0' ELSE '' END || CAST(%1 AS TEXT)")
+        .arg(expression);
+}
+
 // The floor the stock figures are measured beside: the stock ledger's goods and quantities in
 // a table of their own, indexed as the ledger is, read by FloorStatement in one grouped sum.
 inline void makeFloor(const QSqlDatabase &db)

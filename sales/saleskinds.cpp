@@ -24,12 +24,30 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_") + a + QStringLiteral("_Executive");
     k.saveButton = QStringLiteral("Cmd_Save");
+    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
+                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
+                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
+                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
+                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
     // The waybill page stays empty until its own page comes.
     k.documentPageCaption = n.caption + QStringLiteral("管理");
     k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
     return k;
+}
+
+// The order-line picker copies every line column into the bill's column of the same meaning.
+QList<CopiedColumn<LinePickerColumn>> copiedOrderLines()
+{
+    using C = LinePickerColumn;
+    return {{C::LineId, QStringLiteral("订单编号")},  {C::BarCode, QStringLiteral("货品条码")},
+            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
+            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
+            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
+            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("单  价")},
+            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("所属单号")},
+            {C::Remark, QStringLiteral("备 注")}};
 }
 
 HeaderField invoiceType(const QString &column, const QString &name, int row, int half)
@@ -89,7 +107,7 @@ DocumentKind makeSalesBill()
     k.grid.columns[k.grid.ownIdColumn].caption = QStringLiteral("编号");
     k.copyIns = {{QStringLiteral("F020_SalesOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
-                  QStringLiteral("0101010101010101010101010100010203040506070809101112")}};
+                  linePickerColumnMap(k, copiedOrderLines())}};
 
     // Returns name the bill's lines, receipts its number (also a bill without lines).
     ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),
@@ -119,6 +137,8 @@ DocumentKind makeSalesOrder()
          QStringLiteral("提示:请输入正确的销售日期!.")},
         QStringLiteral("速递单管理"));
     k.line.dprice = QStringLiteral("SalesOrderB_dPrice");
+    // Its list reads its rows again once a changed order's window has closed.
+    k.listRefreshAfterChange = true;
 
     HeaderField delivery =
         box(FieldKind::Date, QStringLiteral("SalesOrderA_Delivery"), QStringLiteral("送货日期"),

@@ -341,58 +341,29 @@ void DocumentEditWindow::build()
     placeFields(Area::Bottom, bottomForm);
     layout->addWidget(bottom);
 
-    auto *buttons = new QHBoxLayout;
-    m_save = button(m_kind.saveButton, QStringLiteral("保  存(&S)"), this);
-    m_add = button(QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), this);
-    m_preview = button(QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), this);
-    m_print = button(QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), this);
-    QPushButton *cancel = button(QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&C)"), this);
-    // The template designer, its tutorial and 退出 stand on the 报表设置 page where the kind has
-    // one, else in the row.
-    QWidget *reportPage = addPages();
-    QPushButton *design = m_design =
-        button(QStringLiteral("Cmd_ReportSeting"),
-               reportPage ? QStringLiteral("设计报表(&S)") : QStringLiteral("报表设置"), this);
-    QPushButton *tutorial =
-        button(QStringLiteral("Cmd_ReportView"),
-               reportPage ? QStringLiteral("演示教程(&V)") : QStringLiteral("设置教程"), this);
-    QPushButton *exit =
-        button(QStringLiteral("Cmd_ExitShow"),
-               reportPage ? QStringLiteral("退出系统(&E)") : QStringLiteral("退  出(&X)"), this);
-    buttons->addStretch();
-    if (reportPage) {
-        for (QPushButton *b : {m_save, m_add, m_preview, m_print, cancel}) {
-            buttons->addWidget(b);
-        }
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const EditButton &spec : editButtons(m_kind)) {
+        row->addWidget(addButton(spec));
+    }
+    layout->addLayout(row);
+    // The template designer, its tutorial and 退出系统 on the 报表设置 page.
+    if (QWidget *reportPage = addPages()) {
+        const EditButton::Shown printed =
+            m_kind.formTemplate.isEmpty() ? EditButton::Shown::Never : EditButton::Shown::Always;
         auto *column = new QVBoxLayout(reportPage);
         column->addStretch();
-        for (QPushButton *b : {design, tutorial, exit}) {
-            column->addWidget(b, 0, Qt::AlignHCenter);
+        for (const EditButton &spec :
+             {EditButton{EditAction::DesignForm, QStringLiteral("Cmd_ReportSeting"),
+                         QStringLiteral("设计报表(&S)"), printed},
+              EditButton{EditAction::Tutorial, QStringLiteral("Cmd_ReportView"),
+                         QStringLiteral("演示教程(&V)"), printed},
+              EditButton{EditAction::Close, QStringLiteral("Cmd_ExitShow"),
+                         QStringLiteral("退出系统(&E)")}}) {
+            column->addWidget(addButton(spec), 0, Qt::AlignHCenter);
         }
         column->addStretch();
-    } else {
-        for (QPushButton *b : {m_save, m_add, m_preview, m_print, design, tutorial, cancel, exit}) {
-            buttons->addWidget(b);
-        }
     }
-    layout->addLayout(buttons);
-    if (m_kind.formTemplate.isEmpty()) {
-        // Nothing to print or design: the window saves once and closes.
-        for (QPushButton *b : {m_add, m_preview, m_print, design, tutorial, exit}) {
-            b->hide();
-        }
-    }
-    connect(m_save, &QPushButton::clicked, this, &DocumentEditWindow::save);
-    connect(m_add, &QPushButton::clicked, this, &DocumentEditWindow::newDocument);
-    connect(m_preview, &QPushButton::clicked, this, [this] { printForm(true); });
-    connect(m_print, &QPushButton::clicked, this, [this] { printForm(false); });
-    connect(design, &QPushButton::clicked, this, [this] {
-        windows::openReportDesigner(this, report::templateFile(m_kind.formTemplate));
-    });
-    connect(tutorial, &QPushButton::clicked, this,
-            [] { windows::open(QStringLiteral("F020_ReportSeting_Show")); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
@@ -406,6 +377,70 @@ void DocumentEditWindow::build()
         resize(720, 400);
     } else {
         resize(980, 640);
+    }
+}
+
+QPushButton *DocumentEditWindow::addButton(const EditButton &spec)
+{
+    QPushButton *b = button(spec.name, spec.caption, this);
+    m_buttons.append({spec, b});
+    if (spec.shown == EditButton::Shown::Never) {
+        b->hide();
+    }
+    switch (spec.action) {
+    case EditAction::Save:
+        connect(b, &QPushButton::clicked, this, &DocumentEditWindow::save);
+        break;
+    case EditAction::SaveAndAdd:
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (save()) {
+                newDocument();
+            }
+        });
+        break;
+    case EditAction::NewDocument:
+        connect(b, &QPushButton::clicked, this, &DocumentEditWindow::newDocument);
+        break;
+    case EditAction::Preview:
+        connect(b, &QPushButton::clicked, this, [this] { printForm(true); });
+        break;
+    case EditAction::Print:
+        connect(b, &QPushButton::clicked, this, [this] { printForm(false); });
+        break;
+    case EditAction::DesignForm:
+        connect(b, &QPushButton::clicked, this, [this] {
+            windows::openReportDesigner(this, report::templateFile(m_kind.formTemplate));
+        });
+        break;
+    case EditAction::Tutorial:
+        connect(b, &QPushButton::clicked, this,
+                [] { windows::open(QStringLiteral("F020_ReportSeting_Show")); });
+        break;
+    case EditAction::Close:
+        connect(b, &QPushButton::clicked, this, &QDialog::reject);
+        break;
+    }
+    return b;
+}
+
+void DocumentEditWindow::enableButtons(EditAction action, bool enabled)
+{
+    // 保存并新增 is a save: it follows 保存.
+    for (const auto &[spec, b] : std::as_const(m_buttons)) {
+        if (spec.action == action ||
+            (action == EditAction::Save && spec.action == EditAction::SaveAndAdd)) {
+            b->setEnabled(enabled);
+        }
+    }
+}
+
+void DocumentEditWindow::showButtonsOfMode()
+{
+    const bool adding = isAdding();
+    for (const auto &[spec, b] : std::as_const(m_buttons)) {
+        if (spec.shown == EditButton::Shown::Adding || spec.shown == EditButton::Shown::Changing) {
+            b->setVisible(adding == (spec.shown == EditButton::Shown::Adding));
+        }
     }
 }
 
@@ -645,11 +680,14 @@ bool DocumentEditWindow::load()
         msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
         return false;
     }
-    m_preview->setEnabled(!adding && m_rights.preview);
-    m_print->setEnabled(!adding && m_rights.print);
-    m_add->setEnabled(!adding && m_rights.add);
-    m_design->setEnabled(m_rights.design);
-    m_save->setEnabled(true);
+    // What the opener enabled, as far as the rights go.
+    const EditButtonStates opening = m_opening.value_or(openingButtonStates(m_kind, adding));
+    showButtonsOfMode();
+    enableButtons(EditAction::Preview, opening.preview && m_rights.preview);
+    enableButtons(EditAction::Print, opening.print && m_rights.print);
+    enableButtons(EditAction::NewDocument, opening.add && m_rights.add);
+    enableButtons(EditAction::DesignForm, m_rights.design);
+    enableButtons(EditAction::Save, opening.save);
     const QSqlDatabase db = sql::mainConnection();
     if (adding) {
         setDiscountForNewLines(100);
@@ -711,7 +749,7 @@ bool DocumentEditWindow::load()
     }
     if (!complete) {
         // Saving would drop the lines the grid cannot show.
-        m_save->setEnabled(false);
+        enableButtons(EditAction::Save, false);
         msg::warn(QStringLiteral("提示:该单据的货品超过999行,这里只显示前999行,不能在这里修改."),
                   QStringLiteral("提示"), parentWidget());
     }
@@ -1014,7 +1052,7 @@ bool DocumentEditWindow::isReadOnly() const
 
 void DocumentEditWindow::showReadOnly()
 {
-    m_save->setEnabled(false);
+    enableButtons(EditAction::Save, false);
     for (QWidget *box : std::as_const(m_boxes)) {
         if (auto *line = qobject_cast<QLineEdit *>(box)) {
             line->setReadOnly(true);
@@ -1034,10 +1072,10 @@ void DocumentEditWindow::showReadOnly()
 
 void DocumentEditWindow::showSavedState()
 {
-    m_preview->setEnabled(m_rights.preview);
-    m_print->setEnabled(m_rights.print);
-    m_add->setEnabled(m_rights.add);
-    m_save->setEnabled(false);
+    enableButtons(EditAction::Preview, m_rights.preview);
+    enableButtons(EditAction::Print, m_rights.print);
+    enableButtons(EditAction::NewDocument, m_rights.add);
+    enableButtons(EditAction::Save, false);
     if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
         setBoxText(f->box, m_number);
     }
@@ -1066,6 +1104,9 @@ void DocumentEditWindow::copyIn(const CopyIn &copy)
 
 void DocumentEditWindow::printForm(bool preview)
 {
+    if (m_kind.formTemplate.isEmpty()) {
+        return; // a kind without a printed form may still show the buttons: they do nothing
+    }
     PrintedForm form(m_kind, m_number, this);
     if (preview) {
         form.preview();
@@ -1142,8 +1183,17 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
     }
 }
 
+EditButtonStates openingButtonStates(const DocumentKind &kind, bool adding)
+{
+    if (!adding) {
+        return {true, true, true, true};
+    }
+    return {kind.addEnabledWhenAdding, true, kind.printEnabledWhenAdding,
+            kind.printEnabledWhenAdding};
+}
+
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd, QWidget *parent,
-                           const QString &check)
+                           const QString &check, std::optional<EditButtonStates> states)
 {
     qint64 rsId = id;
     QString command = cmd;
@@ -1153,6 +1203,9 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         window->setRsId(rsId);
         window->setCmd(command);
         window->setCheck(audit);
+        if (states) {
+            window->setButtonStates(*states);
+        }
         if (!window->load()) {
             return;
         }
@@ -1160,9 +1213,11 @@ void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &c
         if (!window->wantsNewDocument()) {
             return;
         }
+        // As the window's 新增 opens it: to add, with the kind's states.
         rsId = 0;
         command = QStringLiteral("ADD");
         audit.clear();
+        states.reset();
     }
 }
 

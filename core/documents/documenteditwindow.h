@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <optional>
+
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -31,6 +33,18 @@ namespace documents {
 class DocumentGrid;
 class LineGrid;
 class SettlementGrid;
+
+// The enabled state an opener gives the edit window's 新增, 保存, 打印 and 预览: the list
+// window's 新增 and 修改, and the window's own 新增. The operator's rights narrow it further.
+struct EditButtonStates
+{
+    bool add = false;
+    bool save = true;
+    bool print = false;
+    bool preview = false;
+};
+// Opened to change, all four; to add, 保存 and what the kind enables while adding.
+EditButtonStates openingButtonStates(const DocumentKind &kind, bool adding);
 
 class DocumentEditWindow : public QDialog,
                            public windows::GoodsPickerCaller,
@@ -56,6 +70,8 @@ public:
     QString check() const { return m_check; }
     void setCheck(const QString &text) { m_check = text; }
     bool isReadOnly() const;
+    // Set by the opener before load(); unset: the kind's opening states.
+    void setButtonStates(const EditButtonStates &states) { m_opening = states; }
 
     // The opening steps of the command: a proposed number, or the stored document. False,
     // after saying why, when the document to change is gone or cannot be read.
@@ -101,6 +117,11 @@ private:
     void buildGrid(QVBoxLayout *layout);
     // The kind's pages on STab after the document page; the 报表设置 page, or none.
     QWidget *addPages();
+    QPushButton *addButton(const EditButton &spec);
+    // Every button of the action (保存 with 保存并新增); those shown while adding or changing
+    // only, by the command.
+    void enableButtons(EditAction action, bool enabled);
+    void showButtonsOfMode();
     // The Tab (and Enter) order: the header's boxes, the grid, the boxes below.
     void chainIntoGrid();
     frames::ChooserConfig chooserConfig(const HeaderField &field) const;
@@ -159,11 +180,8 @@ private:
     QHash<QString, QWidget *> m_boxes; // by the field's box name
     QList<frames::CatalogChooser *> m_choosers;
     QLabel *m_title = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_preview = nullptr;
-    QPushButton *m_print = nullptr;
-    QPushButton *m_design = nullptr;
+    QList<std::pair<EditButton, QPushButton *>> m_buttons;
+    std::optional<EditButtonStates> m_opening;
     struct
     {
         bool add = false;
@@ -173,9 +191,11 @@ private:
     } m_rights;
 };
 
-// Opens the kind's edit window modally on the record with the command word, and a fresh adding
-// window after each 新增, until one closes otherwise.
+// Opens the kind's edit window modally on the record with the command word and the opener's
+// button states (unset: the kind's), and a fresh adding window after each 新增 or 保存并新增,
+// until one closes otherwise.
 void runDocumentEditWindow(const DocumentKind &kind, qint64 id, const QString &cmd,
-                           QWidget *parent = nullptr, const QString &check = {});
+                           QWidget *parent = nullptr, const QString &check = {},
+                           std::optional<EditButtonStates> states = {});
 
 } // namespace documents

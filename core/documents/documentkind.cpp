@@ -33,6 +33,12 @@ const HeaderField *DocumentKind::fieldOfColumn(const QString &column) const
     return nullptr;
 }
 
+DocumentList DocumentKind::ownList() const
+{
+    return {listWindow,   caption,     listProcedure, listTemplate,          searchFields,
+            listHasDates, listReprint, listDesign,    listRefreshAfterChange};
+}
+
 const PickableCatalog *pickableCatalog(const QString &name)
 {
     static const QList<PickableCatalog> catalogs = {
@@ -96,6 +102,37 @@ const PickableCatalog *pickableCatalog(const QString &name)
         }
     }
     return nullptr;
+}
+
+QList<EditButton> editButtons(const DocumentKind &kind)
+{
+    if (!kind.buttons.isEmpty()) {
+        return kind.buttons;
+    }
+    using Shown = EditButton::Shown;
+    const Shown printed = kind.formTemplate.isEmpty() ? Shown::Never : Shown::Always;
+    bool reportPage = false;
+    for (const EditPage &page : kind.pages) {
+        reportPage = reportPage || page.type == EditPage::Type::ReportSettings;
+    }
+    QList<EditButton> row = {
+        {EditAction::Save, kind.saveButton, QStringLiteral("保  存(&S)")},
+        {EditAction::NewDocument, QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&N)"), printed},
+        {EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"), printed},
+        {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)"), printed},
+    };
+    if (!reportPage) {
+        row.append({EditAction::DesignForm, QStringLiteral("Cmd_ReportSeting"),
+                    QStringLiteral("报表设置"), printed});
+        row.append({EditAction::Tutorial, QStringLiteral("Cmd_ReportView"),
+                    QStringLiteral("设置教程"), printed});
+    }
+    row.append({EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&C)")});
+    if (!reportPage) {
+        row.append({EditAction::Close, QStringLiteral("Cmd_ExitShow"), QStringLiteral("退  出(&X)"),
+                    printed});
+    }
+    return row;
 }
 
 bool registerDocumentKind(const DocumentKind &kind)

@@ -287,6 +287,26 @@ struct SettlementSpec
 
 class DocumentEditWindow;
 
+// A list window of the kind's documents: its own (the kind's listWindow, caption,
+// listProcedure, listTemplate and searchFields: DocumentKind::ownList) and any other a kind
+// declares (the cash sale's F020_ReportAdd). Each is a child window of the main window, once;
+// every list opens the kind's edit window, whose saves refresh the kind's own list.
+struct DocumentList
+{
+    QString window;
+    QString caption;
+    QString procedure;    // empty: it fetches nothing, its viewer stays empty
+    QString listTemplate; // empty: none is loaded
+    QList<frames::SearchField> searchFields;
+    bool hasDates = true; // the procedure takes the date range before the search
+    // The toolbar: 重打 (the printed form of the selected row) and 设置 (the list template in
+    // the designer); without 设置 the design right is not asked.
+    bool reprint = true;
+    bool design = true;
+    // 修改 fetches the list again when the edit window closes, saved or not.
+    bool refreshAfterChange = false;
+};
+
 // A page of the edit window after its document page: the edit window shows its pages on the
 // tabs of STab, the document on the first, when the kind has any.
 struct EditPage
@@ -316,6 +336,33 @@ struct EditPage
     {
         return {Type::Supplied, caption, name, std::move(make)};
     }
+};
+
+// What a button of the edit window does.
+enum class EditAction {
+    Save,        // adds or changes the document, as the window was opened
+    SaveAndAdd,  // adds it, then a fresh adding window follows (保存并新增)
+    NewDocument, // closes the window; a fresh adding window follows (新增)
+    Preview,     // the stored document's printed form
+    Print,
+    DesignForm, // the template designer on the printed form
+    Tutorial,   // the template-design tutorial
+    Close,      // closes the window, nothing saved (取消, 退出)
+};
+
+// A button of the edit window's row, in the row's order.
+struct EditButton
+{
+    enum class Shown {
+        Always,
+        Adding,   // while adding only (the cash documents' 新增 and 保存并新增)
+        Changing, // while changing only (their 修改)
+        Never,    // kept hidden (a kind without a printed form keeps the frame's names)
+    };
+    EditAction action = EditAction::Close;
+    QString name;
+    QString caption;
+    Shown shown = Shown::Always;
 };
 
 // The grid of the edit window: goods lines, the settlement grid of a payment, or none (a
@@ -368,6 +415,11 @@ struct DocumentKind
     QList<CopyIn> copyIns;
     // The list window reads no date range (its procedure takes the search field and text).
     bool listHasDates = true;
+    // The own list's toolbar and refresh (as DocumentList's), and the kind's other lists.
+    bool listReprint = true;
+    bool listDesign = true;
+    bool listRefreshAfterChange = false;
+    QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
     bool numberRewritten = false;
@@ -375,6 +427,13 @@ struct DocumentKind
     // The title names the command after the caption (销售开单录入, 销售开单修改) rather than
     // 录入 before it.
     bool commandAfterCaption = false;
+    // The row of buttons under the document; empty: the frame's row (editButtons).
+    QList<EditButton> buttons;
+    // Enabled when the window opens to add, before any save (保存 always is): 新增 (the
+    // other entry), and 预览 with 打印 on the proposed number (the finished-goods and other
+    // entries). Opened to change, all four are.
+    bool addEnabledWhenAdding = false;
+    bool printEnabledWhenAdding = false;
     // Pages after the document page, in their order; none: the window is the document page
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;
@@ -398,6 +457,7 @@ struct DocumentKind
 
     const HeaderField *field(FieldKind kind) const;
     const HeaderField *fieldOfColumn(const QString &column) const;
+    DocumentList ownList() const;
 };
 
 // A catalog a header box picks from, looked up by its name: the table, the id and the text
@@ -418,6 +478,11 @@ struct PickableCatalog
     bool textId = false;
 };
 const PickableCatalog *pickableCatalog(const QString &name);
+
+// The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
+// 设置教程 取消 退出, the designer, its tutorial and 退出 on the 报表设置 page instead where the
+// kind has one, and all but 保存 and 取消 hidden without a printed form.
+QList<EditButton> editButtons(const DocumentKind &kind);
 
 // The kinds by noun and by edit window, registered by the subsystems that own them. A kind
 // whose drop-down names a catalog that pickableCatalog does not know is refused (false, and

@@ -19,18 +19,22 @@ namespace {
 
 const QString Audited = QStringLiteral("已审");
 
-frames::ListWindowConfig listConfig(const DocumentKind &k)
+frames::ListWindowConfig listConfig(const DocumentKind &k, const DocumentList &list)
 {
     frames::ListWindowConfig l;
-    l.name = k.listWindow;
-    l.caption = k.caption;
+    l.name = list.window;
+    l.caption = list.caption;
     l.menuKey = k.menuKey;
     l.table = k.headerTable;
     l.idColumn = k.header.id;
-    l.listProcedure = k.listProcedure;
-    l.templateFile = k.listTemplate;
-    l.searchFields = k.searchFields;
-    l.toolBar = frames::ToolBar::Document;
+    l.listProcedure = list.procedure;
+    l.templateFile = list.listTemplate;
+    l.searchFields = list.searchFields;
+    // Every bar has 审核 and 反审 under their rights; 重打 and 设置 as the list says.
+    l.toolBar = list.reprint  ? frames::ToolBar::Document
+                : list.design ? frames::ToolBar::Ten
+                              : frames::ToolBar::Nine;
+    l.audit = true;
     l.editWindow = k.editWindow;
     return l;
 }
@@ -38,7 +42,13 @@ frames::ListWindowConfig listConfig(const DocumentKind &k)
 } // namespace
 
 DocumentListWindow::DocumentListWindow(DocumentKind kind, QWidget *parent)
-    : frames::CatalogListWindow(listConfig(kind), parent), m_kind(std::move(kind))
+    : DocumentListWindow(kind, kind.ownList(), parent)
+{
+}
+
+DocumentListWindow::DocumentListWindow(DocumentKind kind, DocumentList list, QWidget *parent)
+    : frames::CatalogListWindow(listConfig(kind, list), parent), m_kind(std::move(kind)),
+      m_list(std::move(list))
 {
 }
 
@@ -83,13 +93,16 @@ QWidget *DocumentListWindow::createBody()
 
 QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchText)
 {
-    if (!m_kind.listHasDates) {
+    if (m_list.procedure.isEmpty()) {
+        return QSqlQuery(); // no rows: the report is left empty
+    }
+    if (!m_list.hasDates) {
         // The dates only reach the report's FristDate and LastDate.
-        return sql::callProcedure(sql::mainConnection(), m_kind.listProcedure,
+        return sql::callProcedure(sql::mainConnection(), m_list.procedure,
                                   {QString::number(searchIndex), searchText});
     }
     return sql::callProcedure(
-        sql::mainConnection(), m_kind.listProcedure,
+        sql::mainConnection(), m_list.procedure,
         {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
 }
 
@@ -114,7 +127,12 @@ void DocumentListWindow::openEditWindow(const QString &command)
         return;
     }
     // The row's audit text goes with it (Get_Check): an audited document opens to be read.
-    runDocumentEditWindow(m_kind, row.id, command, this, row.auditText);
+    const bool changing = command == QLatin1String("EDIT");
+    runDocumentEditWindow(m_kind, row.id, command, this, row.auditText,
+                          openingButtonStates(m_kind, !changing));
+    if (changing && m_list.refreshAfterChange) {
+        refreshList();
+    }
 }
 
 void DocumentListWindow::deleteCurrent()
@@ -205,13 +223,14 @@ void DocumentListWindow::reprint(const QString &number)
     form.preview();
 }
 
+void DocumentListWindow::auditCurrent(bool audited)
+{
+    audit(audited);
+}
+
 void DocumentListWindow::otherButton(const QString &key)
 {
-    if (key == QLatin1String("M_CHECK")) {
-        audit(true);
-    } else if (key == QLatin1String("M_UNCHECK")) {
-        audit(false);
-    } else if (key == QLatin1String("M_PRINTTWO")) {
+    if (key == QLatin1String("M_PRINTTWO")) {
         const QString number = currentRow().number;
         if (number.isEmpty()) {
             msg::error(QStringLiteral("提示：请选择相应的订单再进行重打"),

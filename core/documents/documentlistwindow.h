@@ -1,9 +1,9 @@
 // The document list window (F002_ReceivingNoteA, F002_PurchaseOrder, ...): the catalog list
-// window with a date range before its search bar, the kind's list procedure behind its report
-// viewer, 审核, 反审 and 重打 on its toolbar, audited rows' audit text in red, and a double-click
-// that previews the row's printed form. 修改, 删除, 审核, 反审 and 重打 act on the row selected
-// when the button is pressed: its id, number and audit text; DocumentStore checks the stored
-// flag and the guards again inside the change.
+// window with a date range before its search bar, the list's procedure behind its report
+// viewer, 审核 and 反审 (with 重打 and 设置 where the list has them) on its toolbar, audited
+// rows' audit text in red, and a double-click that previews the row's printed form. 修改, 删除,
+// 审核, 反审 and 重打 act on the row selected when the button is pressed: its id, number and audit
+// text; DocumentStore checks the stored flag and the guards again inside the change.
 #pragma once
 
 #include "core/documents/documentkind.h"
@@ -20,9 +20,12 @@ class DocumentListWindow : public frames::CatalogListWindow
     Q_OBJECT
 
 public:
+    // The kind's own list, or another list of its documents.
     explicit DocumentListWindow(DocumentKind kind, QWidget *parent = nullptr);
+    DocumentListWindow(DocumentKind kind, DocumentList list, QWidget *parent = nullptr);
 
     const DocumentKind &kind() const { return m_kind; }
+    const DocumentList &list() const { return m_list; }
     QDateEdit *startDate() const { return m_start; }
     QDateEdit *endDate() const { return m_end; }
 
@@ -42,6 +45,7 @@ protected:
     QSqlQuery fetchRows(int searchIndex, const QString &searchText) override;
     void openEditWindow(const QString &command) override;
     void deleteCurrent() override;
+    void auditCurrent(bool audited) override;
     void otherButton(const QString &key) override;
 
 private:
@@ -51,6 +55,7 @@ private:
     void reprint(const QString &number);
 
     DocumentKind m_kind;
+    DocumentList m_list;
     QDateEdit *m_start = nullptr;
     QDateEdit *m_end = nullptr;
 };

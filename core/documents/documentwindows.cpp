@@ -16,6 +16,17 @@ bool registerDocumentWindows(const DocumentKind &kind)
              window->load();
              return window;
          }});
+    // The other lists open by name only (the menu item opens the kind's own), under the
+    // kind's rights.
+    for (const DocumentList &list : kind.otherLists) {
+        windows::registerWindow({list.window, QString(), windows::Kind::Child,
+                                 [kind, list](QWidget *parent) -> QWidget * {
+                                     auto *window = new DocumentListWindow(kind, list, parent);
+                                     window->load();
+                                     return window;
+                                 },
+                                 kind.menuKey});
+    }
     return true;
 }
 

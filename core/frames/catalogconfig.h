@@ -71,7 +71,7 @@ struct ListWindowConfig
     QString table;         // T001_Area: the delete
     QString idColumn;      // Area_ID: read from the report's current row
     QString listProcedure; // P001_AreaList (search-field index, trimmed search text)
-    QString templateFile;  // R001_Area.grf in Report/ under the program folder
+    QString templateFile;  // R001_Area.grf in Report/ under the program folder; empty: none
     QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;

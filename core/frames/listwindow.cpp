@@ -179,7 +179,8 @@ void CatalogListWindow::loadTemplate()
 {
     const QString file = report::templateFile(m_config.templateFile);
     QString why;
-    if (!m_report->loadFromFile(file, &why)) {
+    // A list without a template of its own shows an empty report.
+    if (!m_config.templateFile.isEmpty() && !m_report->loadFromFile(file, &why)) {
         msg::warn(
             QStringLiteral("提示：列表模板无法读取，列表不能显示。请检查程序文件夹中的报表模板，"
                            "或用“设置”重新设计它。\n") +

@@ -2,17 +2,23 @@
 
 #include "core/documents/documenteditwindow.h"
 #include "core/documents/documentkind.h"
+#include "core/documents/documentlistwindow.h"
+#include "core/documents/documentwindows.h"
 #include "core/documents/kindbuilder.h"
 #include "core/documents/linegrid.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
+#include "platform/report/report.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"
+#include "support/testhost.h"
 #include "support/ui.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -61,6 +67,54 @@ DocumentKind moveKind()
          QStringLiteral("提示:调入仓库不能为空."), false},
     };
     return k;
+}
+
+// A header-only kind on the book's prepayment table, its list and its find procedure: what a
+// cash document is to the frame, a form of boxes without a printed form.
+DocumentKind payKind()
+{
+    DocumentKind k;
+    k.noun = QStringLiteral("TestPay");
+    k.listWindow = QStringLiteral("F009_TestPay");
+    k.editWindow = QStringLiteral("F009_TestPay_Auto");
+    k.caption = QStringLiteral("测试付款");
+    k.menuKey = QStringLiteral("M002_PriorPayA");
+    k.listTemplate = QStringLiteral("R002_PriorPayA.grf");
+    k.searchFields = {{QStringLiteral("预付单号"), QStringLiteral("PriorPayA_No")}};
+    k.headerTable = QStringLiteral("T002_PriorPayA");
+    k.header.id = QStringLiteral("PriorPayA_ID");
+    k.header.number = QStringLiteral("PriorPayA_No");
+    k.header.date = QStringLiteral("PriorPayA_Date");
+    k.header.check = QStringLiteral("PriorPayA_CHECK");
+    k.listProcedure = QStringLiteral("P002_PriorPayAList");
+    k.findProcedure = QStringLiteral("P002_PriorPayAFind");
+    k.listHasDates = false;
+    k.numberPrefix = QStringLiteral("TP-");
+    k.gridType = GridType::None;
+    k.partner = partnerSpec(Partner::None);
+    k.auditedOpensReadOnly = true;
+    k.fields = {box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单号"),
+                    QStringLiteral("T_PriorPayA_No"), 0, 0),
+                box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日期"),
+                    QStringLiteral("T_PriorPayA_Date"), 0, 1),
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 1, 0),
+                box(FieldKind::Money, QStringLiteral("PriorPayA_Pay"), QStringLiteral("金额"),
+                    QStringLiteral("T_PriorPayA_Pay"), 1, 1)};
+    k.checks = {
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:收款类型不能为空."), false},
+    };
+    return k;
+}
+
+// An operator holding every right of the menu key, signed in.
+void signInWithRights(const QString &menuKey)
+{
+    BookFixture::addOperator(21, QStringLiteral("chen"), QStringLiteral("陈会计"),
+                             {{menuKey, QStringLiteral("111111111111")}});
+    BookFixture::signInAs(21, QStringLiteral("chen"), QStringLiteral("陈会计"));
 }
 
 void pick(QWidget *window, const QString &box, const QString &part)
@@ -236,6 +290,188 @@ private slots:
         tabs->setCurrentIndex(3);
         testui::click(&w, QStringLiteral("Cmd_ExitShow"));
         QVERIFY(!w.isVisible());
+    }
+
+    // The cash documents' buttons: 新增 saves and 保存并新增 saves and opens a fresh adding
+    // window, both while adding only (a refused save opens none); 修改 saves a change, shown
+    // while changing only and disabled on an audited document.
+    void aKindsOwnButtons()
+    {
+        using Shown = EditButton::Shown;
+        DocumentKind k = payKind();
+        k.buttons = {
+            {EditAction::Save, QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&A)"),
+             Shown::Adding},
+            {EditAction::SaveAndAdd, QStringLiteral("CMD_SAVE_AND_ADD"),
+             QStringLiteral("保存并新增(&G)"), Shown::Adding},
+            {EditAction::Save, QStringLiteral("CMD_EDIT"), QStringLiteral("修  改(&M)"),
+             Shown::Changing},
+            {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")},
+            {EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"),
+             Shown::Changing},
+        };
+        signInWithRights(k.menuKey);
+        const QString first = "TP-" + QDate::currentDate().toString("yyyyMMdd") + "0001";
+        const QString second = "TP-" + QDate::currentDate().toString("yyyyMMdd") + "0002";
+        const auto shown = [](QWidget *w) {
+            QStringList names;
+            for (QPushButton *b : w->findChildren<QPushButton *>()) {
+                if (b->isVisibleTo(w) && b->objectName().startsWith(QLatin1String("CMD_"))) {
+                    names.append(b->objectName() + (b->isEnabled() ? "" : " off"));
+                }
+            }
+            names.sort();
+            return names;
+        };
+        const auto payType = [](const QString &number) {
+            return value("SELECT PayType_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?", {number})
+                .toInt();
+        };
+        int windows = 0;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            ++windows;
+            QCOMPARE(shown(d), QStringList({"CMD_ADD", "CMD_CANCEL", "CMD_SAVE_AND_ADD"}));
+            testui::click(d, QStringLiteral("CMD_SAVE_AND_ADD"));
+            QCOMPARE(messages(), QStringList({QStringLiteral("提示:收款类型不能为空.")}));
+            QVERIFY(d->isVisible());
+            pick(d, QStringLiteral("T_PayType_Name"), QStringLiteral("现金"));
+            testui::click(d, QStringLiteral("CMD_SAVE_AND_ADD"));
+            QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录添加成功!")}));
+            QVERIFY(!d->isVisible());
+            msg::seam::onNextDialog([&](QDialog *next) {
+                ++windows;
+                QCOMPARE(testui::child<QLineEdit>(next, QStringLiteral("T_PriorPayA_No"))->text(),
+                         second);
+                pick(next, QStringLiteral("T_PayType_Name"), QStringLiteral("支票"));
+                testui::click(next, QStringLiteral("CMD_ADD"));
+                QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录添加成功!")}));
+            });
+        });
+        runDocumentEditWindow(k, 0, QStringLiteral("ADD"));
+        QCOMPARE(windows, 2);
+        QCOMPARE(payType(first), 1);
+        QCOMPARE(payType(second), 3);
+
+        const qint64 id =
+            value("SELECT PriorPayA_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?", {first})
+                .toLongLong();
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT", "CMD_PREVIEW"}));
+            // No printed form: 预览 does nothing.
+            testui::click(d, QStringLiteral("CMD_PREVIEW"));
+            QVERIFY(messages().isEmpty());
+            pick(d, QStringLiteral("T_PayType_Name"), QStringLiteral("银行"));
+            testui::click(d, QStringLiteral("CMD_EDIT"));
+            QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录修改成功!")}));
+            QVERIFY(!d->isVisible());
+        });
+        runDocumentEditWindow(k, id, QStringLiteral("EDIT"));
+        QCOMPARE(payType(first), 2);
+
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT off", "CMD_PREVIEW"}));
+        });
+        runDocumentEditWindow(k, id, QStringLiteral("EDIT"), nullptr, QStringLiteral("已审"));
+    }
+
+    // Two lists of one kind, each once: its own under the menu key and another by name, each
+    // with the toolbar the kind gives it (the other fetches nothing); both open the kind's
+    // edit window and hand it the state of 新增, 保存, 预览 and 打印: 保存 alone to add, all
+    // four to change. The own list fetches again when a change's window closes.
+    void aKindWithTwoLists()
+    {
+        DocumentKind k = payKind();
+        k.formTemplate = QStringLiteral("R002_ReceivingNoteB.grf"); // the frame's row shown
+        k.listReprint = false;
+        k.listRefreshAfterChange = true;
+        k.otherLists = {{QStringLiteral("F009_TestPayReport"),
+                         QStringLiteral("测试报表管理"),
+                         {},
+                         {},
+                         {},
+                         false,
+                         false,
+                         false}};
+        const QSqlDatabase db = sql::mainConnection();
+        sql::exec(db, QStringLiteral("DELETE FROM T002_PriorPayA"));
+        const auto addRow = [&db](int id) {
+            sql::exec(db,
+                      QStringLiteral("INSERT INTO T002_PriorPayA (PriorPayA_ID, PriorPayA_No, "
+                                     "PriorPayA_Date, PayType_ID) VALUES (?, ?, ?, 1)"),
+                      {id, QStringLiteral("TP-%1").arg(id), QDate(2024, 5, 6)});
+        };
+        addRow(1);
+        QDir(f->programFolder()).mkpath(QStringLiteral("Report"));
+        QVERIFY(QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/Report/R002_PriorPayA.grf"),
+                            f->programFolder() + QStringLiteral("/Report/R002_PriorPayA.grf")));
+        signInWithRights(k.menuKey);
+        testhost::MainWindowHost host;
+        windows::clearRegistry();
+        windows::setHost(&host);
+        host.show();
+        QVERIFY(registerDocumentWindows(k));
+
+        auto *own = qobject_cast<DocumentListWindow *>(windows::open(k.menuKey));
+        auto *other = qobject_cast<DocumentListWindow *>(windows::open("F009_TestPayReport"));
+        QVERIFY(own && other && own != other);
+        QCOMPARE(windows::open(QStringLiteral("F009_TestPayReport")), other);
+        QCOMPARE(other->windowTitle(), QStringLiteral("测试报表管理"));
+        const auto bar = [](DocumentListWindow *list) {
+            QStringList keys;
+            for (QAction *a : list->findChild<QWidget *>(QStringLiteral("Tb_Top"))->actions()) {
+                keys.append(a->objectName());
+            }
+            return keys.join(u' ');
+        };
+        QCOMPARE(bar(own), QStringLiteral("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                          "M_PRINT M_EXCEL M_SETREPORT M_EXIT"));
+        QCOMPARE(bar(other), QStringLiteral("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                            "M_PRINT M_EXCEL M_EXIT"));
+        QCOMPARE(own->report()->recordCount(), 1);
+        QCOMPARE(other->report()->recordCount(), 0);
+        QVERIFY(!other->button(QStringLiteral("M_EDIT"))->isEnabled());
+        QVERIFY(!other->button(QStringLiteral("M_DEL"))->isEnabled());
+        QVERIFY(messages().isEmpty()); // no template and no procedure are no fault
+        int pages = -1;
+        msg::seam::onNextDialog(
+            [&pages](QDialog *d) { pages = d->findChild<QPrintPreviewWidget *>()->pageCount(); });
+        other->button(QStringLiteral("M_PREVIEW"))->trigger();
+        QVERIFY(pages >= 0);
+        QVERIFY(messages().isEmpty());
+
+        const auto states = [](QDialog *d) {
+            QStringList on;
+            for (const char *name : {"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}) {
+                if (testui::child<QPushButton>(d, QLatin1String(name))->isEnabled()) {
+                    on.append(QLatin1String(name));
+                }
+            }
+            return on;
+        };
+        msg::seam::onNextDialog(
+            [&](QDialog *d) { QCOMPARE(states(d), QStringList({QStringLiteral("CMD_SAVE")})); });
+        other->button(QStringLiteral("M_ADD"))->trigger();
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(states(d), QStringList({"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}));
+            addRow(2); // another operator's, meanwhile
+        });
+        own->button(QStringLiteral("M_EDIT"))->trigger();
+        QCOMPARE(own->report()->recordCount(), 2);
+        QCOMPARE(other->report()->recordCount(), 0);
+
+        // A kind that prints its proposed number and starts the next one at once enables
+        // 预览, 打印 and 新增 while adding.
+        DocumentKind entry = k;
+        entry.printEnabledWhenAdding = true;
+        entry.addEnabledWhenAdding = true;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(states(d), QStringList({"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}));
+        });
+        runDocumentEditWindow(entry, 0, QStringLiteral("ADD"));
+
+        host.closeAll();
+        windows::setHost(nullptr);
+        windows::clearRegistry();
     }
 
     // A goods document built for clients: its boxes and columns placed by name, the grid's

@@ -1,0 +1,195 @@
+// Sales on a book of 1,000 goods in stock, 20 goods sold loose from boxes, 100,000 sales bills
+// and 1,000 sales orders of 10 open lines each, made alike in a book of the embedded engine and
+// in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
+//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
+//       build/bench/bench_sales   (one command line)
+// Targets: a 100-line sales bill that unpacks 20 goods saved (header, unpacking documents,
+// lines, stock movements, price memory, one transaction) under 50 ms embedded and 150 ms on the
+// server; the sales-bill list over every bill, its first screen, under 300 ms; the sales-order
+// line picker's 10,000 open lines under 300 ms.
+#include "benchbook.h"
+#include "core/documents/documentstore.h"
+#include "core/session.h"
+#include "sales/saleskinds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using benchbook::numbers;
+using benchbook::twoDigits;
+
+const char BenchBook[] = "Dbench_sales";
+constexpr int Goods = 1000;
+constexpr int Boxed = 20; // L1 .. L20, sold loose, 10 to a box of X1 .. X20
+constexpr int Bills = 100000;
+constexpr int Orders = 1000;
+constexpr int LinesPerOrder = 10;
+constexpr int FirstScreen = 50;
+
+struct Book
+{
+    QString name; // "embedded" or "server"
+    QSqlDatabase db;
+};
+
+void run(const QSqlDatabase &db, const QString &statement)
+{
+    sql::runScript(db, statement);
+}
+
+void fill(const QSqlDatabase &db)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sql::Transaction rows(db);
+    run(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '总仓'), (2, '箱仓')");
+    run(db, "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Client_SelsID) "
+            "VALUES (1, 'K001', '客户甲', 1), (2, 'K002', '客户乙', 2)");
+    const QString goods = "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Unit, "
+                          "Goods_Cost, Goods_Price, Goods_CostType, Goods_PriceType) ";
+    run(db, numbers(Goods) + goods +
+                "SELECT i, 'G' || i, '货品' || i, '个', 5, 8, '移动加权平均法', '指定销售价' "
+                "FROM n");
+    run(db, numbers(Boxed) + goods +
+                "SELECT 10000 + i, 'L' || i, '散件' || i, '个', 1, 2, '移动加权平均法', "
+                "'指定销售价' FROM n");
+    run(db, numbers(Boxed) + goods +
+                "SELECT 20000 + i, 'X' || i, '整箱' || i, '箱', 10, 20, '移动加权平均法', "
+                "'指定销售价' FROM n");
+    run(db, numbers(Boxed) +
+                "INSERT INTO T001_GoodsBOX (GoodsBox_ID, GoodsBox_BgoodsID, GoodsBox_Bstore, "
+                "GoodsBox_SgoodsID, GoodsBox_Sstore, GoodsBox_SumQty) "
+                "SELECT i, 'X' || i, 2, 'L' || i, 1, 10 FROM n");
+    // Plenty of every goods and box; none of the loose ones, so every bill opens boxes.
+    run(db, numbers(Goods) +
+                "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
+                "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
+                "InitialStorage_Amount, InitialStorage_CHECK) "
+                "SELECT i, '2022-01-01', 1, 'G' || i, 1000000, 5, 5000000, 1 FROM n");
+    run(db, numbers(Boxed) +
+                "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
+                "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
+                "InitialStorage_Amount, InitialStorage_CHECK) "
+                "SELECT 10000 + i, '2022-01-01', 2, 'X' || i, 1000000, 10, 10000000, 1 FROM n");
+    // 100 bills a day over 1,000 days (28 a month), without lines: the list reads headers only.
+    run(db, numbers(Bills) +
+                "INSERT INTO T003_SalesBillA (SalesBillA_ID, SalesBillA_No, Client_NO, "
+                "SalesBillA_Date, Store_ID, SalesBillA_SumQty, SalesBillA_Total, "
+                "SalesBillA_CHECK) SELECT i, 'SB-H' || i, "
+                "CASE WHEN i % 2 = 0 THEN 'K001' ELSE 'K002' END, "
+                "CAST(CAST(2022 + (i - 1) / 33600 AS TEXT) || '-' || " +
+                twoDigits("1 + ((i - 1) / 2800) % 12") + " || '-' || " +
+                twoDigits("1 + ((i - 1) / 100) % 28") +
+                " AS {date}), "
+                "1, 10, 80, i % 3 FROM n");
+    run(db, numbers(Orders) +
+                "INSERT INTO T003_SalesOrderA (SalesOrderA_ID, SalesOrderA_No, Client_NO, "
+                "SalesOrderA_Date, SalesOrderA_Delivery, SalesOrderA_SumQty, SalesOrderA_Total) "
+                "SELECT i, 'SO-H' || i, 'K001', '2024-06-01', '2024-06-10', 100, 800 FROM n");
+    run(db, numbers(Orders * LinesPerOrder) +
+                "INSERT INTO T003_SalesOrderB (SalesOrderB_ID, SalesOrderB_No, Goods_No, "
+                "SalesOrderB_Qty, SalesOrderB_dPrice, SalesOrderB_Price, SalesOrderB_Amount) "
+                "SELECT i, 'SO-H' || (1 + (i - 1) / " +
+                QString::number(LinesPerOrder) + "), 'G' || (1 + i % " + QString::number(Goods) +
+                "), 10, 8, 8, 80 FROM n");
+    rows.commit();
+    sql::callProcedure(db, QStringLiteral("P005_StockLedgerRebuild"));
+    run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
+    qInfo("filled in %lld ms", timer.elapsed());
+}
+
+// 80 lines of goods in stock and 20 of loose goods, each of which opens a box.
+documents::DocumentDraft hundredLines(int round)
+{
+    documents::DocumentDraft d;
+    d.header = {{"SalesBillA_No", QStringLiteral("SB-B%1").arg(round)},
+                {"SalesBillA_Date", QStringLiteral("2024-06-15")},
+                {"Client_NO", QStringLiteral("K001")},
+                {"Store_ID", 1},
+                {"SalesBillA_Discount", 100},
+                {"SalesBillA_Note", QStringLiteral("收据")},
+                {"SalesBillA_Prompt", 30},
+                {"SalesBillA_Executive", QString()}};
+    for (int i = 0; i < 100; ++i) {
+        documents::DocumentLine l;
+        l.goodsNo = i < Boxed ? QStringLiteral("L%1").arg(1 + i)
+                              : QStringLiteral("G%1").arg(1 + (round * 100 + i) % Goods);
+        l.qty = 10;
+        l.price = 8;
+        l.dprice = 8;
+        l.amount = 80;
+        d.lines.append(l);
+    }
+    return d;
+}
+
+void registerFor(const Book &book)
+{
+    const auto add = [&](const char *name, auto body) {
+        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
+        return benchmark::RegisterBenchmark(full.c_str(), body);
+    };
+    add("SalesBill_save100LinesUnpacking20", [book](benchmark::State &state) {
+        documents::DocumentStore store(sales::salesBill(), book.db);
+        static int round = 0; // the bench runs again for its timing: numbers never repeat
+        for (auto _ : state) {
+            state.PauseTiming();
+            const documents::DocumentDraft draft = hundredLines(round++);
+            const int before =
+                sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA"))
+                    .toInt();
+            state.ResumeTiming();
+            const documents::SaveResult saved = store.add(draft);
+            if (!saved.saved()) {
+                state.SkipWithError(saved.refusal->message.toStdString().c_str());
+                return;
+            }
+            state.PauseTiming();
+            const int opened =
+                sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA"))
+                    .toInt() -
+                before;
+            state.ResumeTiming();
+            if (opened != Boxed) {
+                state.SkipWithError("the bill did not open a box of each loose goods");
+                return;
+            }
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("SalesBillList_firstScreen", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            QSqlQuery rows = sql::callProcedure(
+                book.db, "P003_SalesBillAList",
+                {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
+            benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("SalesOrderLinePicker_openLines", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            QSqlQuery rows = sql::callProcedure(
+                book.db, "P020_SalesOrder_Lines",
+                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")});
+            benchbook::readAll(state, std::move(rows));
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    session().currentUserName = QStringLiteral("bench");
+    return benchbook::runOnBothEngines<Book>(
+        argc, argv, QLatin1String(BenchBook),
+        [](const QString &name, const QSqlDatabase &db) {
+            fill(db);
+            return Book{name, db};
+        },
+        registerFor);
+}
