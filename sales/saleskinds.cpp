@@ -7,6 +7,20 @@ namespace {
 
 using namespace documents;
 
+// The sales frame's button row, the title after the caption, and the client box whose
+// typed-over name drops the pick.
+void useSalesFrame(DocumentKind &k)
+{
+    k.saveButton = QStringLiteral("Cmd_Save");
+    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
+                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
+                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
+                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
+                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
+    k.commandAfterCaption = true;
+    k.partner.typingDropsPick = true;
+}
+
 // A goods document of sales: the frame's goods document of the client under T003_, its totals
 // in <Doc>A_Total, its price in <Doc>B_Price, new lines priced from the goods' sale price.
 DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
@@ -23,30 +37,30 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.grid.columns[gridColumnOf(k, QStringLiteral("原  价"))].caption = QStringLiteral("单  价");
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_") + a + QStringLiteral("_Executive");
-    k.saveButton = QStringLiteral("Cmd_Save");
-    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
-                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
-                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
-                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
-                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
-    k.commandAfterCaption = true;
-    k.partner.typingDropsPick = true;
+    useSalesFrame(k);
     // The waybill page stays empty until its own page comes.
     k.documentPageCaption = n.caption + QStringLiteral("管理");
     k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
     return k;
 }
 
-// The order-line picker copies every line column into the bill's column of the same meaning.
-QList<CopiedColumn<LinePickerColumn>> copiedOrderLines()
+// The line pickers copy every line column into the column of the same meaning; the source
+// line and its document go under the kind's captions.
+QList<CopiedColumn<LinePickerColumn>> copiedLines(const QString &lineId, const QString &document)
 {
     using C = LinePickerColumn;
-    return {{C::LineId, QStringLiteral("订单编号")},  {C::BarCode, QStringLiteral("货品条码")},
-            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
-            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
-            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
-            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("单  价")},
-            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("所属单号")},
+    return {{C::LineId, lineId},
+            {C::BarCode, QStringLiteral("货品条码")},
+            {C::GoodsNo, QStringLiteral("货品编号")},
+            {C::GoodsName, QStringLiteral("货 品 名 称")},
+            {C::Spec, QStringLiteral("规  格")},
+            {C::Unit, QStringLiteral("单 位")},
+            {C::OpenQty, QStringLiteral("数 量")},
+            {C::Discount, QStringLiteral("折扣")},
+            {C::DPrice, QStringLiteral("折扣价")},
+            {C::Price, QStringLiteral("单  价")},
+            {C::Amount, QStringLiteral("金  额")},
+            {C::DocumentNo, document},
             {C::Remark, QStringLiteral("备 注")}};
 }
 
@@ -107,7 +121,8 @@ DocumentKind makeSalesBill()
     k.grid.columns[k.grid.ownIdColumn].caption = QStringLiteral("编号");
     k.copyIns = {{QStringLiteral("F020_SalesOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
-                  linePickerColumnMap(k, copiedOrderLines())}};
+                  linePickerColumnMap(
+                      k, copiedLines(QStringLiteral("订单编号"), QStringLiteral("所属单号")))}};
 
     // Returns name the bill's lines, receipts its number (also a bill without lines).
     ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),
@@ -182,20 +197,6 @@ DocumentKind makeSalesOrder()
                  QStringLiteral("提示:该单在销售开单中已经被引用,如果你确认要删除该单,"
                                 "请先删除销售开单中的引用.")}};
     return k;
-}
-
-// The bill-line and order-line pickers copy every line column into the column of the same
-// meaning.
-QList<CopiedColumn<LinePickerColumn>> copiedLines()
-{
-    using C = LinePickerColumn;
-    return {{C::LineId, QStringLiteral("编号")},      {C::BarCode, QStringLiteral("货品条码")},
-            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
-            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
-            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
-            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("单  价")},
-            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("引用单号")},
-            {C::Remark, QStringLiteral("备 注")}};
 }
 
 // The store box of a goods document of sales, on the row under the client.
@@ -277,6 +278,15 @@ DocumentKind makeSalesCash()
                        QStringLiteral("T_SalesCashA_Executive")};
     // Thirteen columns: column 0 never filled, no source document, the remark in 11.
     removeGridColumn(k, QStringLiteral("引用单号"));
+    // A second list of cash sales under the same rights: it fetches nothing, and its 新增
+    // opens the cash sale, whose save refreshes the first list.
+    DocumentList second;
+    second.window = QStringLiteral("F020_ReportAdd");
+    second.caption = QStringLiteral("快递报表管理");
+    second.hasDates = false;
+    second.reprint = false;
+    second.design = false;
+    k.otherLists = {second};
     k.guards = {returnsNameNumber()};
     k.effects.unpacking = true;
     return k;
@@ -341,9 +351,10 @@ DocumentKind makeSalesReturn()
     // Fourteen columns: the bill line a copied line came from in column 0, its bill's number
     // in 11; a return keeps no line id of its own.
     k.grid.sourceLineColumn = 0;
-    k.copyIns = {{QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
-                  QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
-                  linePickerColumnMap(k, copiedLines())}};
+    k.copyIns = {
+        {QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
+         QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
+         linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("引用单号")))}};
     return k;
 }
 
@@ -364,6 +375,7 @@ DocumentKind makeSalesReceive()
 {
     DocumentKind k = moneyDocument(QStringLiteral("SalesReceive"), QStringLiteral("销售收款"),
                                    QStringLiteral("销售收款单"), QStringLiteral("SRE-"));
+    useSalesFrame(k);
     k.gridType = GridType::Settlement;
     k.line.id = QStringLiteral("SalesReceiveB_ID");
     k.line.number = QStringLiteral("SalesReceiveB_No");

@@ -7,6 +7,7 @@
 #include "core/documents/settlementgrid.h"
 #include "platform/dates.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -174,7 +175,7 @@ private slots:
             fg->commitEditing();
             pick(w, "T_PayType_Name", "银行");
             pick(w, "T_Account_Name", "工商");
-            click(w, "CMD_SAVE");
+            click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(receipts, "M_ADD");
@@ -357,6 +358,29 @@ private slots:
         QCOMPARE(
             value("SELECT COUNT(*) FROM T003_SalesCashA WHERE SalesCashA_No = ?", {number}).toInt(),
             1);
+    }
+
+    // The second cash-sale list: its own caption and toolbar, nothing fetched, and its 新增
+    // opens the cash sale.
+    void theSecondCashSaleList()
+    {
+        auto *second = qobject_cast<DocumentListWindow *>(windows::open("F020_ReportAdd"));
+        QVERIFY(second);
+        QCOMPARE(second->windowTitle(), QString("快递报表管理"));
+        QStringList keys;
+        for (QAction *a : child<QWidget>(second, "Tb_Top")->actions()) {
+            keys.append(a->objectName());
+        }
+        QCOMPARE(keys.join(u' '), QString("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                          "M_PRINT M_EXCEL M_EXIT"));
+        QCOMPARE(second->report()->recordCount(), 0);
+        onEditWindow([](DocumentEditWindow *w) {
+            QCOMPARE(w->objectName(), QString("F003_SalesCash_Auto"));
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("现金销售单录入"));
+            w->reject();
+        });
+        press(second, "M_ADD");
+        QVERIFY(messages().isEmpty());
     }
 
     // The prepayment: saved under the operator's account while its box shows the name; an
