@@ -68,7 +68,14 @@ DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
     build();
 }
 
-DocumentEditWindow::~DocumentEditWindow() = default;
+DocumentEditWindow::~DocumentEditWindow()
+{
+    // A cell still being edited closes when the children go, after this window's members:
+    // the totals it sends must not reach boxes that are gone.
+    if (m_grid) {
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+}
 
 frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field) const
 {
@@ -315,7 +322,7 @@ void DocumentEditWindow::build()
                                       : m_kind.documentPageCaption);
     }
     auto *layout = new QVBoxLayout(document);
-    m_title = frames::makeTitleLabel(m_kind.caption, this);
+    m_title = frames::makeTitleLabel(titleText(), this);
     layout->addWidget(m_title);
 
     auto *top = new QWidget(this);
@@ -659,9 +666,10 @@ void DocumentEditWindow::hidePanels()
 bool DocumentEditWindow::load()
 {
     const bool adding = isAdding();
-    m_title->setText(adding ? (m_kind.commandAfterCaption ? m_kind.caption + QStringLiteral("录入")
-                                                          : QStringLiteral("录入") + m_kind.caption)
-                            : m_kind.caption + QStringLiteral("修改"));
+    const QString title = titleText();
+    m_title->setText(adding ? (m_kind.commandAfterCaption ? title + QStringLiteral("录入")
+                                                          : QStringLiteral("录入") + title)
+                            : title + QStringLiteral("修改"));
     // The buttons ask the operator's rights under the kind's menu key, as its list does.
     try {
         m_rights.add = hasRight(QStringLiteral("F_ADD"), m_kind.menuKey);
@@ -1031,8 +1039,9 @@ bool DocumentEditWindow::save()
 
 QString DocumentEditWindow::stampOperator() const
 {
-    return m_kind.stampUser == frames::StampUser::CurrentUserNo ? session().currentUserNo
-                                                                : session().currentUserName;
+    return m_kind.stampUser == frames::StampUser::CurrentUserNo && !m_kind.operatorShowsName
+               ? session().currentUserNo
+               : session().currentUserName;
 }
 
 bool DocumentEditWindow::isReadOnly() const

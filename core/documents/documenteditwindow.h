@@ -151,7 +151,9 @@ private:
     // An audited document shown to be read: every box read-only, the grid not editable,
     // saving disabled.
     void showReadOnly();
+    // The operator the operator box shows.
     QString stampOperator() const;
+    QString titleText() const { return m_kind.title.isEmpty() ? m_kind.caption : m_kind.title; }
     void hidePanels();
     void setPartner(const QString &number, int priceMode);
     void leaveMoneyBox(const HeaderField &field);

@@ -376,7 +376,10 @@ struct DocumentKind
     QString listWindow; // F002_ReceivingNoteA
     QString editWindow; // F002_ReceivingNoteA_Auto
     QString caption;    // 采购收货单: list window caption and edit window title
-    QString menuKey;    // rights of both windows
+    // The edit window's title label before its command, when it is not the caption (the cash
+    // sale's list is 现金销售, its form 现金销售单).
+    QString title;
+    QString menuKey; // rights of both windows
     QString listTemplate;
     QString formTemplate;
     QList<frames::SearchField> searchFields;
@@ -445,6 +448,9 @@ struct DocumentKind
     // the date only.
     frames::StampUser stampUser = frames::StampUser::CurrentUserName;
     frames::StampDate stampDate = frames::StampDate::DateAndTime;
+    // The operator box shows the name though the stamp keeps the account (the sales
+    // prepayment); otherwise it shows what the stamp keeps.
+    bool operatorShowsName = false;
     // The messages a list window shows for an audited row.
     QString auditedNoEdit = QStringLiteral("提示：该记录已经审核，不能修改.");
     QString auditedNoDelete = QStringLiteral("提示：该记录已经审核，不能删除.");
