@@ -42,14 +42,112 @@ document_kind(InitialStorage
 document_kind(StoreOEntry
     TYPE 其它入库
     HEADER T004_StoreOEntryA LINES T004_StoreOEntryB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_NoteNo a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name a.@A_Operator
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_NoteNo a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
     STOCK a.Store_ID +
     PRICE b.@B_Price)
 
 document_kind(StoreEOut
     TYPE 其他出库
     HEADER T004_StoreEOutA LINES T004_StoreEOutB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_NoteNo a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name a.@A_Operator
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_NoteNo a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
     STOCK a.Store_ID -
     PRICE b.@B_Price)
+
+document_kind(StoreEntry
+    TYPE 成品入库
+    HEADER T004_StoreEntryA LINES T004_StoreEntryB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID +
+    PRICE b.@B_Price)
+
+document_kind(StoreReceipt
+    TYPE 领料单
+    HEADER T004_StoreReceiptA LINES T004_StoreReceiptB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID -
+    PRICE b.@B_Price)
+
+document_kind(StoreCredit
+    TYPE 退料单
+    HEADER T004_StoreCreditA LINES T004_StoreCreditB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.Department_ID a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID +
+    PRICE b.@B_Price)
+
+# A transfer takes its goods out of one store and brings them into the other; its table keeps
+# no store names, its procedures join them.
+document_kind(StoreTransfer
+    TYPE 库存调拨
+    HEADER T004_StoreTransferA LINES T004_StoreTransferB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID_Out "COALESCE(so.Store_Name, '') AS Store_Name_Out"
+         a.Store_ID_Entry "COALESCE(si.Store_Name, '') AS Store_Name_Entry" a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.@A_Operator
+    JOINS "LEFT JOIN T001_Store so ON so.Store_ID = a.Store_ID_Out"
+          "LEFT JOIN T001_Store si ON si.Store_ID = a.Store_ID_Entry"
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date "COALESCE(so.Store_Name, '') AS Store_Name_Out"
+          "COALESCE(si.Store_Name, '') AS Store_Name_Entry" a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID_Out - a.Store_ID_Entry +
+    PRICE b.@B_Price)
+
+# A stock count records counted quantities only: it moves no stock.
+document_kind(StoreCount
+    TYPE 库存盘点
+    HEADER T004_StoreCountA LINES T004_StoreCountB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark)
 
 document_kind(PurchaseOrder
     TYPE 采购订单

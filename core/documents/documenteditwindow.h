@@ -171,6 +171,7 @@ private:
     // A store's, a pay type's, an account's id by its column; what each drop-down showed when
     // it was picked or loaded, by box.
     QHash<QString, qint64> m_catalogIds;
+    QHash<QString, QString> m_pickedValues; // by column, of the boxes with pickedColumns
     QHash<QString, QString> m_pickedTexts;
     bool m_saved = false;
     bool m_newDocument = false;

@@ -84,6 +84,13 @@ struct HeaderField
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
     // (the sales order's pay type); a name typed over a pick is kept as typed.
     bool storesName = false;
+    // Of a catalog drop-down: the picked row's columns, written under their own names and read
+    // back from the find procedure, the first the box's column (a department's number and tree
+    // code); empty: the row's id in the box's column.
+    QStringList pickedColumns;
+    // Of the employee box: a second header column written with the same name (the stock
+    // count's executive).
+    QString alsoColumn;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -379,6 +386,10 @@ struct DocumentKind
     // The edit window's title label before its command, when it is not the caption (the cash
     // sale's list is 现金销售, its form 现金销售单).
     QString title;
+    // Where the list window's caption or the edit window's own caption differ from the title
+    // (the warehouse's 成品入库 list of 成品入库单); empty: the caption.
+    QString listCaption;
+    QString windowCaption;
     QString menuKey; // rights of both windows
     QString listTemplate;
     QString formTemplate;
