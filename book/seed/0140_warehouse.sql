@@ -10,12 +10,12 @@ INSERT INTO T004_StoreEntryA (StoreEntryA_ID, StoreEntryA_Date, StoreEntryA_No, 
                               StoreEntryA_Operator, StoreEntryA_SumQty, StoreEntryA_Total,
                               StoreEntryA_Executive, StoreEntryA_Remark, Upd_User,
                               Upd_Date) VALUES
-    (1, '2024-03-05', 'SEO-202403050001', 0, 1, '成品仓', 'D04', '仓储部', '王强', 10, 2380,
+    (1, '2024-03-05', 'SEO-202403050001', 0, 1, '成品仓', 'D04', '仓储部', '王强', 10, 1590,
      '', '一号线完工', '系统管理员', '2024-03-05 15:10:00');
 INSERT INTO T004_StoreEntryB (StoreEntryB_ID, StoreEntryB_No, Goods_No, StoreEntryB_Qty,
                               StoreEntryB_Discount, StoreEntryB_DPrice, StoreEntryB_Price,
                               StoreEntryB_Amount, StoreEntryB_Remark) VALUES
-    (1, 'SEO-202403050001', 'E01', 10, 100, 238, 238, 2380, '');
+    (1, 'SEO-202403050001', 'N02', 10, 100, 159, 159, 1590, '');
 
 INSERT INTO T004_StoreReceiptA (StoreReceiptA_ID, StoreReceiptA_Date, StoreReceiptA_No,
                                 StoreReceiptA_CHECK, Store_ID, Store_Name, Department_No,
@@ -60,32 +60,32 @@ INSERT INTO T004_StoreEOutA (StoreEOutA_ID, StoreEOutA_Date, StoreEOutA_No, Stor
                              StoreEOutA_Total, StoreEOutA_Executive, StoreEOutA_Remark, Upd_User,
                              Upd_Date) VALUES
     (1, '2024-03-10', 'SEO-202403100001', 0, 1, '成品仓', 'D02', '销售部', 'YP-0310', '张敏', 2,
-     348, '', '客户样品', '系统管理员', '2024-03-10 14:30:00');
+     318, '', '客户样品', '系统管理员', '2024-03-10 14:30:00');
 INSERT INTO T004_StoreEOutB (StoreEOutB_ID, StoreEOutB_No, Goods_No, StoreEOutB_Qty,
                              StoreEOutB_Discount, StoreEOutB_DPrice, StoreEOutB_Price,
                              StoreEOutB_Amount, StoreEOutB_Remark) VALUES
-    (1, 'SEO-202403100001', 'E02', 2, 100, 174, 174, 348, '样品');
+    (1, 'SEO-202403100001', 'N02', 2, 100, 159, 159, 318, '样品');
 
 INSERT INTO T004_StoreTransferA (StoreTransferA_ID, StoreTransferA_Date, StoreTransferA_No,
                                  StoreTransferA_CHECK, Store_ID_Out, Store_ID_Entry,
                                  StoreTransferA_Operator, StoreTransferA_SumQty,
                                  StoreTransferA_Total, StoreTransferA_Remark, Upd_User,
                                  Upd_Date) VALUES
-    (1, '2024-03-12', 'STR-202403120001', 0, 1, 3, '王强', 5, 1190, '门市补货', '系统管理员',
+    (1, '2024-03-12', 'STR-202403120001', 0, 1, 3, '王强', 5, 795, '门市补货', '系统管理员',
      '2024-03-12 08:50:00');
 INSERT INTO T004_StoreTransferB (StoreTransferB_ID, StoreTransferB_No, Goods_No,
                                  StoreTransferB_Qty, StoreTransferB_Discount,
                                  StoreTransferB_DPrice, StoreTransferB_Price,
                                  StoreTransferB_Amount, StoreTransferB_Remark) VALUES
-    (1, 'STR-202403120001', 'E01', 5, 100, 238, 238, 1190, '');
+    (1, 'STR-202403120001', 'N02', 5, 100, 159, 159, 795, '');
 
 INSERT INTO T004_StoreCountA (StoreCountA_ID, StoreCountA_Date, StoreCountA_No, StoreCountA_CHECK,
                               Store_ID, Store_Name, StoreCountA_Operator, StoreCountA_SumQty,
                               StoreCountA_Total, StoreCountA_Executive, StoreCountA_Remark,
                               Upd_User, Upd_Date) VALUES
-    (1, '2024-03-15', 'STC-202403150001', 0, 3, '门市仓', '王强', 5, 1190, '王强', '月中盘点',
+    (1, '2024-03-15', 'STC-202403150001', 0, 3, '门市仓', '王强', 5, 795, '王强', '月中盘点',
      '系统管理员', '2024-03-15 18:00:00');
 INSERT INTO T004_StoreCountB (StoreCountB_ID, StoreCountB_No, Goods_No, StoreCountB_Qty,
                               StoreCountB_Discount, StoreCountB_DPrice, StoreCountB_Price,
                               StoreCountB_Amount, StoreCountB_Remark) VALUES
-    (1, 'STC-202403150001', 'E01', 5, 100, 238, 238, 1190, '');
+    (1, 'STC-202403150001', 'N02', 5, 100, 159, 159, 795, '');

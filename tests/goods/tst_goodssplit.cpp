@@ -586,6 +586,9 @@ private slots:
     // the stock follows; the window closes, and opens again on the next number.
     void aSplitWritesItsRecordsAndDocuments()
     {
+        // The book may hold other issues and entries of its own: count what this split adds.
+        const int outLines = count("T004_StoreEOutB");
+        const int entryLines = count("T004_StoreOEntryB");
         open();
         pickStoreByTyping("T_Store_Name", "成品");
         QCOMPARE(text("T_Store_Name"), QString("成品仓"));
@@ -666,7 +669,7 @@ private slots:
                        "StoreEOutB_Remark = '拆箱'",
                        {no}),
                  1);
-        QCOMPARE(count("T004_StoreEOutB"), 1);
+        QCOMPARE(count("T004_StoreEOutB"), outLines + 1);
         QCOMPARE(count("T004_StoreOEntryA",
                        "StoreOEntryA_No = ? AND StoreOEntryA_SumQty = 15 "
                        "AND StoreOEntryA_Total = 35 AND Store_ID = 1",
@@ -679,7 +682,7 @@ private slots:
                        "StoreOEntryB_Discount = 100 AND StoreOEntryB_DPrice = 3))",
                        {no}),
                  2);
-        QCOMPARE(count("T004_StoreOEntryB"), 2);
+        QCOMPARE(count("T004_StoreOEntryB"), entryLines + 2);
         QCOMPARE(stockOf("ZBOX"), 8.0);
         QCOMPARE(stockOf("ZR1"), 10.0);
         QCOMPARE(stockOf("ZR2"), 5.0);
@@ -1014,6 +1017,8 @@ private slots:
     void twoConnectionsSavingAtOnceGetDistinctNumbers()
     {
         constexpr int Saves = 12;
+        const int entries = count("T004_StoreOEntryA");
+        const int outLines = count("T004_StoreEOutB");
         std::atomic<int> failures{0};
         const split::Record r =
             record(split::Kind::Compose, "ZBOX", 1, 30, {{"ZR1", 1}, {"ZR2", 1}}, date);
@@ -1034,8 +1039,8 @@ private slots:
         QCOMPARE(failures.load(), 0);
         QCOMPARE(value("SELECT COUNT(DISTINCT GoodsCompose_NO) FROM T001_GoodsCompose").toInt(),
                  2 * Saves);
-        QCOMPARE(count("T004_StoreOEntryA"), 2 * Saves);
-        QCOMPARE(count("T004_StoreEOutB"), 2 * 2 * Saves);
+        QCOMPARE(count("T004_StoreOEntryA"), entries + 2 * Saves);
+        QCOMPARE(count("T004_StoreEOutB"), outLines + 2 * 2 * Saves);
         QCOMPARE(stockOf("ZBOX"), 10.0 + 2 * Saves);
     }
 

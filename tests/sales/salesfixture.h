@@ -63,11 +63,12 @@ inline documents::DocumentDraft order(const QString &number, const QString &clie
     return d;
 }
 
-// The unpacking documents written so far: other issues and other entries.
+// The unpacking documents written so far: the other issues and entries numbered BOX-.
 inline int unpackings()
 {
-    return value("SELECT COUNT(*) FROM T004_StoreEOutA").toInt() +
-           value("SELECT COUNT(*) FROM T004_StoreOEntryA").toInt();
+    return value("SELECT COUNT(*) FROM T004_StoreEOutA WHERE StoreEOutA_No LIKE 'BOX-%'").toInt() +
+           value("SELECT COUNT(*) FROM T004_StoreOEntryA WHERE StoreOEntryA_No LIKE 'BOX-%'")
+               .toInt();
 }
 
 } // namespace salestest
