@@ -53,7 +53,7 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     // Thirteen columns: no source document; the price is the goods' own.
     removeGridColumn(k, QStringLiteral("引用单号"));
     for (GridColumn &c : k.grid.columns) {
-        if (c.caption == QLatin1String("原  价")) {
+        if (c.caption == QStringLiteral("原  价")) {
             c.caption = QStringLiteral("单  价");
         }
     }

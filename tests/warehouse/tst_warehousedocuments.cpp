@@ -187,6 +187,7 @@ private slots:
             typeLine(w, 1, "E01", "2.5", "首行");
             typeLine(w, 2, "S01", "3");
             QCOMPARE(cell(w, 1, LineGrid::Price), QString("238.00"));
+            QCOMPARE(cell(w, 0, LineGrid::Price), QString("单  价"));
             QCOMPARE(text(w, "T_" + noun + "A_SumQty"), QString("5.5"));
             QCOMPARE(text(w, "T_" + noun + "A_Total"), QString("624.40"));
             click(w, "CMD_SAVE");
