@@ -1,6 +1,7 @@
 #include "sales/saleskinds.h"
 
 #include "core/documents/kindbuilder.h"
+#include "sales/waybillpage.h"
 
 namespace sales {
 namespace {
@@ -26,9 +27,8 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.saveButton = QStringLiteral("Cmd_Save");
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
-    // The waybill page stays empty until its own page comes.
     k.documentPageCaption = n.caption + QStringLiteral("管理");
-    k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
+    k.pages = {waybillPage(waybillCaption), EditPage::reportSettings()};
     return k;
 }
 

@@ -13,6 +13,7 @@
 #include "support/goodsrows.h"
 
 #include <QDate>
+#include <QProcess>
 
 namespace salestest {
 
@@ -61,6 +62,15 @@ inline documents::DocumentDraft order(const QString &number, const QString &clie
                 {"SalesOrderA_Discount", 100}};
     d.lines = lines;
     return d;
+}
+
+// The text of a PDF as pdftotext lays it out.
+inline QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The unpacking documents written so far: other issues and other entries.
