@@ -10,6 +10,7 @@
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/sql/sql.h"
+#include "sales/saleskinds.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -346,9 +347,7 @@ DocumentKind makeQuotation()
     k.grid.sourceNoColumn = -1;
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_QuotationA_Executive");
-    k.saveButton = QStringLiteral("Cmd_Save");
-    k.commandAfterCaption = true;
-    k.partner.typingDropsPick = true;
+    useSalesFrame(k);
     k.partnerFocus = {QStringLiteral("C_QuotationA_Rate"), QStringLiteral("T_Receive"),
                       QStringLiteral("T_Client_Name")};
     // A quotation only reads the price memory; it stamps the date of the save alone.

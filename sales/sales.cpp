@@ -11,6 +11,10 @@ void registerWindows()
     documents::registerDocumentWindows(quotation());
     documents::registerDocumentWindows(salesOrder());
     documents::registerDocumentWindows(salesBill());
+    documents::registerDocumentWindows(salesCash());
+    documents::registerDocumentWindows(salesReturn());
+    documents::registerDocumentWindows(salesReceive());
+    documents::registerDocumentWindows(salesPrior());
 }
 
 } // namespace sales

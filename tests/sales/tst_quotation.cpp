@@ -96,7 +96,9 @@ private slots:
             "C003|" +
                 value("SELECT Client_Name FROM T001_Client WHERE Client_NO = 'C003'").toString() +
                 '|' + sendType + "|0");
-        QCOMPARE(value("SELECT Upd_Date FROM T003_QuotationA").toDate(), QDate::currentDate());
+        QCOMPARE(value("SELECT Upd_Date FROM T003_QuotationA WHERE QuotationA_No = ?", {number})
+                     .toDate(),
+                 QDate::currentDate());
         QCOMPARE(
             value("SELECT QuotationB_Qty FROM T003_QuotationB WHERE QuotationB_No = ?", {number})
                 .toDouble(),
