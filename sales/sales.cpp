@@ -1,12 +1,14 @@
 #include "sales/sales.h"
 
 #include "core/documents/documentwindows.h"
+#include "sales/quotation.h"
 #include "sales/saleskinds.h"
 
 namespace sales {
 
 void registerWindows()
 {
+    documents::registerDocumentWindows(quotation());
     documents::registerDocumentWindows(salesOrder());
     documents::registerDocumentWindows(salesBill());
     documents::registerDocumentWindows(salesCash());

@@ -1,14 +1,12 @@
 #include "sales/saleskinds.h"
 
 #include "core/documents/kindbuilder.h"
+#include "sales/waybillpage.h"
 
 namespace sales {
-namespace {
 
 using namespace documents;
 
-// The sales frame's button row, the title after the caption, and the client box whose
-// typed-over name drops the pick.
 void useSalesFrame(DocumentKind &k)
 {
     k.saveButton = QStringLiteral("Cmd_Save");
@@ -21,9 +19,12 @@ void useSalesFrame(DocumentKind &k)
     k.partner.typingDropsPick = true;
 }
 
+namespace {
+
 // A goods document of sales: the frame's goods document of the client under T003_, its totals
 // in <Doc>A_Total, its price in <Doc>B_Price, new lines priced from the goods' sale price.
-DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
+DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption,
+                           WaybillPageConfig waybill = {})
 {
     n.tablePrefix = QStringLiteral("003");
     n.partner = Partner::Client;
@@ -38,9 +39,8 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_") + a + QStringLiteral("_Executive");
     useSalesFrame(k);
-    // The waybill page stays empty until its own page comes.
     k.documentPageCaption = n.caption + QStringLiteral("管理");
-    k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
+    k.pages = {waybillPage(waybillCaption, waybill), EditPage::reportSettings()};
     return k;
 }
 
@@ -299,7 +299,7 @@ DocumentKind makeSalesReturn()
          QStringLiteral("销售退货"), QStringLiteral("M003_SalesReturn"), QStringLiteral("SRT-"),
          QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售退货单号不能为空!"),
          QStringLiteral("提示:请输入正确的销售退货日期!.")},
-        QStringLiteral("快递单管理"));
+        QStringLiteral("快递单管理"), {false, false});
     k.title = QStringLiteral("销售退货单");
     changeField(k, k.header.number,
                 [](HeaderField &f) { f.box = QStringLiteral("T_SalesReturnA_NO"); });
@@ -466,7 +466,8 @@ DocumentKind makeSalesReceive()
                        QStringLiteral("T_SalesReceiveA_Executive")};
     k.grid.escapeFocus = QStringLiteral("T_SalesReceiveA_Executive");
     k.documentPageCaption = QStringLiteral("销售收款管理");
-    k.pages = {EditPage::placeholder(QStringLiteral("快递单管理")), EditPage::reportSettings()};
+    k.pages = {waybillPage(QStringLiteral("快递单管理"), {false, false}),
+               EditPage::reportSettings()};
     // Each open document: its number, total, what was received, what is open (settled now in
     // full, at the window's discount) and its remark, into the hidden last column.
     using S = SettlementPickerColumn;

@@ -6,6 +6,10 @@
 
 namespace sales {
 
+// The sales frame's button row, the title after the caption, and the client box whose
+// typed-over name drops the pick.
+void useSalesFrame(documents::DocumentKind &k);
+
 const documents::DocumentKind &salesOrder();
 const documents::DocumentKind &salesBill();
 const documents::DocumentKind &salesCash();

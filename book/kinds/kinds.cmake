@@ -278,6 +278,24 @@ document_kind(PriorPay
     MONEY a.Account_ID -a.@A_Pay)
 
 # A sales order moves neither goods nor money: the bills that copy its lines do.
+# A quotation offers goods to a client at prices: it moves nothing and nothing refers to it.
+document_kind(Quotation
+    TYPE 报价单
+    HEADER T003_QuotationA LINES T003_QuotationB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO a.Client_Name a.@A_Receiver a.@A_Rate
+         a.@A_SendType a.@A_SendTime a.@A_Daily a.@A_SumQty a.@A_Total a.@A_Executive
+         a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Client_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    PRINT a.@A_No a.@A_Date a.Client_NO a.Client_Name a.@A_Receiver c.Client_Tel1 c.Client_Fax
+          c.Client_Addr a.@A_Rate a.@A_SendTime a.@A_Daily a.@A_SendType a.@A_SumQty
+          a.@A_Total a.@A_Executive a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No
+          g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice
+          b.@B_Price b.@B_Amount b.@B_Remark)
+
 document_kind(SalesOrder
     TYPE 销售订单
     HEADER T003_SalesOrderA LINES T003_SalesOrderB

@@ -828,6 +828,9 @@ DocumentDraft DocumentEditWindow::draft() const
         switch (f.kind) {
         case FieldKind::Partner:
             value = partnerNo();
+            if (!f.nameColumn.isEmpty()) {
+                d.header.append({f.nameColumn, boxText(f.box).trimmed()});
+            }
             break;
         case FieldKind::Store:
         case FieldKind::Catalog:
@@ -1145,10 +1148,29 @@ void DocumentEditWindow::printForm(bool preview)
     }
 }
 
+void DocumentEditWindow::reject()
+{
+    if (pagesAgreeToClose()) {
+        QDialog::reject();
+    }
+}
+
+bool DocumentEditWindow::pagesAgreeToClose()
+{
+    for (const auto &mayClose : std::as_const(m_closeChecks)) {
+        if (!mayClose()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DocumentEditWindow::newDocument()
 {
-    m_newDocument = true;
-    reject();
+    if (pagesAgreeToClose()) {
+        m_newDocument = true;
+        QDialog::reject();
+    }
 }
 
 void DocumentEditWindow::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QGridLayout;
@@ -96,6 +97,16 @@ public:
     // The tabs of STab: the document page first, then the kind's pages; none without pages.
     QTabWidget *pages() const { return m_pages; }
 
+    // A page holding input of its own that closing the window would lose (the waybill page)
+    // is asked first; false keeps the window open.
+    void addCloseCheck(std::function<bool()> mayClose)
+    {
+        m_closeChecks.append(std::move(mayClose));
+    }
+
+    // Closing without a save (取消, 退出, the window's close box, 新增): the pages agree first.
+    void reject() override;
+
     // What the pickers use.
     Grid *lineGrid() override;
     int discountForNewLines() const override;
@@ -147,6 +158,7 @@ private:
     void copyIn(const CopyIn &copy);
     void printForm(bool preview);
     void newDocument();
+    bool pagesAgreeToClose();
     void showSavedState();
     // An audited document shown to be read: every box read-only, the grid not editable,
     // saving disabled.
@@ -183,6 +195,7 @@ private:
     QLabel *m_title = nullptr;
     QList<std::pair<EditButton, QPushButton *>> m_buttons;
     std::optional<EditButtonStates> m_opening;
+    QList<std::function<bool()>> m_closeChecks;
     struct
     {
         bool add = false;

@@ -449,6 +449,10 @@ struct DocumentKind
     // alone, without tabs. The document page's tab caption (销售开单管理).
     QList<EditPage> pages;
     QString documentPageCaption;
+    // Fields of the printed form the kind fills itself, beside the company fields every form
+    // carries (the quotation's print remarks): read anew at each fetch, before the records
+    // are (a statement run while they are read would end their reading), and set on each.
+    std::function<QList<std::pair<QString, QString>>()> formFields{};
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;

@@ -13,8 +13,8 @@
 namespace documents {
 
 PrintedForm::PrintedForm(const DocumentKind &kind, const QString &number, QWidget *window)
-    : QObject(window), m_procedure(kind.printProcedure), m_number(number), m_window(window),
-      m_report(new report::Report(this))
+    : QObject(window), m_formFields(kind.formFields), m_procedure(kind.printProcedure),
+      m_number(number), m_window(window), m_report(new report::Report(this))
 {
     const QString file = report::templateFile(kind.formTemplate);
     QString why;
@@ -31,6 +31,7 @@ PrintedForm::PrintedForm(const DocumentKind &kind, const QString &number, QWidge
 void PrintedForm::fetch()
 {
     try {
+        m_fields = m_formFields ? m_formFields() : QList<std::pair<QString, QString>>();
         QSqlQuery rows = sql::callProcedure(sql::mainConnection(), m_procedure, {m_number});
         fillReportFromRecordset(m_report, rows);
     } catch (const sql::Error &e) {
@@ -47,6 +48,9 @@ void PrintedForm::fillCompany()
     m_report->setFieldText(QStringLiteral("TxtCompanyTel"), s.companyTel);
     m_report->setFieldText(QStringLiteral("TxtCompanyFax"), s.companyFax);
     m_report->setFieldText(QStringLiteral("TxtCompanyAddress"), s.companyAddress);
+    for (const auto &[field, text] : std::as_const(m_fields)) {
+        m_report->setFieldText(field, text);
+    }
 }
 
 void PrintedForm::preview()

@@ -33,6 +33,8 @@ private:
     void fetch();
     void fillCompany();
 
+    std::function<QList<std::pair<QString, QString>>()> m_formFields;
+    QList<std::pair<QString, QString>> m_fields; // of the current fetch
     QString m_procedure;
     QString m_number;
     QPointer<QWidget> m_window;

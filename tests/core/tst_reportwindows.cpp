@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(msg::seam::lastText(), QStringLiteral("恭喜你！该报表已经成功添加"));
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT QP_Report_Lei, QP_Report_File, "
                                                    "QP_Report_Ext, QP_Report_FilesPath "
-                                                   "FROM T021_QuickPrintB"));
+                                                   "FROM T021_QuickPrintB "
+                                                   "WHERE QP_Report_FilesPath IS NULL"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("aa"));
         QFile saved(style);

@@ -187,9 +187,9 @@ private slots:
                           listed.value("right_str").toString());
         }
         QCOMPARE(rights, embeddedRights);
-        // The server numbers on after the imported rows.
+        // The server numbers on after the imported rows (the shipped style and EMS).
         sql::exec(db, "INSERT INTO T021_QuickPrintB (QP_Report_Lei) VALUES ('SF')");
-        QCOMPARE(count(db, "SELECT MAX(QP_Report_ID) FROM T021_QuickPrintB"), 2);
+        QCOMPARE(count(db, "SELECT MAX(QP_Report_ID) FROM T021_QuickPrintB"), 3);
         // Keys compare without case on the server too.
         QCOMPARE(count(db, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'ZHAO'"), 1);
     }

@@ -11,6 +11,7 @@
 #include "sales/saleskinds.h"
 #include "support/documentui.h"
 #include "support/goodsrows.h"
+#include "support/pdftext.h"
 
 #include <QDate>
 

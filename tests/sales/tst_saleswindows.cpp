@@ -50,14 +50,6 @@ QList<qint64> billLineIds(const QString &number)
     return ids;
 }
 
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Leaves the header discount box with the text typed over.
 void typeDocumentDiscount(DocumentEditWindow *w, const QString &box, const QString &discount)
 {

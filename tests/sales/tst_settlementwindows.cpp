@@ -22,14 +22,6 @@ using testui::click;
 
 namespace {
 
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Types text into a settlement cell and releases Enter after the edit is committed, as the
 // grid sees a user's Enter.
 void enter(Grid *grid, int row, int col, const QString &text)

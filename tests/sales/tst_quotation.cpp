@@ -1,0 +1,132 @@
+#include "support/testmain.h"
+
+#include "salesfixture.h"
+
+#include "core/documents/printedform.h"
+#include "sales/quotation.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace salestest;
+using testui::child;
+using testui::click;
+
+// The quotation window driven as a user drives it: its document page, its two history pages,
+// its print remarks and its printed form.
+class TestQuotation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        goodsrows::addGoods("T1", 6, 10);
+        goodsrows::addOpeningStock("T1", 50, 1, 6);
+    }
+    void cleanup()
+    {
+        f.reset();
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+        msg::seam::reset();
+    }
+
+    // A quotation typed in and saved (the client's name and the send type's name kept, the
+    // save stamp a date, no price memory written), found by the history page on the next
+    // change of page, its remarks changed on the settings page, then printed with them.
+    void aQuotationThroughItsPagesAndPrinted()
+    {
+        const QString number = "QT-" + today() + "0001";
+        const QString sendType =
+            value("SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID").toString();
+        QVERIFY(!sendType.isEmpty());
+        const int memory = value("SELECT COUNT(*) FROM T003_SalesClientDanjia").toInt();
+        DocumentListWindow *list = openList("M003_Quotation");
+        onEditWindow([&](DocumentEditWindow *w) {
+            auto *tabs = child<QTabWidget>(w, "STab");
+            QCOMPARE(tabs->count(), 5);
+            QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2),
+                                  tabs->tabText(3), tabs->tabText(4)}),
+                     QStringList(
+                         {"客户报价单", "客户历史报价", "客户历史交易", "属性设定", "报表设置"}));
+            QCOMPARE(text(w, "T_QuotationA_No"), number);
+            // The send type is required.
+            pick(w, "T_Client_Name", "新世纪");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:发货方式不能为空."}));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SendType_Name"));
+            pick(w, "T_SendType_Name", sendType.left(1));
+            QCOMPARE(text(w, "T_SendType_Name"), sendType);
+            typeLine(w, 1, "T1", "3", "含运费");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+
+            // Any change of page searches both history pages again.
+            tabs->setCurrentIndex(4);
+            auto *history = child<Grid>(w, "HistoryFG");
+            QCOMPARE(history->rows(), 2);
+            QCOMPARE(history->textMatrix(1, 1), number);
+            QCOMPARE(text(w, "T_SumQty(1)"), QString("1"));
+            QCOMPARE(child<Grid>(w, "ListFG1")->rows(), 1); // a quotation is no dealing
+
+            // A double-click on a quotation found previews that quotation.
+            msg::seam::onNextDialog(
+                [](QDialog *d) { QCOMPARE(d->objectName(), QString("F_ReportPreview")); });
+            testui::doubleClickCell(history, 1, 1);
+
+            tabs->setCurrentIndex(3);
+            testui::replaceText(child<QLineEdit>(w, "Text1"), "  报价含税含运费  ");
+            testui::replaceText(child<QLineEdit>(w, "Text4"), "有效期三十天");
+            click(w, "CMD_EDIT2");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(
+            value("SELECT Client_NO || '|' || Client_Name || '|' || QuotationA_SendType || "
+                  "'|' || QuotationA_CHECK FROM T003_QuotationA WHERE QuotationA_No = ?",
+                  {number})
+                .toString(),
+            "C003|" +
+                value("SELECT Client_Name FROM T001_Client WHERE Client_NO = 'C003'").toString() +
+                '|' + sendType + "|0");
+        QCOMPARE(value("SELECT Upd_Date FROM T003_QuotationA WHERE QuotationA_No = ?", {number})
+                     .toDate(),
+                 QDate::currentDate());
+        QCOMPARE(
+            value("SELECT QuotationB_Qty FROM T003_QuotationB WHERE QuotationB_No = ?", {number})
+                .toDouble(),
+            3.0);
+        QCOMPARE(
+            value("SELECT QuotationB_Remark FROM T003_QuotationB WHERE QuotationB_No = ?", {number})
+                .toString(),
+            QString("含运费"));
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesClientDanjia").toInt(), memory);
+        QCOMPARE(value("SELECT Company_Text1 FROM T001_Company").toString(),
+                 QString("报价含税含运费"));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("quotation.pdf");
+        {
+            QWidget window;
+            documents::PrintedForm form(sales::quotation(), number, &window);
+            QVERIFY(form.exportPdf(pdf));
+        }
+        QCOMPARE(messages(), QStringList());
+        const QString printed = pdfText(pdf).remove(u' ');
+        for (const QString &expected :
+             {number, QString("报价含税含运费"), QString("有效期三十天"), QString("含运费"),
+              value("SELECT Company_CN_Name FROM T001_Company").toString()}) {
+            QVERIFY2(printed.contains(expected), qPrintable(expected + "\n" + printed));
+        }
+    }
+};
+
+NORLO_TEST(TestQuotation)
+#include "tst_quotation.moc"
