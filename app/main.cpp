@@ -8,6 +8,7 @@
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 #include "purchasing/purchasing.h"
+#include "reports/reports.h"
 #include "sales/sales.h"
 
 #include <QApplication>
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     pickers::registerWindows();
     purchasing::registerWindows();
     sales::registerWindows();
+    reports::registerWindows();
     return core::startApplication(app);
 }
