@@ -10,6 +10,7 @@
 #include "purchasing/purchasing.h"
 #include "reports/reports.h"
 #include "sales/sales.h"
+#include "warehouse/warehouse.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     pickers::registerWindows();
     purchasing::registerWindows();
     sales::registerWindows();
+    warehouse::registerWindows();
     reports::registerWindows();
     return core::startApplication(app);
 }

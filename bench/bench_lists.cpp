@@ -10,8 +10,8 @@
 //    with its rows; the floor is the first row of the window's table alone, and the memory
 //    the process held before. A new list window joins the table ListWindows.
 //  - whole list: until every row has been read (the viewer goes on after its first screen).
-//  - search drop-down: C_Search_Text's list shown with one name per area; the floor is the
-//    list of a combo of one item.
+//  - search drop-down: C_Search_Text's list shown with one name per area, and per staff file
+//    (the table DropDowns); the floor is the list of a combo of one item.
 //  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
@@ -320,8 +320,32 @@ void firstScreen(Host &host, const ListWindow &list)
     put("shown_rows", model->rowCount());
 }
 
-void dropDown(Host &)
+// The lists whose search drop-down the bench opens: the window and its search field.
+struct DropDown
 {
+    const char *window;
+    int field;
+    const char *what;
+};
+
+const DropDown DropDowns[] = {
+    {"F001_Area", 0, "one name per area"},
+    {"F001_Employee", 2, "one name per staff file"},
+};
+
+void dropDown(Host &, const QString &windowName)
+{
+    const DropDown *list = nullptr;
+    for (const DropDown &d : DropDowns) {
+        if (windowName == QLatin1String(d.window)) {
+            list = &d;
+        }
+    }
+    if (!list) {
+        std::fprintf(stderr, "no drop-down of %s in the table\n", qPrintable(windowName));
+        std::exit(1);
+    }
+
     QComboBox one;
     one.addItem(QStringLiteral("地区0000001"));
     one.show();
@@ -333,15 +357,14 @@ void dropDown(Host &)
     put("floor_ms", clock.nsecsElapsed() / 1e6);
     one.hidePopup();
 
-    QWidget *window = windows::open(QStringLiteral("F001_Area"));
-    auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"));
-    QAbstractItemModel *model = viewer->view()->model();
+    QWidget *window = windows::open(QLatin1String(list->window));
+    QAbstractItemModel *model = listModel(window);
     settle([&] { return model->canFetchMore({}); });
     auto *field = window->findChild<QComboBox *>(QStringLiteral("C_Search_Field"));
     auto *text = window->findChild<QComboBox *>(QStringLiteral("C_Search_Text"));
     clock.restart();
-    field->setCurrentIndex(0);
-    emit field->activated(0);
+    field->setCurrentIndex(list->field);
+    emit field->activated(list->field);
     settle([&] { return model->canFetchMore({}); });
     put("collect_ms", clock.nsecsElapsed() / 1e6);
     put("items", text->count());
@@ -515,7 +538,7 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
         }
         firstScreen(host, *list);
     } else if (name == QLatin1String("drop-down")) {
-        dropDown(host);
+        dropDown(host, windowName);
     } else if (name == QLatin1String("xlsx")) {
         xlsx(host);
     } else if (name == QLatin1String("pdf")) {
@@ -577,14 +600,19 @@ int drive(const Options &options)
                                   QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),
                               QStringLiteral("-"), QStringLiteral("-")});
             }
-            if (options.cases.contains(QLatin1String("drop-down"))) {
-                const Figures drop = run("drop-down");
-                table.append({QStringLiteral("F001_Area C_Search_Text drop-down shown"), count,
+            for (const DropDown &d : DropDowns) {
+                const QString name = QLatin1String(d.window);
+                if (!options.cases.contains(QLatin1String("drop-down")) ||
+                    (!options.windows.isEmpty() && !options.windows.contains(name))) {
+                    continue;
+                }
+                const Figures drop = run("drop-down", 0, name);
+                table.append({name + QStringLiteral(" C_Search_Text drop-down shown"), count,
                               engineName,
                               number(drop.value("drop_down_ms"), "ms") +
                                   QStringLiteral(" (%1 items)").arg(drop.value("items")),
                               QStringLiteral("< 50 ms"), number(drop.value("floor_ms"), "ms")});
-                table.append({QStringLiteral("F001_Area C_Search_Text names collected"), count,
+                table.append({name + QStringLiteral(" C_Search_Text names collected"), count,
                               engineName,
                               number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
                                   number(drop.value("collect_mib"), "MiB"),

@@ -6,7 +6,8 @@
 // Targets: a 100-line receiving note saved (header, cost rule per line, lines, price memory,
 // stock movements, one transaction) under 50 ms embedded and 150 ms on the server; the
 // receiving-note list over every note, its first screen, under 300 ms; the order-line picker's
-// 10,000 open lines under 300 ms.
+// 10,000 open lines under 300 ms, and its first screen (every order, the first lines) under
+// 150 ms on the server.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "core/session.h"
@@ -29,6 +30,7 @@ constexpr int Notes = 100000;
 constexpr int Orders = 1000;
 constexpr int LinesPerOrder = 10;
 constexpr int FirstScreen = 50;
+constexpr int PickerFirstScreen = 200; // the tick grids' first rows (GridRowReader)
 
 struct Book
 {
@@ -126,10 +128,30 @@ void registerFor(const Book &book)
     })->Unit(benchmark::kMillisecond);
     add("ReceivingNoteList_firstScreen", [book](benchmark::State &state) {
         for (auto _ : state) {
-            QSqlQuery rows = sql::callProcedure(
+            QSqlQuery rows = sql::callListProcedure(
                 book.db, "P002_ReceivingNoteAList",
                 {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
             benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
+        }
+    })->Unit(benchmark::kMillisecond);
+    // What the picker reads before it shows: every order, and its first screen of lines.
+    add("PurchaseOrderLinePicker_firstScreen", [book](benchmark::State &state) {
+        const QVariantList args{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("B001")};
+        for (auto _ : state) {
+            QSqlQuery orders = sql::callProcedure(book.db, "P020_PurchaseOrder_Heads", args);
+            int heads = 0;
+            while (orders.next()) {
+                benchmark::DoNotOptimize(orders.value(0));
+                ++heads;
+            }
+            QSqlQuery rows = sql::callListProcedure(book.db, "P020_PurchaseOrder_Lines", args);
+            int n = 0;
+            while (n < PickerFirstScreen && rows.next()) {
+                benchmark::DoNotOptimize(rows.value(8));
+                ++n;
+            }
+            state.counters["orders"] = heads;
+            state.counters["rows"] = n;
         }
     })->Unit(benchmark::kMillisecond);
     add("PurchaseOrderLinePicker_openLines", [book](benchmark::State &state) {

@@ -140,8 +140,9 @@ QString GoodsListWindow::selectedCode() const
 QSqlQuery GoodsListWindow::fetchByNode()
 {
     const QString code = selectedCode();
-    return sql::callProcedure(sql::mainConnection(), QStringLiteral("P001_GoodsFind_On_Type"),
-                              {code.isEmpty() ? QStringLiteral("-1") : QStringLiteral("0"), code});
+    return sql::callListProcedure(
+        sql::mainConnection(), QStringLiteral("P001_GoodsFind_On_Type"),
+        {code.isEmpty() ? QStringLiteral("-1") : QStringLiteral("0"), code});
 }
 
 QSqlQuery GoodsListWindow::fetchRows(int, const QString &)
@@ -157,7 +158,7 @@ void GoodsListWindow::uShowGrid(int searchFlag)
     try {
         m_feed->show([this, searchFlag] {
             return searchFlag != 0
-                       ? sql::callProcedure(
+                       ? sql::callListProcedure(
                              sql::mainConnection(), QStringLiteral("P001_GoodsFind_On_Name"),
                              {QString::number(m_searchField), m_text->text().trimmed()})
                        : fetchByNode();

@@ -170,6 +170,8 @@ void GoodsPickerDialog::uShowGrid()
     m_lastNumber.clear();
     m_more = true;
     readBatch(FirstBatch);
+    // Sized to the first screen only: the batches after it keep the widths, so that a book of
+    // a million goods sizes as fast as a short one.
     m_grid->autoSizeCols();
     scheduleBatch();
 }
@@ -217,11 +219,7 @@ void GoodsPickerDialog::scheduleBatch()
             return;
         }
         readBatch(Batch);
-        if (m_more) {
-            scheduleBatch();
-        } else {
-            m_grid->autoSizeCols();
-        }
+        scheduleBatch();
     });
 }
 
@@ -230,7 +228,6 @@ void GoodsPickerDialog::finishFilling()
     while (m_more) {
         readBatch(Batch);
     }
-    m_grid->autoSizeCols();
 }
 
 void GoodsPickerDialog::shareColumnWidths()

@@ -5,6 +5,7 @@
 #include "core/documents/linepicker.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
+#include "pickers/gridrowreader.h"
 #include "pickers/pickers.h"
 #include "platform/dates.h"
 #include "platform/failures.h"
@@ -133,6 +134,8 @@ LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
         m_lines->setColHidden(10, true);
         m_lines->setColHidden(11, true);
     }
+    m_lineReader = new GridRowReader(
+        m_lines, [this](const QSqlQuery &row) { return lineCells(row); }, this);
     grids->addWidget(m_heads, 2);
     grids->addWidget(m_lines, 3);
     layout->addWidget(panel, 1);
@@ -169,13 +172,12 @@ void LinePickerDialog::uShowGrid()
 {
     const QVariantList args{m_start->date(), m_end->date(), m_partnerNo};
     const QStringList &h = m_config.headColumns;
-    const QStringList &l = m_config.lineColumns;
     QList<QStringList> heads;
-    QList<QStringList> lines;
+    QSqlQuery lines;
     try {
         const QSqlDatabase db = sql::mainConnection();
-        // Each list its own query: a query assigned over another reads only the first row
-        // of the new result on the server.
+        // The orders whole (one row each), then the lines from their first screen on: the
+        // lines' read lets the orders' go first.
         QSqlQuery orders = sql::callProcedure(db, m_config.headsProcedure, args);
         while (orders.next()) {
             heads.append({QString(), value(orders, h.at(0)), value(orders, h.at(1)),
@@ -183,35 +185,38 @@ void LinePickerDialog::uShowGrid()
                           value(orders, h.at(3)), value(orders, h.at(4)),
                           value(orders, h.value(5))});
         }
-        const bool discounts = session().isDiscount == 1;
-        QSqlQuery rows = sql::callProcedure(db, m_config.linesProcedure, args);
-        while (rows.next()) {
-            const double open = rows.value(l.at(3)).toDouble();
-            const double net = rows.value(l.at(5)).toDouble();
-            const double price = rows.value(l.at(6)).toDouble();
-            lines.append(
-                {QString(), value(rows, l.at(0)), value(rows, QStringLiteral("Goods_Barcode")),
-                 value(rows, QStringLiteral("Goods_No")), value(rows, QStringLiteral("Goods_Name")),
-                 value(rows, QStringLiteral("Goods_Spec")),
-                 value(rows, QStringLiteral("Goods_Unit")), value(rows, l.at(1)),
-                 value(rows, l.at(2)), value(rows, l.at(3)),
-                 formatNumber(rows.value(l.at(4)).toDouble(), u"####0"),
-                 formatNumber(net, u"####0.00"), formatNumber(price, u"####0.00"),
-                 formatNumber(open * (discounts ? net : price), u"####0.00"), value(rows, l.at(7)),
-                 value(rows, l.at(8))});
-        }
+        lines = sql::callListProcedure(db, m_config.linesProcedure, args);
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    for (auto [grid, data] : {std::pair{m_heads, &heads}, std::pair{m_lines, &lines}}) {
-        grid->setRows(1);
-        grid->clearBackgrounds();
-        grid->setData(*data);
-        for (int r = 1; r < grid->rows(); ++r) {
-            grid->setCellForeground(r, Tick, QColor());
-        }
-        stripeGridRows(grid);
-    }
+    m_heads->setData(heads);
+    stripeGridRows(m_heads);
+    m_lineReader->start(std::move(lines));
+}
+
+QStringList LinePickerDialog::lineCells(const QSqlQuery &rows) const
+{
+    const QStringList &l = m_config.lineColumns;
+    const bool discounts = session().isDiscount == 1;
+    const double open = rows.value(l.at(3)).toDouble();
+    const double net = rows.value(l.at(5)).toDouble();
+    const double price = rows.value(l.at(6)).toDouble();
+    return {QString(),
+            value(rows, l.at(0)),
+            value(rows, QStringLiteral("Goods_Barcode")),
+            value(rows, QStringLiteral("Goods_No")),
+            value(rows, QStringLiteral("Goods_Name")),
+            value(rows, QStringLiteral("Goods_Spec")),
+            value(rows, QStringLiteral("Goods_Unit")),
+            value(rows, l.at(1)),
+            value(rows, l.at(2)),
+            value(rows, l.at(3)),
+            formatNumber(rows.value(l.at(4)).toDouble(), u"####0"),
+            formatNumber(net, u"####0.00"),
+            formatNumber(price, u"####0.00"),
+            formatNumber(open * (discounts ? net : price), u"####0.00"),
+            value(rows, l.at(7)),
+            value(rows, l.at(8))};
 }
 
 void LinePickerDialog::headTicked(int row, int col)
@@ -219,6 +224,7 @@ void LinePickerDialog::headTicked(int row, int col)
     if (col != Tick || row < 1) {
         return;
     }
+    m_lineReader->finish(); // the order's lines may lie further down
     const QString number = m_heads->textMatrix(row, HeadNumber);
     const QString tick = m_heads->textMatrix(row, Tick);
     int last = 0;
@@ -236,6 +242,7 @@ void LinePickerDialog::headTicked(int row, int col)
 
 void LinePickerDialog::tickAll(bool ticked)
 {
+    m_lineReader->finish();
     for (Grid *grid : {m_heads, m_lines}) {
         for (int r = 1; r < grid->rows(); ++r) {
             grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
@@ -250,6 +257,7 @@ bool LinePickerDialog::copyTicked()
     if (!fg) {
         return false; // the caller is gone: nothing to write into, the picker stays
     }
+    m_lineReader->finish();
     QList<int> ticked;
     for (int r = 1; r < m_lines->rows(); ++r) {
         if (m_lines->valueMatrix(r, Tick) != 0) {
@@ -341,7 +349,25 @@ void registerLinePickers()
         QStringLiteral("未发数量"),
         QStringLiteral("单  价"),
     };
-    for (const LinePickerConfig &config : {purchaseOrders, receivingNotes, salesOrders}) {
+    const LinePickerConfig salesBills{
+        QStringLiteral("F020_SalesBill_List"),
+        QStringLiteral("销售单据选择"),
+        QStringLiteral("P020_SalesBill_List"),
+        QStringLiteral("P020_SalesBill_ListAll"),
+        {QStringLiteral("SalesBillA_No"), QStringLiteral("SalesBillA_Discount"),
+         QStringLiteral("SalesBillA_Date"), QStringLiteral("SalesBillA_SumQty"),
+         QStringLiteral("SalesBillA_Total"), QStringLiteral("SalesBillA_Remark")},
+        {QStringLiteral("SalesBillB_ID"), QStringLiteral("SalesBillB_Qty"),
+         QStringLiteral("SalesReturnB_Qty"), QStringLiteral("SalesReturnB_UnR_Qty"),
+         QStringLiteral("SalesBillB_Discount"), QStringLiteral("SalesBillB_DPrice"),
+         QStringLiteral("SalesBillB_Price"), QStringLiteral("SalesBillB_No"),
+         QStringLiteral("SalesBillB_Remark")},
+        QStringLiteral("已退数量"),
+        QStringLiteral("可退数量"),
+        QStringLiteral("单  价"),
+    };
+    for (const LinePickerConfig &config :
+         {purchaseOrders, receivingNotes, salesOrders, salesBills}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new LinePickerDialog(config, parent);

@@ -13,7 +13,9 @@
 #include <QStringList>
 
 class Grid;
+class GridRowReader;
 class QDateEdit;
+class QSqlQuery;
 
 // What differs between the members.
 struct LinePickerConfig
@@ -58,6 +60,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QStringList lineCells(const QSqlQuery &rows) const;
     void headTicked(int row, int col);
     void tickAll(bool ticked);
 
@@ -71,6 +74,7 @@ private:
     QDateEdit *m_end;
     Grid *m_heads;
     Grid *m_lines;
+    GridRowReader *m_lineReader;
     bool m_loaded = false;
 };
 

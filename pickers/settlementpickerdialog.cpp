@@ -3,6 +3,7 @@
 #include "core/daterangebar.h"
 #include "core/documents/linepicker.h"
 #include "core/shell/windowregistry.h"
+#include "pickers/gridrowreader.h"
 #include "pickers/pickers.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
@@ -106,7 +107,21 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
     for (QPushButton *b : {add, ok, cancel}) {
         buttons->addWidget(b);
     }
+    m_reader = new GridRowReader(
+        m_grid,
+        [this](const QSqlQuery &found) -> QStringList {
+            const QStringList &c = m_config.columns;
+            return {QString(),
+                    found.value(c.value(0)).toString(),
+                    found.value(c.value(1)).toString(),
+                    formatNumber(found.value(c.value(2)).toDouble(), Money),
+                    formatNumber(found.value(c.value(3)).toDouble(), Money),
+                    formatNumber(found.value(c.value(4)).toDouble(), Money),
+                    QString()};
+        },
+        this);
     const auto tickAll = [this](bool ticked) {
+        m_reader->finish();
         for (int r = 1; r < m_grid->rows(); ++r) {
             m_grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
         }
@@ -134,24 +149,14 @@ void SettlementPickerDialog::showEvent(QShowEvent *event)
 
 void SettlementPickerDialog::fetch()
 {
-    QList<QStringList> rows;
+    QSqlQuery found;
     try {
-        QSqlQuery found = sql::callProcedure(sql::mainConnection(), m_config.procedure,
-                                             {m_start->date(), m_end->date(), m_partnerNo});
-        const QStringList &c = m_config.columns;
-        while (found.next()) {
-            rows.append({QString(), found.value(c.value(0)).toString(),
-                         found.value(c.value(1)).toString(),
-                         formatNumber(found.value(c.value(2)).toDouble(), Money),
-                         formatNumber(found.value(c.value(3)).toDouble(), Money),
-                         formatNumber(found.value(c.value(4)).toDouble(), Money), QString()});
-        }
+        found = sql::callListProcedure(sql::mainConnection(), m_config.procedure,
+                                       {m_start->date(), m_end->date(), m_partnerNo});
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    m_grid->setRows(1);
-    m_grid->appendRows(rows);
-    stripeGridRows(m_grid);
+    m_reader->start(std::move(found));
 }
 
 bool SettlementPickerDialog::copyTicked()
@@ -161,6 +166,7 @@ bool SettlementPickerDialog::copyTicked()
     if (!fg) {
         return false;
     }
+    m_reader->finish();
     QList<int> ticked;
     for (int r = 1; r < m_grid->rows(); ++r) {
         if (m_grid->valueMatrix(r, Tick) != 0) {
@@ -242,7 +248,19 @@ void registerSettlementPickers()
         QStringLiteral("未付款"),
         QStringLiteral("付款单"),
     };
-    for (const SettlementPickerConfig &config : {receivingNotes}) {
+    SettlementPickerConfig salesBills{
+        QStringLiteral("F020_SalesBill_Count"),
+        QStringLiteral("选择销售开单"),
+        QStringLiteral("P020_SR_List"),
+        {QStringLiteral("SR_TYPE"), QStringLiteral("SR_NO"), QStringLiteral("SR_Total"),
+         QStringLiteral("SR_Receipt"), QStringLiteral("SR_UnReceipt")},
+        QStringLiteral("单号"),
+        QStringLiteral("已收款"),
+        QStringLiteral("未收款"),
+        QStringLiteral("收款单"),
+    };
+    salesBills.sizeCallerColumns = false;
+    for (const SettlementPickerConfig &config : {receivingNotes, salesBills}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new SettlementPickerDialog(config, parent);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class Grid;
+class GridRowReader;
 class QDateEdit;
 
 // What differs between the members.
@@ -58,6 +59,7 @@ private:
     QDateEdit *m_start;
     QDateEdit *m_end;
     Grid *m_grid;
+    GridRowReader *m_reader;
     bool m_loaded = false;
 };
 

@@ -98,10 +98,10 @@ QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchTe
     }
     if (!m_list.hasDates) {
         // The dates only reach the report's FristDate and LastDate.
-        return sql::callProcedure(sql::mainConnection(), m_list.procedure,
-                                  {QString::number(searchIndex), searchText});
+        return sql::callListProcedure(sql::mainConnection(), m_list.procedure,
+                                      {QString::number(searchIndex), searchText});
     }
-    return sql::callProcedure(
+    return sql::callListProcedure(
         sql::mainConnection(), m_list.procedure,
         {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
 }

@@ -94,6 +94,13 @@ void CatalogGridListWindow::readAllRows()
     }
 }
 
+void CatalogGridListWindow::dropRows()
+{
+    if (m_feed) {
+        m_feed->clear();
+    }
+}
+
 int CatalogGridListWindow::idOfRow(int row) const
 {
     return m_idCol < 0 ? 0 : m_grid->textMatrix(row, m_idCol).toInt();

@@ -36,6 +36,9 @@ protected:
     virtual void openCurrentRow();
     // Reads the rows of the list still to be read, for what needs every one of them.
     void readAllRows();
+    // Empties the list without reading the rows still to be read, before a statement that
+    // would otherwise let it read them all: the list is fetched again after it.
+    void dropRows();
 
 private:
     void onCurrentCell(int row);

@@ -81,4 +81,9 @@ void ListFeed::readAll()
     m_report->finishReading();
 }
 
+void ListFeed::clear()
+{
+    m_report->clearRecords();
+}
+
 } // namespace frames

@@ -46,6 +46,9 @@ public:
     void fetchMore() override;
     // Reads every row left (the tests, a window that needs them all).
     void readAll();
+    // Drops the rows, those read and those still to be read, without reading them: the list
+    // is about to be fetched again.
+    void clear();
 
 private:
     QPointer<Grid> m_grid; // null while the grid itself goes, with the feed

@@ -326,8 +326,8 @@ void CatalogListWindow::refreshList()
 
 QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchText)
 {
-    return sql::callProcedure(sql::mainConnection(), m_config.listProcedure,
-                              {QString::number(searchIndex), searchText});
+    return sql::callListProcedure(sql::mainConnection(), m_config.listProcedure,
+                                  {QString::number(searchIndex), searchText});
 }
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)
@@ -344,6 +344,11 @@ void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
     button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
     button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+    if (m_config.toolBar == ToolBar::Document) {
+        // A document list audits the row that is current; without one there is nothing to act on.
+        button(QStringLiteral("M_CHECK"))->setEnabled(hasRecord && m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(hasRecord && m_rights.uncheck);
+    }
 }
 
 void CatalogListWindow::showViewerRecord()

@@ -19,6 +19,10 @@ protected:
     // The search text list offers the values the chosen field shows in the list, each once,
     // in ascending order (the names of the code tables are not columns of the staff table).
     void searchFieldChosen(int index) override;
+
+private:
+    // The texts of the field of that index over every file; none for an unknown field.
+    QStringList searchTexts(int index);
 };
 
 } // namespace staff

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <algorithm>
 
@@ -266,15 +267,21 @@ QHash<QString, ServerStatements> &serverStatements()
 
 constexpr int MaxServerStatements = 500; // per session; beyond it they are dropped and start over
 
-// The statements prepared on this connection's present session.
-ServerStatements &statementsOf(const QSqlDatabase &db)
+// The libpq connection behind a server connection; null for another driver.
+PGconn *serverConnection(const QSqlDatabase &db)
 {
-    ServerStatements &s = serverStatements()[db.connectionName()];
     const QVariant handle = db.driver()->handle();
     // The driver hands out its PGconn (the metatype knows it by the struct's name).
     const bool isConnection =
         qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0;
-    PGconn *connection = isConnection ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    return isConnection ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+}
+
+// The statements prepared on this connection's present session.
+ServerStatements &statementsOf(const QSqlDatabase &db)
+{
+    ServerStatements &s = serverStatements()[db.connectionName()];
+    PGconn *connection = serverConnection(db);
     const int process = connection ? PQbackendPID(connection) : 0;
     if (s.session != connection || s.process != process) {
         s = ServerStatements{connection, process, {}, 0};
@@ -438,9 +445,229 @@ void finishPendingRead(const QSqlDatabase &db)
 
 namespace {
 
+// ---- Lists read from a server cursor
+
+// The server runs EXECUTE of a prepared statement to its end before it sends the first row,
+// and plans an ordinary query for its last row: a list of a million rows would wait for all
+// of them. A cursor is planned for its first rows and hands them over a batch at a time, so a
+// list reads its first screen at once and the rest as it goes on. A cursor lives in a
+// transaction: the list's own, read-only in effect, ended (with the cursor) when the rows are
+// read to their end, dropped, or cut off by the next statement on the connection.
+class CursorRows;
+
+QHash<const void *, CursorRows *> &openCursors()
+{
+    thread_local QHash<const void *, CursorRows *> cursors;
+    return cursors;
+}
+
+// A value as the server reads it in text form for a parameter whose type it infers; null
+// stays null.
+std::optional<QByteArray> parameterText(const QVariant &value)
+{
+    if (isNullValue(value)) {
+        return std::nullopt;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::Bool:
+        return QByteArray(value.toBool() ? "true" : "false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+class CursorRows : public QSqlResult
+{
+public:
+    static constexpr int FirstRows = 1000; // a first screen and the look past it
+    static constexpr int NextRows = 2000;
+
+    explicit CursorRows(const QSqlDatabase &db) : QSqlResult(db.driver()), m_db(db)
+    {
+        setForwardOnly(true);
+    }
+
+    ~CursorRows() override { close(); }
+
+    // Declares the cursor over the statement, in the transaction just begun, and reads its
+    // first batch. Throws Error, the transaction ended.
+    void open(const QString &statement, const QVariantList &params)
+    {
+        static int serial = 0;
+        m_name = QStringLiteral("norlo_rows%1").arg(++serial);
+        m_connection = serverConnection(m_db);
+        m_process = m_connection ? PQbackendPID(m_connection) : 0;
+        openCursors().insert(m_db.driver(), this);
+        m_open = true;
+        try {
+            // The cursor's plan weighs its first rows: a list wants a screen of a million.
+            runPlain(m_db, QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
+            declare(statement, params);
+            fetchBatch(FirstRows);
+        } catch (const Error &) {
+            close();
+            throw;
+        }
+        m_columns = m_batch.record();
+        setQuery(statement);
+        setSelect(true);
+        setActive(true);
+    }
+
+    // Another statement is about to run on the connection: the cursor ends with the list's
+    // transaction; the rows of the batch in hand can still be read, those after it are cut
+    // off.
+    void cutOff()
+    {
+        m_cut = true;
+        close();
+    }
+
+protected:
+    QVariant data(int i) override { return m_batch.value(i); }
+    bool isNull(int i) override { return m_batch.isNull(i); }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+    QSqlRecord record() const override { return m_columns; }
+
+    bool fetchNext() override
+    {
+        for (;;) {
+            if (m_batch.next()) {
+                setAt(at() + 1);
+                return true;
+            }
+            if (m_batch.size() < m_batchSize) {
+                close(); // the last batch came short: every row is read
+                return false;
+            }
+            if (m_cut) {
+                return failed(QSqlError(
+                    QStringLiteral("另一条语句在列表读完之前用了同一个连接"),
+                    QStringLiteral("another statement ran on the connection before the list "
+                                   "was read to its end"),
+                    QSqlError::StatementError));
+            }
+            try {
+                fetchBatch(NextRows);
+            } catch (const Error &e) {
+                return failed(QSqlError(e.message(), e.original(), QSqlError::StatementError));
+            }
+        }
+    }
+
+private:
+    void declare(const QString &statement, const QVariantList &params)
+    {
+        if (!m_connection) {
+            throw Error(QStringLiteral("没有连接到数据库服务器"), Error::Kind::ConnectionLost);
+        }
+        QList<std::optional<QByteArray>> texts;
+        for (const QVariant &param : params) {
+            texts.append(parameterText(bindable(m_db, param)));
+        }
+        QList<const char *> values;
+        for (const std::optional<QByteArray> &text : std::as_const(texts)) {
+            values.append(text ? text->constData() : nullptr);
+        }
+        const QByteArray declaration =
+            (QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(m_name) +
+             numberedMarks(statement))
+                .toUtf8();
+        // Bound through libpq: the server has no PREPARE for a cursor. The driver's own
+        // statement has been read to its end, so the connection is free.
+        PGresult *result = PQexecParams(m_connection, declaration.constData(), int(values.size()),
+                                        nullptr, values.constData(), nullptr, nullptr, 0);
+        const auto clear = qScopeGuard([result] { PQclear(result); });
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result)
+                                                             : PQerrorMessage(m_connection))
+                                        .trimmed();
+            const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+            throw Error(QSqlError(QStringLiteral("无法打开列表的游标"), message,
+                                  QSqlError::StatementError,
+                                  state ? QString::fromLatin1(state) : QString()));
+        }
+    }
+
+    // A batch is read whole into its result: a statement run after it leaves its rows be.
+    void fetchBatch(int rows)
+    {
+        m_batch = QSqlQuery(m_db);
+        if (!m_batch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name))) {
+            throw Error(m_batch.lastError());
+        }
+        m_batchSize = rows;
+    }
+
+    bool failed(const QSqlError &error)
+    {
+        setLastError(error);
+        close();
+        setActive(false);
+        return false;
+    }
+
+    // Ends the list's transaction, and the cursor with it, unless the session is another
+    // by now (a reconnection), which has neither.
+    void close()
+    {
+        if (!m_open) {
+            return;
+        }
+        m_open = false;
+        auto &cursors = openCursors();
+        const auto it = cursors.constFind(m_db.driver());
+        if (it != cursors.constEnd() && *it == this) {
+            cursors.erase(it);
+        }
+        PGconn *connection = serverConnection(m_db);
+        if (connection != m_connection || !connection || PQbackendPID(connection) != m_process) {
+            return;
+        }
+        try {
+            runPlain(m_db, QStringLiteral("COMMIT"));
+        } catch (const Error &) {
+            // A read-only transaction that fails to end leaves nothing to undo; a lost
+            // connection is opened again by the next statement, which says so.
+        }
+    }
+
+    QSqlDatabase m_db;
+    QString m_name;
+    PGconn *m_connection = nullptr;
+    int m_process = 0;
+    bool m_open = false;
+    bool m_cut = false;
+    QSqlQuery m_batch;
+    int m_batchSize = 0;
+    QSqlRecord m_columns;
+};
+
+void endOpenCursor(const QSqlDatabase &db)
+{
+    if (CursorRows *cursor = openCursors().value(db.driver())) {
+        cursor->cutOff();
+    }
+}
+
 QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
     sql::finishPendingRead(db);
+    endOpenCursor(db);
     if (isServer(db) && (params.isEmpty() || statementsOf(db).session)) {
         // The server prepares only queries and data changes: a statement without values (SET,
         // LOCK, BEGIN, CREATE ...) is sent as it is. (A driver that does not tell its session
@@ -556,11 +783,15 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
     return query.next() ? query.value(0) : QVariant();
 }
 
-QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args)
+namespace {
+
+QSqlQuery runProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args,
+                       bool onDemand)
 {
     const Procedure procedure = loadProcedure(db, name);
     QSqlQuery last(db);
-    for (const PreparedStatement &statement : procedure.statements) {
+    for (qsizetype s = 0; s < procedure.statements.size(); ++s) {
+        const PreparedStatement &statement = procedure.statements.at(s);
         QVariantList params;
         if (statement.argIndexes.isEmpty()) {
             params = args;
@@ -572,9 +803,36 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
                 params.append(args.at(index));
             }
         }
-        last = exec(db, statement.text, params);
+        last = onDemand && s + 1 == procedure.statements.size()
+                   ? openRows(db, statement.text, params)
+                   : exec(db, statement.text, params);
     }
     return last;
+}
+
+} // namespace
+
+QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args)
+{
+    return runProcedure(db, name, args, false);
+}
+
+QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args)
+{
+    return runProcedure(db, name, args, true);
+}
+
+QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+{
+    if (!isServer(db) || inTransaction(db) || !statementsOf(db).session) {
+        return exec(db, statement, params);
+    }
+    // Lets a pending read finish and opens a lost session again, as every statement does.
+    exec(db, QStringLiteral("BEGIN"));
+    auto *cursor = new CursorRows(db);
+    QSqlQuery rows(cursor); // owns it
+    cursor->open(statement, params);
+    return rows;
 }
 
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)

@@ -96,6 +96,18 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 // statements returns the rows of its last one.
 QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args = {});
 
+// A query whose rows a list shows from its first ones (a list window, a picker), read on
+// demand: on the server from a cursor, planned for its first rows and read a batch at a time,
+// in a transaction of its own that ends when the rows are read to their end or dropped.
+// Another statement run on the connection first lets a pending read finish (PendingRead) and
+// then cuts off rows still unread, as on the embedded engine. Inside a transaction, and on the
+// embedded engine (which reads its rows as they are asked for), it is exec.
+QSqlQuery openRows(const QSqlDatabase &db, const QString &statement,
+                   const QVariantList &params = {});
+// callProcedure, its last statement's rows read as openRows reads them.
+QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
+                            const QVariantList &args = {});
+
 // A result that its reader goes on reading after the call that started it has returned: a
 // list shown from its first rows while the rest is read in the background. The server
 // engine's connection carries one statement's rows at a time, and a statement run on it ends

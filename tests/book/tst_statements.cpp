@@ -27,6 +27,36 @@ class TestStatements : public QObject
         return statement;
     }
 
+    // Rows 1 .. count: text "r" + id, the first half dated 2024-03-01 and the rest a day later,
+    // n the parity of the id and a half.
+    void fillRows(int count)
+    {
+        sql::exec(m_db,
+                  sql::translate(m_db, "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM k WHERE i < ?) INSERT INTO v (id, t, n, d) SELECT "
+                                       "i, 'r' || CAST(i AS TEXT), i % 2 + 0.5, CAST(CASE WHEN "
+                                       "i <= ? THEN '2024-03-01' ELSE '2024-03-02' END AS "
+                                       "{date}) FROM k"),
+                  {count, count / 2});
+    }
+
+    // Every row left, its columns' texts joined by "|" (dates as yyyy-MM-dd).
+    static QStringList texts(QSqlQuery &rows)
+    {
+        QStringList out;
+        while (rows.next()) {
+            QStringList cells;
+            for (int c = 0; c < rows.record().count(); ++c) {
+                const QVariant v = rows.value(c);
+                cells.append(v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+                                 ? sql::dateTime(v).toString("yyyy-MM-dd")
+                                 : v.toString().left(10));
+            }
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -70,9 +100,14 @@ private slots:
         for (int id = 1; id <= 3; ++id) {
             sql::exec(m_db, insert(), QVariantList{id} + values);
         }
-        for (int id = 1; id <= 3; ++id) {
-            QSqlQuery row = sql::exec(
-                m_db, "SELECT t, n, i, d, dt, b FROM v WHERE id = ? AND t = ?", {id, values.at(0)});
+        // Read as a store reads a row and as a list reads its rows (on the server through a
+        // cursor, whose statement is bound apart).
+        const QString read =
+            QStringLiteral("SELECT t, n, i, d, dt, b FROM v WHERE id = ? AND t = ?");
+        for (int n = 0; n < 6; ++n) {
+            const int id = n % 3 + 1;
+            QSqlQuery row = n < 3 ? sql::exec(m_db, read, {id, values.at(0)})
+                                  : sql::openRows(m_db, read, {id, values.at(0)});
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toString(), values.at(0).toString());
             QVERIFY(!row.value(0).isNull()); // an empty text is no NULL
@@ -99,9 +134,88 @@ private slots:
                     QCOMPARE(got.toByteArray(), expected.toByteArray());
                 }
             }
+            QVERIFY(!row.next());
         }
         QCOMPARE(sql::scalar(m_db, "SELECT COUNT(*) FROM v WHERE t = ?", {values.at(0)}).toInt(),
                  3);
+    }
+
+    // A list of several batches read on demand: every row, in the statement's order, with
+    // the values and column names a plain read gives, its dates bound as a document list
+    // binds its range.
+    void aListReadsEveryRowInOrder()
+    {
+        fillRows(3500);
+        const QString list =
+            sql::translate(m_db, "SELECT id, t, d, n FROM v WHERE d >= CAST(? AS {date}) AND "
+                                 "d <= CAST(? AS {date}) AND t <> ? ORDER BY id DESC");
+        const QVariantList range{QDate(2024, 3, 1), QDate(2024, 3, 2), "r7"};
+        QSqlQuery rows = sql::openRows(m_db, list, range);
+        QCOMPARE(rows.record().indexOf("t"), 1);
+        const QStringList listed = texts(rows);
+        QCOMPARE(listed.size(), 3499);
+        QCOMPARE(listed.first(), "3500|r3500|2024-03-02|0.5");
+        QCOMPARE(listed.last(), "1|r1|2024-03-01|1.5");
+        QSqlQuery plain = sql::exec(m_db, list, range);
+        QCOMPARE(listed, texts(plain));
+    }
+
+    // A list leaves no transaction behind: read to its end or dropped half-way it ends its
+    // own; a statement run while it is read is done and committed at once, and the list
+    // then reads on to its end or says it could not, never ending short in silence; inside
+    // a save it is read in the save's transaction.
+    void aListLeavesNoTransactionOpen()
+    {
+        fillRows(2500);
+        const QString list = QStringLiteral("SELECT id FROM v WHERE id > ? ORDER BY id");
+        const QVariant pid =
+            testengine::onServer() ? sql::scalar(m_db, "SELECT pg_backend_pid()") : QVariant();
+        sql::ScopedConnection other(QStringLiteral("D01"));
+        const auto state = [&] {
+            return sql::scalar(other.db(), "SELECT state FROM pg_stat_activity WHERE pid = ?",
+                               {pid})
+                .toString();
+        };
+        {
+            QSqlQuery rows = sql::openRows(m_db, list, {0});
+            QVERIFY(rows.next());
+            if (testengine::onServer()) {
+                QCOMPARE(state(), "idle in transaction");
+            }
+        }
+        if (testengine::onServer()) {
+            QCOMPARE(state(), "idle");
+        }
+        QSqlQuery whole = sql::openRows(m_db, list, {0});
+        QCOMPARE(texts(whole).size(), 2500);
+        if (testengine::onServer()) {
+            QCOMPARE(state(), "idle");
+        }
+
+        QSqlQuery rows = sql::openRows(m_db, list, {0});
+        for (int n = 0; n < 5; ++n) {
+            QVERIFY(rows.next());
+        }
+        sql::exec(m_db, insert(), {9001, "new", 1, 1, QVariant(), QVariant(), QVariant()});
+        QCOMPARE(sql::scalar(other.db(), "SELECT t FROM v WHERE id = ?", {9001}).toString(), "new");
+        int more = 0;
+        while (rows.next()) {
+            ++more;
+        }
+        QVERIFY2(more >= 2495 || rows.lastError().isValid(), qPrintable(QString::number(more)));
+        if (testengine::onServer()) {
+            QVERIFY(rows.lastError().isValid());
+        }
+
+        {
+            sql::Transaction save(m_db);
+            QSqlQuery inSave = sql::openRows(m_db, list, {2000});
+            QCOMPARE(texts(inSave).size(), 501);
+            sql::exec(m_db, insert(), {9002, "saved", 1, 1, QVariant(), QVariant(), QVariant()});
+            save.commit();
+        }
+        QCOMPARE(sql::scalar(other.db(), "SELECT t FROM v WHERE id = ?", {9002}).toString(),
+                 "saved");
     }
 
     // A restore or a new connection setting reopens the connection: a new session, where

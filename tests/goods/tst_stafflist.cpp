@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "support/pdftext.h"
+
 #include "stafffixture.h"
 
 #include "core/frames/editwindow.h"
@@ -14,7 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -56,14 +57,6 @@ QStringList gridColumn(Grid *grid, int col)
         texts.append(grid->textMatrix(r, col));
     }
     return texts;
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -141,6 +134,30 @@ private slots:
         QVERIFY(!list->button(QStringLiteral("M_EDIT"))->isEnabled());
         QVERIFY(!list->button(QStringLiteral("M_DEL"))->isEnabled());
         QVERIFY(list->button(QStringLiteral("M_ADD"))->isEnabled());
+    }
+
+    // A search field's texts come from every file, also those the list has not read yet,
+    // and the list does not read them all for it: a million files stay on demand.
+    void searchTextsOfFilesNotYetRead()
+    {
+        sql::exec(sql::mainConnection(),
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                  "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
+                  "SELECT 100 + i, 'L' || CAST(10000 + i AS TEXT), '长名单' || CAST(i AS TEXT) "
+                  "FROM n");
+        CatalogGridListWindow *list = openList();
+        Grid *grid = child<Grid>(list, "FG");
+        auto *field = child<QComboBox>(list, "C_Search_Field");
+        auto *text = child<QComboBox>(list, "C_Search_Text");
+        field->setFocus();
+        for (int i = 0; i <= 2; ++i) {
+            QTest::keyClick(field, Qt::Key_Down);
+        }
+        QCOMPARE(field->currentText(), QStringLiteral("员工姓名"));
+        QVERIFY(grid->model()->canFetchMore({}));
+        QCOMPARE(text->count(), 1206);
+        QVERIFY(text->findText(QStringLiteral("长名单1200")) >= 0);
+        QVERIFY(text->findText(QStringLiteral("张敏")) >= 0);
     }
 
     // Every search index over the demonstration staff, without case, parts of the text, and

@@ -186,25 +186,35 @@ private slots:
                  QStringList({"69010", "10", "Wrench", "M10", "个", "", "100", "6.00", "6.00"}));
     }
 
-    // The rows after the first screen follow while the picker is open, in order.
+    // The rows after the first screen follow while the picker is open, in order; the
+    // columns keep the widths the first screen gave them (a long name further down is not
+    // measured: a million goods size as fast as a few).
     void manyGoodsFollowInBatches()
     {
+        const QString longName(60, u'长');
         {
             sql::Transaction rows(sql::mainConnection());
             for (int i = 100; i < 2600; ++i) {
                 addGoods(QString::number(i));
             }
+            goodsrows::Goods last;
+            last.no = "2600";
+            last.name = longName;
+            addGoods(last);
             rows.commit();
         }
         CallerWindow caller("F004_StoreEOut_Auto");
-        open({caller.objectName()}, &caller, [](QDialog *d) {
+        open({caller.objectName()}, &caller, [&](QDialog *d) {
             GoodsPickerDialog *picker = asPicker(d);
-            QVERIFY(picker->goodsShown() < 2505);
+            QVERIFY(picker->goodsShown() < 2506);
+            Grid *grid = child<Grid>(d, "VSFG");
             QTRY_VERIFY(!picker->isFilling());
             const QStringList numbers = listed(d);
-            QCOMPARE(numbers.size(), 2505);
+            QCOMPARE(numbers.size(), 2506);
             QCOMPARE(numbers.mid(198, 4), QStringList({"293", "294", "295", "296"}));
-            QCOMPARE(numbers.last(), QString("2599"));
+            QCOMPARE(numbers.last(), QString("2600"));
+            QCOMPARE(grid->textMatrix(2506, 2), longName);
+            QVERIFY(grid->columnWidth(2) < grid->fontMetrics().horizontalAdvance(longName));
             d->reject();
         });
     }

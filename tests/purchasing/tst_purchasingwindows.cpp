@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "support/pdftext.h"
+
 #include "purchasingfixture.h"
 
 #include "core/company.h"
@@ -10,7 +12,6 @@
 #include "support/testengine.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -61,14 +62,6 @@ double openQty(const QString &orderNo, const QString &goods)
                  "WHERE b.PurchaseOrderB_No = ? AND b.Goods_No = ?",
                  {orderNo, goods})
         .toDouble();
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -277,6 +270,64 @@ private slots:
         QCOMPARE(stockOf("S01"), stockBefore);
         QCOMPARE(cost("S01"), costBefore);
         QCOMPARE(openQty(order, "S01"), 10.0);
+    }
+
+    // Open lines beyond the picker's first screen follow in order; ticking an order ticks its
+    // lines further down, 确定 copies them, and 全选 reaches every line, on both engines.
+    void theOrderLinePickerReadsOnDemand()
+    {
+        const QString first = "PO-" + today() + "0001";
+        const QString second = "PO-" + today() + "0002";
+        const QString date = QDate::currentDate().toString(Qt::ISODate);
+        QList<documents::DocumentLine> many;
+        for (int i = 0; i < 250; ++i) {
+            many.append(line("L01", 1 + i, 0.05));
+        }
+        QVERIFY(store(purchasing::purchaseOrder())
+                    .add(purchaseOrder(first, "S001", many, date))
+                    .saved());
+        QVERIFY(
+            store(purchasing::purchaseOrder())
+                .add(purchaseOrder(second, "S001", {line("S01", 7, 6), line("S01", 8, 6)}, date))
+                .saved());
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "东莞");
+            pick(w, "T_Store_Name", "原料");
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                Grid *heads = child<Grid>(picker, "VSFG");
+                Grid *lines = child<Grid>(picker, "FG");
+                QCOMPARE(heads->rows(), 3);
+                QCOMPARE(lines->textMatrix(1, 9), QString("1"));
+                testui::clickCell(heads, 2, 0); // the second order
+                QCOMPARE(lines->rows() - 1, 252);
+                QCOMPARE(lines->textMatrix(250, 9), QString("250"));
+                QCOMPARE(lines->textMatrix(251, 14), second);
+                QCOMPARE(lines->textMatrix(251, 0), QString("-1"));
+                QCOMPARE(lines->textMatrix(252, 0), QString("-1"));
+                QVERIFY(lines->textMatrix(250, 0).isEmpty());
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(cell(w, 1, LineGrid::Qty), QString("7"));
+            QCOMPARE(cell(w, 2, LineGrid::Qty), QString("8"));
+            QVERIFY(cell(w, 3, LineGrid::GoodsNo).isEmpty());
+
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                Grid *lines = child<Grid>(picker, "FG");
+                click(picker, "CMD_ALL_SELECT");
+                QCOMPARE(lines->rows() - 1, 252);
+                for (int r = 1; r <= 252; ++r) {
+                    QCOMPARE(lines->textMatrix(r, 0), QString("-1"));
+                }
+                picker->reject();
+            });
+            click(w, "CMD_Select");
+        });
+        press(list, "M_ADD");
+        QCOMPARE(messages(), QStringList());
     }
 
     // Goods come by the goods picker (the name cell's button) and by bar code in the bar-code
