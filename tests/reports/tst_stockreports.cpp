@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -141,6 +142,10 @@ private slots:
             QCOMPARE(rows.last(), (QVariantList{"RB", "EN-6", 1.0, 7.0, 14.0}));
             QCOMPARE(rows.first().at(3), QVariant(14.0));
         }
+        // Printing fetches afresh with the same condition: the same rows and balances.
+        QTemporaryDir dir;
+        QVERIFY(w->report()->exportPdf(dir.filePath(QStringLiteral("detail.pdf"))));
+        QCOMPARE(records(w, fields), rows);
     }
 
     void movementSummarySplitsTheRange()
