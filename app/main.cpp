@@ -8,6 +8,7 @@
 #include "goods/staff/staffwindows.h"
 #include "pickers/pickers.h"
 #include "purchasing/purchasing.h"
+#include "reports/reports.h"
 #include "sales/sales.h"
 #include "warehouse/warehouse.h"
 
@@ -31,5 +32,6 @@ int main(int argc, char **argv)
     purchasing::registerWindows();
     sales::registerWindows();
     warehouse::registerWindows();
+    reports::registerWindows();
     return core::startApplication(app);
 }

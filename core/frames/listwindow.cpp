@@ -190,7 +190,7 @@ void CatalogListWindow::loadTemplate()
     // The record set carries the id column whatever the template declares, so that 修改 and
     // 删除 act on the id the list procedure returned for the row.
     report::ReportTemplate t = m_report->reportTemplate();
-    if (t.fieldIndex(m_config.idColumn) < 0) {
+    if (!m_config.idColumn.isEmpty() && t.fieldIndex(m_config.idColumn) < 0) {
         t.fields.append({m_config.idColumn, report::FieldType::Integer});
         m_report->setReportTemplate(t);
     }

@@ -75,9 +75,9 @@ struct Line
 };
 
 // An other entry ("StoreOEntry") or other issue ("StoreEOut") of these lines in the store,
-// posted; returns its number.
+// posted; returns its number. The date is a QDate or, to the second, a QDateTime.
 inline QString addDocument(const QString &noun, const QString &number, int store,
-                           const QList<Line> &lines, const QDate &date = QDate(2024, 2, 1))
+                           const QList<Line> &lines, const QVariant &date = QDate(2024, 2, 1))
 {
     const QString a = "T004_" + noun + "A";
     const QString b = "T004_" + noun + "B";

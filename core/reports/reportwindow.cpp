@@ -1,0 +1,219 @@
+#include "core/reports/reportwindow.h"
+
+#include "core/daterangebar.h"
+#include "core/shell/windowregistry.h"
+#include "platform/report/report.h"
+#include "platform/sql/sql.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace reports {
+namespace {
+
+const QString StartMark = QStringLiteral("{start}");
+const QString EndMark = QStringLiteral("{end}");
+
+// Puts a '?' for each {start} and {end} of the text, in the order they stand, and their days
+// behind the values.
+QString bindRange(QString text, const QDate &start, const QDate &endAfter, QVariantList &params)
+{
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype s = text.indexOf(StartMark, at);
+        const qsizetype e = text.indexOf(EndMark, at);
+        if (s < 0 && e < 0) {
+            return text;
+        }
+        const bool isStart = e < 0 || (s >= 0 && s < e);
+        const qsizetype pos = isStart ? s : e;
+        text.replace(pos, isStart ? StartMark.size() : EndMark.size(), QStringLiteral("?"));
+        params.append(isStart ? start : endAfter);
+        at = pos + 1;
+    }
+}
+
+} // namespace
+
+ReportWindow::ReportWindow(ReportWindowConfig config, QWidget *parent)
+    : frames::CatalogListWindow(config.window, parent), m_report(std::move(config))
+{
+}
+
+void ReportWindow::addSearchBarLead(QWidget *panel, QHBoxLayout *row)
+{
+    if (!m_report.dateRange) {
+        return;
+    }
+    const DateRangeBar dates = addDateRangeBar(row, panel, QStringLiteral("日  期"));
+    m_start = dates.start;
+    m_end = dates.end;
+}
+
+QWidget *ReportWindow::createBody()
+{
+    QWidget *body = frames::CatalogListWindow::createBody();
+    // The search field's text is empty when the window has opened: no search until one is
+    // chosen.
+    searchFieldBox()->setEditText(QString());
+    if (m_report.queryButton && !byProcedure()) {
+        auto *panel = findChild<QWidget *>(QStringLiteral("P_Top"));
+        auto *row = panel ? qobject_cast<QHBoxLayout *>(panel->layout()) : nullptr;
+        if (row) {
+            m_query = new QToolButton(panel);
+            m_query->setObjectName(QStringLiteral("CMD_LISTFind"));
+            m_query->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            m_query->setToolTip(QStringLiteral("组合查询"));
+            row->insertWidget(row->count() - 1, m_query);
+            connect(m_query, &QToolButton::clicked, this,
+                    [this] { windows::openQueryBuilder(objectName()); });
+        }
+    }
+    report::Report *r = report();
+    connect(r, &report::Report::FetchRecord, this, [this] {
+        m_runStarted = false;
+        m_runKey.clear();
+        m_runQty = 0;
+        m_runAmount = 0;
+    });
+    connect(r, &report::Report::BeforePostRecord, this, &ReportWindow::beforePost);
+    if (m_report.running && !m_report.running->openQtyParameter.isEmpty()) {
+        // At a group's start its first record is current: its goods' own opening.
+        connect(r, &report::Report::GroupBegin, this, [this, r](int) {
+            const RunningBalance &b = *m_report.running;
+            r->setParameter(b.openQtyParameter, r->fieldAsFloat(b.openQty));
+            r->setParameter(b.openAmountParameter, r->fieldAsFloat(b.openAmount));
+        });
+    }
+    if (m_report.red) {
+        connect(r, &report::Report::SectionFormat, this,
+                [this, r](report::FormattedSection *section) {
+                    if (!section->isDetail()) {
+                        return;
+                    }
+                    const bool negative = r->fieldAsFloat(m_report.red->column) < 0;
+                    for (const QString &cell : std::as_const(m_report.red->cells)) {
+                        section->setTextColor(cell, negative ? Qt::red : Qt::black);
+                    }
+                });
+    }
+    return body;
+}
+
+void ReportWindow::beforePost()
+{
+    report::Report *r = report();
+    if (m_start) {
+        r->setFieldDate(QStringLiteral("FristDate"), m_start->date());
+        r->setFieldDate(QStringLiteral("LastDate"), m_end->date());
+    }
+    if (!m_report.running) {
+        return;
+    }
+    // The records come in the query's order, each once: the balance is carried, never summed
+    // again from earlier rows.
+    const RunningBalance &b = *m_report.running;
+    const QString key = r->fieldAsText(b.key);
+    if (!m_runStarted || key != m_runKey) {
+        m_runStarted = true;
+        m_runKey = key;
+        m_runQty = r->fieldAsFloat(b.openQty);
+        m_runAmount = r->fieldAsFloat(b.openAmount);
+    }
+    m_runQty += r->fieldAsFloat(b.quantity);
+    m_runAmount += r->fieldAsFloat(b.amount);
+    r->setFieldFloat(b.runQty, m_runQty);
+    r->setFieldFloat(b.runAmount, m_runAmount);
+}
+
+QString ReportWindow::statement(QVariantList &params) const
+{
+    const QDate start = m_start ? m_start->date() : QDate();
+    const QDate endAfter = m_end ? m_end->date().addDays(1) : QDate();
+    QString text = QStringLiteral("SELECT ") + bindRange(m_report.select, start, endAfter, params) +
+                   QStringLiteral(" FROM ") + bindRange(m_report.source, start, endAfter, params) +
+                   QStringLiteral(" WHERE 1 = 1");
+    if (!m_report.dateColumn.isEmpty() && m_start) {
+        text += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(m_report.dateColumn);
+        params << start << endAfter;
+    }
+    text = sql::translate(sql::mainConnection(), text);
+    m_condition.appendTo(text, params);
+    if (!m_report.groupBy.isEmpty()) {
+        text += QStringLiteral(" GROUP BY ") + m_report.groupBy;
+    }
+    if (!m_report.orderBy.isEmpty()) {
+        text += QStringLiteral(" ORDER BY ") + m_report.orderBy;
+    }
+    return text;
+}
+
+QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
+{
+    if (byProcedure()) {
+        return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
+    }
+    QVariantList params;
+    const QString text = statement(params);
+    return sql::exec(sql::mainConnection(), text, params);
+}
+
+void ReportWindow::searchFieldChosen(int index)
+{
+    // A list procedure's search follows the field as it is chosen; a query's waits for the
+    // search button.
+    if (byProcedure()) {
+        frames::CatalogListWindow::searchFieldChosen(index);
+    }
+}
+
+void ReportWindow::applySearch()
+{
+    const QString caption = searchFieldBox()->currentText();
+    for (const frames::SearchField &field : m_report.window.searchFields) {
+        if (field.caption == caption) {
+            // The column is the table's, never the user's; the text is a bound value and keeps
+            // the LIKE meaning of % and _.
+            const QString text =
+                QStringLiteral("And ") + field.column + QStringLiteral(" {like} ?");
+            m_condition = {sql::translate(sql::mainConnection(), text), {searchText() + u'%'}};
+            return;
+        }
+    }
+    m_condition = {};
+}
+
+void ReportWindow::refreshList()
+{
+    if (!byProcedure()) {
+        applySearch();
+    }
+    frames::CatalogListWindow::refreshList();
+}
+
+void ReportWindow::setQueryCondition(const windows::QueryCondition &condition)
+{
+    m_condition = condition;
+}
+
+void ReportWindow::refreshQuery()
+{
+    frames::CatalogListWindow::refreshList();
+}
+
+void registerReportWindows(const QList<ReportWindowConfig> &configs)
+{
+    for (const ReportWindowConfig &config : configs) {
+        windows::registerWindow({config.window.name, config.window.menuKey, windows::Kind::Child,
+                                 [config](QWidget *parent) -> QWidget * {
+                                     auto *window = new ReportWindow(config, parent);
+                                     window->load();
+                                     return window;
+                                 }});
+    }
+}
+
+} // namespace reports

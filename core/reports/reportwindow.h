@@ -1,0 +1,115 @@
+// The report window frame: a child window of the main window, once, that shows one query of the
+// account book through its template in the report viewer GR (rows read on demand), over a date
+// range, narrowed by the search bar or by the query-condition builder, with preview, print,
+// export and report design on a toolbar that follows the operator's rights. Every report window
+// is a row of values (ReportWindowConfig); none is written by hand.
+#pragma once
+
+#include "core/frames/listwindow.h"
+#include "core/shell/querytarget.h"
+
+#include <QDate>
+
+#include <optional>
+
+class QDateEdit;
+class QToolButton;
+
+namespace reports {
+
+// A balance carried from row to row: it starts from the row's opening columns whenever the key
+// column changes (a goods' own opening), and adds the row's quantity and amount.
+struct RunningBalance
+{
+    QString key;        // T_Goods_No
+    QString quantity;   // T_QTY: signed, in positive
+    QString amount;     // T_AMOUNT
+    QString openQty;    // T_Qty_Sumb: the key's balance before the range
+    QString openAmount; // T_Amount_Sumb
+    QString runQty;     // T_qtys: set on every record
+    QString runAmount;  // t_amounts
+    // Report parameters set to the opening columns at the start of each group (the group
+    // header's opening balance); empty: none.
+    QString openQtyParameter;    // T_Qty_sumb
+    QString openAmountParameter; // T_Amount_sumb
+};
+
+// Cells of the detail printed red while the column holds a negative number.
+struct RedRule
+{
+    QString column;
+    QStringList cells;
+};
+
+struct ReportWindowConfig
+{
+    // Name, caption, menu key, template, search fields, toolbar; listProcedure set: the rows are
+    // that procedure's (search-field index, trimmed text) and the search bar works as a list's.
+    frames::ListWindowConfig window;
+    // The query: SELECT select FROM source WHERE <dateColumn in range> strSql GROUP BY ORDER BY.
+    // In select and source, {start} stands for the first day of the range and {end} for the day
+    // after its last, each bound as a date: a range is [start 00:00, end + 1 day).
+    QString select;
+    QString source;
+    QString dateColumn; // empty: the rows are not bounded (the bounds act inside the sums)
+    QString groupBy;
+    QString orderBy;
+    bool dateRange = true;   // D_Start and D_End in the search bar
+    bool queryButton = true; // CMD_LISTFind
+    std::optional<RunningBalance> running;
+    std::optional<RedRule> red;
+};
+
+class ReportWindow : public frames::CatalogListWindow, public windows::QueryTarget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportWindow(ReportWindowConfig config, QWidget *parent = nullptr);
+
+    const ReportWindowConfig &reportConfig() const { return m_report; }
+    QDateEdit *startDate() const { return m_start; }
+    QDateEdit *endDate() const { return m_end; }
+
+    // strSql: the extra condition, replaced by the search button and by the builder.
+    windows::QueryCondition queryCondition() const override { return m_condition; }
+    void setQueryCondition(const windows::QueryCondition &condition) override;
+    void refreshQuery() override;
+
+    // The search button: strSql from the search bar (a chosen caption's column begins with
+    // the trimmed text; any other field text: no condition), then the fetch.
+    void refreshList() override;
+
+    // The statement and its values of a fetch with the current range and strSql.
+    QString statement(QVariantList &params) const;
+
+protected:
+    void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
+    QWidget *createBody() override;
+    QSqlQuery fetchRows(int searchIndex, const QString &searchText) override;
+    void searchFieldChosen(int index) override;
+    // 新增, 修改 and 删除 have nothing to act on in a report.
+    void openEditWindow(const QString &) override {}
+    void deleteCurrent() override {}
+
+private:
+    bool byProcedure() const { return !m_report.window.listProcedure.isEmpty(); }
+    void beforePost();
+    void applySearch();
+
+    ReportWindowConfig m_report;
+    windows::QueryCondition m_condition;
+    QDateEdit *m_start = nullptr;
+    QDateEdit *m_end = nullptr;
+    QToolButton *m_query = nullptr;
+    // The running balance of one fetch.
+    QString m_runKey;
+    bool m_runStarted = false;
+    double m_runQty = 0;
+    double m_runAmount = 0;
+};
+
+// Registers the window of each config in the window registry, opened by its menu key.
+void registerReportWindows(const QList<ReportWindowConfig> &configs);
+
+} // namespace reports

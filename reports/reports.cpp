@@ -1,0 +1,129 @@
+#include "reports/reports.h"
+
+#include "core/reports/reportwindow.h"
+
+namespace reports {
+namespace {
+
+using frames::SearchField;
+
+frames::ListWindowConfig window(const char *name, const char *caption, const char *menuKey,
+                                const char *templateFile, QList<SearchField> searchFields)
+{
+    frames::ListWindowConfig w;
+    w.name = QString::fromUtf8(name);
+    w.caption = QString::fromUtf8(caption);
+    w.menuKey = QString::fromUtf8(menuKey);
+    w.templateFile = QString::fromUtf8(templateFile);
+    w.searchFields = std::move(searchFields);
+    w.toolBar = frames::ToolBar::Ten;
+    return w;
+}
+
+// Every movement of each goods in the range, after the goods' own opening balance (its
+// movements before the range, over every store), with the balance carried row by row.
+ReportWindowConfig storeGoodsList()
+{
+    ReportWindowConfig c;
+    c.window = window("F005_StoreGoodsList", "库存发生明细表", "M005_StoreGoodsList",
+                      "R005_StoreGoodsList.grf",
+                      {{"货品编号", "T_Goods_No"},
+                       {"货品名称", "T_Goods_Name"},
+                       {"货品规格", "T_Spec"},
+                       {"货品单位", "T_Unit"},
+                       {"仓    库", "T_Store_Name"},
+                       {"单据类型", "T_TYPE"},
+                       {"单    号", "T_NO"},
+                       {"往来单位", "T_SC_NAME"}});
+    c.select = QStringLiteral(
+        "v.T_Goods_No, v.T_Goods_Name, v.T_Spec, v.T_Unit, v.T_TYPE, v.T_Store_Name, v.T_Date, "
+        "v.T_NO, v.T_SC_NAME, v.T_PRICE, v.T_QTY, v.T_AMOUNT, "
+        "COALESCE(o.Open_Qty, 0) AS T_Qty_Sumb, COALESCE(o.Open_Amount, 0) AS T_Amount_Sumb");
+    c.source = QStringLiteral(
+        "V005_StoreGoodsList v LEFT JOIN (SELECT l.Goods_No AS Open_Goods, "
+        "SUM(l.Ledger_Qty) AS Open_Qty, SUM(l.Ledger_Amount) AS Open_Amount "
+        "FROM T005_StockLedger l WHERE l.Ledger_Date < {start} GROUP BY l.Goods_No) o "
+        "ON o.Open_Goods = v.T_Goods_No");
+    c.dateColumn = QStringLiteral("v.T_Date");
+    c.orderBy = QStringLiteral("v.T_Goods_No, v.T_Date, v.T_NO");
+    c.running = RunningBalance{QStringLiteral("T_Goods_No"),    QStringLiteral("T_QTY"),
+                               QStringLiteral("T_AMOUNT"),      QStringLiteral("T_Qty_Sumb"),
+                               QStringLiteral("T_Amount_Sumb"), QStringLiteral("T_qtys"),
+                               QStringLiteral("t_amounts"),     QStringLiteral("T_Qty_sumb"),
+                               QStringLiteral("T_Amount_sumb")};
+    c.red = RedRule{QStringLiteral("T_QTY"),
+                    {QStringLiteral("T_Goods_No"), QStringLiteral("T_Goods_Name"),
+                     QStringLiteral("T_Spec"), QStringLiteral("T_Unit"), QStringLiteral("T_TYPE"),
+                     QStringLiteral("T_Store_Name"), QStringLiteral("T_Date"),
+                     QStringLiteral("T_NO"), QStringLiteral("T_SC_NAME"), QStringLiteral("T_PRICE"),
+                     QStringLiteral("T_QTY"), QStringLiteral("T_AMOUNT")}};
+    return c;
+}
+
+// Per goods and store: the opening balance, receipts and issues of the range, and the closing
+// balance. Every goods and store with a movement has its row, whenever the movements lie.
+ReportWindowConfig storeGoodsSum()
+{
+    ReportWindowConfig c;
+    c.window = window("F005_StoreGoodsSum", "库存发生汇总表", "M005_StoreGoodsSum",
+                      "R005_StoreGoodsSum.grf",
+                      {{"货品编号", "T_Goods_No"},
+                       {"货品名称", "T_Goods_Name"},
+                       {"货品规格", "T_Spec"},
+                       {"货品单位", "T_Unit"},
+                       {"所属仓库", "T_Store_Name"}});
+    const QString inRange = QStringLiteral("T_Date >= {start} AND T_Date < {end}");
+    const auto sum = [](const QString &column, const QString &when, const char *as) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
+            .arg(when, column, QLatin1String(as));
+    };
+    const QString qty = QStringLiteral("T_QTY");
+    const QString amount = QStringLiteral("T_AMOUNT");
+    const QString before = QStringLiteral("T_Date < {start}");
+    const QString upToEnd = QStringLiteral("T_Date < {end}");
+    const QString out = inRange + QStringLiteral(" AND T_QTY < 0");
+    const QString in = inRange + QStringLiteral(" AND T_QTY > 0");
+    c.select = QStringList{QStringLiteral("T_Goods_No, T_Goods_Name, T_Spec, T_Unit, "
+                                          "T_Store_Name"),
+                           sum(qty, before, "T_Qty_Sumb"),
+                           sum(amount, before, "T_Amount_Sumb"),
+                           sum(qty, out, "T_Qty_Out_Sum"),
+                           sum(amount, out, "T_Amount_Out_Sum"),
+                           sum(qty, in, "T_Qty_In_Sum"),
+                           sum(amount, in, "T_Amount_In_Sum"),
+                           sum(qty, upToEnd, "T_Qty_Sum"),
+                           sum(amount, upToEnd, "T_Amount_Sum")}
+                   .join(QStringLiteral(", "));
+    c.source = QStringLiteral("V005_StoreGoodsSum");
+    c.groupBy = QStringLiteral("T_Goods_No, T_Goods_Name, T_Spec, T_Unit, T_Store_Name");
+    c.orderBy = QStringLiteral("LENGTH(T_Goods_No), T_Goods_No, T_Store_Name");
+    return c;
+}
+
+// The stock now, from the book's procedure, searched by the position of the chosen caption.
+ReportWindowConfig storeGoodsAll()
+{
+    ReportWindowConfig c;
+    c.window = window("F005_StoreGoodsAll", "实际库存汇总表", "M005_StoreGoodsAll",
+                      "R005_StoreGoodsAll.grf",
+                      {{"货品编号", QString()},
+                       {"货品名称", QString()},
+                       {"单据类型", QString()},
+                       {"单    号", QString()},
+                       {"往来单位", QString()},
+                       {"仓    库", QString()}});
+    c.window.toolBar = frames::ToolBar::Seven;
+    c.window.listProcedure = QStringLiteral("P005_StoreGoodsAll");
+    c.dateRange = false;
+    c.queryButton = false;
+    return c;
+}
+
+} // namespace
+
+void registerWindows()
+{
+    registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
+}
+
+} // namespace reports
