@@ -313,7 +313,7 @@ private slots:
         }
     }
 
-    // A document far larger than the stock before it (E01: 12 at 168; 999 lines), saved, saved
+    // A document far larger than the stock before it (E01 at 168; 999 lines), saved, saved
     // again unchanged and deleted: each step leaves the cost exactly where the one before found
     // it, though going back line by line, each rounded to the cent, comes nowhere near it.
     void aLargeDocumentPutsTheCostBackExactly()
@@ -327,6 +327,7 @@ private slots:
             lines.last().gridRow = i + 1;
         }
         QCOMPARE(cost("E01"), 168.0);
+        const double stock = stockOf("E01");
         DocumentStore s = store(kind);
         const documents::SaveResult saved = s.add(draftOf(kind, "BIG-1", lines));
         QVERIFY2(saved.saved(), qPrintable(saved.refusal ? saved.refusal->message : ""));
@@ -336,7 +337,7 @@ private slots:
         QCOMPARE(cost("E01"), applied);
         QCOMPARE(s.remove(saved.id), std::nullopt);
         QCOMPARE(cost("E01"), 168.0);
-        QCOMPARE(stockOf("E01"), 12.0);
+        QCOMPARE(stockOf("E01"), stock);
         QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
     }
 
@@ -345,42 +346,42 @@ private slots:
     // cost changed by other means, a document saved before the book kept what its save found.
     void anUndoAfterOtherMovementsFollowsTheRule()
     {
-        // E02: 8 in stock at 8.67; a note of 2 × 10 at 2.25 takes it to 4.08, stock 28.
-        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
-                                         "WHERE Goods_No = 'E02'");
+        // U1: 8 in stock at 8.67; a note of 2 × 10 at 2.25 takes it to 4.08, stock 28.
+        goodsrows::addGoods("U1", 8.67, 12);
+        goodsrows::addOpeningStock("U1", 8, 1, 8.67);
         DocumentStore s = store(purchasing::receivingNote());
-        const QList<DocumentLine> two = {line("E02", 10, 2.25), line("E02", 10, 2.25)};
+        const QList<DocumentLine> two = {line("U1", 10, 2.25), line("U1", 10, 2.25)};
         const documents::SaveResult a = s.add(receivingNote("RN-A", "S001", 1, two, Day));
-        QCOMPARE(cost("E02"), 4.08);
+        QCOMPARE(cost("U1"), 4.08);
         // Another note at the cost the goods has: 4.08 stays, with 40 in stock.
         const documents::SaveResult b =
-            s.add(receivingNote("RN-B", "S001", 1, {line("E02", 12, 4.08)}, Day));
-        QCOMPARE(cost("E02"), 4.08);
+            s.add(receivingNote("RN-B", "S001", 1, {line("U1", 12, 4.08)}, Day));
+        QCOMPARE(cost("U1"), 4.08);
         // (40 × 4.08 − 22.50) / 30 = 4.69, (30 × 4.69 − 22.50) / 20 = 5.91
         QCOMPARE(s.remove(a.id), std::nullopt);
-        QCOMPARE(cost("E02"), 5.91);
+        QCOMPARE(cost("U1"), 5.91);
         QCOMPARE(s.remove(b.id), std::nullopt);
-        QCOMPARE(stockOf("E02"), 8.0);
+        QCOMPARE(stockOf("U1"), 8.0);
 
         // 8 at 8.67 again; the note's cost changed meanwhile by other means.
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
-                                         "WHERE Goods_No = 'E02'");
+                                         "WHERE Goods_No = 'U1'");
         const documents::SaveResult c = s.add(receivingNote("RN-C", "S001", 1, two, Day));
-        QCOMPARE(cost("E02"), 4.08);
+        QCOMPARE(cost("U1"), 4.08);
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 4.5 "
-                                         "WHERE Goods_No = 'E02'");
+                                         "WHERE Goods_No = 'U1'");
         // (28 × 4.50 − 22.50) / 18 = 5.75, (18 × 5.75 − 22.50) / 8 = 10.13
         QCOMPARE(s.remove(c.id), std::nullopt);
-        QCOMPARE(cost("E02"), 10.13);
+        QCOMPARE(cost("U1"), 10.13);
 
         // A note saved before the book kept the costs: the rule alone, within a cent.
         // (28 × 4.08 − 22.50) / 18 = 5.10, (18 × 5.10 − 22.50) / 8 = 8.66
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
-                                         "WHERE Goods_No = 'E02'");
+                                         "WHERE Goods_No = 'U1'");
         const documents::SaveResult d = s.add(receivingNote("RN-D", "S001", 1, two, Day));
         sql::exec(sql::mainConnection(), "DELETE FROM T005_DocumentCost");
         QCOMPARE(s.remove(d.id), std::nullopt);
-        QCOMPARE(cost("E02"), 8.66);
+        QCOMPARE(cost("U1"), 8.66);
         QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
     }
 
