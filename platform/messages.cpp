@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,9 +26,11 @@ struct SeamState
     std::deque<Queued<int>> answers;
     QList<seam::Shown> shown;
     std::deque<Queued<std::function<void(QDialog *)>>> dialogHandlers;
+    QHash<QString, std::function<void(QDialog *)>> standingHandlers;
     QList<QString> unhandledDialogs;
     std::function<QString()> scope;
     seam::LeftOver leftOver;
+    seam::Unanswered unanswered;
 };
 
 SeamState &state()
@@ -185,13 +188,24 @@ int exec(QDialog *dialog)
         return dialog->exec();
     }
     dropEarlierScopes();
-    if (s.dialogHandlers.empty()) {
+    std::function<void(QDialog *)> handler;
+    if (!s.dialogHandlers.empty()) {
+        handler = std::move(s.dialogHandlers.front().item);
+        s.dialogHandlers.pop_front();
+    } else {
+        handler = s.standingHandlers.value(dialog->objectName());
+    }
+    if (!handler) {
         s.unhandledDialogs.append(dialog->objectName());
         dialog->reject();
+        if (s.unanswered) {
+            s.unanswered(QStringLiteral("the dialog %1 opened with no dialog callback queued")
+                             .arg(dialog->objectName().isEmpty()
+                                      ? QString::fromLatin1(dialog->metaObject()->className())
+                                      : dialog->objectName()));
+        }
         return dialog->result();
     }
-    auto handler = std::move(s.dialogHandlers.front().item);
-    s.dialogHandlers.pop_front();
     dialog->setResult(QDialog::Rejected);
     dialog->show();
     handler(dialog);
@@ -221,6 +235,7 @@ void reset()
     s.answers.clear();
     s.shown.clear();
     s.dialogHandlers.clear();
+    s.standingHandlers.clear();
     s.unhandledDialogs.clear();
 }
 
@@ -257,6 +272,11 @@ void onNextDialog(std::function<void(QDialog *)> handler, std::source_location w
                                       currentScope()});
 }
 
+void onAnyDialog(const QString &objectName, std::function<void(QDialog *)> handler)
+{
+    state().standingHandlers.insert(objectName, std::move(handler));
+}
+
 const QList<QString> &unhandledDialogs()
 {
     return state().unhandledDialogs;
@@ -278,6 +298,11 @@ void setScope(std::function<QString()> current, LeftOver leftOver)
 {
     state().scope = std::move(current);
     state().leftOver = std::move(leftOver);
+}
+
+void setUnanswered(Unanswered handler)
+{
+    state().unanswered = std::move(handler);
 }
 
 void closeScope()

@@ -85,10 +85,21 @@ QString lastText();
 
 // Test mode: the next modal dialog is shown (not exec'd) and handed to this function, which
 // acts on it like a user and may accept() or reject() it. A dialog still open afterwards is
-// rejected. A dialog with no handler queued is rejected and its objectName recorded.
+// rejected. A dialog with no handler queued is rejected, its objectName recorded and handed
+// to the unanswered handler (setUnanswered): a test that did not expect it fails.
 void onNextDialog(std::function<void(QDialog *)> handler,
                   std::source_location where = std::source_location::current());
 const QList<QString> &unhandledDialogs();
+
+// Test mode: each dialog of that objectName that opens with no callback queued goes to this
+// handler, however often one opens, none included: for a dialog the test does not look at and
+// that opens on some engines only (a server's one-time notice). Forgotten at reset().
+void onAnyDialog(const QString &objectName, std::function<void(QDialog *)> handler);
+
+// Test mode: called with what opened ("the dialog F_X opened with no dialog callback queued")
+// when a dialog finds no handler queued; the test main fails the running test with it.
+using Unanswered = std::function<void(const QString &what)>;
+void setUnanswered(Unanswered handler);
 
 // Test mode: the answers and dialog handlers queued and not yet used, each said with where it
 // was queued ("the dialog callback queued at tst_x.cpp:40").

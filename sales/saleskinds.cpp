@@ -24,6 +24,11 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_") + a + QStringLiteral("_Executive");
     k.saveButton = QStringLiteral("Cmd_Save");
+    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
+                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
+                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
+                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
+                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
     // The waybill page stays empty until its own page comes.
@@ -132,6 +137,8 @@ DocumentKind makeSalesOrder()
          QStringLiteral("提示:请输入正确的销售日期!.")},
         QStringLiteral("速递单管理"));
     k.line.dprice = QStringLiteral("SalesOrderB_dPrice");
+    // Its list reads its rows again once a changed order's window has closed.
+    k.listRefreshAfterChange = true;
 
     HeaderField delivery =
         box(FieldKind::Date, QStringLiteral("SalesOrderA_Delivery"), QStringLiteral("送货日期"),

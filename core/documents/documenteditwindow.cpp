@@ -1095,6 +1095,9 @@ void DocumentEditWindow::copyIn(const CopyIn &copy)
 
 void DocumentEditWindow::printForm(bool preview)
 {
+    if (m_kind.formTemplate.isEmpty()) {
+        return; // a kind without a printed form may still show the buttons: they do nothing
+    }
     PrintedForm form(m_kind, m_number, this);
     if (preview) {
         form.preview();

@@ -19,13 +19,6 @@ int keyCol(quint64 key)
     return int(key & 0xFFFFFFFFu);
 }
 
-bool isNumber(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 // Keeps the colour settings of the cells that survive a change of shape, moved to their new
 // place; `moved` gives the new row and column of a cell, or -1 for a dropped one.
 template <typename Key, typename Moved> void remapColors(QHash<Key, QColor> &colors, Moved moved)
@@ -70,9 +63,9 @@ QString GridModel::displayText(const QString &text, const Column &column) const
     if (column.format.isEmpty() || text.isEmpty()) {
         return text;
     }
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? formatNumber(value, column.format) : text;
+    // What the one number rule refuses ("1e3", "inf", "1.2.3") is shown as typed: the cell never
+    // shows a figure the save would not take.
+    return isNumberText(text) ? formatNumber(numericValue(text), column.format) : text;
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -93,7 +86,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole: {
         Qt::Alignment horizontal = column.alignment & Qt::AlignHorizontal_Mask;
         if (!horizontal) {
-            horizontal = isNumber(text(row, col)) ? Qt::AlignRight : Qt::AlignLeft;
+            horizontal = isNumberText(text(row, col)) ? Qt::AlignRight : Qt::AlignLeft;
         }
         return int(horizontal | Qt::AlignVCenter);
     }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -106,6 +107,14 @@ DocumentKind payKind()
          QStringLiteral("提示:收款类型不能为空."), false},
     };
     return k;
+}
+
+// An operator holding every right of the menu key, signed in.
+void signInWithRights(const QString &menuKey)
+{
+    BookFixture::addOperator(21, QStringLiteral("chen"), QStringLiteral("陈会计"),
+                             {{menuKey, QStringLiteral("111111111111")}});
+    BookFixture::signInAs(21, QStringLiteral("chen"), QStringLiteral("陈会计"));
 }
 
 void pick(QWidget *window, const QString &box, const QString &part)
@@ -298,7 +307,10 @@ private slots:
             {EditAction::Save, QStringLiteral("CMD_EDIT"), QStringLiteral("修  改(&M)"),
              Shown::Changing},
             {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")},
+            {EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)"),
+             Shown::Changing},
         };
+        signInWithRights(k.menuKey);
         const QString first = "TP-" + QDate::currentDate().toString("yyyyMMdd") + "0001";
         const QString second = "TP-" + QDate::currentDate().toString("yyyyMMdd") + "0002";
         const auto shown = [](QWidget *w) {
@@ -344,7 +356,10 @@ private slots:
             value("SELECT PriorPayA_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?", {first})
                 .toLongLong();
         msg::seam::onNextDialog([&](QDialog *d) {
-            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT"}));
+            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT", "CMD_PREVIEW"}));
+            // No printed form: 预览 does nothing.
+            testui::click(d, QStringLiteral("CMD_PREVIEW"));
+            QVERIFY(messages().isEmpty());
             pick(d, QStringLiteral("T_PayType_Name"), QStringLiteral("银行"));
             testui::click(d, QStringLiteral("CMD_EDIT"));
             QCOMPARE(messages(), QStringList({QStringLiteral("提示:记录修改成功!")}));
@@ -354,7 +369,7 @@ private slots:
         QCOMPARE(payType(first), 2);
 
         msg::seam::onNextDialog([&](QDialog *d) {
-            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT off"}));
+            QCOMPARE(shown(d), QStringList({"CMD_CANCEL", "CMD_EDIT off", "CMD_PREVIEW"}));
         });
         runDocumentEditWindow(k, id, QStringLiteral("EDIT"), nullptr, QStringLiteral("已审"));
     }
@@ -389,9 +404,7 @@ private slots:
         QDir(f->programFolder()).mkpath(QStringLiteral("Report"));
         QVERIFY(QFile::copy(QStringLiteral(NORLO_SOURCE_DIR "/Report/R002_PriorPayA.grf"),
                             f->programFolder() + QStringLiteral("/Report/R002_PriorPayA.grf")));
-        BookFixture::addOperator(21, QStringLiteral("chen"), QStringLiteral("陈会计"),
-                                 {{k.menuKey, QStringLiteral("111111111111")}});
-        BookFixture::signInAs(21, QStringLiteral("chen"), QStringLiteral("陈会计"));
+        signInWithRights(k.menuKey);
         testhost::MainWindowHost host;
         windows::clearRegistry();
         windows::setHost(&host);
@@ -419,6 +432,12 @@ private slots:
         QVERIFY(!other->button(QStringLiteral("M_EDIT"))->isEnabled());
         QVERIFY(!other->button(QStringLiteral("M_DEL"))->isEnabled());
         QVERIFY(messages().isEmpty()); // no template and no procedure are no fault
+        int pages = -1;
+        msg::seam::onNextDialog(
+            [&pages](QDialog *d) { pages = d->findChild<QPrintPreviewWidget *>()->pageCount(); });
+        other->button(QStringLiteral("M_PREVIEW"))->trigger();
+        QVERIFY(pages >= 0);
+        QVERIFY(messages().isEmpty());
 
         const auto states = [](QDialog *d) {
             QStringList on;
@@ -439,6 +458,16 @@ private slots:
         own->button(QStringLiteral("M_EDIT"))->trigger();
         QCOMPARE(own->report()->recordCount(), 2);
         QCOMPARE(other->report()->recordCount(), 0);
+
+        // A kind that prints its proposed number and starts the next one at once enables
+        // 预览, 打印 and 新增 while adding.
+        DocumentKind entry = k;
+        entry.printEnabledWhenAdding = true;
+        entry.addEnabledWhenAdding = true;
+        msg::seam::onNextDialog([&](QDialog *d) {
+            QCOMPARE(states(d), QStringList({"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT"}));
+        });
+        runDocumentEditWindow(entry, 0, QStringLiteral("ADD"));
 
         host.closeAll();
         windows::setHost(nullptr);

@@ -283,6 +283,7 @@ private slots:
         QVERIFY(!core::processEnding());
 
         // Leaving the sign-in without signing in ends the process.
+        msg::seam::onNextDialog([](QDialog *login) { login->reject(); });
         menuAction(core::mainWindow(), "M_Logout")->trigger();
         QTRY_VERIFY(core::processEnding());
         QVERIFY(!core::mainWindow());

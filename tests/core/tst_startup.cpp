@@ -54,6 +54,7 @@ private slots:
 
     void firstRunRestoresAndListsTheDemonstrationBook()
     {
+        RoadFixture::closeDialogs(RoadFixture::loginNotice());
         BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
@@ -81,7 +82,6 @@ private slots:
         } else {
             QCOMPARE(session().sqlPassword, programPassword());
         }
-        QCOMPARE(msg::seam::unhandledDialogs(), RoadFixture::loginNotice());
         QCOMPARE(session().messOff, 1);
         QVERIFY(session().currentDatabase.isEmpty());
     }
@@ -93,6 +93,7 @@ private slots:
     {
         QStringList steps;
         sql::setStepHook([&](const QString &step) { steps.append(step); });
+        RoadFixture::closeDialogs(RoadFixture::loginNotice());
         QVERIFY(start());
         sql::setStepHook({});
         QVERIFY2(steps.contains("system made") && steps.contains("sample claimed") &&
@@ -104,25 +105,25 @@ private slots:
             const QString stop = steps.at(n);
             f.reset();
             f = std::make_unique<RoadFixture>(); // a fresh computer and server
+            // The administrator sees the new login's password once, in either start.
+            const bool shownBefore = n > steps.indexOf("login created");
             qsizetype reached = 0;
             sql::setStepHook([&](const QString &step) {
                 if (reached++ == n) {
                     throw sql::Interrupted{step};
                 }
             });
+            RoadFixture::closeDialogs(shownBefore ? RoadFixture::loginNotice() : QStringList());
             try {
                 start();
                 QFAIL(qPrintable("the start did not reach " + stop));
             } catch (const sql::Interrupted &) {
             }
             f->restartProgram();
+            RoadFixture::closeDialogs(shownBefore ? QStringList() : RoadFixture::loginNotice());
             BookChooserWindow *chooser = start();
             QVERIFY2(chooser && !core::processEnding(), qPrintable(stop));
             QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(stop + ": " + msg::seam::lastText()));
-            // The administrator sees the new login's password once, in either start.
-            const bool shownBefore = n > steps.indexOf("login created");
-            QCOMPARE(msg::seam::unhandledDialogs(),
-                     shownBefore ? QStringList() : RoadFixture::loginNotice());
             QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
             QCOMPARE(bookadmin::administrators(), QStringList{"admin"});
             QCOMPARE(testengine::leftovers(f->path("data")), QStringList());
@@ -151,10 +152,10 @@ private slots:
         f->restartProgram();
         // As the settings window stores what was typed into it.
         localstore::writeServerSettings(server, programLogin(), shipped);
+        RoadFixture::closeDialogs({"F000_ProgramLogin"});
         BookChooserWindow *chooser = start();
         QVERIFY(chooser);
         QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
-        QCOMPARE(msg::seam::unhandledDialogs(), QStringList{"F000_ProgramLogin"});
         QCOMPARE(RoadFixture::bookNames(chooser), QStringList{"Dnorlo_Sample"});
         QCOMPARE(readIniValue("SYSTEM", "CrunServer", systemIni()), server);
         QVERIFY(localstore::connectionSettings()->password != shipped);
@@ -236,12 +237,12 @@ private slots:
     {
         sql::exec(localstore::db(), "INSERT INTO \"0001\" (N1) VALUES ('1')");
         localstore::close();
+        RoadFixture::closeDialogs(RoadFixture::loginNotice() << "F000_SQL");
         start();
         QVERIFY(!sql::engine().exists(QLatin1String(book::SystemDatabase)));
         QVERIFY(!sql::engine().exists(QLatin1String(book::SampleDatabase)));
         // Without a system database the listing takes the error road.
         QVERIFY(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错,")));
-        QCOMPARE(msg::seam::unhandledDialogs(), RoadFixture::loginNotice() << "F000_SQL");
     }
 
     void missingLocalStoreEndsTheProcess()

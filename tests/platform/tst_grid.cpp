@@ -284,6 +284,26 @@ private slots:
         QCOMPARE(int(numberFault(text, NumberSign(sign))), fault);
     }
 
+    // A text the one number rule refuses shows as typed, left as text is, in a number column:
+    // the cell never shows a figure that nothing will store.
+    void refusedNumbersShowAsTyped()
+    {
+        Grid grid;
+        grid.setCols(1);
+        grid.setRows(2);
+        grid.setColFormat(0, "###0.00");
+        const QAbstractItemModel *model = grid.model();
+        for (const char *typed : {"1e3", "inf", "nan", "-inf", "0x10", "1.2.3", "1..5", "12,5"}) {
+            grid.setTextMatrix(1, 0, typed);
+            QCOMPARE(model->data(grid.cellIndex(1, 0)).toString(), QString(typed));
+            const auto align =
+                Qt::Alignment(model->data(grid.cellIndex(1, 0), Qt::TextAlignmentRole).toInt());
+            QVERIFY2(align & Qt::AlignLeft, typed);
+        }
+        grid.setTextMatrix(1, 0, " 1 234.5 ");
+        QCOMPARE(model->data(grid.cellIndex(1, 0)).toString(), QString("1234.50"));
+    }
+
     void columnFormatAndAlignmentAreForDisplay()
     {
         Grid grid;

@@ -23,10 +23,42 @@ private slots:
     void asksAfterwards()
     {
         QVERIFY(!msg::ask(QStringLiteral("确认要删除记录吗?")));
+        bool mine = false;
+        msg::seam::onNextDialog([&mine](QDialog *) { mine = true; });
         QDialog dialog;
         QCOMPARE(msg::exec(&dialog), int(QDialog::Rejected));
+        QVERIFY(mine);
     }
 };
+
+// A test class whose first function opens a dialog with no callback queued: the seam rejects
+// it and records it, and the function fails though its own checks pass; run by TestMessages
+// only.
+class ExampleOfAnUnansweredDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensADialog()
+    {
+        QDialog dialog;
+        dialog.setObjectName("F_Unhandled");
+        QCOMPARE(msg::exec(&dialog), int(QDialog::Rejected));
+        QCOMPARE(msg::seam::unhandledDialogs(), QList<QString>{"F_Unhandled"});
+        qInfo("the checks after it ran");
+    }
+    void opensNoDialog() { QVERIFY(msg::seam::queued().isEmpty()); }
+};
+
+// One of the example classes run as a test executable runs it: its exit code and output.
+std::pair<int, QString> runExample(const char *testClass)
+{
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testClass)});
+    if (!run.waitForFinished(60000)) {
+        return {-1, QStringLiteral("did not finish")};
+    }
+    return {run.exitCode(), QString::fromUtf8(run.readAllStandardOutput())};
+}
 
 class TestMessages : public QObject
 {
@@ -56,21 +88,29 @@ private slots:
         });
         QCOMPARE(msg::exec(&dialog), int(QDialog::Accepted));
         QCOMPARE(edit->text(), QStringLiteral("abc"));
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+    }
 
-        dialog.setObjectName("F_Unhandled");
-        QCOMPARE(msg::exec(&dialog), int(QDialog::Rejected));
-        QCOMPARE(msg::seam::unhandledDialogs(), QList<QString>{"F_Unhandled"});
+    // A dialog that opens with no callback queued is rejected and fails the test function
+    // that opened it, naming the dialog: the test meant some answer and checks nothing of it.
+    void anUnansweredDialogFailsTheTest()
+    {
+        const auto [exitCode, out] = runExample("ExampleOfAnUnansweredDialog");
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(out.contains("FAIL!  : ExampleOfAnUnansweredDialog::opensADialog() the dialog "
+                              "F_Unhandled opened with no dialog callback queued"),
+                 qPrintable(out));
+        QVERIFY2(out.contains("the checks after it ran"), qPrintable(out));
+        QVERIFY2(out.contains("PASS   : ExampleOfAnUnansweredDialog::opensNoDialog()"),
+                 qPrintable(out));
     }
 
     // An answer or a dialog callback that a test function left unused fails its class, naming
     // the function and where it was queued.
     void anUnusedCallbackFailsTheTest()
     {
-        QProcess run;
-        run.start(QCoreApplication::applicationFilePath(), {"ExampleOfAnUnusedCallback"});
-        QVERIFY(run.waitForFinished(60000));
-        const QString out = QString::fromUtf8(run.readAllStandardOutput());
-        QCOMPARE(run.exitCode(), 1);
+        const auto [exitCode, out] = runExample("ExampleOfAnUnusedCallback");
+        QCOMPARE(exitCode, 1);
         const QString failed =
             "FAIL!  : ExampleOfAnUnusedCallback::leavesACallback() left unused: ";
         QVERIFY2(out.contains(failed + "the answer Yes queued at tst_messages.cpp:"),
@@ -85,4 +125,5 @@ private slots:
 
 NORLO_TEST(TestMessages)
 NORLO_TEST_NAMED_ONLY(ExampleOfAnUnusedCallback)
+NORLO_TEST_NAMED_ONLY(ExampleOfAnUnansweredDialog)
 #include "tst_messages.moc"

@@ -40,6 +40,14 @@ QString storedSupplier(const QString &number)
         .trimmed();
 }
 
+// A new receiving note from 杭州 into 门市 with W01 typed into its first line's goods cell.
+void typeALineOfW01(DocumentEditWindow *w)
+{
+    pick(w, "T_Supplier_Name", "杭州");
+    pick(w, "T_Store_Name", "门市");
+    typeInCell(w->lineGrid(), 1, LineGrid::GoodsNo, "W01");
+}
+
 } // namespace
 
 // What a clerk types into a document window and what the save makes of it: every cell read by
@@ -76,10 +84,8 @@ private slots:
         const QString number = "RN-" + today() + "0001";
         DocumentListWindow *list = openList("M002_ReceivingNoteA");
         onEditWindow([&](DocumentEditWindow *w) {
-            pick(w, "T_Supplier_Name", "杭州");
-            pick(w, "T_Store_Name", "门市");
+            typeALineOfW01(w);
             Grid *grid = w->lineGrid();
-            typeInCell(grid, 1, LineGrid::GoodsNo, "W01");
             QCOMPARE(grid->col(), int(LineGrid::Qty));
             // As pasted: the whole text at once, then Enter.
             QVERIFY(grid->isEditing());
@@ -108,6 +114,38 @@ private slots:
                        {number})
                      .toDouble(),
                  3.0);
+    }
+
+    // A price the cell refuses shows as typed, never as a figure a looser reading makes of it
+    // ("1e3" as 1000.00), and nothing is computed from it.
+    void aRefusedPriceShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const char *t : {"1e3", "inf", "1.2.3"}) {
+            QTest::newRow(t) << QString::fromUtf8(t);
+        }
+    }
+    void aRefusedPriceShowsAsTyped()
+    {
+        QFETCH(QString, typed);
+        session().isDiscount = 0;
+        session().isDPrice = 1;
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            typeALineOfW01(w);
+            Grid *grid = w->lineGrid();
+            typeHere("3");
+            QCOMPARE(grid->col(), int(LineGrid::Price));
+            QVERIFY(grid->isEditing());
+            QApplication::focusWidget()->setProperty("text", typed);
+            pressEnter();
+            QCOMPARE(messages(), QStringList({"提示|提示：单价必须输入数值型数据!"}));
+            QCOMPARE(grid->model()->data(grid->cellIndex(1, LineGrid::Price)).toString(), typed);
+            QCOMPARE(cell(w, 1, LineGrid::Amount), QString());
+            QCOMPARE(text(w, "T_ReceivingNoteA_Amount"), QString("0.00"));
+            click(w, "CMD_CANCEL");
+        });
+        press(list, "M_ADD");
     }
 
     // 保存 pressed while the quantity cell is still being edited: the cell is committed first

@@ -5,6 +5,7 @@
 #include "core/company.h"
 #include "core/documents/printedform.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
@@ -106,6 +107,9 @@ private slots:
                      QStringList({"销售订单管理", "速递单管理", "报表设置"}));
             QCOMPARE(child<QPushButton>(tabs->widget(2), "Cmd_ExitShow")->text(),
                      QString("退出系统(&E)"));
+            QCOMPARE(child<QPushButton>(w, "Cmd_Add")->text(), QString("新  增(&A)"));
+            QVERIFY(!child<QPushButton>(w, "Cmd_Add")->isEnabled());
+            QVERIFY(!child<QPushButton>(w, "CMD_PRINT")->isEnabled());
             QCOMPARE(text(w, "T_SalesOrderA_No"), orderNo);
             pick(w, "T_Client_Name", "新世纪");
             QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SalesOrderA_Addr"));
@@ -172,6 +176,20 @@ private slots:
         press(bills, "M_EDIT");
         QCOMPARE(billLines(billNo), QStringList({copied}));
         QVERIFY(billLineIds(billNo).constFirst() > firstIds.constFirst());
+
+        // Printed to PDF and read back: the bill, its client, the order its line came from.
+        {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath("bill.pdf");
+            QWidget window;
+            documents::PrintedForm form(sales::salesBill(), billNo, &window);
+            QVERIFY(form.exportPdf(pdf));
+            const QString printed = pdfText(pdf).remove(u' ');
+            for (const QString &expected :
+                 {billNo, orderNo, QString("新世纪百货"), QString("40.00")}) {
+                QVERIFY2(printed.contains(expected), qPrintable(expected));
+            }
+        }
 
         // The order a bill copied from: refused on change and on delete.
         selectNumber(orders, orderNo);
@@ -274,6 +292,44 @@ private slots:
             30.0);
     }
 
+    void thePaymentTermAndTheInvoiceNumberAsStored_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a number") << "45" << 45;
+        QTest::newRow("no number") << "月结" << 0;
+    }
+
+    // The payment term is stored as the number its text begins with (0 without one), the
+    // invoice type and number trimmed.
+    void thePaymentTermAndTheInvoiceNumberAsStored()
+    {
+        QFETCH(QString, term);
+        QFETCH(int, stored);
+        const QString billNo = "SB-" + today() + "0001";
+        DocumentListWindow *bills = openList("M003_SalesBill");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_Store_Name", "成品");
+            child<QComboBox>(w, "C_SalesBillA_Note")->setEditText(" 增值发票 ");
+            testui::replaceText(child<QLineEdit>(w, "T_SalesBillA_NoteNo"), " No.7 ");
+            child<QComboBox>(w, "C_SalesbillA_Prompt")->setEditText(term);
+            typeLine(w, 1, "T1", "1");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(bills, "M_ADD");
+        QCOMPARE(
+            value("SELECT SalesBillA_Prompt FROM T003_SalesBillA WHERE SalesBillA_No = ?", {billNo})
+                .toInt(),
+            stored);
+        QCOMPARE(value("SELECT SalesBillA_Note || '|' || SalesBillA_NoteNo FROM T003_SalesBillA "
+                       "WHERE SalesBillA_No = ?",
+                       {billNo})
+                     .toString(),
+                 QString("增值发票|No.7"));
+    }
+
     void thePriceMemoryReadBackByTheNextDocument_data()
     {
         QTest::addColumn<QString>("client");
@@ -334,7 +390,7 @@ private slots:
 
     // A client's name typed over the pick drops the pick and its price mode at once: the next
     // line is priced at the goods' own price; the save takes the client the name names. The
-    // clear button drops them too.
+    // clear button drops them too. The pay type is kept by its box's text.
     void aNameTypedOverThePickedClient()
     {
         sql::exec(sql::mainConnection(),
@@ -361,6 +417,10 @@ private slots:
             QCOMPARE(w->priceMode(), 0);
             typeInCell(w->lineGrid(), 2, LineGrid::GoodsNo, "T1");
             QCOMPARE(cell(w, 2, LineGrid::Price), QString("10.00"));
+            // The order keeps its pay type by the name its box shows, picked or typed.
+            pick(w, "T_PayType_Name", "银行");
+            QCOMPARE(text(w, "T_PayType_Name"), QString("银行转账"));
+            testui::replaceText(child<QLineEdit>(w, "T_PayType_Name"), "银行转账月结");
             click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
@@ -369,6 +429,17 @@ private slots:
                        {"SO-" + today() + "0001"})
                      .toString(),
                  QString("C003"));
+        QCOMPARE(value("SELECT SalesOrderA_PayType FROM T003_SalesOrderA WHERE SalesOrderA_No = ?",
+                       {"SO-" + today() + "0001"})
+                     .toString(),
+                 QString("银行转账月结"));
+        selectNumber(orders, "SO-" + today() + "0001");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(text(w, "T_PayType_Name"), QString("银行转账月结"));
+            QCOMPARE(text(w, "T_Client_Name"), QString("新世纪百货"));
+            click(w, "CMD_CANCEL");
+        });
+        press(orders, "M_EDIT");
     }
 
     // Boxes are opened only by a bill that saves: one refused for its missing store opens

@@ -14,8 +14,10 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +43,7 @@ public:
             m_splashElapsed = std::move(elapsed);
         });
         msg::seam::reset();
+        closeLoginNoticeWhenShown();
     }
 
     ~RoadFixture()
@@ -105,6 +108,7 @@ public:
         sql::setEngine(testengine::restart(path(QStringLiteral("data"))));
         core::processseam::reset();
         msg::seam::reset();
+        closeLoginNoticeWhenShown();
         started.clear();
     }
 
@@ -122,6 +126,27 @@ public:
     static QStringList loginNotice()
     {
         return testengine::onServer() ? QStringList{"F000_ProgramLogin"} : QStringList();
+    }
+
+    // A first start on a server shows the program login's password once: closed as the
+    // administrator closes it, wherever a test does not queue a callback for it.
+    static void closeLoginNoticeWhenShown()
+    {
+        for (const QString &notice : loginNotice()) {
+            msg::seam::onAnyDialog(notice, [](QDialog *dialog) { dialog->reject(); });
+        }
+    }
+
+    // Queues the closing of each dialog named, in their order, as a user closes it without a
+    // choice, each checking that the dialog that opened is the one named.
+    static void closeDialogs(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            msg::seam::onNextDialog([name](QDialog *dialog) {
+                QCOMPARE(dialog->objectName(), name);
+                dialog->reject();
+            });
+        }
     }
 
     QStringList started;

@@ -39,6 +39,19 @@ void reportLeftOver(const QString &scope, const QStringList &left)
     }
     std::fflush(stdout);
 }
+
+// A dialog that found no callback queued was rejected for the test, which may have meant
+// another answer and checks nothing of what it showed: the running test fails.
+void reportUnanswered(const QString &what)
+{
+    if (QTest::currentTestFunction()) {
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        return;
+    }
+    ++leftOvers;
+    std::printf("FAIL!  : %s %s\n", runningClass, qPrintable(what));
+    std::fflush(stdout);
+}
 } // namespace
 
 void testreg::watchTheSeam()
@@ -52,6 +65,7 @@ void testreg::watchTheSeam()
             return scope;
         },
         reportLeftOver);
+    msg::seam::setUnanswered(reportUnanswered);
 }
 
 int testreg::add(const char *name, Factory factory, bool namedOnly)
