@@ -9,6 +9,7 @@
 #include "pickers/pickers.h"
 #include "purchasing/purchasing.h"
 #include "sales/sales.h"
+#include "warehouse/warehouse.h"
 
 #include <QApplication>
 
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     pickers::registerWindows();
     purchasing::registerWindows();
     sales::registerWindows();
+    warehouse::registerWindows();
     return core::startApplication(app);
 }

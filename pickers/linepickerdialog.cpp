@@ -349,7 +349,25 @@ void registerLinePickers()
         QStringLiteral("未发数量"),
         QStringLiteral("单  价"),
     };
-    for (const LinePickerConfig &config : {purchaseOrders, receivingNotes, salesOrders}) {
+    const LinePickerConfig salesBills{
+        QStringLiteral("F020_SalesBill_List"),
+        QStringLiteral("销售单据选择"),
+        QStringLiteral("P020_SalesBill_List"),
+        QStringLiteral("P020_SalesBill_ListAll"),
+        {QStringLiteral("SalesBillA_No"), QStringLiteral("SalesBillA_Discount"),
+         QStringLiteral("SalesBillA_Date"), QStringLiteral("SalesBillA_SumQty"),
+         QStringLiteral("SalesBillA_Total"), QStringLiteral("SalesBillA_Remark")},
+        {QStringLiteral("SalesBillB_ID"), QStringLiteral("SalesBillB_Qty"),
+         QStringLiteral("SalesReturnB_Qty"), QStringLiteral("SalesReturnB_UnR_Qty"),
+         QStringLiteral("SalesBillB_Discount"), QStringLiteral("SalesBillB_DPrice"),
+         QStringLiteral("SalesBillB_Price"), QStringLiteral("SalesBillB_No"),
+         QStringLiteral("SalesBillB_Remark")},
+        QStringLiteral("已退数量"),
+        QStringLiteral("可退数量"),
+        QStringLiteral("单  价"),
+    };
+    for (const LinePickerConfig &config :
+         {purchaseOrders, receivingNotes, salesOrders, salesBills}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new LinePickerDialog(config, parent);

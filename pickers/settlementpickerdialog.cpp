@@ -248,7 +248,19 @@ void registerSettlementPickers()
         QStringLiteral("未付款"),
         QStringLiteral("付款单"),
     };
-    for (const SettlementPickerConfig &config : {receivingNotes}) {
+    SettlementPickerConfig salesBills{
+        QStringLiteral("F020_SalesBill_Count"),
+        QStringLiteral("选择销售开单"),
+        QStringLiteral("P020_SR_List"),
+        {QStringLiteral("SR_TYPE"), QStringLiteral("SR_NO"), QStringLiteral("SR_Total"),
+         QStringLiteral("SR_Receipt"), QStringLiteral("SR_UnReceipt")},
+        QStringLiteral("单号"),
+        QStringLiteral("已收款"),
+        QStringLiteral("未收款"),
+        QStringLiteral("收款单"),
+    };
+    salesBills.sizeCallerColumns = false;
+    for (const SettlementPickerConfig &config : {receivingNotes, salesBills}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {
                  return new SettlementPickerDialog(config, parent);

@@ -274,32 +274,11 @@ DocumentKind makeCashOrder()
 // The payment and the prepayment: a supplier, a pay type and an account, no goods.
 DocumentKind moneyDocument(const QString &noun, const QString &caption, const QString &prefix)
 {
-    DocumentKind k;
     const QString a = noun + u'A';
-    const QString b = noun + u'B';
-    k.noun = noun;
-    k.listWindow = QStringLiteral("F002_") + a;
-    k.editWindow = k.listWindow + QStringLiteral("_Auto");
-    k.caption = caption;
-    k.menuKey = QStringLiteral("M002_") + a;
-    k.listTemplate = QStringLiteral("R002_") + a + QStringLiteral(".grf");
-    k.formTemplate = QStringLiteral("R002_") + b + QStringLiteral(".grf");
-    k.headerTable = QStringLiteral("T002_") + a;
-    k.lineTable = QStringLiteral("T002_") + b;
-    k.header.id = a + QStringLiteral("_ID");
-    k.header.number = a + QStringLiteral("_No");
-    k.header.date = a + QStringLiteral("_Date");
-    k.header.check = a + QStringLiteral("_CHECK");
-    k.header.partner = QStringLiteral("Supplier_NO");
-    k.line = {};
-    k.line.goods.clear();
-    k.listProcedure = QStringLiteral("P002_") + a + QStringLiteral("List");
-    k.findProcedure = QStringLiteral("P002_") + a + QStringLiteral("Find");
-    k.linesProcedure = QStringLiteral("P002_") + b + QStringLiteral("Find");
-    k.printProcedure = QStringLiteral("P002_") + b + QStringLiteral("List");
-    k.numberPrefix = prefix;
+    DocumentKind k =
+        documents::moneyDocument({QStringLiteral("002"), noun, QStringLiteral("F002_") + a, caption,
+                                  QStringLiteral("M002_") + a, prefix, QString()});
     k.partner = purchaseOrder().partner;
-    k.employeeButton = QStringLiteral("CMD_") + a + QStringLiteral("_Executive");
     return k;
 }
 

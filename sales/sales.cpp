@@ -9,6 +9,10 @@ void registerWindows()
 {
     documents::registerDocumentWindows(salesOrder());
     documents::registerDocumentWindows(salesBill());
+    documents::registerDocumentWindows(salesCash());
+    documents::registerDocumentWindows(salesReturn());
+    documents::registerDocumentWindows(salesReceive());
+    documents::registerDocumentWindows(salesPrior());
 }
 
 } // namespace sales

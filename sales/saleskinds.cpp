@@ -7,6 +7,20 @@ namespace {
 
 using namespace documents;
 
+// The sales frame's button row, the title after the caption, and the client box whose
+// typed-over name drops the pick.
+void useSalesFrame(DocumentKind &k)
+{
+    k.saveButton = QStringLiteral("Cmd_Save");
+    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
+                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
+                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
+                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
+                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
+    k.commandAfterCaption = true;
+    k.partner.typingDropsPick = true;
+}
+
 // A goods document of sales: the frame's goods document of the client under T003_, its totals
 // in <Doc>A_Total, its price in <Doc>B_Price, new lines priced from the goods' sale price.
 DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
@@ -23,30 +37,30 @@ DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption)
     k.grid.columns[gridColumnOf(k, QStringLiteral("原  价"))].caption = QStringLiteral("单  价");
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_") + a + QStringLiteral("_Executive");
-    k.saveButton = QStringLiteral("Cmd_Save");
-    k.buttons = {{EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
-                 {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
-                 {EditAction::NewDocument, QStringLiteral("Cmd_Add"), QStringLiteral("新  增(&A)")},
-                 {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
-                 {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
-    k.commandAfterCaption = true;
-    k.partner.typingDropsPick = true;
+    useSalesFrame(k);
     // The waybill page stays empty until its own page comes.
     k.documentPageCaption = n.caption + QStringLiteral("管理");
     k.pages = {EditPage::placeholder(waybillCaption), EditPage::reportSettings()};
     return k;
 }
 
-// The order-line picker copies every line column into the bill's column of the same meaning.
-QList<CopiedColumn<LinePickerColumn>> copiedOrderLines()
+// The line pickers copy every line column into the column of the same meaning; the source
+// line and its document go under the kind's captions.
+QList<CopiedColumn<LinePickerColumn>> copiedLines(const QString &lineId, const QString &document)
 {
     using C = LinePickerColumn;
-    return {{C::LineId, QStringLiteral("订单编号")},  {C::BarCode, QStringLiteral("货品条码")},
-            {C::GoodsNo, QStringLiteral("货品编号")}, {C::GoodsName, QStringLiteral("货 品 名 称")},
-            {C::Spec, QStringLiteral("规  格")},      {C::Unit, QStringLiteral("单 位")},
-            {C::OpenQty, QStringLiteral("数 量")},    {C::Discount, QStringLiteral("折扣")},
-            {C::DPrice, QStringLiteral("折扣价")},    {C::Price, QStringLiteral("单  价")},
-            {C::Amount, QStringLiteral("金  额")},    {C::DocumentNo, QStringLiteral("所属单号")},
+    return {{C::LineId, lineId},
+            {C::BarCode, QStringLiteral("货品条码")},
+            {C::GoodsNo, QStringLiteral("货品编号")},
+            {C::GoodsName, QStringLiteral("货 品 名 称")},
+            {C::Spec, QStringLiteral("规  格")},
+            {C::Unit, QStringLiteral("单 位")},
+            {C::OpenQty, QStringLiteral("数 量")},
+            {C::Discount, QStringLiteral("折扣")},
+            {C::DPrice, QStringLiteral("折扣价")},
+            {C::Price, QStringLiteral("单  价")},
+            {C::Amount, QStringLiteral("金  额")},
+            {C::DocumentNo, document},
             {C::Remark, QStringLiteral("备 注")}};
 }
 
@@ -107,7 +121,8 @@ DocumentKind makeSalesBill()
     k.grid.columns[k.grid.ownIdColumn].caption = QStringLiteral("编号");
     k.copyIns = {{QStringLiteral("F020_SalesOrder_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
-                  linePickerColumnMap(k, copiedOrderLines())}};
+                  linePickerColumnMap(
+                      k, copiedLines(QStringLiteral("订单编号"), QStringLiteral("所属单号")))}};
 
     // Returns name the bill's lines, receipts its number (also a bill without lines).
     ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),
@@ -184,6 +199,372 @@ DocumentKind makeSalesOrder()
     return k;
 }
 
+// The store box of a goods document of sales, on the row under the client.
+HeaderField storeBox()
+{
+    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
+                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
+    store.findColumn = QStringLiteral("Store_Name");
+    return store;
+}
+
+HeaderField payeeBox()
+{
+    return box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
+               QStringLiteral("TxtMoneyer(1)"), 3, 1, Area::Bottom);
+}
+
+ReferenceGuard returnsNameNumber()
+{
+    ReferenceGuard g{QStringLiteral("T003_SalesReturnB"), QStringLiteral("SalesReturnB_NOB"),
+                     ReferenceGuard::Number,
+                     QStringLiteral("提示:该单在销售退货单中已经被引用,如果你确认要修改该单,"
+                                    "请先删除销售退货单中的引用."),
+                     QStringLiteral("提示:该单在销售退货单中已经被引用,如果你确认要删除该单,"
+                                    "请先删除销售退货单中的引用.")};
+    // Asked over the stored rows: a cash sale whose lines were all removed is still named.
+    g.evenWithoutLines = true;
+    return g;
+}
+
+DocumentKind makeSalesCash()
+{
+    DocumentKind k = salesDocument(
+        {QString(), QStringLiteral("SalesCash"), QStringLiteral("F003_SalesCash"),
+         QStringLiteral("现金销售"), QStringLiteral("M003_SalesCash"), QStringLiteral("SC-"),
+         QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:现金销售单号不能为空!"),
+         QStringLiteral("提示:请输入正确的现金销售日期!.")},
+        QStringLiteral("速递单管理"));
+    k.title = QStringLiteral("现金销售单");
+    changeField(k, k.header.number,
+                [](HeaderField &f) { f.box = QStringLiteral("T_SalesCashA_NO"); });
+    k.header.store = QStringLiteral("Store_ID");
+
+    HeaderField noteNo =
+        box(FieldKind::Text, QStringLiteral("SalesCashA_NoteNo"), QStringLiteral("票    号"),
+            QStringLiteral("T_SalesCashA_NoteNo"), 2, 1);
+    noteNo.leavesIntoGrid = true;
+    changeField(k, k.header.discount, [](HeaderField &f) {
+        f.row = 2;
+        f.half = 0;
+    });
+    // Enter walks client, store, discount, invoice number, account, pay type.
+    placeAfter(k, QStringLiteral("Client_NO"), {storeBox()});
+    placeAfter(k, k.header.discount,
+               {noteNo,
+                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                           QStringLiteral("账    号"), QStringLiteral("T_Account_Name"), 3, 0,
+                           {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
+                            QString()}),
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 3, 1,
+                           {QStringLiteral("T_SalesCashA_Executive"),
+                            QStringLiteral("T_SalesCashA_Executive"), QString()})});
+    k.fields.append(payeeBox());
+    k.checks += {
+        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Account_ID"), QStringLiteral("提示:账号不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:收款类型不能为空."), false},
+    };
+    k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
+                      QStringLiteral("T_Client_Name")};
+    k.storeFocus = {QStringLiteral("T_SalesCashA_Discount"),
+                    QStringLiteral("T_SalesCashA_Discount"),
+                    QStringLiteral("T_SalesCashA_Discount")};
+    k.employeeFocus = {QStringLiteral("T_SalesCashA_Remark"), QStringLiteral("T_SalesCashA_Remark"),
+                       QStringLiteral("T_SalesCashA_Executive")};
+    // Thirteen columns: column 0 never filled, no source document, the remark in 11.
+    removeGridColumn(k, QStringLiteral("引用单号"));
+    // A second list of cash sales under the same rights: it fetches nothing, and its 新增
+    // opens the cash sale, whose save refreshes the first list.
+    DocumentList second;
+    second.window = QStringLiteral("F020_ReportAdd");
+    second.caption = QStringLiteral("快递报表管理");
+    second.hasDates = false;
+    second.reprint = false;
+    second.design = false;
+    k.otherLists = {second};
+    k.guards = {returnsNameNumber()};
+    k.effects.unpacking = true;
+    return k;
+}
+
+DocumentKind makeSalesReturn()
+{
+    DocumentKind k = salesDocument(
+        {QString(), QStringLiteral("SalesReturn"), QStringLiteral("F003_SalesReturn"),
+         QStringLiteral("销售退货"), QStringLiteral("M003_SalesReturn"), QStringLiteral("SRT-"),
+         QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售退货单号不能为空!"),
+         QStringLiteral("提示:请输入正确的销售退货日期!.")},
+        QStringLiteral("快递单管理"));
+    k.title = QStringLiteral("销售退货单");
+    changeField(k, k.header.number,
+                [](HeaderField &f) { f.box = QStringLiteral("T_SalesReturnA_NO"); });
+    k.header.store = QStringLiteral("Store_ID");
+    k.line.sourceLine = QStringLiteral("SalesBillB_ID");
+    k.line.sourceNo = QStringLiteral("SalesReturnB_NOB");
+
+    HeaderField note = box(FieldKind::Text, QStringLiteral("SalesReturnA_Note"),
+                           QStringLiteral("票    号"), QStringLiteral("T_SalesReturnA_Note"), 2, 1);
+    HeaderField type = box(FieldKind::Choice, QStringLiteral("SalesReturnA_Type"),
+                           QStringLiteral("退款类型"), QStringLiteral("C_SalesReturnA_Type"), 4, 0);
+    type.items = {QStringLiteral("冲抵往来"), QStringLiteral("退还现款")};
+    type.itemsOnly = true;
+    changeField(k, k.header.discount, [](HeaderField &f) {
+        f.row = 2;
+        f.half = 0;
+    });
+    // Enter walks client, store, discount, invoice number, refund type, method and account.
+    placeAfter(k, QStringLiteral("Client_NO"), {storeBox()});
+    placeAfter(k, k.header.discount,
+               {note, type,
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("退款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
+                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                            QStringLiteral("T_Account_Name")}),
+                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                           QStringLiteral("退款帐户"), QStringLiteral("T_Account_Name"), 3, 1,
+                           {QStringLiteral("T_SalesReturnA_Executive"),
+                            QStringLiteral("T_SalesReturnA_Executive"), QString()})});
+    k.fields.append(payeeBox());
+    k.checks += {
+        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Account_ID"), QStringLiteral("提示:账号不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:退款方式不能为空."), false},
+        {HeaderCheck::Required, QStringLiteral("SalesReturnA_Type"),
+         QStringLiteral("提示:退款类型不能为空!"), false},
+    };
+    k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
+                      QStringLiteral("T_Client_Name")};
+    k.storeFocus = {QStringLiteral("T_SalesReturnA_Discount"),
+                    QStringLiteral("T_SalesReturnA_Discount"),
+                    QStringLiteral("T_SalesReturnA_Discount")};
+    k.employeeFocus = {QStringLiteral("T_SalesReturnA_Remark"),
+                       QStringLiteral("T_SalesReturnA_Remark"),
+                       QStringLiteral("T_SalesReturnA_Executive")};
+    // Fourteen columns: the bill line a copied line came from in column 0, its bill's number
+    // in 11; a return keeps no line id of its own.
+    k.grid.sourceLineColumn = 0;
+    k.copyIns = {
+        {QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
+         QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
+         linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("引用单号")))}};
+    return k;
+}
+
+// The receipt and the prepayment: a client, a pay type and an account, no goods.
+DocumentKind moneyDocument(const QString &noun, const QString &caption, const QString &title,
+                           const QString &prefix)
+{
+    DocumentKind k = documents::moneyDocument(
+        {QStringLiteral("003"), noun, QStringLiteral("F003_") + noun, caption,
+         QStringLiteral("M003_") + noun, prefix, QStringLiteral("销售单号"), Partner::Client});
+    k.title = title;
+    k.commandAfterCaption = true;
+    k.partner.typingDropsPick = true;
+    return k;
+}
+
+DocumentKind makeSalesReceive()
+{
+    DocumentKind k = moneyDocument(QStringLiteral("SalesReceive"), QStringLiteral("销售收款"),
+                                   QStringLiteral("销售收款单"), QStringLiteral("SRE-"));
+    useSalesFrame(k);
+    k.gridType = GridType::Settlement;
+    k.line.id = QStringLiteral("SalesReceiveB_ID");
+    k.line.number = QStringLiteral("SalesReceiveB_No");
+    k.line.sourceNo = QStringLiteral("SalesBillB_No");
+    k.settlement = {{QStringLiteral("销售单号"), QStringLiteral("总金额"), QStringLiteral("已收款"),
+                     QStringLiteral("未收款"), QStringLiteral("本次结算"), QStringLiteral("折 扣"),
+                     QStringLiteral("实际收款"), QStringLiteral("备 注")},
+                    QStringLiteral("SalesBillB_No"),
+                    QStringLiteral("SalesReceiveB_Total"),
+                    QStringLiteral("SalesReceiveB_Receipt"),
+                    QStringLiteral("SalesReceiveB_Unreceived"),
+                    QStringLiteral("SalesReceiveB_Gether"),
+                    QStringLiteral("SalesReceiveB_Discount"),
+                    QStringLiteral("SalesReceiveB_Actual"),
+                    QStringLiteral("SalesBillA_Remark"),
+                    QStringLiteral("SalesReceiveA_Gether"),
+                    QStringLiteral("SalesReceiveA_Actual")};
+
+    HeaderField client = fieldOf(salesOrder(), FieldKind::Partner);
+    client.label = QStringLiteral("客    户：");
+    client.row = 0;
+    client.half = 0;
+    HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
+                             QStringLiteral("T_SalesReceiveA_No"), 0, 1);
+    HeaderField date = box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日     期"),
+                           QStringLiteral("T_SalesReceiveA_Date"), 1, 1);
+    HeaderField gether =
+        box(FieldKind::Money, QStringLiteral("SalesReceiveA_Gether"), QStringLiteral("结算金额："),
+            QStringLiteral("T_SalesReceiveA_Gether"), 3, 0);
+    HeaderField actual =
+        box(FieldKind::Money, QStringLiteral("SalesReceiveA_Actual"), QStringLiteral("实收金额："),
+            QStringLiteral("T_SalesReceiveA_Actual"), 3, 1);
+    HeaderField noteNo =
+        box(FieldKind::Text, QStringLiteral("SalesReceiveA_NoteNo"), QStringLiteral("票    号："),
+            QStringLiteral("T_SalesReceiveA_NoteNo"), 2, 1);
+    HeaderField oper = fieldOf(salesOrder(), FieldKind::Operator);
+    oper.label = QStringLiteral("操作员：");
+    oper.box = QStringLiteral("T_Upd_User");
+    HeaderField executive = box(FieldKind::Employee, QStringLiteral("SalesReceiveA_Executive"),
+                                QStringLiteral("业务员："),
+                                QStringLiteral("T_SalesReceiveA_Executive"), 1, 0, Area::Bottom);
+    HeaderField remark =
+        box(FieldKind::Remark, QStringLiteral("SalesReceiveA_Remark"), QStringLiteral("备  注："),
+            QStringLiteral("T_SalesReceiveA_Remark"), 2, 0, Area::Bottom);
+    // The tab order: client, pay type, account, the two sums, ticket number, then below.
+    k.fields = {client,
+                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                           QStringLiteral("收款方式："), QStringLiteral("T_PayType_Name"), 1, 0,
+                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                            QStringLiteral("T_Account_Name")}),
+                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                           QStringLiteral("收款帐号："), QStringLiteral("T_Account_Name"), 2, 0,
+                           {QStringLiteral("T_SalesReceiveA_NoteNo"), QStringLiteral("FG"),
+                            QStringLiteral("FG")}),
+                gether,
+                actual,
+                noteNo,
+                number,
+                date,
+                box(FieldKind::Unbound, QString(), QStringLiteral("合    计"),
+                    QStringLiteral("T_SalesReceiveA_GetherS"), 0, 0, Area::Bottom),
+                box(FieldKind::Unbound, QString(), QString(),
+                    QStringLiteral("T_SalesReceiveA_ActualS"), 0, 1, Area::Bottom),
+                oper,
+                executive,
+                remark};
+    k.settledTotalBoxes = {QStringLiteral("T_SalesReceiveA_Gether"),
+                           QStringLiteral("T_SalesReceiveA_GetherS")};
+    k.paidTotalBoxes = {QStringLiteral("T_SalesReceiveA_Actual"),
+                        QStringLiteral("T_SalesReceiveA_ActualS")};
+    k.lineWithoutNumberMessage =
+        QStringLiteral("提示:第%1行没有销售单号,不能保存.请删除该行,或用\"选择单据\"选择单据.");
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:收款单号不能为空!"), true},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:单号重复!"), true},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示:请输入正确的付款日期!."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("Client_NO"), QStringLiteral("提示:客户不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:收款类型不能为空."), false},
+        {HeaderCheck::Picked, QStringLiteral("Account_ID"),
+         QStringLiteral("提示:收款帐号不能为空."), false},
+    };
+    k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
+                      QStringLiteral("T_PayType_Name")};
+    k.employeeFocus = {QStringLiteral("T_SalesReceiveA_Remark"), QString(),
+                       QStringLiteral("T_SalesReceiveA_Executive")};
+    k.grid.escapeFocus = QStringLiteral("T_SalesReceiveA_Executive");
+    k.documentPageCaption = QStringLiteral("销售收款管理");
+    k.pages = {EditPage::placeholder(QStringLiteral("快递单管理")), EditPage::reportSettings()};
+    // Each open document: its number, total, what was received, what is open (settled now in
+    // full, at the window's discount) and its remark, into the hidden last column.
+    using S = SettlementPickerColumn;
+    k.copyIns = {{QStringLiteral("F020_SalesBill_Count"), QStringLiteral("CMD_Select"),
+                  QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
+                  settlementPickerColumnMap(k, {{S::DocumentNo, QStringLiteral("销售单号")},
+                                                {S::Total, QStringLiteral("总金额")},
+                                                {S::Paid, QStringLiteral("已收款")},
+                                                {S::Outstanding, QStringLiteral("未收款")},
+                                                {S::OpenAmount, QStringLiteral("本次结算")},
+                                                {S::Remark, QString()}})}};
+    // A stored line with a negative total settles a return: it carries the offset flag while
+    // a receipt line names it.
+    k.effects.offsetFlags = {{QStringLiteral("T003_SalesReturnA"),
+                              QStringLiteral("SalesReturnA_No"), QStringLiteral("SalesReturnA_Off"),
+                              QStringLiteral("SalesBillB_No"),
+                              QStringLiteral("SalesReceiveB_Total")}};
+    return k;
+}
+
+DocumentKind makeSalesPrior()
+{
+    DocumentKind k = moneyDocument(QStringLiteral("SalesPrior"), QStringLiteral("销售预收款"),
+                                   QStringLiteral("销售预收单"), QStringLiteral("SP-"));
+    k.searchFields.append({QStringLiteral("收款方式"), QStringLiteral("PayType_Name")});
+    k.gridType = GridType::None;
+    k.lineTable.clear();
+    k.linesProcedure.clear();
+    k.printProcedure.clear();
+    k.formTemplate.clear();
+    k.header.check = QStringLiteral("SalesPriorA_Check");
+    k.listHasDates = false;
+    k.numberRewritten = true;
+    k.saveButton = QStringLiteral("CMD_SAVES");
+    // Kept under the operator's account; an audited one opens to be read.
+    k.stampUser = frames::StampUser::CurrentUserNo;
+    k.operatorShowsName = true;
+    k.auditedOpensReadOnly = true;
+
+    HeaderField client = fieldOf(salesOrder(), FieldKind::Partner);
+    client.row = 1;
+    client.half = 0;
+    HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
+                             QStringLiteral("T_SalesPriorA_No"), 0, 0);
+    HeaderField date = box(FieldKind::DocumentDate, k.header.date, QStringLiteral("日     期"),
+                           QStringLiteral("T_SalesPriorA_Date"), 0, 1);
+    HeaderField receipt =
+        box(FieldKind::Money, QStringLiteral("SalesPriorA_Receipt"), QStringLiteral("预收金额"),
+            QStringLiteral("T_SalesPriorA_Receipt"), 2, 1);
+    HeaderField note = box(FieldKind::Text, QStringLiteral("SalesPriorA_Note"),
+                           QStringLiteral("票据号码"), QStringLiteral("T_SalesPriorA_Note"), 3, 0);
+    HeaderField remark =
+        box(FieldKind::Remark, QStringLiteral("SalesPriorA_Remark"), QStringLiteral("备    注"),
+            QStringLiteral("T_SalesPriorA_Remark"), 4, 0);
+    HeaderField executive =
+        box(FieldKind::Employee, QStringLiteral("SalesPriorA_Executive"), QStringLiteral("业务员"),
+            QStringLiteral("T_SalesPriorA_Executive"), 5, 0);
+    HeaderField oper = fieldOf(salesOrder(), FieldKind::Operator);
+    oper.area = Area::Top;
+    oper.row = 5;
+    oper.half = 1;
+    k.fields = {
+        number,
+        date,
+        client,
+        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                   QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 1, 1,
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
+        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                   QStringLiteral("收款帐号"), QStringLiteral("T_Account_Name"), 2, 0,
+                   {QStringLiteral("T_SalesPriorA_Receipt"),
+                    QStringLiteral("T_SalesPriorA_Receipt"), QString()}),
+        receipt,
+        note,
+        remark,
+        executive,
+        oper};
+    k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
+                      QString()};
+    k.employeeFocus = {QStringLiteral("T_UPD_USER"), QString(),
+                       QStringLiteral("T_SalesPriorA_Executive")};
+    // The number is checked on a change too, over the other prepayments: it is written back
+    // from the window. The date must be a date, and the amount is checked again at the save.
+    k.checks = {
+        {HeaderCheck::Required, k.header.number, QStringLiteral("提示:预付单号不能为空!"), false},
+        {HeaderCheck::UniqueNumber, k.header.number, QStringLiteral("提示:编号重复!"), false},
+        {HeaderCheck::Required, k.header.date, QStringLiteral("提示:预付日期不能为空."), false},
+        {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示：日期错误!"), false},
+        {HeaderCheck::Picked, QStringLiteral("Client_NO"), QStringLiteral("提示:客户不能为空."),
+         false},
+        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
+         QStringLiteral("提示:付款类型不能为空."), false},
+        {HeaderCheck::Numeric, QStringLiteral("SalesPriorA_Receipt"),
+         QStringLiteral("出错提示！你输入的金额必须为有效的数值型数据"), false},
+    };
+    return k;
+}
+
 } // namespace
 
 const DocumentKind &salesOrder()
@@ -195,6 +576,30 @@ const DocumentKind &salesOrder()
 const DocumentKind &salesBill()
 {
     static const DocumentKind kind = makeSalesBill();
+    return kind;
+}
+
+const DocumentKind &salesCash()
+{
+    static const DocumentKind kind = makeSalesCash();
+    return kind;
+}
+
+const DocumentKind &salesReturn()
+{
+    static const DocumentKind kind = makeSalesReturn();
+    return kind;
+}
+
+const DocumentKind &salesReceive()
+{
+    static const DocumentKind kind = makeSalesReceive();
+    return kind;
+}
+
+const DocumentKind &salesPrior()
+{
+    static const DocumentKind kind = makeSalesPrior();
     return kind;
 }
 

@@ -42,14 +42,112 @@ document_kind(InitialStorage
 document_kind(StoreOEntry
     TYPE 其它入库
     HEADER T004_StoreOEntryA LINES T004_StoreOEntryB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_NoteNo a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name a.@A_Operator
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_NoteNo a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
     STOCK a.Store_ID +
     PRICE b.@B_Price)
 
 document_kind(StoreEOut
     TYPE 其他出库
     HEADER T004_StoreEOutA LINES T004_StoreEOutB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_NoteNo a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name a.@A_Operator
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_NoteNo a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
     STOCK a.Store_ID -
     PRICE b.@B_Price)
+
+document_kind(StoreEntry
+    TYPE 成品入库
+    HEADER T004_StoreEntryA LINES T004_StoreEntryB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID +
+    PRICE b.@B_Price)
+
+document_kind(StoreReceipt
+    TYPE 领料单
+    HEADER T004_StoreReceiptA LINES T004_StoreReceiptB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID -
+    PRICE b.@B_Price)
+
+document_kind(StoreCredit
+    TYPE 退料单
+    HEADER T004_StoreCreditA LINES T004_StoreCreditB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.Department_No a.Department_Name a.Department_ID a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.Department_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID +
+    PRICE b.@B_Price)
+
+# A transfer takes its goods out of one store and brings them into the other; its table keeps
+# no store names, its procedures join them.
+document_kind(StoreTransfer
+    TYPE 库存调拨
+    HEADER T004_StoreTransferA LINES T004_StoreTransferB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID_Out "COALESCE(so.Store_Name, '') AS Store_Name_Out"
+         a.Store_ID_Entry "COALESCE(si.Store_Name, '') AS Store_Name_Entry" a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.@A_Operator
+    JOINS "LEFT JOIN T001_Store so ON so.Store_ID = a.Store_ID_Out"
+          "LEFT JOIN T001_Store si ON si.Store_ID = a.Store_ID_Entry"
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date "COALESCE(so.Store_Name, '') AS Store_Name_Out"
+          "COALESCE(si.Store_Name, '') AS Store_Name_Entry" a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID_Out - a.Store_ID_Entry +
+    PRICE b.@B_Price)
+
+# A stock count records counted quantities only: it moves no stock.
+document_kind(StoreCount
+    TYPE 库存盘点
+    HEADER T004_StoreCountA LINES T004_StoreCountB
+    PROCEDURES P004
+    LIST a.@A_ID a.@A_No a.@A_Date a.Store_ID a.Store_Name a.@A_Operator
+         a.@A_SumQty a.@A_Total a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.Store_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Store_Name a.@A_Operator a.@A_SumQty a.@A_Total
+          a.@A_Remark a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec
+          g.Goods_Unit b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark)
 
 document_kind(PurchaseOrder
     TYPE 采购订单
@@ -218,3 +316,91 @@ document_kind(SalesBill
     STOCK a.Store_ID -
     DEALINGS +
     BALANCE 0 a.@A_Total 0)
+
+# A cash sale takes its goods out of the header's store, raises what the client owes and
+# settles it at once, and brings the money into its account.
+document_kind(SalesCash
+    TYPE 现金销售
+    HEADER T003_SalesCashA LINES T003_SalesCashB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.Store_ID st.Store_Name
+         a.PayType_ID p.PayType_Name a.Account_ID ac.Account_Name a.@A_NoteNo a.@A_Discount
+         a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No c.Client_Name
+    LINE_FIND g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+              b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1
+          c.Client_Fax c.Client_Addr st.Store_Name p.PayType_Name ac.Account_Name a.@A_NoteNo
+          a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark a.Upd_User
+          g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_Remark
+    STOCK a.Store_ID -
+    DEALINGS +
+    BALANCE 0 a.@A_Total a.@A_Total
+    MONEY a.Account_ID a.@A_Total)
+
+# A return brings its goods back into the header's store. Set off against the account
+# (冲抵往来) it lowers what the client owes; refunded in cash (退还现款) the money leaves the
+# refund account instead.
+document_kind(SalesReturn
+    TYPE 销售退货
+    HEADER T003_SalesReturnA LINES T003_SalesReturnB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.Store_ID st.Store_Name
+         a.@A_Note a.@A_Type a.PayType_ID p.PayType_Name a.Account_ID ac.Account_Name
+         a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark
+         "CASE WHEN a.@A_Off = 1 THEN '已结' ELSE '' END AS @A_Off" a.@A_CHECK a.Upd_User
+         a.Upd_Date
+    SEARCH a.@A_No c.Client_Name
+    LINE_FIND b.SalesBillB_ID g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit
+              b.@B_Qty b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_NOB b.@B_Remark
+              b.@B_ID
+    PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1
+          c.Client_Fax c.Client_Addr st.Store_Name a.@A_Note a.@A_Type p.PayType_Name
+          ac.Account_Name a.@A_Discount a.@A_SumQty a.@A_Total a.@A_Executive a.@A_Remark
+          a.Upd_User g.Goods_BarCode b.Goods_No g.Goods_Name g.Goods_Spec g.Goods_Unit b.@B_Qty
+          b.@B_Discount b.@B_DPrice b.@B_Price b.@B_Amount b.@B_NOB b.@B_Remark
+    STOCK a.Store_ID +
+    DEALINGS -
+    BALANCE 0 -a.@A_Total 0
+    BALANCE_WHERE "a.@A_Type <> '退还现款'"
+    MONEY a.Account_ID -a.@A_Total
+    MONEY_WHERE "a.@A_Type = '退还现款'")
+
+# A receipt settles the amounts of its lines (a return's line, negative, takes back what the
+# return lowered); the money coming into the account is what was actually received.
+document_kind(SalesReceive
+    TYPE 销售收款
+    HEADER T003_SalesReceiveA LINES T003_SalesReceiveB
+    PARTNER Client
+    PROCEDURES P003
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.PayType_ID p.PayType_Name
+         a.Account_ID ac.Account_Name a.@A_NoteNo a.@A_Gether a.@A_Actual a.@A_Executive
+         a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No c.Client_Name
+    LINE_FIND b.@B_ID b.SalesBillB_No b.@B_Total b.@B_Receipt b.@B_Unreceived b.@B_Gether
+              b.@B_Discount b.@B_Actual
+              "COALESCE(r.SalesBillA_Remark, t.SalesReturnA_Remark) AS SalesBillA_Remark"
+    LINE_JOINS "LEFT JOIN T003_SalesBillA r ON r.SalesBillA_No = b.SalesBillB_No"
+               "LEFT JOIN T003_SalesReturnA t ON t.SalesReturnA_No = b.SalesBillB_No"
+    PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1
+          c.Client_Addr p.PayType_Name ac.Account_Name a.@A_NoteNo a.@A_Gether a.@A_Actual
+          a.@A_Executive a.@A_Remark a.Upd_User b.SalesBillB_No b.@B_Total b.@B_Receipt
+          b.@B_Unreceived b.@B_Gether b.@B_Discount b.@B_Actual
+    BALANCE 0 0 "(SELECT COALESCE(SUM(l.@B_Gether), 0) FROM @LINES l WHERE l.@B_No = a.@A_No)"
+    MONEY a.Account_ID a.@A_Actual)
+
+document_kind(SalesPrior
+    TYPE 销售预收
+    HEADER T003_SalesPriorA
+    PARTNER Client
+    PROCEDURES P003
+    NO_RANGE
+    LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.PayType_ID p.PayType_Name
+         a.Account_ID ac.Account_Name a.@A_Receipt a.@A_Note a.@A_Executive a.@A_Remark
+         a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No c.Client_Name p.PayType_Name
+    BALANCE a.@A_Receipt 0 0
+    MONEY a.Account_ID a.@A_Receipt)

@@ -60,7 +60,7 @@ DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
     : QDialog(parent), m_kind(std::move(kind))
 {
     setObjectName(m_kind.editWindow);
-    setWindowTitle(m_kind.caption);
+    setWindowTitle(m_kind.windowCaption.isEmpty() ? m_kind.caption : m_kind.windowCaption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (windows::host()) {
         setChildIcon(this, windows::host()->hostWidget());
@@ -68,7 +68,14 @@ DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
     build();
 }
 
-DocumentEditWindow::~DocumentEditWindow() = default;
+DocumentEditWindow::~DocumentEditWindow()
+{
+    // A cell still being edited closes when the children go, after this window's members:
+    // the totals it sends must not reach boxes that are gone.
+    if (m_grid) {
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+}
 
 frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field) const
 {
@@ -315,7 +322,7 @@ void DocumentEditWindow::build()
                                       : m_kind.documentPageCaption);
     }
     auto *layout = new QVBoxLayout(document);
-    m_title = frames::makeTitleLabel(m_kind.caption, this);
+    m_title = frames::makeTitleLabel(titleText(), this);
     layout->addWidget(m_title);
 
     auto *top = new QWidget(this);
@@ -628,7 +635,13 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
         focus = m_kind.partnerFocus;
     } else if (field.kind == FieldKind::Catalog || field.kind == FieldKind::Store) {
         // Each box its own id: a transfer's two stores are two columns.
-        m_catalogIds.insert(field.column, cleared ? 0 : chooser->pickedId());
+        if (field.pickedColumns.isEmpty()) {
+            m_catalogIds.insert(field.column, cleared ? 0 : chooser->pickedId());
+        }
+        for (const QString &column : field.pickedColumns) {
+            m_pickedValues.insert(column, cleared ? QString()
+                                                  : nullToText(record.value(column), QString()));
+        }
         m_pickedTexts.insert(field.box, cleared ? QString() : chooser->text());
         const bool ownFocus = !field.focus.afterBoxEnter.isEmpty() ||
                               !field.focus.afterDoubleClick.isEmpty() ||
@@ -659,9 +672,10 @@ void DocumentEditWindow::hidePanels()
 bool DocumentEditWindow::load()
 {
     const bool adding = isAdding();
-    m_title->setText(adding ? (m_kind.commandAfterCaption ? m_kind.caption + QStringLiteral("录入")
-                                                          : QStringLiteral("录入") + m_kind.caption)
-                            : m_kind.caption + QStringLiteral("修改"));
+    const QString title = titleText();
+    m_title->setText(adding ? (m_kind.commandAfterCaption ? title + QStringLiteral("录入")
+                                                          : QStringLiteral("录入") + title)
+                            : title + QStringLiteral("修改"));
     // The buttons ask the operator's rights under the kind's menu key, as its list does.
     try {
         m_rights.add = hasRight(QStringLiteral("F_ADD"), m_kind.menuKey);
@@ -770,8 +784,11 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
             break;
         case FieldKind::Catalog:
         case FieldKind::Store:
-            if (!f.storesName) {
+            if (!f.storesName && f.pickedColumns.isEmpty()) {
                 m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
+            }
+            for (const QString &column : f.pickedColumns) {
+                m_pickedValues.insert(column, nullToText(record.value(column), QString()));
             }
             m_pickedTexts.insert(f.box, nullToText(value, QString()));
             setBoxText(f.box, m_pickedTexts.value(f.box));
@@ -818,7 +835,14 @@ DocumentDraft DocumentEditWindow::draft() const
                 value = boxText(f.box).trimmed();
                 break;
             }
-            value = m_catalogIds.value(f.column, 0);
+            if (f.pickedColumns.isEmpty()) {
+                value = m_catalogIds.value(f.column, 0);
+            } else {
+                value = m_pickedValues.value(f.column);
+                for (const QString &column : f.pickedColumns.mid(1)) {
+                    d.header.append({column, m_pickedValues.value(column)});
+                }
+            }
             if (!f.nameColumn.isEmpty()) {
                 d.header.append({f.nameColumn, boxText(f.box).trimmed()});
             }
@@ -828,6 +852,9 @@ DocumentDraft DocumentEditWindow::draft() const
             break;
         case FieldKind::Employee:
             value = m_employee;
+            if (!f.alsoColumn.isEmpty()) {
+                d.header.append({f.alsoColumn, m_employee});
+            }
             break;
         case FieldKind::Text:
         case FieldKind::Choice:
@@ -906,10 +933,13 @@ std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
         int mode = 0;
         if (!typed.isEmpty()) {
             const bool partner = f.kind == FieldKind::Partner;
-            const QString extra = partner ? QStringLiteral(", %1, %2")
-                                                .arg(sql::quoteName(m_kind.partner.numberColumn),
-                                                     sql::quoteName(m_kind.partner.priceModeColumn))
-                                          : QString();
+            QString extra = partner ? QStringLiteral(", %1, %2")
+                                          .arg(sql::quoteName(m_kind.partner.numberColumn),
+                                               sql::quoteName(m_kind.partner.priceModeColumn))
+                                    : QString();
+            for (const QString &column : f.pickedColumns) {
+                extra += QStringLiteral(", ") + sql::quoteName(column);
+            }
             QSqlQuery row =
                 sql::exec(sql::mainConnection(),
                           QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 = ? "
@@ -924,6 +954,14 @@ std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
             if (partner) {
                 number = row.value(1).toString().trimmed();
                 mode = row.value(2).toInt();
+            }
+            for (int i = 0; i < f.pickedColumns.size(); ++i) {
+                m_pickedValues.insert(f.pickedColumns.at(i),
+                                      nullToText(row.value(i + 1), QString()));
+            }
+        } else {
+            for (const QString &column : f.pickedColumns) {
+                m_pickedValues.insert(column, QString());
             }
         }
         if (f.kind == FieldKind::Partner) {
@@ -1031,8 +1069,9 @@ bool DocumentEditWindow::save()
 
 QString DocumentEditWindow::stampOperator() const
 {
-    return m_kind.stampUser == frames::StampUser::CurrentUserNo ? session().currentUserNo
-                                                                : session().currentUserName;
+    return m_kind.stampUser == frames::StampUser::CurrentUserNo && !m_kind.operatorShowsName
+               ? session().currentUserNo
+               : session().currentUserName;
 }
 
 bool DocumentEditWindow::isReadOnly() const

@@ -151,7 +151,9 @@ private:
     // An audited document shown to be read: every box read-only, the grid not editable,
     // saving disabled.
     void showReadOnly();
+    // The operator the operator box shows.
     QString stampOperator() const;
+    QString titleText() const { return m_kind.title.isEmpty() ? m_kind.caption : m_kind.title; }
     void hidePanels();
     void setPartner(const QString &number, int priceMode);
     void leaveMoneyBox(const HeaderField &field);
@@ -169,6 +171,7 @@ private:
     // A store's, a pay type's, an account's id by its column; what each drop-down showed when
     // it was picked or loaded, by box.
     QHash<QString, qint64> m_catalogIds;
+    QHash<QString, QString> m_pickedValues; // by column, of the boxes with pickedColumns
     QHash<QString, QString> m_pickedTexts;
     bool m_saved = false;
     bool m_newDocument = false;

@@ -35,8 +35,15 @@ const HeaderField *DocumentKind::fieldOfColumn(const QString &column) const
 
 DocumentList DocumentKind::ownList() const
 {
-    return {listWindow,   caption,     listProcedure, listTemplate,          searchFields,
-            listHasDates, listReprint, listDesign,    listRefreshAfterChange};
+    return {listWindow,
+            listCaption.isEmpty() ? caption : listCaption,
+            listProcedure,
+            listTemplate,
+            searchFields,
+            listHasDates,
+            listReprint,
+            listDesign,
+            listRefreshAfterChange};
 }
 
 const PickableCatalog *pickableCatalog(const QString &name)

@@ -84,6 +84,13 @@ struct HeaderField
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
     // (the sales order's pay type); a name typed over a pick is kept as typed.
     bool storesName = false;
+    // Of a catalog drop-down: the picked row's columns, written under their own names and read
+    // back from the find procedure, the first the box's column (a department's number and tree
+    // code); empty: the row's id in the box's column.
+    QStringList pickedColumns;
+    // Of the employee box: a second header column written with the same name (the stock
+    // count's executive).
+    QString alsoColumn;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -376,7 +383,14 @@ struct DocumentKind
     QString listWindow; // F002_ReceivingNoteA
     QString editWindow; // F002_ReceivingNoteA_Auto
     QString caption;    // 采购收货单: list window caption and edit window title
-    QString menuKey;    // rights of both windows
+    // The edit window's title label before its command, when it is not the caption (the cash
+    // sale's list is 现金销售, its form 现金销售单).
+    QString title;
+    // Where the list window's caption or the edit window's own caption differ from the title
+    // (the warehouse's 成品入库 list of 成品入库单); empty: the caption.
+    QString listCaption;
+    QString windowCaption;
+    QString menuKey; // rights of both windows
     QString listTemplate;
     QString formTemplate;
     QList<frames::SearchField> searchFields;
@@ -445,6 +459,9 @@ struct DocumentKind
     // the date only.
     frames::StampUser stampUser = frames::StampUser::CurrentUserName;
     frames::StampDate stampDate = frames::StampDate::DateAndTime;
+    // The operator box shows the name though the stamp keeps the account (the sales
+    // prepayment); otherwise it shows what the stamp keeps.
+    bool operatorShowsName = false;
     // The messages a list window shows for an audited row.
     QString auditedNoEdit = QStringLiteral("提示：该记录已经审核，不能修改.");
     QString auditedNoDelete = QStringLiteral("提示：该记录已经审核，不能删除.");

@@ -339,7 +339,9 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
             break;
         }
         case HeaderCheck::Numeric: {
-            fails = value.typeId() != QMetaType::Double && !isNumberText(value.toString());
+            // A blank box is no number typed: it writes 0, unless a Required check refuses it.
+            fails = value.typeId() != QMetaType::Double && !isBlank(value) &&
+                    !isNumberText(value.toString());
             break;
         }
         case HeaderCheck::ValidDate:
@@ -504,7 +506,7 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         add(l.dprice, line.dprice);
         add(l.price, line.price);
         add(l.amount, line.amount);
-        add(l.sourceNo, line.sourceNo);
+        add(l.sourceNo, line.sourceNo.trimmed());
         add(l.remark, line.remark);
         values += line.values;
         rows.append(values);

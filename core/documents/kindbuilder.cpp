@@ -307,4 +307,35 @@ DocumentKind goodsDocument(const GoodsDocumentNames &n)
     return k;
 }
 
+DocumentKind moneyDocument(const GoodsDocumentNames &n)
+{
+    const DocumentKind goods = goodsDocument(n);
+    DocumentKind k;
+    k.noun = goods.noun;
+    k.listWindow = goods.listWindow;
+    k.editWindow = goods.editWindow;
+    k.caption = goods.caption;
+    k.menuKey = goods.menuKey;
+    k.listTemplate = goods.listTemplate;
+    k.formTemplate = goods.formTemplate;
+    k.searchFields = goods.searchFields;
+    k.headerTable = goods.headerTable;
+    k.lineTable = goods.lineTable;
+    k.header.id = goods.header.id;
+    k.header.number = goods.header.number;
+    k.header.date = goods.header.date;
+    k.header.check = goods.header.check;
+    k.header.partner = goods.header.partner;
+    k.line = {};
+    k.line.goods.clear();
+    k.listProcedure = goods.listProcedure;
+    k.findProcedure = goods.findProcedure;
+    k.linesProcedure = goods.linesProcedure;
+    k.printProcedure = goods.printProcedure;
+    k.numberPrefix = goods.numberPrefix;
+    k.partner = goods.partner;
+    k.employeeButton = goods.employeeButton;
+    return k;
+}
+
 } // namespace documents

@@ -33,6 +33,11 @@ struct GoodsDocumentNames
 // number, remark, a last hidden column).
 DocumentKind goodsDocument(const GoodsDocumentNames &names);
 
+// A money document (a payment, a receipt, a prepayment): its tables, columns, procedures and
+// templates named as a goods document's, the partner and the number, no goods and no boxes
+// yet; the kind adds its settlement grid or none, its boxes and its checks.
+DocumentKind moneyDocument(const GoodsDocumentNames &names);
+
 // The drop-down of suppliers or of clients.
 PartnerSpec partnerSpec(Partner partner);
 

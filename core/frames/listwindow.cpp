@@ -344,6 +344,11 @@ void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
     button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
     button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+    if (m_config.toolBar == ToolBar::Document) {
+        // A document list audits the row that is current; without one there is nothing to act on.
+        button(QStringLiteral("M_CHECK"))->setEnabled(hasRecord && m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(hasRecord && m_rights.uncheck);
+    }
 }
 
 void CatalogListWindow::showViewerRecord()

@@ -388,7 +388,9 @@ private slots:
     }
 
     // The demonstration book's accounts: each opening amount, less the cash purchase (现金, 120)
-    // and the payment's actual amount (银行, 966) and the prepayment (银行, 500) paid from them.
+    // and the payment's actual amount (银行, 966) and the prepayment (银行, 500) paid from them,
+    // with the cash sale (现金, 40), the receipt's actual amount (银行, 159) and the sales
+    // prepayment (银行, 1000) received.
     void accountBalancesOfTheDemonstrationBook()
     {
         const QString file =
@@ -398,8 +400,8 @@ private slots:
         QCOMPARE(rows(db, "SELECT Account_ID, Account_Balance FROM V005_AccountBalance "
                           "ORDER BY Account_ID"),
                  (QList<QStringList>{{"account_id", "account_balance"},
-                                     {"1", "4880"},
-                                     {"2", "118534"},
+                                     {"1", "4920"},
+                                     {"2", "119693"},
                                      {"3", "30000"}}));
         // A return refunded in cash brings its amount back; one set off against the account
         // moves no money.
@@ -411,13 +413,16 @@ private slots:
                  30064.0);
         QCOMPARE(rows(db, "SELECT Money_Kind, Money_No, Money_Type, Account_ID, Money_Amount "
                           "FROM V005_MoneyMovement WHERE Money_Kind <> 'Account' "
-                          "ORDER BY Money_Date"),
+                          "ORDER BY Money_Date, Money_No"),
                  (QList<QStringList>{
                      {"money_kind", "money_no", "money_type", "account_id", "money_amount"},
                      {"PurchaseReturn", "RP-202403080001", "采购退货", "3", "64"},
                      {"CashOrder", "CO-202403100001", "现金采购", "1", "-120"},
+                     {"SalesCash", "SC-202403120001", "现金销售", "1", "40"},
                      {"Payment", "PM-202403150001", "采购付款", "2", "-966"},
-                     {"PriorPay", "PP-202403200001", "采购预付", "2", "-500"}}));
+                     {"SalesReceive", "SRE-202403180001", "销售收款", "2", "159"},
+                     {"PriorPay", "PP-202403200001", "采购预付", "2", "-500"},
+                     {"SalesPrior", "SP-202403200001", "销售预收", "2", "1000"}}));
     }
 
     // The opening balances the reports read: a partner's balance carried into a range, and a

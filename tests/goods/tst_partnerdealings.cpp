@@ -148,14 +148,16 @@ private slots:
             QCOMPARE(lines->rows(), 5);
             QCOMPARE(child<QLineEdit>(d, "T_SumAmount(0)")->text(), QStringLiteral("100.02"));
 
+            // Brought forward: the demonstration's opening 12500.50 and bills 318 and 22.50, less
+            // its return of 159, what its receipt settled (318 − 159) and its prepayment 1000.
             selectPage(d, 2);
             auto *balance = child<Grid>(d, "FG1");
             QCOMPARE(balance->textMatrix(0, 2), QStringLiteral("期初应收款"));
             QCOMPARE(balance->rows(), 2);
             QCOMPARE(row(balance, 1),
-                     QStringList({"1", "华强电子", "12841.00", "100.00", "0.00", "12941.00"}));
-            QCOMPARE(child<QLineEdit>(d, "T_SumCount")->text(), QStringLiteral("12841.00"));
-            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("12941.00"));
+                     QStringList({"1", "华强电子", "11523.00", "100.00", "0.00", "11623.00"}));
+            QCOMPARE(child<QLineEdit>(d, "T_SumCount")->text(), QStringLiteral("11523.00"));
+            QCOMPARE(child<QLineEdit>(d, "T_SumTPay")->text(), QStringLiteral("11623.00"));
 
             selectPage(d, 3);
             QCOMPARE(child<Grid>(d, "HistoryFG")->cols(), 10);

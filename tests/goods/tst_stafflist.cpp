@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "support/pdftext.h"
+
 #include "stafffixture.h"
 
 #include "core/frames/editwindow.h"
@@ -14,7 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -56,14 +57,6 @@ QStringList gridColumn(Grid *grid, int col)
         texts.append(grid->textMatrix(r, col));
     }
     return texts;
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

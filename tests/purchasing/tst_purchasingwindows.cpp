@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "support/pdftext.h"
+
 #include "purchasingfixture.h"
 
 #include "core/company.h"
@@ -10,7 +12,6 @@
 #include "support/testengine.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -61,14 +62,6 @@ double openQty(const QString &orderNo, const QString &goods)
                  "WHERE b.PurchaseOrderB_No = ? AND b.Goods_No = ?",
                  {orderNo, goods})
         .toDouble();
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

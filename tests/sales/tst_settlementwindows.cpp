@@ -1,0 +1,425 @@
+#include "support/testmain.h"
+
+#include "salesfixture.h"
+
+#include "core/company.h"
+#include "core/documents/printedform.h"
+#include "core/documents/settlementgrid.h"
+#include "platform/dates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace salestest;
+using documents::SettlementGrid;
+using testui::child;
+using testui::click;
+
+namespace {
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Types text into a settlement cell and releases Enter after the edit is committed, as the
+// grid sees a user's Enter.
+void enter(Grid *grid, int row, int col, const QString &text)
+{
+    grid->commitEditing();
+    grid->setCurrentCell(row, col);
+    grid->setTextMatrix(row, col, text);
+    QTest::keyRelease(grid, Qt::Key_Return);
+}
+
+int offFlag(const QString &number)
+{
+    return value("SELECT SalesReturnA_Off FROM T003_SalesReturnA WHERE SalesReturnA_No = ?",
+                 {number})
+        .toInt();
+}
+
+} // namespace
+
+// The cash sale, sales return, receipt and prepayment windows driven as a user drives them.
+class TestSettlementWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<Fixture>();
+        goodsrows::addGoods("T1", 6, 10);
+        goodsrows::addOpeningStock("T1", 50, 1, 6);
+    }
+    void cleanup()
+    {
+        f.reset();
+        QVERIFY(msg::seam::unhandledDialogs().isEmpty());
+        msg::seam::reset();
+    }
+
+    // A bill's line returned through the bill-line picker, the return settled with the bill
+    // by a receipt through the settlement picker, the receipt printed and deleted.
+    void aReturnAndAReceiptSettlingIt()
+    {
+        const QString today = dateText(QDate::currentDate());
+        QVERIFY(store(sales::salesBill())
+                    .add(bill("SB-W1", "C003", 1, {line("T1", 5, 10)}, today))
+                    .saved());
+        const qint64 billLine =
+            value("SELECT SalesBillB_ID FROM T003_SalesBillB WHERE SalesBillB_No = 'SB-W1'")
+                .toLongLong();
+        const QString returnNo = "SRT-" + salestest::today() + "0001";
+        const QString receiptNo = "SRE-" + salestest::today() + "0001";
+
+        DocumentListWindow *returns = openList("M003_SalesReturn");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("销售退货单录入"));
+            auto *tabs = child<QTabWidget>(w, "STab");
+            QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+                     QStringList({"销售退货管理", "快递单管理", "报表设置"}));
+            QCOMPARE(text(w, "T_SalesReturnA_NO"), returnNo);
+            auto *type = child<QComboBox>(w, "C_SalesReturnA_Type");
+            QCOMPARE(type->count(), 2);
+            QCOMPARE(type->itemText(1), QString("退还现款"));
+            QCOMPARE(type->currentText(), QString());
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_Store_Name", "成品");
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                QCOMPARE(picker->objectName(), QString("F020_SalesBill_List"));
+                QCOMPARE(picker->windowTitle(), QString("销售单据选择"));
+                Grid *heads = child<Grid>(picker, "VSFG");
+                Grid *lines = child<Grid>(picker, "FG");
+                QCOMPARE(heads->rows(), 2);
+                QCOMPARE(heads->textMatrix(1, 1), QString("SB-W1"));
+                QCOMPARE(lines->rows(), 2);
+                QCOMPARE(lines->textMatrix(0, 9), QString("可退数量"));
+                QCOMPARE(lines->textMatrix(1, 9), QString("5"));
+                testui::clickCell(lines, 1, 0);
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(cell(w, 1, 0), QString::number(billLine));
+            QCOMPARE(cell(w, 1, 11), QString("SB-W1"));
+            retypeCell(w->lineGrid(), 1, LineGrid::Qty, "2");
+            QCOMPARE(text(w, "T_SalesReturnA_Total"), QString("20.00"));
+            click(w, "Cmd_Save");
+            pick(w, "T_Account_Name", "工商");
+            click(w, "Cmd_Save");
+            pick(w, "T_PayType_Name", "银行");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(),
+                     QStringList({"提示|提示:账号不能为空.", "提示|提示:退款方式不能为空.",
+                                  "提示|提示:退款类型不能为空!"}));
+            QCOMPARE(QApplication::focusWidget(), type);
+            type->setCurrentIndex(0);
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(returns, "M_ADD");
+        QCOMPARE(stockOf("T1"), 47.0);
+        QCOMPARE(value("SELECT SalesBillB_ID FROM T003_SalesReturnB WHERE SalesReturnB_No = ?",
+                       {returnNo})
+                     .toLongLong(),
+                 billLine);
+        QCOMPARE(offFlag(returnNo), 0);
+
+        DocumentListWindow *receipts = openList("M003_SalesReceive");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("销售收款单录入"));
+            QCOMPARE(text(w, "T_SalesReceiveA_No"), receiptNo);
+            Grid *fg = w->settlement()->grid();
+            QCOMPARE(fg->textMatrix(0, SettlementGrid::DocumentNo), QString("销售单号"));
+            QCOMPARE(fg->textMatrix(0, SettlementGrid::Actual), QString("实际收款"));
+            click(w, "CMD_Select");
+            QCOMPARE(messages(), QStringList({"提示|提示：请先选择客户!"}));
+            pick(w, "T_Client_Name", "新世纪");
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                QCOMPARE(picker->objectName(), QString("F020_SalesBill_Count"));
+                QCOMPARE(picker->windowTitle(), QString("选择销售开单"));
+                Grid *vsfg = child<Grid>(picker, "VSFG");
+                QCOMPARE(vsfg->textMatrix(0, 4), QString("已收款"));
+                QCOMPARE(vsfg->rows(), 3);
+                QCOMPARE(vsfg->textMatrix(1, 2), QString("SB-W1"));
+                QCOMPARE(vsfg->textMatrix(2, 2), returnNo);
+                QCOMPARE(vsfg->textMatrix(2, 5), QString("-20.00"));
+                click(picker, "CMD_ALL_SELECT");
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("50.00"));
+            QCOMPARE(fg->textMatrix(2, SettlementGrid::Settled), QString("-20.00"));
+            QCOMPARE(text(w, "T_SalesReceiveA_Gether"), QString("30.00"));
+            QCOMPARE(text(w, "T_SalesReceiveA_ActualS"), QString("30.00"));
+            // 40 of the bill settled at 90: 36 received.
+            enter(fg, 1, SettlementGrid::Settled, "40");
+            enter(fg, 1, SettlementGrid::Discount, "90");
+            QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("36.00"));
+            QCOMPARE(text(w, "T_SalesReceiveA_Actual"), QString("16.00"));
+            fg->commitEditing();
+            pick(w, "T_PayType_Name", "银行");
+            pick(w, "T_Account_Name", "工商");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(receipts, "M_ADD");
+        QCOMPARE(offFlag(returnNo), 1);
+        QCOMPARE(value("SELECT SalesReceiveA_Gether FROM T003_SalesReceiveA WHERE "
+                       "SalesReceiveA_No = ?",
+                       {receiptNo})
+                     .toDouble(),
+                 20.0);
+
+        loadCompanyInfo();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("receipt.pdf");
+        {
+            QWidget window;
+            documents::PrintedForm form(sales::salesReceive(), receiptNo, &window);
+            QVERIFY(form.exportPdf(pdf));
+        }
+        const QString printed = pdfText(pdf).remove(u' ');
+        for (const QString &expected : {QString("销售收款单"), receiptNo, QString("SB-W1"),
+                                        returnNo, QString("36.00"), QString("-20.00")}) {
+            QVERIFY2(printed.contains(expected), qPrintable(expected));
+        }
+
+        // Deleted from its list: the return is open again.
+        selectNumber(receipts, receiptNo);
+        msg::seam::setNextAnswer(msg::Yes);
+        press(receipts, "M_DEL");
+        QCOMPARE(messages(), QStringList({"提示|确认要删除记录吗?"}));
+        QCOMPARE(offFlag(returnNo), 0);
+    }
+
+    // The receipt grid's rules, row by row: the actual amount from the settled amount and
+    // the discount on Enter, a blank or 0 discount, a settled 0 keeping the discount, and the
+    // last row staying the current one.
+    void settlementRules_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("typedActual");
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("discountAfter");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("full discount") << 1 << "80"
+                                       << "100"
+                                       << ""
+                                       << "80.00"
+                                       << "100" << 1;
+        QTest::newRow("at 95") << 1 << "200"
+                               << "95"
+                               << ""
+                               << "190.00"
+                               << "95" << 1;
+        QTest::newRow("blank discount") << 1 << "80"
+                                        << ""
+                                        << ""
+                                        << "0.00"
+                                        << "" << 1;
+        QTest::newRow("0 discount") << 1 << "80"
+                                    << "0"
+                                    << ""
+                                    << "0.00"
+                                    << "0" << 1;
+        // Editing the row below brings this row's actual amount in line with its discount.
+        QTest::newRow("actual sets the discount") << 1 << "200"
+                                                  << ""
+                                                  << "150"
+                                                  << "150.00"
+                                                  << "75" << 2;
+        QTest::newRow("settled 0 keeps the discount") << 1 << "0"
+                                                      << "90"
+                                                      << "50"
+                                                      << "0.00"
+                                                      << "90" << 2;
+        QTest::newRow("the last row stays") << 999 << "10"
+                                            << ""
+                                            << "10"
+                                            << "10"
+                                            << "100" << 999;
+    }
+
+    void settlementRules()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, settled);
+        QFETCH(QString, discount);
+        QFETCH(QString, typedActual);
+        QFETCH(QString, actual);
+        QFETCH(QString, discountAfter);
+        QFETCH(int, rowAfter);
+        documents::DocumentEditWindow w(sales::salesReceive());
+        w.setCmd(QStringLiteral("ADD"));
+        QVERIFY(w.load());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Grid *fg = w.settlement()->grid();
+        fg->setTextMatrix(row, SettlementGrid::DocumentNo, "SB-X");
+        fg->setTextMatrix(row, SettlementGrid::Total, "200.00");
+        enter(fg, row, SettlementGrid::Settled, settled);
+        if (!discount.isEmpty()) {
+            enter(fg, row, SettlementGrid::Discount, discount);
+        }
+        if (!typedActual.isEmpty()) {
+            fg->commitEditing();
+            fg->setCurrentCell(row, SettlementGrid::Actual);
+            fg->setTextMatrix(row, SettlementGrid::Actual, typedActual);
+            QTest::keyRelease(fg, Qt::Key_Return);
+        }
+        QCOMPARE(fg->textMatrix(row, SettlementGrid::Actual), actual);
+        QCOMPARE(fg->textMatrix(row, SettlementGrid::Discount), discountAfter);
+        QCOMPARE(fg->row(), rowAfter);
+        QCOMPARE(fg->rows(), 1000);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // A cash sale typed in, then named by a return: neither changed nor deleted from its list,
+    // also once its lines are gone.
+    void aCashSaleRefusedWhileAReturnNamesIt()
+    {
+        const QString number = "SC-" + today() + "0001";
+        DocumentListWindow *sales = openList("M003_SalesCash");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("现金销售单录入"));
+            QCOMPARE(w->windowTitle(), QString("现金销售"));
+            QCOMPARE(w->lineGrid()->cols(), 13);
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_Store_Name", "成品");
+            typeLine(w, 1, "T1", "3");
+            pick(w, "T_Account_Name", "工商");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:收款类型不能为空."}));
+            pick(w, "T_PayType_Name", "现金");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        const auto balance = [] {
+            return value("SELECT Account_Balance FROM V005_AccountBalance WHERE Account_ID = 2")
+                .toDouble();
+        };
+        const double before = balance();
+        press(sales, "M_ADD");
+        QCOMPARE(stockOf("T1"), 47.0);
+        QCOMPARE(balance() - before, 30.0);
+        const qint64 id =
+            value("SELECT SalesCashA_ID FROM T003_SalesCashA WHERE SalesCashA_No = ?", {number})
+                .toLongLong();
+        // Its lines taken out, then a return names it.
+        documents::DocumentDraft empty;
+        empty.header = {{"SalesCashA_No", number}, {"SalesCashA_Date", "2024-05-06"},
+                        {"Client_NO", "C003"},     {"Store_ID", 1},
+                        {"PayType_ID", 1},         {"Account_ID", 2}};
+        QVERIFY(store(sales::salesCash()).change(id, empty).saved());
+        documents::DocumentDraft ret;
+        ret.header = {{"SalesReturnA_No", "SRT-W2"},
+                      {"SalesReturnA_Date", "2024-05-06"},
+                      {"Client_NO", "C003"},
+                      {"Store_ID", 1},
+                      {"SalesReturnA_Type", QStringLiteral("冲抵往来")},
+                      {"PayType_ID", 1},
+                      {"Account_ID", 2}};
+        ret.lines = {line("T1", 1, 10, 100, 0, number)};
+        QVERIFY(store(sales::salesReturn()).add(ret).saved());
+
+        selectNumber(sales, number);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("现金销售单修改"));
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:该单在销售退货单中已经被引用,如果你确认"
+                                              "要修改该单,请先删除销售退货单中的引用."}));
+        });
+        press(sales, "M_EDIT");
+        selectNumber(sales, number);
+        msg::seam::setNextAnswer(msg::Yes);
+        press(sales, "M_DEL");
+        QCOMPARE(messages(), QStringList({"提示|确认要删除记录吗?",
+                                          "提示|提示:该单在销售退货单中已经被引用,如果你确认"
+                                          "要删除该单,请先删除销售退货单中的引用."}));
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM T003_SalesCashA WHERE SalesCashA_No = ?", {number}).toInt(),
+            1);
+    }
+
+    // The second cash-sale list: its own caption and toolbar, nothing fetched, and its 新增
+    // opens the cash sale.
+    void theSecondCashSaleList()
+    {
+        auto *second = qobject_cast<DocumentListWindow *>(windows::open("F020_ReportAdd"));
+        QVERIFY(second);
+        QCOMPARE(second->windowTitle(), QString("快递报表管理"));
+        QStringList keys;
+        for (QAction *a : child<QWidget>(second, "Tb_Top")->actions()) {
+            keys.append(a->objectName());
+        }
+        QCOMPARE(keys.join(u' '), QString("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                          "M_PRINT M_EXCEL M_EXIT"));
+        QCOMPARE(second->report()->recordCount(), 0);
+        onEditWindow([](DocumentEditWindow *w) {
+            QCOMPARE(w->objectName(), QString("F003_SalesCash_Auto"));
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("现金销售单录入"));
+            w->reject();
+        });
+        press(second, "M_ADD");
+        QVERIFY(messages().isEmpty());
+    }
+
+    // The prepayment: saved under the operator's account while its box shows the name; an
+    // audited one opens read-only from its list.
+    void aPrepaymentAndItsAuditedReadOnlyOpening()
+    {
+        const QString number = "SP-" + today() + "0001";
+        DocumentListWindow *list = openList("M003_SalesPrior");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("销售预收单录入"));
+            QCOMPARE(text(w, "T_SalesPriorA_No"), number);
+            QCOMPARE(text(w, "T_UPD_USER"), session().currentUserName);
+            pick(w, "T_Client_Name", "新世纪");
+            pick(w, "T_PayType_Name", "现金");
+            auto *amount = child<QLineEdit>(w, "T_SalesPriorA_Receipt");
+            amount->setFocus();
+            testui::typeText(amount, "250");
+            QTest::keyClick(amount, Qt::Key_Tab);
+            QCOMPARE(amount->text(), QString("250.00"));
+            click(w, "CMD_SAVES");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(value("SELECT Upd_User FROM T003_SalesPriorA WHERE SalesPriorA_No = ?", {number})
+                     .toString(),
+                 session().currentUserNo);
+        selectNumber(list, number);
+        press(list, "M_CHECK");
+        QCOMPARE(messages(), QStringList({"提示|提示:审核成功"}));
+        selectNumber(list, number);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(text(w, "T_SalesPriorA_Receipt"), QString("250.00"));
+            QVERIFY(!child<QPushButton>(w, "CMD_SAVES")->isEnabled());
+            w->reject();
+        });
+        press(list, "M_EDIT");
+        QVERIFY(messages().isEmpty());
+    }
+};
+
+NORLO_TEST(TestSettlementWindows)
+#include "tst_settlementwindows.moc"
