@@ -63,11 +63,15 @@ inline documents::DocumentDraft order(const QString &number, const QString &clie
     return d;
 }
 
-// The unpacking documents written so far: other issues and other entries.
+// The unpacking documents written so far: other issues and other entries dated today (the
+// demonstration book's own are older).
 inline int unpackings()
 {
-    return value("SELECT COUNT(*) FROM T004_StoreEOutA").toInt() +
-           value("SELECT COUNT(*) FROM T004_StoreOEntryA").toInt();
+    const QDate today = QDate::currentDate();
+    return value("SELECT COUNT(*) FROM T004_StoreEOutA WHERE StoreEOutA_Date = ?", {today})
+               .toInt() +
+           value("SELECT COUNT(*) FROM T004_StoreOEntryA WHERE StoreOEntryA_Date = ?", {today})
+               .toInt();
 }
 
 } // namespace salestest
