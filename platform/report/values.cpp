@@ -341,7 +341,8 @@ QString expandPlaceholders(const QString &text,
     if (!text.contains(QLatin1String("[#"))) {
         return text;
     }
-    static const QRegularExpression re(QStringLiteral("\\[#([^#\\]:]+)(?::([^#\\]]*))?#\\]"));
+    // A format may hold # digits ("0.##", "###0.00"): it ends at the first "#]".
+    static const QRegularExpression re(QStringLiteral("\\[#([^#\\]:]+)(?::([^\\[\\]]*?))?#\\]"));
     QString out;
     qsizetype last = 0;
     auto it = re.globalMatch(text);

@@ -188,6 +188,20 @@ private slots:
         QCOMPARE(formatValue(value, format), text);
     }
 
+    // A text's [#field:format#] takes number formats with their # digits too.
+    void placeholdersTakeNumberFormats()
+    {
+        const auto resolve = [](const QString &name) -> QVariant {
+            return name == QLatin1String("Qty") ? QVariant(12.5) : QVariant(1234.5);
+        };
+        QCOMPARE(
+            expandPlaceholders(
+                QStringLiteral("期初数量：[#Qty:0.###]　期初金额：[#Amount:###0.00#]"), resolve),
+            QStringLiteral("期初数量：12.5　期初金额：1234.50"));
+        QCOMPARE(expandPlaceholders(QStringLiteral("[#Qty#] / [#Amount:#,##0.00#]"), resolve),
+                 QStringLiteral("12.5 / 1,234.50"));
+    }
+
     void valuesConvertToTheFieldType_data()
     {
         QTest::addColumn<int>("type");
