@@ -31,8 +31,10 @@ endfunction()
 # classes with NORLO_TEST(Class) (support/testmain.h); each class is a CTest test of its own,
 # "<subsystem>.<Class>" (ctest -R TestOperators), running `NAME Class`. BOTH_ENGINES, for tests
 # that touch the account book, registers each class a second time as "<subsystem>.<Class>_pg",
-# on the PostgreSQL server that NORLO_TEST_PG names (support/testengine.h); those runs take turns
-# on the one server and are skipped when no server is named.
+# on a PostgreSQL server (support/testengine.h), skipped when no server is named. A server run
+# empties its server, so the runs are dealt round the NORLO_PG_SERVERS servers scripts/test starts
+# (NORLO_TEST_PG_1, _2, ...) and take turns on each.
+set(NORLO_PG_SERVERS 4)
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp
@@ -58,10 +60,18 @@ function(norlo_add_test name)
             set_tests_properties(${subsystem}.${class} PROPERTIES
                 ENVIRONMENT "${environment}" LABELS ${subsystem} TIMEOUT 1200)
             if(ARG_BOTH_ENGINES)
+                get_property(dealt GLOBAL PROPERTY NORLO_PG_DEALT)
+                if(NOT dealt)
+                    set(dealt 0)
+                endif()
+                math(EXPR slot "${dealt} % ${NORLO_PG_SERVERS} + 1")
+                math(EXPR dealt "${dealt} + 1")
+                set_property(GLOBAL PROPERTY NORLO_PG_DEALT ${dealt})
                 add_test(NAME ${subsystem}.${class}_pg COMMAND ${name} ${class})
                 set_tests_properties(${subsystem}.${class}_pg PROPERTIES
-                    ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg" LABELS "${subsystem};pg"
-                    RESOURCE_LOCK norlo_pg_server SKIP_RETURN_CODE 77 TIMEOUT 1200)
+                    ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg;NORLO_TEST_PG_SLOT=${slot}"
+                    LABELS "${subsystem};pg" RESOURCE_LOCK norlo_pg_server_${slot}
+                    SKIP_RETURN_CODE 77 TIMEOUT 1200)
             endif()
         endforeach()
     endforeach()

@@ -153,11 +153,18 @@ private slots:
             localstore::writeProgramLogin("NorloKestrin", settings->password);
 
             // The server's administrator is never taken for the program's login.
+            // The password file holds a line per test server: this server's is under its port.
+            const auto server = sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"));
             QFile passFile(qEnvironmentVariable("PGPASSFILE"));
             QVERIFY(passFile.open(QIODevice::ReadOnly));
-            const QString adminPassword = QString(passFile.readAll()).section(':', 4).trimmed();
-            const QString admin =
-                sql::PostgresServer::parse(qEnvironmentVariable("NORLO_TEST_PG"))->admin;
+            QString adminPassword;
+            for (const QString &line : QString(passFile.readAll()).split(u'\n')) {
+                if (line.section(':', 1, 1) == QString::number(server->port)) {
+                    adminPassword = line.section(':', 4).trimmed();
+                }
+            }
+            QVERIFY(!adminPassword.isEmpty());
+            const QString admin = server->admin;
             try {
                 sql::engine().loginWorks(admin, adminPassword);
                 QFAIL("the administrator passed for the program's login");
@@ -208,8 +215,12 @@ private slots:
         if (!testengine::onServer()) {
             QSKIP("the embedded engine has no logins");
         }
-        const QString log =
-            QFileInfo(qEnvironmentVariable("PGPASSFILE")).dir().filePath("server.log");
+        // scripts/test keeps each server's log in the folder of its number, beside the
+        // password file.
+        const QString slot = qEnvironmentVariable("NORLO_TEST_PG_SLOT", QStringLiteral("1"));
+        const QString log = QFileInfo(qEnvironmentVariable("PGPASSFILE"))
+                                .dir()
+                                .filePath(slot + QStringLiteral("/server.log"));
         if (!QFileInfo(log).isReadable()) {
             QSKIP("the test server's log is not at hand (scripts/test starts a server with one)");
         }

@@ -78,6 +78,12 @@ int testreg::add(const char *name, Factory factory, bool namedOnly)
 // each class as a test of its own (cmake/Norlo.cmake).
 int main(int argc, char **argv)
 {
+    // A server run takes the server of its slot when several were started (cmake/Norlo.cmake).
+    const QByteArray slot = "NORLO_TEST_PG_" + qgetenv("NORLO_TEST_PG_SLOT");
+    if (!qEnvironmentVariableIsEmpty("NORLO_TEST_PG_SLOT") &&
+        !qEnvironmentVariableIsEmpty(slot.constData())) {
+        qputenv("NORLO_TEST_PG", qgetenv(slot.constData()));
+    }
     QApplication app(argc, argv);
     if (testengine::missingServer()) {
         qInfo("NORLO_TEST_ENGINE=pg without NORLO_TEST_PG: no server to run on, skipped");
