@@ -1,0 +1,37 @@
+// Every window the program offers, registered by the subsystem that provides it; the main
+// window opens them by key or name. The program registers them at its start, the list bench
+// before it opens each list.
+#pragma once
+
+#include "catalogs/catalogs.h"
+#include "core/admin/adminwindows.h"
+#include "core/shell/reportdesign.h"
+#include "goods/goods.h"
+#include "goods/opening/openingwindows.h"
+#include "goods/partners/partnerwindows.h"
+#include "goods/staff/staffwindows.h"
+#include "pickers/pickers.h"
+#include "purchasing/purchasing.h"
+#include "reports/reports.h"
+#include "sales/sales.h"
+#include "warehouse/warehouse.h"
+
+namespace app {
+
+inline void registerAllWindows()
+{
+    core::registerAdminWindows();
+    windows::registerReportWindows();
+    catalogs::registerWindows();
+    goods::registerWindows();
+    partners::registerWindows();
+    staff::registerWindows();
+    opening::registerWindows();
+    pickers::registerWindows();
+    purchasing::registerWindows();
+    sales::registerWindows();
+    warehouse::registerWindows();
+    reports::registerWindows();
+}
+
+} // namespace app
