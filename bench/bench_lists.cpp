@@ -18,7 +18,8 @@
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
 //    10,000 rows give the median of three runs, as both their figures.
-// `--rows N`, `--engine embedded|server`, `--only first-screen,drop-down,xlsx,pdf` and
+//  - picker: the goods and goods-type pickers to their first paint (table Pickers).
+// `--rows N`, `--engine embedded|server`, `--only first-screen,picker,drop-down,xlsx,pdf` and
 // `--windows F001_Goods,F001_Client` narrow the run; `--prepare FOLDER --rows N` makes the books
 // and keeps them, for one case run by hand under a profiler: `--case xlsx --engine embedded
 // --folder FOLDER --rows N`. The books are dropped at the end.
@@ -27,10 +28,13 @@
 #include "benchfigures.h"
 #include "book/book.h"
 #include "core/documents/documentkind.h"
+#include "core/goodspicker.h"
+#include "core/goodstypepicker.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
 #include "movements.h"
 #include "platform/grid/grid.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -42,6 +46,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -345,6 +350,39 @@ void firstScreen(Host &host, const ListWindow &list)
     put("shown_rows", model->rowCount());
 }
 
+// The pickers a document window opens over the book's rows, to their first paint: the goods
+// picker over the goods, the goods-type picker over the types. (The order-line and settlement
+// pickers read open lines of orders and documents: bench_purchasing, bench_sales and
+// bench_salessettlement fill books of those.)
+const char *const Pickers[] = {"F020_Goods_List", "F020_GoodsType_List"};
+
+void picker(Host &host, const QString &name)
+{
+    QElapsedTimer clock;
+    double painted = -1;
+    int rows = -1;
+    // The dialog is shown rather than run modally: it is painted and closed here.
+    msg::seam::enable();
+    msg::seam::onNextDialog([&](QDialog *dialog) {
+        QApplication::processEvents();
+        const QPixmap shot = dialog->grab();
+        painted = clock.nsecsElapsed() / 1e6;
+        if (auto *grid = dialog->findChild<Grid *>()) {
+            rows = grid->model()->rowCount();
+        }
+    });
+    resetPeak();
+    clock.start();
+    if (name == QLatin1String(windows::GoodsPickerName)) {
+        windows::pickGoods({QStringLiteral("F_Bench")}, &host);
+    } else {
+        windows::pickGoodsType(&host);
+    }
+    put("first_screen_ms", painted);
+    put("first_screen_mib", peakMiB());
+    put("first_rows", rows);
+}
+
 // The lists whose search drop-down the bench opens: the window and its search field.
 struct DropDown
 {
@@ -555,6 +593,8 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
             return 1;
         }
         firstScreen(host, *list);
+    } else if (name == QLatin1String("picker")) {
+        picker(host, windowName);
     } else if (name == QLatin1String("drop-down")) {
         dropDown(host, windowName);
     } else if (name == QLatin1String("xlsx")) {
@@ -571,8 +611,8 @@ struct Options
 {
     QList<int> rows{100000, 1000000};
     QStringList engines{QStringLiteral("embedded"), QStringLiteral("server")};
-    QStringList cases{QStringLiteral("first-screen"), QStringLiteral("drop-down"),
-                      QStringLiteral("xlsx"), QStringLiteral("pdf")};
+    QStringList cases{QStringLiteral("first-screen"), QStringLiteral("picker"),
+                      QStringLiteral("drop-down"), QStringLiteral("xlsx"), QStringLiteral("pdf")};
     QStringList windows; // empty: every list window of the table
 };
 
@@ -616,6 +656,22 @@ int drive(const Options &options)
                                   number(first.value("whole_list_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),
                               QStringLiteral("-"), QStringLiteral("-")});
+            }
+            for (const char *p : Pickers) {
+                const QString name = QLatin1String(p);
+                if (!options.cases.contains(QLatin1String("picker")) ||
+                    (!options.windows.isEmpty() && !options.windows.contains(name))) {
+                    continue;
+                }
+                const Figures shown = run("picker", 0, name);
+                table.append({name + QStringLiteral(" picker opened to its first screen"), count,
+                              engineName,
+                              number(shown.value("first_screen_ms"), "ms") + QStringLiteral(", ") +
+                                  number(shown.value("first_screen_mib"), "MiB") +
+                                  (shown.value("first_rows") >= 0
+                                       ? QStringLiteral(" (%1 rows)").arg(shown.value("first_rows"))
+                                       : QString()),
+                              QStringLiteral("< 300 ms, < 150 MiB"), QStringLiteral("-")});
             }
             for (const DropDown &d : DropDowns) {
                 const QString name = QLatin1String(d.window);
