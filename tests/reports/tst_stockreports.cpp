@@ -4,6 +4,8 @@
 #include "support/goodsrows.h"
 #include "support/testmain.h"
 
+#include "reportrecords.h"
+
 #include "core/numbering.h"
 #include "core/reports/reportwindow.h"
 #include "core/shell/querytarget.h"
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 namespace {
+
+using reporttest::records;
 
 using goodsrows::db;
 
@@ -39,25 +43,6 @@ void issue(const QString &number, const QDateTime &when, const QString &goods, d
 QDateTime at(int month, int day, int h = 12, int m = 0, int s = 0)
 {
     return QDateTime(QDate(2024, month, day), QTime(h, m, s));
-}
-
-// The records a window fetched, each as the values of the fields named.
-QList<QVariantList> records(reports::ReportWindow *w, const QStringList &fields)
-{
-    report::Report *r = w->report();
-    r->finishReading();
-    QList<QVariantList> rows;
-    for (int i = 0; i < r->recordCount(); ++i) {
-        QVariantList row;
-        for (const QString &f : fields) {
-            const QVariant v = r->value(i, r->fieldIndex(f));
-            row << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                        ? QVariant(v.toDouble())
-                        : QVariant(v.toString()));
-        }
-        rows << row;
-    }
-    return rows;
 }
 
 } // namespace
