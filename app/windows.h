@@ -3,6 +3,7 @@
 // before it opens each list.
 #pragma once
 
+#include "cash/cash.h"
 #include "catalogs/catalogs.h"
 #include "core/admin/adminwindows.h"
 #include "core/shell/reportdesign.h"
@@ -31,6 +32,7 @@ inline void registerAllWindows()
     purchasing::registerWindows();
     sales::registerWindows();
     warehouse::registerWindows();
+    cash::registerWindows();
     reports::registerWindows();
 }
 
