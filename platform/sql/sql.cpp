@@ -511,6 +511,10 @@ public:
         try {
             // The cursor's plan weighs its first rows: a list wants a screen of a million.
             runPlain(m_db, QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
+            // Nor is it compiled: the server compiles a plan whose cost is that of every row,
+            // which at a million rows took longer than reading the screen (tenths of a
+            // second before the first row), and a list reads a screen at a time.
+            runPlain(m_db, QStringLiteral("SET LOCAL jit = off"));
             declare(statement, params);
             fetchBatch(FirstRows);
         } catch (const Error &) {

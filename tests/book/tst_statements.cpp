@@ -160,6 +160,22 @@ private slots:
         QCOMPARE(listed, texts(plain));
     }
 
+    // A list's rows on the server come from a cursor that is planned for its first rows and
+    // never compiled: the settings hold while it is read, and not after.
+    void aListIsPlannedForItsFirstRows()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine reads its rows as they are asked for");
+        }
+        QSqlQuery rows = sql::openRows(
+            m_db, "SELECT current_setting('jit'), current_setting('cursor_tuple_fraction')");
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toString(), QString("off"));
+        QCOMPARE(rows.value(1).toDouble(), 0.001);
+        QVERIFY(!rows.next());
+        QCOMPARE(sql::scalar(m_db, "SELECT current_setting('jit')").toString(), QString("on"));
+    }
+
     // A list leaves no transaction behind: read to its end or dropped half-way it ends its
     // own; a statement run while it is read is done and committed at once, and the list
     // then reads on to its end or says it could not, never ending short in silence; inside
