@@ -1,24 +1,12 @@
 #include "reports/reports.h"
 
 #include "core/reports/reportwindow.h"
+#include "reports/reportrows.h"
 
 namespace reports {
 namespace {
 
 using frames::SearchField;
-
-frames::ListWindowConfig window(const char *name, const char *caption, const char *menuKey,
-                                const char *templateFile, QList<SearchField> searchFields)
-{
-    frames::ListWindowConfig w;
-    w.name = QString::fromUtf8(name);
-    w.caption = QString::fromUtf8(caption);
-    w.menuKey = QString::fromUtf8(menuKey);
-    w.templateFile = QString::fromUtf8(templateFile);
-    w.searchFields = std::move(searchFields);
-    w.toolBar = frames::ToolBar::Ten;
-    return w;
-}
 
 // Every movement of each goods in the range, after the goods' own opening balance (its
 // movements before the range, over every store), with the balance carried row by row.
@@ -124,6 +112,7 @@ ReportWindowConfig storeGoodsAll()
 void registerWindows()
 {
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
+    registerAccountReports();
 }
 
 } // namespace reports

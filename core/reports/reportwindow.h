@@ -18,7 +18,8 @@ class QToolButton;
 namespace reports {
 
 // A balance carried from row to row: it starts from the row's opening columns whenever the key
-// column changes (a goods' own opening), and adds the row's quantity and amount.
+// column changes (a goods' or a partner's own opening), and adds the row's quantity and amount.
+// A balance of amounts only leaves the quantity names empty.
 struct RunningBalance
 {
     QString key;        // T_Goods_No
@@ -32,6 +33,17 @@ struct RunningBalance
     // header's opening balance); empty: none.
     QString openQtyParameter;    // T_Qty_sumb
     QString openAmountParameter; // T_Amount_sumb
+    // Further fields that take the amount's balance too; and columns the amount subtracts
+    // (the amount column raises the balance, these lower it).
+    QStringList runAmountAlso = {};
+    QStringList amountLowers = {};
+};
+
+// What a procedure that reads the rows takes before the search-field index and text.
+enum class ProcedureRange {
+    None,     // the index and the text only
+    Days,     // the days of D_Start and D_End
+    WholeEnd, // D_Start's day at 00:00:00 and D_End's at 23:59:59 (times to the second)
 };
 
 // Cells of the detail printed red while the column holds a negative number.
@@ -56,6 +68,12 @@ struct ReportWindowConfig
     QString orderBy;
     bool dateRange = true;   // D_Start and D_End in the search bar
     bool queryButton = true; // CMD_LISTFind
+    ProcedureRange procedureRange = ProcedureRange::None;
+    // 新增, 修改 and 删除 greyed after every fetch, whatever the rights.
+    bool recordButtonsOff = false;
+    // Choosing a caption of the query's search bar collects that column's texts and fetches
+    // again with the condition as it stands; otherwise the choice waits for the search button.
+    bool collectOnChoice = false;
     std::optional<RunningBalance> running;
     std::optional<RedRule> red;
 };
@@ -91,6 +109,7 @@ protected:
     // 新增, 修改 and 删除 have nothing to act on in a report.
     void openEditWindow(const QString &) override {}
     void deleteCurrent() override {}
+    void showCurrentRecord(bool hasRecord, int id) override;
 
 private:
     bool byProcedure() const { return !m_report.window.listProcedure.isEmpty(); }
@@ -102,6 +121,7 @@ private:
     QDateEdit *m_start = nullptr;
     QDateEdit *m_end = nullptr;
     QToolButton *m_query = nullptr;
+    bool m_choosing = false; // a caption's choice fetches with strSql as it stands
     // The running balance of one fetch.
     QString m_runKey;
     bool m_runStarted = false;

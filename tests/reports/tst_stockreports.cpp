@@ -1,6 +1,7 @@
 // The stock movement reports over real documents: opening stock, other entries and issues
 // dated at the edges of a range, read back from the report windows' records.
 #include "goods/goodsfixture.h"
+#include "reportdriver.h"
 #include "support/goodsrows.h"
 #include "support/testmain.h"
 
@@ -16,6 +17,10 @@
 #include <QtTest>
 
 namespace {
+
+using reportdriver::open;
+using reportdriver::records;
+using reportdriver::search;
 
 using goodsrows::db;
 
@@ -41,25 +46,6 @@ QDateTime at(int month, int day, int h = 12, int m = 0, int s = 0)
     return QDateTime(QDate(2024, month, day), QTime(h, m, s));
 }
 
-// The records a window fetched, each as the values of the fields named.
-QList<QVariantList> records(reports::ReportWindow *w, const QStringList &fields)
-{
-    report::Report *r = w->report();
-    r->finishReading();
-    QList<QVariantList> rows;
-    for (int i = 0; i < r->recordCount(); ++i) {
-        QVariantList row;
-        for (const QString &f : fields) {
-            const QVariant v = r->value(i, r->fieldIndex(f));
-            row << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                        ? QVariant(v.toDouble())
-                        : QVariant(v.toString()));
-        }
-        rows << row;
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestStockReports : public QObject
@@ -67,23 +53,6 @@ class TestStockReports : public QObject
     Q_OBJECT
 
     std::unique_ptr<goodstest::Fixture> f;
-
-    reports::ReportWindow *open(const QString &key)
-    {
-        auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
-        if (w && w->startDate()) {
-            w->startDate()->setDate(QDate(2024, 3, 1));
-            w->endDate()->setDate(QDate(2024, 3, 31));
-        }
-        return w;
-    }
-
-    void search(reports::ReportWindow *w, const QString &caption, const QString &text)
-    {
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
-        testui::click(w, QStringLiteral("CMD_Search"));
-    }
 
 private slots:
     void init()
