@@ -1,6 +1,7 @@
 // The payables and receivables reports: per partner each movement with the balance carried
 // from the partner's own opening, and the balances of every partner over the range.
 #include "core/reports/reportwindow.h"
+#include "reports/alertwindow.h"
 #include "reports/reportrows.h"
 #include "reports/reports.h"
 
@@ -86,6 +87,7 @@ QList<ReportWindowConfig> accountReports()
 void registerAccountReports()
 {
     registerReportWindows(accountReports());
+    registerAlertWindow();
 }
 
 } // namespace reports
