@@ -86,7 +86,7 @@ QList<ReportWindowConfig> accountReports()
 
 void registerAccountReports()
 {
-    registerReportWindows(accountReports());
+    registerReportWindows(accountReports() + memberReports());
     registerAlertWindow();
 }
 

@@ -1,4 +1,5 @@
-// What the rows of the report windows share: the window part of a row.
+// What the rows of the report windows share: the window part of a row, and the rows of the
+// files that register none of their own.
 #pragma once
 
 #include "core/reports/reportwindow.h"
@@ -18,5 +19,8 @@ inline frames::ListWindowConfig window(const char *name, const char *caption, co
     w.toolBar = frames::ToolBar::Ten;
     return w;
 }
+
+// The member sales and front-desk report windows.
+QList<ReportWindowConfig> memberReports();
 
 } // namespace reports
