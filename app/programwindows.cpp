@@ -1,5 +1,6 @@
 #include "app/programwindows.h"
 
+#include "cash/cash.h"
 #include "catalogs/catalogs.h"
 #include "core/admin/adminwindows.h"
 #include "core/shell/reportdesign.h"
@@ -27,5 +28,6 @@ void registerProgramWindows()
     purchasing::registerWindows();
     sales::registerWindows();
     warehouse::registerWindows();
+    cash::registerWindows();
     reports::registerWindows();
 }

@@ -19,6 +19,7 @@ class AlertWindow : public QWidget
 
 public:
     explicit AlertWindow(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {900, 460}; }
 
     // The five pages filled from their sources; each on its own, so one that fails shows why
     // in its page and leaves the others.

@@ -2,6 +2,7 @@
 
 #include "core/reports/reportwindow.h"
 #include "reports/reportrows.h"
+#include "reports/warehousereports.h"
 
 namespace reports {
 namespace {
@@ -112,6 +113,7 @@ ReportWindowConfig storeGoodsAll()
 void registerWindows()
 {
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
+    registerReportWindows(warehouseReports());
     registerAccountReports();
 }
 

@@ -171,6 +171,7 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
         if (m_report.procedureRange == ProcedureRange::None || !m_start) {
             return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
         }
+        // A procedure over the range takes the dates before the search, as a document list's.
         QVariantList args;
         if (m_report.procedureRange == ProcedureRange::WholeEnd) {
             // The whole end day, to its last second (times are kept to the second): a range

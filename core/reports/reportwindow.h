@@ -39,9 +39,10 @@ struct RunningBalance
     QStringList amountLowers = {};
 };
 
-// What a procedure that reads the rows takes before the search-field index and text.
+// What a procedure that reads the rows takes before the search-field index and text, in a
+// window with the date range (without it: the index and the text only).
 enum class ProcedureRange {
-    None,     // the index and the text only
+    None,     // the index and the text only, whatever the pickers show
     Days,     // the days of D_Start and D_End
     WholeEnd, // D_Start's day at 00:00:00 and D_End's at 23:59:59 (times to the second)
 };
@@ -56,7 +57,8 @@ struct RedRule
 struct ReportWindowConfig
 {
     // Name, caption, menu key, template, search fields, toolbar; listProcedure set: the rows are
-    // that procedure's (search-field index, trimmed text) and the search bar works as a list's.
+    // that procedure's (search-field index, trimmed text; with the date range, the start and
+    // end dates before them) and the search bar works as a list's.
     frames::ListWindowConfig window;
     // The query: SELECT select FROM source WHERE <dateColumn in range> strSql GROUP BY ORDER BY.
     // In select and source, {start} stands for the first day of the range and {end} for the day
@@ -68,7 +70,7 @@ struct ReportWindowConfig
     QString orderBy;
     bool dateRange = true;   // D_Start and D_End in the search bar
     bool queryButton = true; // CMD_LISTFind
-    ProcedureRange procedureRange = ProcedureRange::None;
+    ProcedureRange procedureRange = ProcedureRange::Days;
     // 新增, 修改 and 删除 greyed after every fetch, whatever the rights.
     bool recordButtonsOff = false;
     // Choosing a caption of the query's search bar collects that column's texts and fetches

@@ -24,24 +24,19 @@ namespace {
 
 // Windows of work not yet merged into this branch: their menu items and guide buttons open
 // nothing here. Each merge that brings one removes it; the list ends empty.
-const QStringList ExpectedPending{
-    // cash and bank documents and reports
-    "M006_AccountTurn", "M006_OtherExpense", "M006_OtherReceipt", "M006_CashList", "M006_CashSum",
-    "M006_ERList", "M006_ERSum", "M006_CashList1", "M006_CashList2", "M006_CashSum2",
-    "M006_ERList2", "M006_ERSum2",
-    // purchase, sales and order-execution reports
-    "M005_Supplier_GoodsList", "M005_Goods_POSum", "M005_OrderSList", "M005_OrderSL",
-    "M005_SupplierAllGoods", "M005_SupplierSumGoods", "M005_GoodsAllList", "M005_GoodsAllSum",
-    "M005_ClientSCList", "M005_ClientSC", "M005_Goods_SOList", "M005_Goods_SOSUM",
-    "M005_Supplier_GoodsList2", "M005_Goods_POSum2", "M005_OrderSList2", "M005_OrderSL2",
-    "M005_GoodsAllList2", "M005_GoodsAllSum2", "M005_SupplierAllGoods2", "M005_SupplierSumGoods2",
-    "M005_Goods_SOList2", "M005_Goods_SOSUM2", "M005_ClientSC2", "M005_ClientSCList2",
-    // warehouse document reports
-    "M005_StoreCount", "M005_StoreCountList", "M005_StoreEntryCL", "M005_StoreEntryCList",
-    "M005_StoreOE", "M005_StoreOEList", "M005_StoreRPC", "M005_StoreRPCList", "M005_StoreTS",
-    "M005_StoreTSList", "M005_StoreEntryCL2", "M005_StoreEntryCList2", "M005_StoreRPCList2",
-    "M005_StoreRPC2", "M005_StoreOEList2", "M005_StoreOE2", "M005_StoreTSList2", "M005_StoreTS2",
-    "M005_StoreCountList2", "M005_StoreCount2"};
+const QStringList ExpectedPending{// purchase, sales and order-execution reports
+                                  "M005_Supplier_GoodsList",  "M005_Goods_POSum",
+                                  "M005_OrderSList",          "M005_OrderSL",
+                                  "M005_SupplierAllGoods",    "M005_SupplierSumGoods",
+                                  "M005_GoodsAllList",        "M005_GoodsAllSum",
+                                  "M005_ClientSCList",        "M005_ClientSC",
+                                  "M005_Goods_SOList",        "M005_Goods_SOSUM",
+                                  "M005_Supplier_GoodsList2", "M005_Goods_POSum2",
+                                  "M005_OrderSList2",         "M005_OrderSL2",
+                                  "M005_GoodsAllList2",       "M005_GoodsAllSum2",
+                                  "M005_SupplierAllGoods2",   "M005_SupplierSumGoods2",
+                                  "M005_Goods_SOList2",       "M005_Goods_SOSUM2",
+                                  "M005_ClientSC2",           "M005_ClientSCList2"};
 
 } // namespace
 

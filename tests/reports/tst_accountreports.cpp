@@ -4,7 +4,7 @@
 #include "support/testmain.h"
 
 #include "goods/goodsfixture.h"
-#include "reportdriver.h"
+#include "reporttest.h"
 #include "support/documentui.h"
 #include "support/goodsrows.h"
 
@@ -26,11 +26,11 @@ using documents::DocumentLine;
 using documentui::line;
 using documentui::store;
 using goodsrows::db;
-using reportdriver::choose;
-using reportdriver::open;
-using reportdriver::records;
-using reportdriver::search;
-using reportdriver::searchTexts;
+using reporttest::choose;
+using reporttest::open;
+using reporttest::records;
+using reporttest::search;
+using reporttest::searchTexts;
 
 void addPartner(const QString &table, const QString &no, const QString &name)
 {

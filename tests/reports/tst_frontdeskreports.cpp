@@ -4,7 +4,7 @@
 #include "support/testmain.h"
 
 #include "goods/goodsfixture.h"
-#include "reportdriver.h"
+#include "reporttest.h"
 #include "support/goodsrows.h"
 
 #include "core/reports/reportwindow.h"
@@ -19,10 +19,10 @@
 namespace {
 
 using goodsrows::db;
-using reportdriver::choose;
-using reportdriver::open;
-using reportdriver::search;
-using reportdriver::searchTexts;
+using reporttest::choose;
+using reporttest::open;
+using reporttest::search;
+using reporttest::searchTexts;
 
 QDateTime at(int month, int day, int h = 12, int m = 0, int s = 0)
 {

@@ -1,9 +1,10 @@
 // The stock movement reports over real documents: opening stock, other entries and issues
 // dated at the edges of a range, read back from the report windows' records.
 #include "goods/goodsfixture.h"
-#include "reportdriver.h"
 #include "support/goodsrows.h"
 #include "support/testmain.h"
+
+#include "reporttest.h"
 
 #include "core/numbering.h"
 #include "core/reports/reportwindow.h"
@@ -18,11 +19,9 @@
 
 namespace {
 
-using reportdriver::open;
-using reportdriver::records;
-using reportdriver::search;
-
 using goodsrows::db;
+using reporttest::records;
+using reporttest::search;
 
 // An other entry or issue of one line at price 2, dated to the second, posted to the ledger.
 void addMovement(const QString &noun, const QString &number, const QDateTime &when,
@@ -53,6 +52,11 @@ class TestStockReports : public QObject
     Q_OBJECT
 
     std::unique_ptr<goodstest::Fixture> f;
+
+    reports::ReportWindow *open(const QString &key)
+    {
+        return reporttest::open(key, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    }
 
 private slots:
     void init()
