@@ -12,6 +12,7 @@
 #include "purchasing/purchasingkinds.h"
 #include "reports/alertwindow.h"
 #include "reports/reports.h"
+#include "sales/saleskinds.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -204,6 +205,37 @@ private slots:
         QVERIFY(grid->isColHidden(5));
         QCOMPARE(grid->textMatrix(0, 8), QStringLiteral("未 付 款"));
         QCOMPARE(w->pageFailure(3), QString());
+    }
+
+    // A sales bill likewise by its prompt days, with what receipts settled of it.
+    void overdueReceivablesByTheirDueDate()
+    {
+        sql::exec(db(),
+                  "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) VALUES (?, ?, ?)",
+                  {nextId(db(), "T001_Client", "Client_ID"), "AC1", QStringLiteral("预警客户")});
+        goodsrows::addOpeningStock(QStringLiteral("AL9"), 10);
+        for (const auto &[number, fromToday] : {std::pair{"SO-1", -40}, std::pair{"SO-2", -5}}) {
+            DocumentDraft d;
+            d.header = {{"SalesBillA_No", number},
+                        {"SalesBillA_Date", day(fromToday)},
+                        {"Client_NO", "AC1"},
+                        {"Store_ID", 1},
+                        {"SalesBillA_Discount", 100},
+                        {"SalesBillA_Note", QStringLiteral("收据")},
+                        {"SalesBillA_NoteNo", QString()},
+                        {"SalesBillA_Prompt", 30}};
+            d.lines = {line(QStringLiteral("AL9"), 1, 15)};
+            QVERIFY(store(sales::salesBill()).add(d).saved());
+        }
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        const QList<QStringList> rows = rowsOf(w->grid(4), {"SO-1", "SO-2"});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).mid(0, 5),
+                 (QStringList{"SO-1", day(-40), day(-10), "AC1", QStringLiteral("预警客户")}));
+        QCOMPARE(rows.at(0).at(8).toDouble(), 15.0);
+        QCOMPARE(w->grid(4)->textMatrix(0, 6), QStringLiteral("应 收 款"));
+        QCOMPARE(w->pageFailure(4), QString());
     }
 
     // An order line is due from its delivery day's midnight while some of it is open.
