@@ -14,6 +14,7 @@
 #include "support/bookfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -185,6 +186,29 @@ private slots:
         QVERIFY2(silent.isEmpty(), qPrintable("opens nothing: " + silent.join(", ")));
         QVERIFY2(nowOpen.isEmpty(),
                  qPrintable("opens now, no longer pending: " + nowOpen.join(", ")));
+    }
+
+    // After the walk, with the program's own windows again: the alert window comes up with the
+    // main window while the switch read at the start is 0 and the operator may browse it.
+    void theAlertWindowFollowsTheSignInRule()
+    {
+        windows::clearRegistry();
+        registerProgramWindows();
+        const auto signIn = [this](int messOff, const char *rights) {
+            sql::exec(sql::mainConnection(),
+                      QStringLiteral("UPDATE T001_Right SET right_str = ? WHERE user_id = 31 AND "
+                                     "Menu_id = 'M005_Message'"),
+                      {QLatin1String(rights)});
+            session().messOff = messOff;
+            core::showMainWindow();
+            m_main = core::mainWindow();
+            return windows::findOpen(QStringLiteral("F005_Message"));
+        };
+        QWidget *alerts = signIn(0, "111111111");
+        QVERIFY(alerts && alerts->inherits("reports::AlertWindow"));
+        QVERIFY(!alerts->findChild<QCheckBox *>(QStringLiteral("Check_SHOW"))->isChecked());
+        QVERIFY(!signIn(1, "111111111"));
+        QVERIFY(!signIn(0, "011111111"));
     }
 };
 
