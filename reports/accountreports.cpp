@@ -8,7 +8,8 @@
 namespace reports {
 namespace {
 
-// The partner side of a detail or summary: its view, procedure, number and name columns.
+// The partner side of a detail: its view of movements and the noun of its number and name
+// columns (T_Supplier_No, T_Supplier_Name).
 struct PartnerSide
 {
     const char *view;    // V005_AccountPayable: one row per movement
