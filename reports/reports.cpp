@@ -2,6 +2,7 @@
 
 #include "core/reports/reportwindow.h"
 #include "reports/tradereports.h"
+#include "reports/warehousereports.h"
 
 namespace reports {
 namespace {
@@ -119,6 +120,7 @@ void registerWindows()
 {
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
     registerReportWindows(tradeReportWindows());
+    registerReportWindows(warehouseReports());
 }
 
 } // namespace reports

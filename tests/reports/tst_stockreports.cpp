@@ -4,7 +4,7 @@
 #include "support/goodsrows.h"
 #include "support/testmain.h"
 
-#include "reportrecords.h"
+#include "reporttest.h"
 
 #include "core/numbering.h"
 #include "core/reports/reportwindow.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-using reporttest::records;
-
 using goodsrows::db;
+using reporttest::records;
+using reporttest::search;
 
 // An other entry or issue of one line at price 2, dated to the second, posted to the ledger.
 void addMovement(const QString &noun, const QString &number, const QDateTime &when,
@@ -55,19 +55,7 @@ class TestStockReports : public QObject
 
     reports::ReportWindow *open(const QString &key)
     {
-        auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
-        if (w && w->startDate()) {
-            w->startDate()->setDate(QDate(2024, 3, 1));
-            w->endDate()->setDate(QDate(2024, 3, 31));
-        }
-        return w;
-    }
-
-    void search(reports::ReportWindow *w, const QString &caption, const QString &text)
-    {
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
-        testui::click(w, QStringLiteral("CMD_Search"));
+        return reporttest::open(key, QDate(2024, 3, 1), QDate(2024, 3, 31));
     }
 
 private slots:

@@ -6,7 +6,7 @@
 #include "support/goodsrows.h"
 #include "support/testmain.h"
 
-#include "reportrecords.h"
+#include "reporttest.h"
 
 #include "core/documents/documentstore.h"
 #include "core/reports/reportwindow.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using reporttest::records;
+using reporttest::search;
 
 using documents::DocumentDraft;
 using documents::DocumentLine;
@@ -93,19 +94,7 @@ class TestTradeReports : public QObject
 
     reports::ReportWindow *open(const QString &key)
     {
-        auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
-        if (w) {
-            w->startDate()->setDate(QDate(2025, 6, 1));
-            w->endDate()->setDate(QDate(2025, 6, 30));
-        }
-        return w;
-    }
-
-    void search(reports::ReportWindow *w, const QString &caption, const QString &text)
-    {
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
-        testui::click(w, QStringLiteral("CMD_Search"));
+        return reporttest::open(key, QDate(2025, 6, 1), QDate(2025, 6, 30));
     }
 
     void choose(reports::ReportWindow *w, const QString &caption)
