@@ -363,6 +363,16 @@ private slots:
             QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
         }
 
+        // A template without the chosen column's field offers nothing to collect.
+        report::ReportTemplate lacking = w->report()->reportTemplate();
+        lacking.fields.removeIf([](const report::FieldDef &field) {
+            return field.name.compare(QStringLiteral("T_Goods_Name"), Qt::CaseInsensitive) == 0;
+        });
+        w->report()->setReportTemplate(lacking);
+        choose(w, QStringLiteral("货品名称"));
+        QCOMPARE(texts->count(), 0);
+        QCOMPARE(records(w, {"T_Goods_No"}).size(), 1);
+
         // A window without the list collects nothing; its add button follows the rights.
         w = open(QStringLiteral("M005_ClientSC"));
         QVERIFY(w);
