@@ -1,17 +1,5 @@
-#include "cash/cash.h"
-#include "catalogs/catalogs.h"
-#include "core/admin/adminwindows.h"
-#include "core/shell/reportdesign.h"
+#include "app/programwindows.h"
 #include "core/startup/startuproad.h"
-#include "goods/goods.h"
-#include "goods/opening/openingwindows.h"
-#include "goods/partners/partnerwindows.h"
-#include "goods/staff/staffwindows.h"
-#include "pickers/pickers.h"
-#include "purchasing/purchasing.h"
-#include "reports/reports.h"
-#include "sales/sales.h"
-#include "warehouse/warehouse.h"
 
 #include <QApplication>
 
@@ -21,19 +9,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // The desktop matches the windows to the menu entry (share/applications/norlo.desktop).
     QApplication::setDesktopFileName(QStringLiteral("norlo"));
-    // Each subsystem registers the windows it provides; the main window opens them by key.
-    core::registerAdminWindows();
-    windows::registerReportWindows();
-    catalogs::registerWindows();
-    goods::registerWindows();
-    partners::registerWindows();
-    staff::registerWindows();
-    opening::registerWindows();
-    pickers::registerWindows();
-    purchasing::registerWindows();
-    sales::registerWindows();
-    warehouse::registerWindows();
-    cash::registerWindows();
-    reports::registerWindows();
+    registerProgramWindows();
     return core::startApplication(app);
 }

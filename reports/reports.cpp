@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "core/reports/reportwindow.h"
+#include "reports/reportrows.h"
 #include "reports/tradereports.h"
 #include "reports/warehousereports.h"
 
@@ -8,12 +9,6 @@ namespace reports {
 namespace {
 
 using frames::SearchField;
-
-frames::ListWindowConfig window(const char *name, const char *caption, const char *menuKey,
-                                const char *templateFile, QList<SearchField> searchFields)
-{
-    return reportWindowFrame(name, caption, menuKey, templateFile, std::move(searchFields));
-}
 
 // Every movement of each goods in the range, after the goods' own opening balance (its
 // movements before the range, over every store), with the balance carried row by row.
@@ -121,6 +116,7 @@ void registerWindows()
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
     registerReportWindows(warehouseReports());
     registerReportWindows(tradeReportWindows());
+    registerAccountReports();
 }
 
 } // namespace reports
