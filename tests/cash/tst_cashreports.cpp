@@ -138,6 +138,9 @@ private slots:
     {
         reports::ReportWindow *w = openReport("M006_CashList", 0, QStringLiteral("测试帐户"));
         QCOMPARE(w->windowTitle(), QString("现金明细表"));
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
+        }
         const QList<QVariantList> rows =
             records(w, {"T_TYPE", "T_Start", "T_In", "T_Out", "T_Balance"});
         const QList<QVariantList> expected = {
