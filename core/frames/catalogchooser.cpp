@@ -124,7 +124,9 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
                     QStringLiteral("新  增"), frame);
     m_add = add;
     QPushButton *clear =
-        panelButton(QStringLiteral("CMD_") + m_config.name + QStringLiteral("_Clear"),
+        panelButton(m_config.clearButton.isEmpty()
+                        ? QStringLiteral("CMD_") + m_config.name + QStringLiteral("_Clear")
+                        : m_config.clearButton,
                     QStringLiteral("置  空"), frame);
     buttons->addWidget(add);
     buttons->addWidget(clear);

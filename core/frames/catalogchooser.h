@@ -44,9 +44,10 @@ struct ChooserConfig
     // The grid's columns after the id; none: the text column under the caption.
     QList<ChooserColumn> columns{};
     // Names of the button beside the box and of the panel's add button, where a window names
-    // them otherwise than CMD_<name> and CMD_<name>_ADD.
+    // them otherwise than CMD_<name>, CMD_<name>_ADD and CMD_<name>_Clear.
     QString button{};
     QString addButton{};
+    QString clearButton{};
     // Typing lists the rows whose text holds what the box holds, Enter in the box picks the
     // first of them and Up or Down goes into the list (a document's drop-downs). Off: any key
     // opens the whole list.
