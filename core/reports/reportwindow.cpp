@@ -185,7 +185,9 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
     }
     QVariantList params;
     const QString text = statement(params);
-    return sql::exec(sql::mainConnection(), text, params);
+    // Read as a list reads its rows: the server plans for the first screen and hands the rest
+    // over as the report reads on, instead of running a goods' whole history first.
+    return sql::openRows(sql::mainConnection(), text, params);
 }
 
 void ReportWindow::searchFieldChosen(int index)
