@@ -70,7 +70,7 @@ struct HeaderField
     bool leavesIntoGrid = false;
     // Of a catalog drop-down: which pickable catalog ("PayType", "Account", "IncomeType",
     // "SendType", "Store", "Department", "Employee": pickableCatalog) and where the focus goes
-    // after a pick.
+    // after a pick; of a choice: afterBoxEnter, where the focus goes once an entry is chosen.
     QString catalog;
     PickFocus focus;
     // Of a drop-down: the header column written beside the id with the name the box shows
@@ -108,6 +108,8 @@ struct HeaderCheck
     QString column;
     QString message;
     bool addingOnly = false;
+    // The title of its box; empty: "提示" at the save, "操作提示" when a number box is left.
+    QString title = {};
 };
 
 // Rows of another table that refer to the document: while one exists the stored document can
@@ -453,6 +455,9 @@ struct DocumentKind
     // carries (the quotation's print remarks): read anew at each fetch, before the records
     // are (a statement run while they are read would end their reading), and set on each.
     std::function<QList<std::pair<QString, QString>>()> formFields{};
+    // The printed form carries the six company fields of the session (TxtCompanyCN ...); off:
+    // the kind's formFields name the company (the receipt, the quotation).
+    bool sessionCompanyFields = true;
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;
