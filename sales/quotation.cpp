@@ -332,6 +332,9 @@ DocumentKind makeQuotation()
             QStringLiteral("D_QuotationA_Time"), 3, 0);
     HeaderField daily = box(FieldKind::Text, QStringLiteral("QuotationA_Daily"),
                             QStringLiteral("有效时间"), QStringLiteral("D_QuotationA_Daily"), 3, 1);
+    // Both start as today's date yet take any text.
+    sendTime.todayWhenAdding = true;
+    daily.todayWhenAdding = true;
     placeAfter(k, QStringLiteral("Client_NO"), {rate, receiver, sendType, sendTime, daily});
     k.checks.append({HeaderCheck::Required, QStringLiteral("QuotationA_SendType"),
                      QStringLiteral("提示:发货方式不能为空."), false});

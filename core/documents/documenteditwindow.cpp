@@ -702,7 +702,7 @@ bool DocumentEditWindow::load()
     if (adding) {
         setDiscountForNewLines(100);
         for (const HeaderField &f : std::as_const(m_kind.fields)) {
-            if (f.kind == FieldKind::DocumentDate) {
+            if (f.kind == FieldKind::DocumentDate || f.todayWhenAdding) {
                 setBoxText(f.box, dateText(QDate::currentDate()));
             } else if (f.kind == FieldKind::Operator) {
                 setBoxText(f.box, stampOperator());

@@ -61,10 +61,11 @@ struct HeaderField
     int row = 0;
     int half = 0; // 0 the left half, 1 the right half; a remark takes its whole row
     QStringList items;
-    bool itemsOnly = false; // a choice taken from its items only (the refund type)
-    QString whenAdding;     // the text an adding window shows
-    QString findColumn;     // the find procedure's column that fills it, when not `column`
-    int maxLength = 0;      // 0: no limit
+    bool itemsOnly = false;       // a choice taken from its items only (the refund type)
+    QString whenAdding;           // the text an adding window shows
+    bool todayWhenAdding = false; // an adding window shows today, yyyy-MM-dd (a text box)
+    QString findColumn;           // the find procedure's column that fills it, when not `column`
+    int maxLength = 0;            // 0: no limit
     // Leaving the box makes line 1, column 1 of the grid current, so the Enter walk goes on
     // in the first line.
     bool leavesIntoGrid = false;
