@@ -1,3 +1,4 @@
+#include "cash/cash.h"
 #include "catalogs/catalogs.h"
 #include "core/admin/adminwindows.h"
 #include "core/shell/reportdesign.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     purchasing::registerWindows();
     sales::registerWindows();
     warehouse::registerWindows();
+    cash::registerWindows();
     reports::registerWindows();
     return core::startApplication(app);
 }

@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "core/reports/reportwindow.h"
+#include "reports/warehousereports.h"
 
 namespace reports {
 namespace {
@@ -124,6 +125,7 @@ ReportWindowConfig storeGoodsAll()
 void registerWindows()
 {
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
+    registerReportWindows(warehouseReports());
 }
 
 } // namespace reports

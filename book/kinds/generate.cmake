@@ -220,6 +220,9 @@ function(norlo_kind_procedures noun)
     norlo_kind_default(${noun} DATE "a.@A_Date" date)
     norlo_kind_default(${noun} _ID "a.@A_ID" id)
     norlo_kind_get(${noun} LIST list)
+    # The list and find procedures are named after the header table (ReceivingNoteA: its
+    # P002_ReceivingNoteAList; a table without the A of a line pair: P006_AccountTurnList).
+    string(REGEX REPLACE "^[^_]*_" "" a_stem "${header}")
 
     # The list.
     norlo_columns(list "${list}" columns)
@@ -237,7 +240,7 @@ function(norlo_kind_procedures noun)
         set(arguments ":1 start date, :2 end date, :3 search-field index as text, :4 search text, trimmed")
         set(count 4)
     endif()
-    norlo_write(procedures/${prefix}_${noun}AList.sql "${norlo_made_by}
+    norlo_write(procedures/${prefix}_${a_stem}List.sql "${norlo_made_by}
 -- The ${type} documents for their list window, in date and number order.
 -- ${arguments}.
 SELECT ${columns}
@@ -245,7 +248,7 @@ FROM ${header} a
 ${joins}WHERE ${where}
 ORDER BY ${date}, ${number}
 ")
-    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}AList:${count}")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${a_stem}List:${count}")
 
     # The header.
     set(names "a.*")
@@ -272,13 +275,13 @@ ORDER BY ${date}, ${number}
         endif()
     endforeach()
     norlo_header_joins(${noun} "${names}" joins)
-    norlo_write(procedures/${prefix}_${noun}AFind.sql "${norlo_made_by}
+    norlo_write(procedures/${prefix}_${a_stem}Find.sql "${norlo_made_by}
 -- One ${type} document's header for its edit window. :1 the record id.
 SELECT ${names}
 FROM ${header} a
 ${joins}WHERE ${id} = CAST(:1 AS INTEGER)
 ")
-    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${noun}AFind:1")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${prefix}_${a_stem}Find:1")
     if(NOT lines)
         return()
     endif()

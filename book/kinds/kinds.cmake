@@ -11,7 +11,8 @@
 #     PARTNER Supplier|Client  joined as s (T001_Supplier) or c (T001_Client) on <Partner>_NO
 #     NUMBER expr            the document number (a.@A_No)
 #     DATE expr              the document date (a.@A_Date)
-#     PROCEDURES prefix      makes <prefix>_<Noun>AList, AFind, and with LINES BFind, BList
+#     PROCEDURES prefix      makes <prefix>_<header stem>List, Find (ReceivingNoteAList), and
+#                            with LINES <Noun>BFind, BList
 #     NO_RANGE               the list reads no date range: :1 field, :2 text
 #     LIST columns...        the list's columns; a joined name (s., st., p., ac.) never null,
 #                            a.@A_CHECK as 已审/未审
@@ -422,3 +423,40 @@ document_kind(SalesPrior
     SEARCH a.@A_No c.Client_Name p.PayType_Name
     BALANCE a.@A_Receipt 0 0
     MONEY a.Account_ID a.@A_Receipt)
+
+# The cash-and-bank documents, one header row each and no lines. A transfer takes the money out
+# of one account and brings it into the other; an other expense pays it out of its account, an
+# other receipt brings it in.
+document_kind(AccountTurn
+    TYPE 帐户转账
+    HEADER T006_AccountTurn
+    PROCEDURES P006
+    LIST a.@A_ID a.@A_No a.@A_Date a.Account_Out "COALESCE(ao.Account_Name, '') AS Account_NAME_Out"
+         a.Account_IN "COALESCE(ai.Account_Name, '') AS Account_NAME_IN" a.@A_Operator
+         a.@A_Amount a.@A_NoteNO a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.@A_Operator
+    JOINS "LEFT JOIN T001_Account ao ON ao.Account_ID = a.Account_Out"
+          "LEFT JOIN T001_Account ai ON ai.Account_ID = a.Account_IN"
+    MONEY a.Account_Out -a.@A_Amount a.Account_IN a.@A_Amount)
+
+document_kind(OtherExpense
+    TYPE 其他支出
+    HEADER T006_OtherExpense
+    PROCEDURES P006
+    LIST a.@A_ID a.@A_No a.@A_Date a.Account_ID ac.Account_Name a.PayType_ID p.PayType_Name
+         a.IncomeType_ID "COALESCE(it.IncomeType_Name, '') AS IncomeType_Name" a.@A_Operator
+         a.@A_Amount a.@A_NoteNO a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.@A_Operator
+    JOINS "LEFT JOIN T001_IncomeType it ON it.IncomeType_ID = a.IncomeType_ID"
+    MONEY a.Account_ID -a.@A_Amount)
+
+document_kind(OtherReceipt
+    TYPE 其他收入
+    HEADER T006_OtherReceipt
+    PROCEDURES P006
+    LIST a.@A_ID a.@A_No a.@A_Date a.Account_ID ac.Account_Name a.PayType_ID p.PayType_Name
+         a.IncomeType_ID "COALESCE(it.IncomeType_Name, '') AS IncomeType_Name" a.@A_Operator
+         a.@A_Amount a.@A_NoteNO a.@A_Remark a.@A_CHECK a.Upd_User a.Upd_Date
+    SEARCH a.@A_No a.@A_Operator
+    JOINS "LEFT JOIN T001_IncomeType it ON it.IncomeType_ID = a.IncomeType_ID"
+    MONEY a.Account_ID a.@A_Amount)

@@ -117,6 +117,21 @@ frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field
         c.button = m_kind.employeeButton;
         c.addButton = QStringLiteral("CMD_Employee_Add");
     }
+    const auto override = [](QString &value, const QString &own) {
+        if (!own.isEmpty()) {
+            value = own;
+        }
+    };
+    override(c.name, field.chooserName);
+    override(c.button, field.chooserButton);
+    override(c.addButton, field.chooserAddButton);
+    override(c.clearButton, field.chooserClearButton);
+    if (!field.chooserCaption.isEmpty()) {
+        c.caption = field.chooserCaption;
+        if (!c.columns.isEmpty()) {
+            c.columns.last().caption = field.chooserCaption;
+        }
+    }
     return c;
 }
 

@@ -92,6 +92,14 @@ struct HeaderField
     // Of the employee box: a second header column written with the same name (the stock
     // count's executive).
     QString alsoColumn;
+    // Of a drop-down: the names of its panel (P_<name>, FG_<name>) and of its buttons, and the
+    // caption over its list, where a window has them otherwise than the catalog's (a transfer's
+    // two account boxes); empty: the catalog's.
+    QString chooserName;
+    QString chooserButton;
+    QString chooserAddButton;
+    QString chooserClearButton;
+    QString chooserCaption;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the

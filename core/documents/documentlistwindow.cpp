@@ -82,12 +82,10 @@ QWidget *DocumentListWindow::createBody()
             section->setTextColor(m_kind.header.check, audited ? Qt::red : Qt::black);
         }
     });
-    connect(viewer(), &report::ReportViewer::recordDoubleClicked, this, [this](int) {
-        const QString number = currentRow().number;
-        if (!number.isEmpty()) {
-            reprint(number);
-        }
-    });
+    connect(viewer(), &report::ReportViewer::recordDoubleClicked, this,
+            &DocumentListWindow::previewChosenRow);
+    connect(viewer(), &report::ReportViewer::recordEntered, this,
+            &DocumentListWindow::previewChosenRow);
     return body;
 }
 
@@ -221,6 +219,19 @@ void DocumentListWindow::reprint(const QString &number)
     }
     PrintedForm form(m_kind, number, this);
     form.preview();
+}
+
+void DocumentListWindow::previewChosenRow()
+{
+    // A preview of the row chosen is a preview, whichever way it was asked for: the operator
+    // needs the preview right the 预览 button follows.
+    if (!rights().preview) {
+        return;
+    }
+    const QString number = currentRow().number;
+    if (!number.isEmpty()) {
+        reprint(number);
+    }
 }
 
 void DocumentListWindow::auditCurrent(bool audited)

@@ -154,7 +154,13 @@ QString ReportWindow::statement(QVariantList &params) const
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
 {
     if (byProcedure()) {
-        return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
+        if (!m_start) {
+            return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
+        }
+        // A procedure over the range takes the dates before the search, as a document list's.
+        return sql::callListProcedure(
+            sql::mainConnection(), m_report.window.listProcedure,
+            {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
     }
     QVariantList params;
     const QString text = statement(params);

@@ -44,7 +44,8 @@ struct RedRule
 struct ReportWindowConfig
 {
     // Name, caption, menu key, template, search fields, toolbar; listProcedure set: the rows are
-    // that procedure's (search-field index, trimmed text) and the search bar works as a list's.
+    // that procedure's (search-field index, trimmed text; with the date range, the start and
+    // end dates before them) and the search bar works as a list's.
     frames::ListWindowConfig window;
     // The query: SELECT select FROM source WHERE <dateColumn in range> strSql GROUP BY ORDER BY.
     // In select and source, {start} stands for the first day of the range and {end} for the day

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QCache>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -231,6 +232,24 @@ ReportViewer::ReportViewer(QWidget *parent)
         m_lastRecord = record;
         emit recordDoubleClicked(record);
     });
+    m_view->installEventFilter(this);
+}
+
+bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int record = recordOfRow(m_view->currentIndex().row());
+            if (record >= 0) {
+                m_report->setCurrentRecord(record);
+                m_lastRecord = record;
+                emit recordEntered(record);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ReportViewer::~ReportViewer() = default;

@@ -48,6 +48,12 @@ signals:
     // record is current any more (the rows came back empty, the kept record is gone).
     void currentRecordChanged(int record);
     void recordDoubleClicked(int record);
+    // Enter (or Return) on a row: the keyboard's way of choosing the record a double-click
+    // chooses.
+    void recordEntered(int record);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void aboutToReset();

@@ -390,7 +390,8 @@ private slots:
     // The demonstration book's accounts: each opening amount, less the cash purchase (现金, 120)
     // and the payment's actual amount (银行, 966) and the prepayment (银行, 500) paid from them,
     // with the cash sale (现金, 40), the receipt's actual amount (银行, 159) and the sales
-    // prepayment (银行, 1000) received.
+    // prepayment (银行, 1000) received; the transfers (银行 to 现金 3000, 现金 to 建行 1500),
+    // the other expenses (银行 4500, 现金 260.5) and the other receipt (银行 86.4).
     void accountBalancesOfTheDemonstrationBook()
     {
         const QString file =
@@ -400,9 +401,9 @@ private slots:
         QCOMPARE(rows(db, "SELECT Account_ID, Account_Balance FROM V005_AccountBalance "
                           "ORDER BY Account_ID"),
                  (QList<QStringList>{{"account_id", "account_balance"},
-                                     {"1", "4920"},
-                                     {"2", "119693"},
-                                     {"3", "30000"}}));
+                                     {"1", "6159.5"},
+                                     {"2", "112279.4"},
+                                     {"3", "31500"}}));
         // A return refunded in cash brings its amount back; one set off against the account
         // moves no money.
         sql::exec(db, "UPDATE T002_PurchaseReturnA SET PurchaseReturnA_Type = '退还现款', "
@@ -410,19 +411,26 @@ private slots:
         QCOMPARE(sql::scalar(db, "SELECT Account_Balance FROM V005_AccountBalance "
                                  "WHERE Account_ID = 3")
                      .toDouble(),
-                 30064.0);
+                 31564.0);
         QCOMPARE(rows(db, "SELECT Money_Kind, Money_No, Money_Type, Account_ID, Money_Amount "
                           "FROM V005_MoneyMovement WHERE Money_Kind <> 'Account' "
-                          "ORDER BY Money_Date, Money_No"),
+                          "ORDER BY Money_Date, Money_No, Account_ID"),
                  (QList<QStringList>{
                      {"money_kind", "money_no", "money_type", "account_id", "money_amount"},
+                     {"AccountTurn", "AT-202403050001", "帐户转账", "1", "3000"},
+                     {"AccountTurn", "AT-202403050001", "帐户转账", "2", "-3000"},
                      {"PurchaseReturn", "RP-202403080001", "采购退货", "3", "64"},
                      {"CashOrder", "CO-202403100001", "现金采购", "1", "-120"},
+                     {"OtherExpense", "OE-202403100001", "其他支出", "2", "-4500"},
                      {"SalesCash", "SC-202403120001", "现金销售", "1", "40"},
                      {"Payment", "PM-202403150001", "采购付款", "2", "-966"},
+                     {"OtherExpense", "OE-202403180001", "其他支出", "1", "-260.5"},
                      {"SalesReceive", "SRE-202403180001", "销售收款", "2", "159"},
                      {"PriorPay", "PP-202403200001", "采购预付", "2", "-500"},
-                     {"SalesPrior", "SP-202403200001", "销售预收", "2", "1000"}}));
+                     {"SalesPrior", "SP-202403200001", "销售预收", "2", "1000"},
+                     {"OtherReceipt", "OR-202403210001", "其他收入", "2", "86.4"},
+                     {"AccountTurn", "AT-202403250001", "帐户转账", "1", "-1500"},
+                     {"AccountTurn", "AT-202403250001", "帐户转账", "3", "1500"}}));
     }
 
     // The opening balances the reports read: a partner's balance carried into a range, and a

@@ -4,6 +4,8 @@
 #include "support/goodsrows.h"
 #include "support/testmain.h"
 
+#include "reporttest.h"
+
 #include "core/numbering.h"
 #include "core/reports/reportwindow.h"
 #include "core/shell/querytarget.h"
@@ -18,6 +20,8 @@
 namespace {
 
 using goodsrows::db;
+using reporttest::records;
+using reporttest::search;
 
 // An other entry or issue of one line at price 2, dated to the second, posted to the ledger.
 void addMovement(const QString &noun, const QString &number, const QDateTime &when,
@@ -41,25 +45,6 @@ QDateTime at(int month, int day, int h = 12, int m = 0, int s = 0)
     return QDateTime(QDate(2024, month, day), QTime(h, m, s));
 }
 
-// The records a window fetched, each as the values of the fields named.
-QList<QVariantList> records(reports::ReportWindow *w, const QStringList &fields)
-{
-    report::Report *r = w->report();
-    r->finishReading();
-    QList<QVariantList> rows;
-    for (int i = 0; i < r->recordCount(); ++i) {
-        QVariantList row;
-        for (const QString &f : fields) {
-            const QVariant v = r->value(i, r->fieldIndex(f));
-            row << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                        ? QVariant(v.toDouble())
-                        : QVariant(v.toString()));
-        }
-        rows << row;
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestStockReports : public QObject
@@ -70,19 +55,7 @@ class TestStockReports : public QObject
 
     reports::ReportWindow *open(const QString &key)
     {
-        auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
-        if (w && w->startDate()) {
-            w->startDate()->setDate(QDate(2024, 3, 1));
-            w->endDate()->setDate(QDate(2024, 3, 31));
-        }
-        return w;
-    }
-
-    void search(reports::ReportWindow *w, const QString &caption, const QString &text)
-    {
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
-        testui::click(w, QStringLiteral("CMD_Search"));
+        return reporttest::open(key, QDate(2024, 3, 1), QDate(2024, 3, 31));
     }
 
 private slots:

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace documentui;
@@ -322,6 +323,79 @@ private slots:
         QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         QCOMPARE(headerValue(k, k.header.date, proposed).isNull(), false);
         QVERIFY(lineIds(k, proposed).isEmpty());
+    }
+
+    // A row's printed form from the list, by a double-click or by Enter, is a preview: an
+    // operator without the preview right of the kind gets none, one with it gets the row's form.
+    void aRowPreviewAsksThePreviewRight_data() { kinds(); }
+    void aRowPreviewAsksThePreviewRight()
+    {
+        QFETCH(QString, noun);
+        const DocumentKind &k = kindNamed(noun);
+        const auto chooseFirstRow = [](DocumentListWindow *list, bool byEnter) {
+            QTableView *view = testui::child<report::ReportViewer>(list, "GR")->view();
+            const QModelIndex first = view->model()->index(0, 1);
+            const QPoint at = view->visualRect(first).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            if (byEnter) {
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            }
+        };
+        for (const bool preview : {false, true}) {
+            // Every right of the kind but preview and print (one position), or every right.
+            BookFixture::addOperator(23, "li", "李文员",
+                                     {{k.menuKey, preview ? "111111111" : "111110111"}});
+            BookFixture::signInAs(23, "li", "李文员");
+            DocumentListWindow *list = openList(k.menuKey);
+            QVERIFY(list->report()->recordCount() > 0);
+            QCOMPARE(list->button("M_PREVIEW")->isEnabled(), preview);
+            for (const bool byEnter : {false, true}) {
+                int forms = 0;
+                if (preview) {
+                    msg::seam::onNextDialog([&](QDialog *) {
+                        auto *form = list->findChild<documents::PrintedForm *>();
+                        QVERIFY(form);
+                        QVERIFY(form->report()->recordCount() > 0);
+                        ++forms;
+                    });
+                }
+                chooseFirstRow(list, byEnter);
+                QCOMPARE(forms, preview ? 1 : 0);
+                QVERIFY(messages().isEmpty());
+            }
+            list->close();
+            delete list;
+        }
+    }
+
+    // The return's department tree code goes with 置空: a document whose department was
+    // cleared is refused and stays as stored; picked again, the new department's code is saved,
+    // not the one the document had.
+    void returnDepartmentClearedThenPicked()
+    {
+        const DocumentKind &k = warehouse::storeCredit();
+        const QString number = "STC-202403080001";
+        QCOMPARE(headerValue(k, "Department_ID", number).toString(), QString("002"));
+        DocumentListWindow *list = openList(k.menuKey);
+        selectNumber(list, number);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(text(w, "T_Department_Name"), QString("销售部"));
+            click(w, "CMD_Department");
+            click(w, "CMD_Department_Clear");
+            QCOMPARE(text(w, "T_Department_Name"), QString());
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:部门不能为空."}));
+            QCOMPARE(headerValue(k, "Department_ID", number).toString(), QString("002"));
+            pick(w, "T_Department_Name", "仓储");
+            click(w, "CMD_SAVE");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        });
+        press(list, "M_EDIT");
+        QCOMPARE(headerValue(k, "Department_ID", number).toString(), QString("004"));
+        QCOMPARE(headerValue(k, "Department_No", number).toString(), QString("D04"));
+        QCOMPARE(headerValue(k, "Department_Name", number).toString(), QString("仓储部"));
     }
 
     // The numbers: shared prefixes are proposed per table, 0010 follows 0009; the return's
