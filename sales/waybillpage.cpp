@@ -118,7 +118,9 @@ WaybillPage::WaybillPage(documents::DocumentEditWindow *window, WaybillPageConfi
     top->addWidget(m_number, 0, 1);
     top->addWidget(label(QStringLiteral("日     期"), this), 0, 2);
     top->addWidget(m_date, 0, 3);
-    top->addWidget(label(QStringLiteral("快递单样式"), this), 0, 4);
+    QLabel *styleLabel = label(QStringLiteral("打印格式："), this);
+    styleLabel->setBuddy(m_style->box());
+    top->addWidget(styleLabel, 0, 4);
     top->addWidget(m_style, 0, 5);
     outer->addLayout(top);
 

@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "sales/waybillpage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -275,6 +276,12 @@ private slots:
                 names.append(styles->textMatrix(row, 1));
             }
             QCOMPARE(names, QStringList({"新样式", "标准快递单", "旧样式", "无序样式"}));
+            const QList<QLabel *> labels = w->findChildren<QLabel *>();
+            const auto styleLabel = std::find_if(labels.begin(), labels.end(), [w](QLabel *l) {
+                return l->buddy() == child<QLineEdit>(w, "T_QP_Style");
+            });
+            QVERIFY(styleLabel != labels.end());
+            QCOMPARE((*styleLabel)->text(), QString("打印格式："));
             QCOMPARE(child<QPushButton>(w, "CMD_QP_ReportSeting")->text(),
                      QString("新  增 快 递 单 格 式"));
             QVERIFY(!child<QPushButton>(w, "CMD_QP_Clear")->isVisibleTo(w));
