@@ -1,15 +1,20 @@
 // Sales on a book of 1,000 goods in stock, 20 goods sold loose from boxes, 100,000 sales bills
-// and 1,000 sales orders of 10 open lines each, made alike in a book of the embedded engine and
+// of 10 lines each (1,000,000 sales lines) and 1,000 sales orders of 10 open lines each, made
+// alike in a book of the embedded engine and
 // in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
 //   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
 //       build/bench/bench_sales   (one command line)
 // Targets: a 100-line sales bill that unpacks 20 goods saved (header, unpacking documents,
 // lines, stock movements, price memory, one transaction) under 50 ms embedded and 150 ms on the
 // server; the sales-bill list over every bill, its first screen, under 300 ms; the sales-order
-// line picker's 10,000 open lines under 300 ms.
+// line picker's 10,000 open lines under 300 ms; the goods sales summary with its gross profit
+// over every goods and the whole 1,000,000 lines under 2 s (Floor_salesLinesGroupedSum: the
+// lines' amounts summed by goods over their one table, beside it).
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
+#include "core/reports/reportwindow.h"
 #include "core/session.h"
+#include "reports/tradereports.h"
 #include "sales/saleskinds.h"
 
 #include <QCoreApplication>
@@ -27,6 +32,7 @@ const char BenchBook[] = "Dbench_sales";
 constexpr int Goods = 1000;
 constexpr int Boxed = 20; // L1 .. L20, sold loose, 10 to a box of X1 .. X20
 constexpr int Bills = 100000;
+constexpr int LinesPerBill = 10;
 constexpr int Orders = 1000;
 constexpr int LinesPerOrder = 10;
 constexpr int FirstScreen = 50;
@@ -87,6 +93,12 @@ void fill(const QSqlDatabase &db)
                 twoDigits("1 + ((i - 1) / 100) % 28") +
                 " AS {date}), "
                 "1, 10, 80, i % 3 FROM n");
+    run(db, numbers(Bills * LinesPerBill) +
+                "INSERT INTO T003_SalesBillB (SalesBillB_ID, SalesBillB_No, Goods_No, "
+                "SalesBillB_Qty, SalesBillB_DPrice, SalesBillB_Price, SalesBillB_Amount) "
+                "SELECT i, 'SB-H' || (1 + (i - 1) / " +
+                QString::number(LinesPerBill) + "), 'G' || (1 + i % " + QString::number(Goods) +
+                "), 1, 8, 8, 8 FROM n");
     run(db, numbers(Orders) +
                 "INSERT INTO T003_SalesOrderA (SalesOrderA_ID, SalesOrderA_No, Client_NO, "
                 "SalesOrderA_Date, SalesOrderA_Delivery, SalesOrderA_SumQty, SalesOrderA_Total) "
@@ -128,6 +140,16 @@ documents::DocumentDraft hundredLines(int round)
     return d;
 }
 
+reports::ReportWindowConfig grossProfitReport()
+{
+    for (const reports::ReportWindowConfig &c : reports::tradeReportWindows()) {
+        if (c.window.name == QLatin1String("F005_Goods_SOSUM")) {
+            return c;
+        }
+    }
+    return {};
+}
+
 void registerFor(const Book &book)
 {
     const auto add = [&](const char *name, auto body) {
@@ -167,6 +189,23 @@ void registerFor(const Book &book)
                 book.db, "P003_SalesBillAList",
                 {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
             benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("GoodsSalesSummary_grossProfitAllGoods", [book](benchmark::State &state) {
+        const reports::ReportWindowConfig report = grossProfitReport();
+        for (auto _ : state) {
+            QVariantList params;
+            const QString text = reports::reportStatement(book.db, report, QDate(2022, 1, 1),
+                                                          QDate(2030, 12, 31), {}, params);
+            benchbook::readAll(state, sql::exec(book.db, text, params));
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("Floor_salesLinesGroupedSum", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            benchbook::readAll(
+                state,
+                sql::exec(book.db, QStringLiteral("SELECT Goods_No, SUM(SalesBillB_Amount) "
+                                                  "FROM T003_SalesBillB GROUP BY Goods_No")));
         }
     })->Unit(benchmark::kMillisecond);
     add("SalesOrderLinePicker_openLines", [book](benchmark::State &state) {

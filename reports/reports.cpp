@@ -1,6 +1,7 @@
 #include "reports/reports.h"
 
 #include "core/reports/reportwindow.h"
+#include "reports/tradereports.h"
 #include "reports/warehousereports.h"
 
 namespace reports {
@@ -11,14 +12,7 @@ using frames::SearchField;
 frames::ListWindowConfig window(const char *name, const char *caption, const char *menuKey,
                                 const char *templateFile, QList<SearchField> searchFields)
 {
-    frames::ListWindowConfig w;
-    w.name = QString::fromUtf8(name);
-    w.caption = QString::fromUtf8(caption);
-    w.menuKey = QString::fromUtf8(menuKey);
-    w.templateFile = QString::fromUtf8(templateFile);
-    w.searchFields = std::move(searchFields);
-    w.toolBar = frames::ToolBar::Ten;
-    return w;
+    return reportWindowFrame(name, caption, menuKey, templateFile, std::move(searchFields));
 }
 
 // Every movement of each goods in the range, after the goods' own opening balance (its
@@ -126,6 +120,7 @@ void registerWindows()
 {
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
     registerReportWindows(warehouseReports());
+    registerReportWindows(tradeReportWindows());
 }
 
 } // namespace reports

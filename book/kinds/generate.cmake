@@ -393,6 +393,94 @@ FROM T001_${partner}SF o
 JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = o.${partner}_NO" PARENT_SCOPE)
 endfunction()
 
+# How far each line of an order (table stem <prefix>_<order>A/B) has been carried out: what
+# the later documents that copied it have taken so far (every one, audited or not, as the
+# order-line pickers count), 0 where nothing has. A <delivered> line names the order line it
+# takes, a <returned> line the <delivered> line it returns. The alert window reads the columns
+# by position: their order stays as it is.
+function(norlo_order_execution out view prefix order partner alias delivered returned)
+    set(delivery "FROM ${prefix}_${delivered}B n
+                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
+    set(returns "FROM ${prefix}_${delivered}B n
+                 JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
+                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
+    set(${out} "CREATE VIEW ${view} AS
+SELECT a.${order}A_No AS T_NO,
+       a.${order}A_Date AS T_DATE,
+       a.${order}A_Delivery AS T_DATEe,
+       a.${partner}_NO AS T_${partner}_No,
+       ${alias}.${partner}_Name AS T_${partner}_Name,
+       b.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       b.${order}B_Qty AS T_PO_QTY,
+       b.${order}B_Amount AS T_PO_AMOUNT,
+       COALESCE((SELECT SUM(n.${delivered}B_Qty) ${delivery} AS T_RN_QTY,
+       COALESCE((SELECT SUM(n.${delivered}B_Amount) ${delivery} AS T_RN_AMOUNT,
+       COALESCE((SELECT SUM(r.${returned}B_Qty) ${returns} AS T_PR_QTY,
+       COALESCE((SELECT SUM(r.${returned}B_Amount) ${returns} AS T_PR_AMOUNT
+FROM ${prefix}_${order}A a
+JOIN ${prefix}_${order}B b ON b.${order}B_No = a.${order}A_No
+LEFT JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = a.${partner}_NO
+LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No;\n\n" PARENT_SCOPE)
+endfunction()
+
+# The purchase and sales reports' views, those over the partners' goods lines from the same
+# branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines, and
+# profit_lines: a client's lines with the goods' unit cost), not over those views: a script
+# may drop and make them again, which a view over them would stop.
+function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines
+         profit_lines)
+    set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
+    set(drops "")
+    foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
+            V005_SupplierSumGoods V005_GoodsAllSum V005_ClientSales V005_SGoods_AllList
+            V005_SGoods_S0Sum)
+        string(APPEND drops "DROP VIEW IF EXISTS ${view};\n")
+    endforeach()
+    set(${drops_out} "${drops}" PARENT_SCOPE)
+    norlo_order_execution(purchase_orders V005_Supplier_GoodsList T002 PurchaseOrder Supplier s
+        ReceivingNote PurchaseReturn)
+    norlo_order_execution(sales_orders V005_Client_GoodsList2 T003 SalesOrder Client c SalesBill
+        SalesReturn)
+    set(${creates_out} "-- Purchase-order and sales-order execution, one row per order line.
+${purchase_orders}${sales_orders}-- Purchase document lines of every kind.
+CREATE VIEW V005_GoodsAllList AS
+SELECT T_Type, T_NO, T_DATE, T_Supplier_No, T_Supplier_Name, ${goods}, T_QTY, T_DPrice, T_AMOUNT
+FROM (${supplier_lines}) d;
+
+-- Which goods each supplier delivered, and when.
+CREATE VIEW V005_SupplierSumGoods AS
+SELECT DISTINCT T_Supplier_No, T_Supplier_Name, ${goods}, T_DATE
+FROM (${supplier_lines}) d
+WHERE T_QTY > 0;
+
+-- Purchase quantities and amounts of each goods by day.
+CREATE VIEW V005_GoodsAllSum AS
+SELECT ${goods}, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, T_DATE
+FROM (${supplier_lines}) d
+GROUP BY ${goods}, T_DATE;
+
+-- A client's quantities and amounts of each goods by document.
+CREATE VIEW V005_ClientSales AS
+SELECT T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods}, SUM(T_QTY) AS T_QTY_Sum,
+       SUM(T_AMOUNT) AS T_AMOUNT_Sum
+FROM (${client_lines}) d
+GROUP BY T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods};
+
+-- Sales document lines by goods.
+CREATE VIEW V005_SGoods_AllList AS
+SELECT T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods}, T_QTY, T_DPrice, T_AMOUNT
+FROM (${client_lines}) d;
+
+-- Sales lines with the goods' unit cost, for the gross profit.
+CREATE VIEW V005_SGoods_S0Sum AS
+${profit_lines};
+
+" PARENT_SCOPE)
+endfunction()
+
 function(norlo_kind_views)
     get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
     set(drops "DROP VIEW IF EXISTS V005_StockMovement;\nDROP VIEW IF EXISTS V005_SupplierAllGoods;
@@ -403,6 +491,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(movements "")
     set(dealings_Supplier "")
     set(dealings_Client "")
+    set(profit_lines "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -490,6 +579,20 @@ FROM T001_Account ac")
        ${signed_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
+            # The same lines of a client's sales for the gross profit, with the goods' unit
+            # cost: without the client, whom the profit does not read.
+            if(partner STREQUAL "c")
+                set(select "SELECT ${date} AS T_DATE,
+       b.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       g.Goods_Cost AS T_Cost,
+       ${signed_qty} AS T_QTY,
+       ${signed_amount} AS T_AMOUNT")
+                norlo_lines_from(${noun} "${select}" left from)
+                list(APPEND profit_lines "${select}\n${from}")
+            endif()
         endif()
 
         # What the partner owes or is owed.
@@ -567,6 +670,20 @@ CREATE VIEW V005_SupplierAllGoods AS\n${union};\n\n")
     norlo_union(union ${dealings_Client})
     string(APPEND creates "-- One row per goods line of a client's documents.
 CREATE VIEW V005_ClientSCList AS\n${union};\n\n")
+    norlo_union(supplier_lines ${dealings_Supplier})
+    norlo_union(client_lines ${dealings_Client})
+    if(NOT profit_lines)
+        set(profit_lines "SELECT CAST(NULL AS {date}) AS T_DATE, g.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec, g.Goods_Unit AS T_Goods_Unit,
+       g.Goods_Cost AS T_Cost, CAST(NULL AS DOUBLE PRECISION) AS T_QTY,
+       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Goods g
+WHERE 1 = 0")
+    endif()
+    norlo_union(profit_lines ${profit_lines})
+    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
+        "${profit_lines}")
+    string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})
     string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay
 -- lower it; the opening balance on its date (none given: before any range).
@@ -586,7 +703,7 @@ SELECT ac.Account_ID, ac.Account_Name,
 FROM T001_Account ac;\n")
     norlo_write(views/kinds.sql "${norlo_made_by}
 -- The union views of the document kinds, made again whenever this text changes.
-${drops}
+${trade_drops}${drops}
 ${creates}")
 endfunction()
 

@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -89,18 +90,46 @@ QWidget *ReportWindow::createBody()
         });
     }
     if (m_report.red) {
-        connect(r, &report::Report::SectionFormat, this,
-                [this, r](report::FormattedSection *section) {
-                    if (!section->isDetail()) {
-                        return;
-                    }
-                    const bool negative = r->fieldAsFloat(m_report.red->column) < 0;
-                    for (const QString &cell : std::as_const(m_report.red->cells)) {
-                        section->setTextColor(cell, negative ? Qt::red : Qt::black);
-                    }
-                });
+        connect(r, &report::Report::SectionFormat, this, &ReportWindow::colourRed);
+    }
+    if (m_report.editButtonsOff) {
+        // The frame enables them by the rights whenever the current record changes.
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QAction *action = button(QLatin1String(key));
+            if (!action) {
+                continue;
+            }
+            action->setEnabled(false);
+            connect(action, &QAction::changed, this, [action] {
+                if (action->isEnabled()) {
+                    action->setEnabled(false);
+                }
+            });
+        }
     }
     return body;
+}
+
+void ReportWindow::colourRed(report::FormattedSection *section)
+{
+    // Cells the template lacks are passed over.
+    const RedRule &rule = *m_report.red;
+    const report::Report *r = report();
+    if (section->isDetail()) {
+        const bool negative = r->fieldAsFloat(rule.column) < 0;
+        for (const QString &cell : rule.cells) {
+            const bool own =
+                rule.ownCells.contains(cell, Qt::CaseInsensitive) && r->fieldAsFloat(cell) < 0;
+            section->setTextColor(cell, negative || own ? Qt::red : Qt::black);
+        }
+    } else if (section->kind() == report::FormattedSection::GroupFooter && section->group() == 0) {
+        for (const QString &box : rule.groupSums) {
+            if (section->contains(box)) {
+                const bool negative = section->value(box).toDouble() < 0;
+                section->setTextColor(box, negative ? Qt::red : Qt::black);
+            }
+        }
+    }
 }
 
 void ReportWindow::beforePost()
@@ -132,23 +161,8 @@ void ReportWindow::beforePost()
 QString ReportWindow::statement(QVariantList &params) const
 {
     const QDate start = m_start ? m_start->date() : QDate();
-    const QDate endAfter = m_end ? m_end->date().addDays(1) : QDate();
-    QString text = QStringLiteral("SELECT ") + bindRange(m_report.select, start, endAfter, params) +
-                   QStringLiteral(" FROM ") + bindRange(m_report.source, start, endAfter, params) +
-                   QStringLiteral(" WHERE 1 = 1");
-    if (!m_report.dateColumn.isEmpty() && m_start) {
-        text += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(m_report.dateColumn);
-        params << start << endAfter;
-    }
-    text = sql::translate(sql::mainConnection(), text);
-    m_condition.appendTo(text, params);
-    if (!m_report.groupBy.isEmpty()) {
-        text += QStringLiteral(" GROUP BY ") + m_report.groupBy;
-    }
-    if (!m_report.orderBy.isEmpty()) {
-        text += QStringLiteral(" ORDER BY ") + m_report.orderBy;
-    }
-    return text;
+    const QDate end = m_end ? m_end->date() : QDate();
+    return reportStatement(sql::mainConnection(), m_report, start, end, m_condition, params);
 }
 
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
@@ -170,9 +184,14 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
 void ReportWindow::searchFieldChosen(int index)
 {
     // A list procedure's search follows the field as it is chosen; a query's waits for the
-    // search button.
+    // search button, unless the choice collects the search texts from the report, which it
+    // fetches again as it stands.
     if (byProcedure()) {
         frames::CatalogListWindow::searchFieldChosen(index);
+    } else if (m_report.searchTextsFromReport) {
+        m_keepCondition = true;
+        frames::CatalogListWindow::searchFieldChosen(index);
+        m_keepCondition = false;
     }
 }
 
@@ -194,7 +213,7 @@ void ReportWindow::applySearch()
 
 void ReportWindow::refreshList()
 {
-    if (!byProcedure()) {
+    if (!byProcedure() && !m_keepCondition) {
         applySearch();
     }
     frames::CatalogListWindow::refreshList();
@@ -208,6 +227,43 @@ void ReportWindow::setQueryCondition(const windows::QueryCondition &condition)
 void ReportWindow::refreshQuery()
 {
     frames::CatalogListWindow::refreshList();
+}
+
+QString reportStatement(const QSqlDatabase &db, const ReportWindowConfig &config,
+                        const QDate &start, const QDate &end,
+                        const windows::QueryCondition &condition, QVariantList &params)
+{
+    const QDate endAfter = end.isValid() ? end.addDays(1) : QDate();
+    QString text = QStringLiteral("SELECT ") + bindRange(config.select, start, endAfter, params) +
+                   QStringLiteral(" FROM ") + bindRange(config.source, start, endAfter, params) +
+                   QStringLiteral(" WHERE 1 = 1");
+    if (!config.dateColumn.isEmpty() && start.isValid()) {
+        text += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(config.dateColumn);
+        params << start << endAfter;
+    }
+    text = sql::translate(db, text);
+    condition.appendTo(text, params);
+    if (!config.groupBy.isEmpty()) {
+        text += QStringLiteral(" GROUP BY ") + config.groupBy;
+    }
+    if (!config.orderBy.isEmpty()) {
+        text += QStringLiteral(" ORDER BY ") + config.orderBy;
+    }
+    return text;
+}
+
+frames::ListWindowConfig reportWindowFrame(const char *name, const char *caption,
+                                           const char *menuKey, const char *templateFile,
+                                           QList<frames::SearchField> searchFields)
+{
+    frames::ListWindowConfig w;
+    w.name = QString::fromUtf8(name);
+    w.caption = QString::fromUtf8(caption);
+    w.menuKey = QString::fromUtf8(menuKey);
+    w.templateFile = QString::fromUtf8(templateFile);
+    w.searchFields = std::move(searchFields);
+    w.toolBar = frames::ToolBar::Ten;
+    return w;
 }
 
 void registerReportWindows(const QList<ReportWindowConfig> &configs)

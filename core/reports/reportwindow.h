@@ -15,6 +15,10 @@
 class QDateEdit;
 class QToolButton;
 
+namespace report {
+class FormattedSection;
+}
+
 namespace reports {
 
 // A balance carried from row to row: it starts from the row's opening columns whenever the key
@@ -39,6 +43,10 @@ struct RedRule
 {
     QString column;
     QStringList cells;
+    // Cells of the detail red also while their own column is negative.
+    QStringList ownCells = {};
+    // Summary boxes of the first group's footer red while their own value is negative.
+    QStringList groupSums = {};
 };
 
 struct ReportWindowConfig
@@ -59,6 +67,11 @@ struct ReportWindowConfig
     bool queryButton = true; // CMD_LISTFind
     std::optional<RunningBalance> running;
     std::optional<RedRule> red;
+    // Choosing a search field collects the values of its column in the report's records into
+    // the search-text list; the fetch it runs keeps the condition in force.
+    bool searchTextsFromReport = false;
+    // 新增, 修改 and 删除 stay disabled whatever the rights.
+    bool editButtonsOff = false;
 };
 
 class ReportWindow : public frames::CatalogListWindow, public windows::QueryTarget
@@ -97,18 +110,32 @@ private:
     bool byProcedure() const { return !m_report.window.listProcedure.isEmpty(); }
     void beforePost();
     void applySearch();
+    void colourRed(report::FormattedSection *section);
 
     ReportWindowConfig m_report;
     windows::QueryCondition m_condition;
     QDateEdit *m_start = nullptr;
     QDateEdit *m_end = nullptr;
     QToolButton *m_query = nullptr;
+    bool m_keepCondition = false; // a refresh that leaves strSql as it is
     // The running balance of one fetch.
     QString m_runKey;
     bool m_runStarted = false;
     double m_runQty = 0;
     double m_runAmount = 0;
 };
+
+// The statement of a fetch and its values: the window's query over the range [start 00:00,
+// end + 1 day) (no bounds when start is null), with the extra condition.
+QString reportStatement(const QSqlDatabase &db, const ReportWindowConfig &config,
+                        const QDate &start, const QDate &end,
+                        const windows::QueryCondition &condition, QVariantList &params);
+
+// The window part of a report window's row: its name, caption, menu key (its rights key too),
+// template and search fields, with the report toolbar.
+frames::ListWindowConfig reportWindowFrame(const char *name, const char *caption,
+                                           const char *menuKey, const char *templateFile,
+                                           QList<frames::SearchField> searchFields);
 
 // Registers the window of each config in the window registry, opened by its menu key.
 void registerReportWindows(const QList<ReportWindowConfig> &configs);

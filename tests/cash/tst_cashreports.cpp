@@ -6,12 +6,15 @@
 #include "support/documentfixture.h"
 #include "support/documentui.h"
 
+#include "reports/reporttest.h"
+
 #include "cash/cash.h"
 #include "core/reports/reportwindow.h"
 
 #include <QComboBox>
 
 using namespace documentui;
+using reporttest::records;
 using testui::child;
 
 namespace {
@@ -62,22 +65,6 @@ void other(const char *noun, double amount, const QDate &date)
     addDocument("T006_" + stem, stem, stem + "_Amount", amount, date,
                 {QStringLiteral("PayType_ID"), QStringLiteral("IncomeType_ID"), stem + "_Operator"},
                 {1, Category, QStringLiteral("赵六")});
-}
-
-QList<QVariantList> records(reports::ReportWindow *w, const QStringList &fields)
-{
-    report::Report *r = w->report();
-    r->finishReading();
-    QList<QVariantList> rows;
-    for (int i = 0; i < r->recordCount(); ++i) {
-        QVariantList row;
-        for (const QString &field : fields) {
-            const QVariant v = r->value(i, r->fieldIndex(field));
-            row << (v.typeId() == QMetaType::QString ? v : QVariant(v.toDouble()));
-        }
-        rows << row;
-    }
-    return rows;
 }
 
 // The report window of the key over March, searched by the field at that position.

@@ -1,0 +1,386 @@
+// The purchase and sales reports over documents saved as their edit windows save them: orders
+// partly received or delivered and returned, cash documents, returns; read back from the
+// report windows' records and their formatted rows.
+#include "goods/goodsfixture.h"
+#include "support/documentui.h"
+#include "support/goodsrows.h"
+#include "support/testmain.h"
+
+#include "reporttest.h"
+
+#include "core/documents/documentstore.h"
+#include "core/reports/reportwindow.h"
+#include "platform/report/report.h"
+#include "purchasing/purchasingkinds.h"
+#include "reports/reports.h"
+#include "sales/saleskinds.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using reporttest::records;
+using reporttest::search;
+
+using documents::DocumentDraft;
+using documents::DocumentLine;
+using documentui::line;
+using documentui::store;
+using goodsrows::db;
+
+// Every document of the fixture lies in June 2025, apart from the demonstration book's own.
+DocumentDraft draft(const QString &stem, const QString &number, const QString &partnerColumn,
+                    const QString &partner, const QString &date, const QList<DocumentLine> &lines,
+                    frames::ColumnValues more = {})
+{
+    DocumentDraft d;
+    more.append({stem + QStringLiteral("A_No"), number});
+    more.append({stem + QStringLiteral("A_Date"), date});
+    more.append({partnerColumn, partner});
+    more.append({stem + QStringLiteral("A_Discount"), 100});
+    d.header = more;
+    d.lines = lines;
+    return d;
+}
+
+qint64 saved(const documents::DocumentKind &kind, const DocumentDraft &d)
+{
+    const documents::SaveResult r = store(kind).add(d);
+    if (!r.saved()) {
+        qWarning() << r.refusal->message;
+    }
+    return r.id;
+}
+
+qint64 lineId(const char *table, const char *idColumn, const char *noColumn, const QString &no,
+              const QString &goods)
+{
+    return sql::scalar(
+               db(),
+               QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND Goods_No = ?")
+                   .arg(QLatin1String(idColumn), QLatin1String(table), QLatin1String(noColumn)),
+               {no, goods})
+        .toLongLong();
+}
+
+DocumentLine from(DocumentLine l, qint64 source, const QString &sourceNo)
+{
+    l.sourceLine = source;
+    l.sourceNo = sourceNo;
+    return l;
+}
+
+QStringList listed(QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) {
+        items << box->itemText(i);
+    }
+    return items;
+}
+
+} // namespace
+
+class TestTradeReports : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<goodstest::Fixture> f;
+
+    reports::ReportWindow *open(const QString &key)
+    {
+        return reporttest::open(key, QDate(2025, 6, 1), QDate(2025, 6, 30));
+    }
+
+    void choose(reports::ReportWindow *w, const QString &caption)
+    {
+        auto *field = testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"));
+        const int index = field->findText(caption);
+        QVERIFY(index >= 0);
+        field->setCurrentIndex(index);
+        emit field->activated(index);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<goodstest::Fixture>();
+        reports::registerWindows();
+        sql::exec(db(), QStringLiteral("INSERT INTO T001_Client (Client_ID, Client_NO, "
+                                       "Client_Name, Client_FullName) VALUES "
+                                       "(9001, '9', '九号', '九号公司'), "
+                                       "(9002, '10', '十号', '十号公司'), "
+                                       "(9003, '100', '百号', '百号公司')"));
+        goodsrows::addGoods(QStringLiteral("P1"), 5, 8);
+        goodsrows::addGoods(QStringLiteral("P2"), 2, 3);
+        goodsrows::addGoods(QStringLiteral("G1"), 30, 50);
+        goodsrows::addOpeningStock(QStringLiteral("G1"), 100, 1, 30);
+        goodsrows::addOpeningStock(QStringLiteral("P2"), 10, 1, 2);
+    }
+    void cleanup() { f.reset(); }
+
+    // Ordered 10 and 4; 6 received of the first line, 2 of them returned; the second line
+    // untouched shows 0, not empty, and a cash purchase and a typed-in return count among
+    // the supplier's lines.
+    void purchaseOrdersAndSupplierLines()
+    {
+        const QString s1 = QStringLiteral("S001");
+        const QString s2 = QStringLiteral("S002");
+        QVERIFY(saved(purchasing::purchaseOrder(),
+                      draft("PurchaseOrder", "PO-R1", "Supplier_NO", s1, "2025-06-02",
+                            {line("P1", 10, 5), line("P2", 4, 2)},
+                            {{"PurchaseOrderA_Delivery", "2025-06-20"}})));
+        const qint64 poLine =
+            lineId("T002_PurchaseOrderB", "PurchaseOrderB_ID", "PurchaseOrderB_No", "PO-R1", "P1");
+        QVERIFY(saved(purchasing::receivingNote(),
+                      draft("ReceivingNote", "RN-R1", "Supplier_NO", s1, "2025-06-05",
+                            {from(line("P1", 6, 5), poLine, "PO-R1")},
+                            {{"Store_ID", 1},
+                             {"ReceivingNoteA_Note", "收据"},
+                             {"ReceivingNoteA_PayDay", 30},
+                             {"ReceivingNoteA_Executive", QString()}})));
+        const qint64 rnLine =
+            lineId("T002_ReceivingNoteB", "ReceivingNoteB_ID", "ReceivingNoteB_No", "RN-R1", "P1");
+        const frames::ColumnValues returned{{"Store_ID", 1},
+                                            {"PurchaseReturnA_Note", "收据"},
+                                            {"PurchaseReturnA_Type", "冲抵往来"},
+                                            {"PayType_ID", 0},
+                                            {"Account_ID", 0}};
+        QVERIFY(saved(purchasing::purchaseReturn(),
+                      draft("PurchaseReturn", "PR-R1", "Supplier_NO", s1, "2025-06-07",
+                            {from(line("P1", 2, 5), rnLine, "RN-R1")}, returned)));
+        QVERIFY(
+            saved(purchasing::cashOrder(),
+                  draft("CashOrder", "CO-R1", "Supplier_NO", s1, "2025-06-08", {line("P2", 3, 2)},
+                        {{"Store_ID", 1}, {"PayType_ID", 1}, {"Account_ID", 0}})));
+        QVERIFY(
+            saved(purchasing::purchaseReturn(), draft("PurchaseReturn", "PR-R2", "Supplier_NO", s2,
+                                                      "2025-06-09", {line("P2", 1, 2)}, returned)));
+
+        reports::ReportWindow *w = open(QStringLiteral("M005_Supplier_GoodsList"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        QCOMPARE(records(w, {"T_NO", "T_Goods_No", "T_PO_QTY", "T_PO_AMOUNT", "T_RN_QTY",
+                             "T_RN_AMOUNT", "T_PR_QTY", "T_PR_AMOUNT"}),
+                 (QList<QVariantList>{{"PO-R1", "P1", 10.0, 50.0, 6.0, 30.0, 2.0, 10.0},
+                                      {"PO-R1", "P2", 4.0, 8.0, 0.0, 0.0, 0.0, 0.0}}));
+        // The alert window reads the view by position: the due date third, the received
+        // quantity twelfth; an untouched line is open.
+        QSqlQuery v = sql::exec(db(), QStringLiteral("SELECT * FROM V005_Supplier_GoodsList "
+                                                     "WHERE T_NO = 'PO-R1' ORDER BY T_Goods_No"));
+        QVERIFY(v.next() && v.next());
+        QCOMPARE(v.record().count(), 15);
+        QCOMPARE(v.value(2).toDate(), QDate(2025, 6, 20));
+        QVERIFY(v.value(9).toDouble() - v.value(11).toDouble() > 0);
+
+        w = open(QStringLiteral("M005_Goods_POSum"));
+        QVERIFY(w);
+        search(w, QStringLiteral("货品编号"), QStringLiteral("p1"));
+        QCOMPARE(records(w, {"T_Goods_No", "T_PO_Qtys", "T_RN_Amounts", "T_PR_Qtys"}),
+                 (QList<QVariantList>{{"P1", 10.0, 30.0, 2.0}}));
+
+        // Every purchase line, returns negative, by supplier name, date and number.
+        w = open(QStringLiteral("M005_GoodsAllList"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        const QStringList lineFields{"T_NO", "T_Goods_No", "T_QTY", "T_AMOUNT"};
+        const QList<QVariantList> all{{"RN-R1", "P1", 6.0, 30.0},
+                                      {"PR-R1", "P1", -2.0, -10.0},
+                                      {"CO-R1", "P2", 3.0, 6.0},
+                                      {"PR-R2", "P2", -1.0, -2.0}};
+        QList<QVariantList> got = records(w, lineFields);
+        QCOMPARE(got.size(), 4);
+        for (const QVariantList &row : all) {
+            QVERIFY2(got.contains(row), qPrintable(row.first().toString()));
+        }
+        // Negative figures red: both cells of a return line, none of a receipt; the footer sum
+        // of the supplier whose lines sum below 0.
+        report::Report *r = w->report();
+        int redLines = 0;
+        int redSums = 0;
+        for (int band = 0; band < r->bands().size(); ++band) {
+            const report::FormattedSection s = r->formatBand(band);
+            if (s.isDetail()) {
+                const bool negative =
+                    r->value(s.record(), r->fieldIndex("T_AMOUNT")).toDouble() < 0;
+                QCOMPARE(s.textColor("T_Qty"), negative ? QColor(Qt::red) : QColor(Qt::black));
+                QCOMPARE(s.textColor("T_AMOUNT"), negative ? QColor(Qt::red) : QColor(Qt::black));
+                redLines += negative;
+            } else if (s.kind() == report::FormattedSection::GroupFooter) {
+                const bool negative = s.value("T_AMOUNT_SUM").toDouble() < 0;
+                QCOMPARE(s.textColor("T_AMOUNT_SUM"),
+                         negative ? QColor(Qt::red) : QColor(Qt::black));
+                redSums += negative;
+            }
+        }
+        QCOMPARE(redLines, 2);
+        QCOMPARE(redSums, 1);
+
+        // The number field with its four blanks searches; written with fewer it is no field.
+        w = open(QStringLiteral("M005_SupplierAllGoods"));
+        QVERIFY(w);
+        search(w, QStringLiteral("单    号"), QStringLiteral("pr-"));
+        QCOMPARE(records(w, {"T_NO"}), (QList<QVariantList>{{"PR-R1"}, {"PR-R2"}}));
+        search(w, QStringLiteral("单  号"), QStringLiteral("pr-"));
+        QCOMPARE(records(w, {"T_NO"}).size(), 4);
+
+        w = open(QStringLiteral("M005_SupplierSumGoods"));
+        QVERIFY(w);
+        search(w, QStringLiteral("供 应 商"), QString());
+        got = records(w, {"T_Goods_No", "T_DATE"});
+        QCOMPARE(got.size(), 2); // the receipt and the cash purchase: returns deliver nothing
+
+        w = open(QStringLiteral("M005_GoodsAllSum"));
+        QVERIFY(w);
+        search(w, QStringLiteral("货品编号"), QStringLiteral("P1"));
+        got = records(w, {"T_Goods_No", "T_QTY_Sum", "T_AMOUNT_Sum"});
+        std::sort(got.begin(), got.end(), [](const QVariantList &a, const QVariantList &b) {
+            return a.at(1).toDouble() < b.at(1).toDouble();
+        });
+        QCOMPARE(got, (QList<QVariantList>{{"P1", -2.0, -10.0}, {"P1", 6.0, 30.0}}));
+    }
+
+    // G1 at a unit cost of 30: a bill of 2 at 50 against an order line of 5, a cash sale of 1
+    // at 50, a return of 1 from the bill. The profit takes the cost off each unit sold.
+    void salesOrdersClientsAndGrossProfit()
+    {
+        QVERIFY(
+            saved(sales::salesOrder(), draft("SalesOrder", "SO-R1", "Client_NO", "10", "2025-06-02",
+                                             {line("G1", 5, 50), line("P2", 1, 3)},
+                                             {{"SalesOrderA_Delivery", "2025-06-10"},
+                                              {"SalesOrderA_Addr", "门市"},
+                                              {"SalesOrderA_PayType", "现金"}})));
+        const qint64 soLine =
+            lineId("T003_SalesOrderB", "SalesOrderB_ID", "SalesOrderB_No", "SO-R1", "G1");
+        QVERIFY(
+            saved(sales::salesBill(), draft("SalesBill", "SB-R1", "Client_NO", "10", "2025-06-04",
+                                            {from(line("G1", 2, 50), soLine, "SO-R1")},
+                                            {{"Store_ID", 1},
+                                             {"SalesBillA_Note", "收据"},
+                                             {"SalesBillA_NoteNo", QString()},
+                                             {"SalesBillA_Prompt", 30}})));
+        const qint64 sbLine =
+            lineId("T003_SalesBillB", "SalesBillB_ID", "SalesBillB_No", "SB-R1", "G1");
+        QVERIFY(
+            saved(sales::salesCash(),
+                  draft("SalesCash", "SC-R1", "Client_NO", "9", "2025-06-05", {line("G1", 1, 50)},
+                        {{"Store_ID", 1}, {"PayType_ID", 1}, {"Account_ID", 1}})));
+        QVERIFY(saved(sales::salesReturn(),
+                      draft("SalesReturn", "SR-R1", "Client_NO", "100", "2025-06-06",
+                            {from(line("G1", 1, 50), sbLine, "SB-R1")},
+                            {{"Store_ID", 1},
+                             {"SalesReturnA_Note", QString()},
+                             {"SalesReturnA_Type", "冲抵往来"},
+                             {"PayType_ID", 1},
+                             {"Account_ID", 1}})));
+
+        reports::ReportWindow *w = open(QStringLiteral("M005_Goods_SOSUM"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        QCOMPARE(records(w, {"T_Goods_No", "T_Cost", "T_QTY_Sum", "T_AMOUNT_Sum", "T_YL"}),
+                 (QList<QVariantList>{{"G1", 30.0, 2.0, 100.0, 40.0}}));
+        // The range ends with its last day: the return on the 6th falls outside.
+        w->endDate()->setDate(QDate(2025, 6, 5));
+        search(w, QString(), QString());
+        QCOMPARE(records(w, {"T_QTY_Sum", "T_AMOUNT_Sum", "T_YL"}),
+                 (QList<QVariantList>{{3.0, 150.0, 60.0}}));
+
+        w = open(QStringLiteral("M005_OrderSList"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        QCOMPARE(records(w, {"T_NO", "T_Goods_No", "T_PO_QTY", "T_RN_QTY", "T_RN_AMOUNT",
+                             "T_PR_QTY", "T_PR_AMOUNT"}),
+                 (QList<QVariantList>{{"SO-R1", "G1", 5.0, 2.0, 100.0, 1.0, 50.0},
+                                      {"SO-R1", "P2", 1.0, 0.0, 0.0, 0.0, 0.0}}));
+
+        // Client numbers in number order.
+        w = open(QStringLiteral("M005_ClientSC"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        QCOMPARE(records(w, {"T_Client_No", "T_NO", "T_QTY_Sum", "T_AMOUNT_Sum"}),
+                 (QList<QVariantList>{{"9", "SC-R1", 1.0, 50.0},
+                                      {"10", "SB-R1", 2.0, 100.0},
+                                      {"100", "SR-R1", -1.0, -50.0}}));
+
+        // A search, then a printout: the same rows.
+        w = open(QStringLiteral("M005_Goods_SOList"));
+        QVERIFY(w);
+        search(w, QStringLiteral("客户名称"), QStringLiteral("十"));
+        QCOMPARE(records(w, {"T_NO", "T_Type"}), (QList<QVariantList>{{"SB-R1", "销售开单"}}));
+        QTemporaryDir dir;
+        QVERIFY(w->report()->exportPdf(dir.filePath(QStringLiteral("lines.pdf"))));
+        QCOMPARE(records(w, {"T_NO"}), (QList<QVariantList>{{"SB-R1"}}));
+
+        w = open(QStringLiteral("M005_ClientSCList"));
+        QVERIFY(w);
+        search(w, QStringLiteral("单号"), QStringLiteral("S"));
+        // (Names sort as each engine's collation has them.)
+        QList<QVariantList> got = records(w, {"T_NO", "T_Client_FullName"});
+        std::sort(got.begin(), got.end(), [](const QVariantList &a, const QVariantList &b) {
+            return a.first().toString() < b.first().toString();
+        });
+        QCOMPARE(got, (QList<QVariantList>{
+                          {"SB-R1", "十号公司"}, {"SC-R1", "九号公司"}, {"SR-R1", "百号公司"}}));
+    }
+
+    // Choosing a field lists each value of the report once; a later choice replaces the list,
+    // a narrowing search keeps it; the condition in force stays. Add, change and delete stay
+    // off in the order windows whatever the rights.
+    void searchTextsComeFromTheReport()
+    {
+        for (const char *no : {"SO-R2", "SO-R3"}) {
+            QVERIFY(
+                saved(sales::salesOrder(), draft("SalesOrder", no, "Client_NO", "9", "2025-06-03",
+                                                 {line("G1", 1, 50), line("P1", 2, 8)},
+                                                 {{"SalesOrderA_Delivery", "2025-06-10"},
+                                                  {"SalesOrderA_Addr", "门市"},
+                                                  {"SalesOrderA_PayType", "现金"}})));
+        }
+        reports::ReportWindow *w = open(QStringLiteral("M005_OrderSL"));
+        QVERIFY(w);
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
+        }
+        auto *texts = testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"));
+        QVERIFY(texts->count() == 0);
+        choose(w, QStringLiteral("货品名称"));
+        QCOMPARE(listed(texts).size(), 2);
+        choose(w, QStringLiteral("货品编号"));
+        QCOMPARE(listed(texts), (QStringList{"G1", "P1"}));
+        search(w, QStringLiteral("货品编号"), QStringLiteral("P"));
+        QCOMPARE(records(w, {"T_Goods_No", "T_PO_Qtys"}), (QList<QVariantList>{{"P1", 4.0}}));
+        QCOMPARE(listed(texts), (QStringList{"G1", "P1"}));
+        // Choosing again fetches under the search in force: only its values.
+        choose(w, QStringLiteral("货品编号"));
+        QCOMPARE(listed(texts), QStringList{"P1"});
+        QVERIFY(!w->queryCondition().isEmpty());
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
+        }
+
+        // A template without the chosen column's field offers nothing to collect.
+        report::ReportTemplate lacking = w->report()->reportTemplate();
+        lacking.fields.removeIf([](const report::FieldDef &field) {
+            return field.name.compare(QStringLiteral("T_Goods_Name"), Qt::CaseInsensitive) == 0;
+        });
+        w->report()->setReportTemplate(lacking);
+        choose(w, QStringLiteral("货品名称"));
+        QCOMPARE(texts->count(), 0);
+        QCOMPARE(records(w, {"T_Goods_No"}).size(), 1);
+
+        // A window without the list collects nothing; its add button follows the rights.
+        w = open(QStringLiteral("M005_ClientSC"));
+        QVERIFY(w);
+        choose(w, QStringLiteral("客户编号"));
+        QCOMPARE(testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->count(), 0);
+        QVERIFY(w->button(QStringLiteral("M_ADD"))->isEnabled());
+    }
+};
+
+NORLO_TEST(TestTradeReports)
+#include "tst_tradereports.moc"
