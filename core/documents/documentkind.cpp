@@ -169,6 +169,17 @@ const DocumentKind *documentKind(const QString &noun)
     return it == kinds().constEnd() ? nullptr : &*it;
 }
 
+QList<const DocumentKind *> documentKinds()
+{
+    QStringList nouns = kinds().keys();
+    nouns.sort();
+    QList<const DocumentKind *> all;
+    for (const QString &noun : std::as_const(nouns)) {
+        all.append(&*kinds().constFind(noun));
+    }
+    return all;
+}
+
 const DocumentKind *documentKindOfEditWindow(const QString &editWindow)
 {
     for (const DocumentKind &kind : std::as_const(kinds())) {

@@ -519,5 +519,7 @@ QList<EditButton> editButtons(const DocumentKind &kind);
 bool registerDocumentKind(const DocumentKind &kind);
 const DocumentKind *documentKind(const QString &noun);
 const DocumentKind *documentKindOfEditWindow(const QString &editWindow);
+// Every kind registered, by noun (the list bench opens each one's lists).
+QList<const DocumentKind *> documentKinds();
 
 } // namespace documents
