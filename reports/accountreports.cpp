@@ -62,22 +62,23 @@ const PartnerSide Clients{"V005_ReceiveSList", "Client"};
 QList<ReportWindowConfig> accountReports()
 {
     // The payables detail searches by supplier or type, and its text list stays empty.
-    ReportWindowConfig payable =
-        detail(Suppliers, window("F005_AccountPayable", "应付款明细表", "M005_AccountPayable",
-                                 "R005_AccountPayable.grf",
-                                 {{"供 应 商", "T_Supplier_Name"}, {"单据类型", "T_Type"}}));
+    ReportWindowConfig payable = detail(
+        Suppliers, reportWindowFrame("F005_AccountPayable", "应付款明细表", "M005_AccountPayable",
+                                     "R005_AccountPayable.grf",
+                                     {{"供 应 商", "T_Supplier_Name"}, {"单据类型", "T_Type"}}));
     ReportWindowConfig receivable =
-        detail(Clients, window("F005_ReceiveSList", "销售收款明细汇总", "M005_ReceiveSList",
-                               "R005_ReceiveSList.grf",
-                               {{"客    户", "T_Client_Name"}, {"单据类型", "T_TYPE"}}));
+        detail(Clients, reportWindowFrame("F005_ReceiveSList", "销售收款明细汇总",
+                                          "M005_ReceiveSList", "R005_ReceiveSList.grf",
+                                          {{"客    户", "T_Client_Name"}, {"单据类型", "T_TYPE"}}));
     receivable.searchTextsFromReport = true;
     receivable.editButtonsOff = true;
-    ReportWindowConfig payableSum = summary(
-        "P005_AccPayCount", window("F005_AccPayCount", "应付款汇总表", "M005_AccPayCount",
-                                   "R005_AccPayCount.grf", {{"供 应 商", "T_Supplier_Name"}}));
-    ReportWindowConfig receivableSum =
-        summary("P005_ReceiveSL", window("F005_ReceiveSL", "销售收款汇总", "M005_ReceiveSL",
-                                         "R005_ReceiveSL.grf", {{"客户", "T_Client_Name"}}));
+    ReportWindowConfig payableSum =
+        summary("P005_AccPayCount",
+                reportWindowFrame("F005_AccPayCount", "应付款汇总表", "M005_AccPayCount",
+                                  "R005_AccPayCount.grf", {{"供 应 商", "T_Supplier_Name"}}));
+    ReportWindowConfig receivableSum = summary(
+        "P005_ReceiveSL", reportWindowFrame("F005_ReceiveSL", "销售收款汇总", "M005_ReceiveSL",
+                                            "R005_ReceiveSL.grf", {{"客户", "T_Client_Name"}}));
     receivableSum.editButtonsOff = true;
     return {payable, payableSum, receivable, receivableSum};
 }

@@ -1,7 +1,6 @@
 #include "reports/reports.h"
 
 #include "core/reports/reportwindow.h"
-#include "reports/reportrows.h"
 #include "reports/tradereports.h"
 #include "reports/warehousereports.h"
 
@@ -9,6 +8,12 @@ namespace reports {
 namespace {
 
 using frames::SearchField;
+
+frames::ListWindowConfig window(const char *name, const char *caption, const char *menuKey,
+                                const char *templateFile, QList<SearchField> searchFields)
+{
+    return reportWindowFrame(name, caption, menuKey, templateFile, std::move(searchFields));
+}
 
 // Every movement of each goods in the range, after the goods' own opening balance (its
 // movements before the range, over every store), with the balance carried row by row.

@@ -106,7 +106,7 @@ protected:
     // whether there is one (and the rights).
     void showFetched(bool hasRows, int firstId);
     // The record 修改 and 删除 act on, or none: they are enabled only while there is one.
-    virtual void showCurrentRecord(bool hasRecord, int id);
+    void showCurrentRecord(bool hasRecord, int id);
     void setCurrentRecordId(int id)
     {
         m_currentId = id;

@@ -97,6 +97,21 @@ QWidget *ReportWindow::createBody()
     if (m_report.red) {
         connect(r, &report::Report::SectionFormat, this, &ReportWindow::colourRed);
     }
+    if (m_report.editButtonsOff) {
+        // The frame enables them by the rights whenever the current record changes.
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QAction *action = button(QLatin1String(key));
+            if (!action) {
+                continue;
+            }
+            action->setEnabled(false);
+            connect(action, &QAction::changed, this, [action] {
+                if (action->isEnabled()) {
+                    action->setEnabled(false);
+                }
+            });
+        }
+    }
     return body;
 }
 
@@ -185,9 +200,7 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
     }
     QVariantList params;
     const QString text = statement(params);
-    // Read as a list reads its rows: the server plans for the first screen and hands the rest
-    // over as the report reads on, instead of running a goods' whole history first.
-    return sql::openRows(sql::mainConnection(), text, params);
+    return sql::exec(sql::mainConnection(), text, params);
 }
 
 void ReportWindow::searchFieldChosen(int index)
@@ -201,19 +214,6 @@ void ReportWindow::searchFieldChosen(int index)
         m_keepCondition = true;
         frames::CatalogListWindow::searchFieldChosen(index);
         m_keepCondition = false;
-    }
-}
-
-void ReportWindow::showCurrentRecord(bool hasRecord, int id)
-{
-    frames::CatalogListWindow::showCurrentRecord(hasRecord, id);
-    if (m_report.editButtonsOff) {
-        // The frame enables them by the rights whenever the current record changes.
-        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
-            if (QAction *action = button(QLatin1String(key))) {
-                action->setEnabled(false);
-            }
-        }
     }
 }
 

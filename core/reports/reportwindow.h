@@ -119,7 +119,6 @@ protected:
     // 新增, 修改 and 删除 have nothing to act on in a report.
     void openEditWindow(const QString &) override {}
     void deleteCurrent() override {}
-    void showCurrentRecord(bool hasRecord, int id) override;
 
 private:
     bool byProcedure() const { return !m_report.window.listProcedure.isEmpty(); }

@@ -24,20 +24,8 @@
 namespace {
 
 // Windows of work not yet merged into this branch: their menu items and guide buttons open
-// nothing here. Each merge that brings one removes it; the list ends empty.
-const QStringList ExpectedPending{// purchase, sales and order-execution reports
-                                  "M005_Supplier_GoodsList",  "M005_Goods_POSum",
-                                  "M005_OrderSList",          "M005_OrderSL",
-                                  "M005_SupplierAllGoods",    "M005_SupplierSumGoods",
-                                  "M005_GoodsAllList",        "M005_GoodsAllSum",
-                                  "M005_ClientSCList",        "M005_ClientSC",
-                                  "M005_Goods_SOList",        "M005_Goods_SOSUM",
-                                  "M005_Supplier_GoodsList2", "M005_Goods_POSum2",
-                                  "M005_OrderSList2",         "M005_OrderSL2",
-                                  "M005_GoodsAllList2",       "M005_GoodsAllSum2",
-                                  "M005_SupplierAllGoods2",   "M005_SupplierSumGoods2",
-                                  "M005_Goods_SOList2",       "M005_Goods_SOSUM2",
-                                  "M005_ClientSC2",           "M005_ClientSCList2"};
+// nothing here. Each merge that brings one removes it; every one has come.
+const QStringList ExpectedPending{};
 
 } // namespace
 

@@ -94,31 +94,6 @@ QList<QStringList> rowsOf(Grid *grid, const QStringList &numbers)
     return rows;
 }
 
-const QString OrderLinesStandIn = QStringLiteral(
-    "CREATE VIEW V005_Supplier_GoodsList AS "
-    "SELECT a.PurchaseOrderA_No AS T_NO, a.PurchaseOrderA_Date AS T_DATE, "
-    "a.PurchaseOrderA_Delivery AS T_DATEe, a.Supplier_NO AS T_Supplier_No, "
-    "s.Supplier_Name AS T_Supplier_Name, b.Goods_No AS T_Goods_No, g.Goods_Name AS T_Goods_Name, "
-    "g.Goods_Spec AS T_Goods_Spec, g.Goods_Unit AS T_Goods_Unit, b.PurchaseOrderB_Qty AS T_PO_QTY, "
-    "b.PurchaseOrderB_Amount AS T_PO_AMOUNT, "
-    "(SELECT COALESCE(SUM(n.ReceivingNoteB_Qty), 0) FROM T002_ReceivingNoteB n "
-    " WHERE n.PurchaseOrderB_ID = b.PurchaseOrderB_ID) AS T_RN_QTY, "
-    "CAST(0 AS DOUBLE PRECISION) AS T_RN_AMOUNT, CAST(0 AS DOUBLE PRECISION) AS T_PR_QTY, "
-    "CAST(0 AS DOUBLE PRECISION) AS T_PR_AMOUNT "
-    "FROM T002_PurchaseOrderB b JOIN T002_PurchaseOrderA a ON a.PurchaseOrderA_No = "
-    "b.PurchaseOrderB_No LEFT JOIN T001_Supplier s ON s.Supplier_NO = a.Supplier_NO "
-    "LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No");
-
-bool viewExists(const QString &view)
-{
-    try {
-        sql::exec(db(), QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(view));
-        return true;
-    } catch (const sql::Error &) {
-        return false;
-    }
-}
-
 } // namespace
 
 class TestAlertWindow : public QObject
@@ -241,11 +216,6 @@ private slots:
     // An order line is due from its delivery day's midnight while some of it is open.
     void dueOrderLines()
     {
-        if (!viewExists(QStringLiteral("V005_Supplier_GoodsList"))) {
-            // Until the order-execution reports bring the book's own view: one of its columns,
-            // in its order, over the orders and the receiving lines copied from them.
-            sql::runScript(db(), OrderLinesStandIn);
-        }
         const auto &orders = purchasing::purchaseOrder();
         QVERIFY(store(orders).add(purchaseOrder("PD-1", -1)).saved());
         QVERIFY(store(orders).add(purchaseOrder("PD-2", 0)).saved());
@@ -275,9 +245,7 @@ private slots:
         const auto &notes = purchasing::receivingNote();
         QVERIFY(store(notes).add(receivingNote("RO-9", -40, 30, 5)).saved());
         for (const char *view : {"V005_Supplier_GoodsList", "V005_Client_GoodsList2"}) {
-            if (viewExists(QLatin1String(view))) {
-                sql::exec(db(), QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
-            }
+            sql::exec(db(), QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
         }
         reports::AlertWindow *w = openAlerts();
         QVERIFY(w);
