@@ -1,5 +1,6 @@
-// Lists as the books grow: every list window of the table ListWindows (the area list, goods,
-// clients, suppliers, staff, members, opening stock, a document list) over 100,000 and
+// Lists as the books grow: every list window of the table listWindows (the area list, goods,
+// clients, suppliers, staff, members, opening stock, and every list of every registered
+// document kind: purchasing, sales, quotations, warehouse) over 100,000 and
 // 1,000,000 rows of its table, and the Excel export and the PDF of a ten-column list of as many
 // rows, on the embedded engine and on the PostgreSQL server that NORLO_BENCH_PG (or
 // NORLO_TEST_PG) names, e.g.
@@ -8,7 +9,8 @@
 // measured in the same process:
 //  - first screen, one line per list window: from the menu command to the window painted
 //    with its rows; the floor is the first row of the window's table alone, and the memory
-//    the process held before. A new list window joins the table ListWindows.
+//    the process held before. A new catalog list joins the table listWindows; a new document kind
+//    joins it by registering.
 //  - whole list: until every row has been read (the viewer goes on after its first screen).
 //  - search drop-down: C_Search_Text's list shown with one name per area, and per staff file
 //    (the table DropDowns); the floor is the list of a combo of one item.
@@ -16,23 +18,23 @@
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
 //    10,000 rows give the median of three runs, as both their figures.
-// `--rows N`, `--engine embedded|server`, `--only first-screen,drop-down,xlsx,pdf` and
+//  - picker: the goods and goods-type pickers to their first paint (table Pickers).
+// `--rows N`, `--engine embedded|server`, `--only first-screen,picker,drop-down,xlsx,pdf` and
 // `--windows F001_Goods,F001_Client` narrow the run; `--prepare FOLDER --rows N` makes the books
 // and keeps them, for one case run by hand under a profiler: `--case xlsx --engine embedded
 // --folder FOLDER --rows N`. The books are dropped at the end.
+#include "app/programwindows.h"
 #include "benchbook.h"
 #include "benchfigures.h"
 #include "book/book.h"
-#include "catalogs/catalogs.h"
+#include "core/documents/documentkind.h"
+#include "core/goodspicker.h"
+#include "core/goodstypepicker.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
-#include "goods/goods.h"
-#include "goods/opening/openingwindows.h"
-#include "goods/partners/partnerwindows.h"
-#include "goods/staff/staffwindows.h"
 #include "movements.h"
-#include "pickers/pickers.h"
 #include "platform/grid/grid.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -40,12 +42,11 @@
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
-#include "purchasing/purchasing.h"
-#include "sales/sales.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,51 +77,79 @@ QString bookName(int rows)
 
 // A list window of the bench: its registry name, the table its rows come from and the
 // statement that fills that table with rows 1 .. N (the numbers as `i`, spelt seven digits
-// wide as %1; %2 is today, which a document list's default date range shows).
+// wide as %1; %2 is today, which a document list's default date range shows). A table filled
+// by an earlier row is filled once.
 struct ListWindow
 {
-    const char *window;
-    const char *caption;
-    const char *table;
-    const char *insert;
+    QString window;
+    QString caption;
+    QString table;
+    QString insert;
 };
 
-const ListWindow ListWindows[] = {
-    {"F001_Area", "地区资料", "T001_Area", nullptr}, // filled with the other lists' rows below
-    {"F001_Goods", "货品资料", "T001_Goods",
-     "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Spec, Goods_Unit, "
-     "Goods_Price, Area_ID, Upd_User) SELECT i, 'G' || %1, '货品' || %1, '规格' || (i % 7), "
-     "'个', i % 100 + 0.5, i % 50 + 1, 'bench'"},
-    {"F001_Client", "客户资料", "T001_Client",
-     "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Area_ID) "
-     "SELECT i, 'C' || %1, '客户' || %1, i % 50 + 1"},
-    {"F001_Supplier", "供应商资料", "T001_Supplier",
-     "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name, Area_ID) "
-     "SELECT i, 'S' || %1, '供应商' || %1, i % 50 + 1"},
-    {"F001_Employee", "职员资料", "T001_Employee",
-     "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
-     "SELECT i, 'E' || %1, '职员' || %1"},
-    {"F001_MemberInfo", "会员资料", "T001_MemberInfo",
-     "INSERT INTO T001_MemberInfo (MemberInfo_ID, MemberInfo_NO, MemberInfo_Name) "
-     "SELECT i, 'M' || %1, '会员' || %1"},
-    {"F001_InitialStorage", "期初库存", "T001_InitialStorage",
-     "INSERT INTO T001_InitialStorage (InitialStorage_ID, Store_ID, Goods_No, "
-     "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
-     "SELECT i, 1, 'G' || %1, 10, 2.5, 25"},
-    {"F002_ReceivingNoteA", "采购收货单", "T002_ReceivingNoteA",
-     "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, ReceivingNoteA_No, "
-     "ReceivingNoteA_Date, Supplier_NO, Store_ID, ReceivingNoteA_SumQty, "
-     "ReceivingNoteA_Amount) SELECT i, 'RN' || %1, %2, 'S' || %1, 1, 10, 125"},
-    {"F003_SalesBill", "销售开单", "T003_SalesBillA",
-     "INSERT INTO T003_SalesBillA (SalesBillA_ID, SalesBillA_No, SalesBillA_Date, Client_NO, "
-     "Store_ID, SalesBillA_SumQty, SalesBillA_Total) SELECT i, 'SB' || %1, %2, 'C' || %1, 1, "
-     "10, 125"},
-};
-
-const ListWindow *listWindow(const QString &name)
+// The catalogs' and master files' lists, then every list of every registered document kind.
+QList<ListWindow> listWindows()
 {
-    for (const ListWindow &w : ListWindows) {
-        if (name == QLatin1String(w.window)) {
+    QList<ListWindow> all = {
+        {"F001_Area", "地区资料", "T001_Area", {}}, // filled with the other lists' rows below
+        {"F001_Goods", "货品资料", "T001_Goods",
+         "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Spec, Goods_Unit, "
+         "Goods_Price, Area_ID, Upd_User) SELECT i, 'G' || %1, '货品' || %1, '规格' || (i % 7), "
+         "'个', i % 100 + 0.5, i % 50 + 1, 'bench'"},
+        {"F001_Client", "客户资料", "T001_Client",
+         "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Area_ID) "
+         "SELECT i, 'C' || %1, '客户' || %1, i % 50 + 1"},
+        {"F001_Supplier", "供应商资料", "T001_Supplier",
+         "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name, Area_ID) "
+         "SELECT i, 'S' || %1, '供应商' || %1, i % 50 + 1"},
+        {"F001_Employee", "职员资料", "T001_Employee",
+         "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
+         "SELECT i, 'E' || %1, '职员' || %1"},
+        {"F001_MemberInfo", "会员资料", "T001_MemberInfo",
+         "INSERT INTO T001_MemberInfo (MemberInfo_ID, MemberInfo_NO, MemberInfo_Name) "
+         "SELECT i, 'M' || %1, '会员' || %1"},
+        {"F001_InitialStorage", "期初库存", "T001_InitialStorage",
+         "INSERT INTO T001_InitialStorage (InitialStorage_ID, Store_ID, Goods_No, "
+         "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
+         "SELECT i, 1, 'G' || %1, 10, 2.5, 25"},
+    };
+    // A document of each number, dated today, of client or supplier i and store 1 where the
+    // kind has them: the lists join the partners' and stores' names.
+    for (const documents::DocumentKind *k : documents::documentKinds()) {
+        const documents::HeaderColumns &h = k->header;
+        QStringList columns{h.id, h.number, h.date};
+        QStringList values{QStringLiteral("i"), QStringLiteral("'N' || %1"), QStringLiteral("%2")};
+        if (!h.partner.isEmpty()) {
+            columns.append(h.partner);
+            values.append(h.partner.startsWith(QLatin1String("Supplier"), Qt::CaseInsensitive)
+                              ? QStringLiteral("'S' || %1")
+                              : QStringLiteral("'C' || %1"));
+        }
+        if (!h.store.isEmpty()) {
+            columns.append(h.store);
+            values.append(QStringLiteral("1"));
+        }
+        for (const QString &amount : {h.sumQty, h.amount}) {
+            if (!amount.isEmpty()) {
+                columns.append(amount);
+                values.append(QStringLiteral("10"));
+            }
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
+                                   .arg(k->headerTable, columns.join(QStringLiteral(", ")),
+                                        values.join(QStringLiteral(", ")));
+        all.append({k->listWindow, k->caption, k->headerTable, insert});
+        for (const documents::DocumentList &other : k->otherLists) {
+            all.append({other.window, other.caption, k->headerTable, insert});
+        }
+    }
+    return all;
+}
+
+const ListWindow *listWindow(const QList<ListWindow> &all, const QString &name)
+{
+    for (const ListWindow &w : all) {
+        if (name == w.window) {
             return &w;
         }
     }
@@ -160,9 +189,11 @@ void fillBook(const QSqlDatabase &db, int rows)
                                  "'总仓') ON CONFLICT DO NOTHING"));
     const QString today =
         server ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now', 'localtime')");
-    for (const ListWindow &w : ListWindows) {
-        if (w.insert) {
-            const QString insert = QString::fromUtf8(w.insert)
+    QStringList filled;
+    for (const ListWindow &w : listWindows()) {
+        if (!w.insert.isEmpty() && !filled.contains(w.table)) {
+            filled.append(w.table);
+            const QString insert = QString(w.insert)
                                        .replace(QStringLiteral("%1"), padded)
                                        .replace(QStringLiteral("%2"), today);
             sql::exec(db, with + insert + QStringLiteral(" FROM ") + numbers);
@@ -292,8 +323,7 @@ void firstScreen(Host &host, const ListWindow &list)
     double floor = 1e9;
     for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
         clock.start();
-        QSqlQuery rows =
-            sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(list.table)));
+        QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(list.table));
         rows.next();
         floor = std::min(floor, clock.nsecsElapsed() / 1e6);
     }
@@ -303,9 +333,9 @@ void firstScreen(Host &host, const ListWindow &list)
     resetPeak();
 
     clock.restart();
-    QWidget *window = windows::open(QLatin1String(list.window));
+    QWidget *window = windows::open(list.window);
     if (!window) {
-        std::fprintf(stderr, "%s did not open\n", list.window);
+        std::fprintf(stderr, "%s did not open\n", qPrintable(list.window));
         std::exit(1);
     }
     QApplication::processEvents();
@@ -318,6 +348,39 @@ void firstScreen(Host &host, const ListWindow &list)
     put("whole_list_ms", clock.nsecsElapsed() / 1e6);
     put("whole_list_mib", peakMiB());
     put("shown_rows", model->rowCount());
+}
+
+// The pickers a document window opens over the book's rows, to their first paint: the goods
+// picker over the goods, the goods-type picker over the types. (The order-line and settlement
+// pickers read open lines of orders and documents: bench_purchasing, bench_sales and
+// bench_salessettlement fill books of those.)
+const char *const Pickers[] = {"F020_Goods_List", "F020_GoodsType_List"};
+
+void picker(Host &host, const QString &name)
+{
+    QElapsedTimer clock;
+    double painted = -1;
+    int rows = -1;
+    // The dialog is shown rather than run modally: it is painted and closed here.
+    msg::seam::enable();
+    msg::seam::onNextDialog([&](QDialog *dialog) {
+        QApplication::processEvents();
+        const QPixmap shot = dialog->grab();
+        painted = clock.nsecsElapsed() / 1e6;
+        if (auto *grid = dialog->findChild<Grid *>()) {
+            rows = grid->model()->rowCount();
+        }
+    });
+    resetPeak();
+    clock.start();
+    if (name == QLatin1String(windows::GoodsPickerName)) {
+        windows::pickGoods({QStringLiteral("F_Bench")}, &host);
+    } else {
+        windows::pickGoodsType(&host);
+    }
+    put("first_screen_ms", painted);
+    put("first_screen_mib", peakMiB());
+    put("first_rows", rows);
 }
 
 // The lists whose search drop-down the bench opens: the window and its search field.
@@ -518,25 +581,20 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
     sql::setEngine(makeEngine(engineName, folder));
     book::openBook(bookName(rows));
     signIn();
-    catalogs::registerWindows();
-    goods::registerWindows();
-    partners::registerWindows();
-    staff::registerWindows();
-    opening::registerWindows();
-    pickers::registerWindows();
-    purchasing::registerWindows();
-    sales::registerWindows();
     Host host;
     windows::setHost(&host);
     host.show();
     QApplication::processEvents();
     if (name == QLatin1String("first-screen")) {
-        const ListWindow *list = listWindow(windowName);
+        const QList<ListWindow> all = listWindows();
+        const ListWindow *list = listWindow(all, windowName);
         if (!list) {
             std::fprintf(stderr, "no list window %s in the table\n", qPrintable(windowName));
             return 1;
         }
         firstScreen(host, *list);
+    } else if (name == QLatin1String("picker")) {
+        picker(host, windowName);
     } else if (name == QLatin1String("drop-down")) {
         dropDown(host, windowName);
     } else if (name == QLatin1String("xlsx")) {
@@ -553,8 +611,8 @@ struct Options
 {
     QList<int> rows{100000, 1000000};
     QStringList engines{QStringLiteral("embedded"), QStringLiteral("server")};
-    QStringList cases{QStringLiteral("first-screen"), QStringLiteral("drop-down"),
-                      QStringLiteral("xlsx"), QStringLiteral("pdf")};
+    QStringList cases{QStringLiteral("first-screen"), QStringLiteral("picker"),
+                      QStringLiteral("drop-down"), QStringLiteral("xlsx"), QStringLiteral("pdf")};
     QStringList windows; // empty: every list window of the table
 };
 
@@ -578,15 +636,14 @@ int drive(const Options &options)
                                 QStringLiteral("--window"), window});
             };
             const QString count = QLocale::c().toString(rows);
-            for (const ListWindow &list : ListWindows) {
-                const QString name = QLatin1String(list.window);
+            for (const ListWindow &list : listWindows()) {
+                const QString name = list.window;
                 if (!options.cases.contains(QLatin1String("first-screen")) ||
                     (!options.windows.isEmpty() && !options.windows.contains(name))) {
                     continue;
                 }
                 const Figures first = run("first-screen", 0, name);
-                const QString what = QStringLiteral("%1 %2 window opened")
-                                         .arg(name, QString::fromUtf8(list.caption));
+                const QString what = QStringLiteral("%1 %2 window opened").arg(name, list.caption);
                 table.append({what + QStringLiteral(" to its first screen, time"), count,
                               engineName, number(first.value("first_screen_ms"), "ms"),
                               QStringLiteral("< 300 ms"), number(first.value("floor_ms"), "ms")});
@@ -599,6 +656,22 @@ int drive(const Options &options)
                                   number(first.value("whole_list_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),
                               QStringLiteral("-"), QStringLiteral("-")});
+            }
+            for (const char *p : Pickers) {
+                const QString name = QLatin1String(p);
+                if (!options.cases.contains(QLatin1String("picker")) ||
+                    (!options.windows.isEmpty() && !options.windows.contains(name))) {
+                    continue;
+                }
+                const Figures shown = run("picker", 0, name);
+                table.append({name + QStringLiteral(" picker opened to its first screen"), count,
+                              engineName,
+                              number(shown.value("first_screen_ms"), "ms") + QStringLiteral(", ") +
+                                  number(shown.value("first_screen_mib"), "MiB") +
+                                  (shown.value("first_rows") >= 0
+                                       ? QStringLiteral(" (%1 rows)").arg(shown.value("first_rows"))
+                                       : QString()),
+                              QStringLiteral("< 300 ms, < 150 MiB"), QStringLiteral("-")});
             }
             for (const DropDown &d : DropDowns) {
                 const QString name = QLatin1String(d.window);
@@ -658,6 +731,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    registerProgramWindows(); // the document kinds with their windows
     const QStringList args = app.arguments();
     const auto option = [&](const char *name) {
         const qsizetype i = args.indexOf(QLatin1String(name));

@@ -95,7 +95,9 @@ void registerFor(const Book &book)
         const std::string full = (name + u'/' + book.name).toStdString();
         return benchmark::RegisterBenchmark(full.c_str(), body);
     };
-    add(QStringLiteral("StoreTransfer_save100Lines"), [book](benchmark::State &state) {
+    const bool server = book.name == QLatin1String("server");
+    add(QStringLiteral("StoreTransfer_save100Lines"), [book, server](benchmark::State &state) {
+        state.SetLabel(server ? "goal < 150 ms" : "goal < 50 ms");
         documents::DocumentStore store(warehouse::storeTransfer(), book.db);
         static int round = 0; // the bench runs again for its timing: numbers never repeat
         for (auto _ : state) {
@@ -113,8 +115,10 @@ void registerFor(const Book &book)
         const QString procedure = k->listProcedure;
         add(k->noun + QStringLiteral("List_firstScreen"), [book,
                                                            procedure](benchmark::State &state) {
+            state.SetLabel("goal < 300 ms");
             for (auto _ : state) {
-                QSqlQuery rows = sql::callProcedure(
+                // Read as the list window reads: on the server from a cursor, a batch at a time.
+                QSqlQuery rows = sql::callListProcedure(
                     book.db, procedure,
                     {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
                 benchbook::readFirstScreen(state, std::move(rows), FirstScreen);

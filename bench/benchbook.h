@@ -6,6 +6,7 @@
 #include "book/book.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
+#include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
@@ -41,12 +42,22 @@ inline QString serverSetting()
 
 // The engine of that server, signing in as a login of the benches (made on first use) as the
 // program signs in as its own.
+// A login of that name left by an earlier run, or made by another hand, may lack the right to
+// create databases or have another password: the bench's own set-up gives it both again.
 inline std::unique_ptr<sql::Engine> serverEngine(const QString &server)
 {
     auto engine = sql::makeEngine(server);
     const QString login = QStringLiteral("norlo_bench");
     if (!engine->loginExists(login)) {
         engine->createLogin(login, login);
+    } else if (auto *pg = dynamic_cast<sql::PostgresEngine *>(engine.get())) {
+        const QString connection = QStringLiteral("bench_admin");
+        {
+            const QSqlDatabase admin = pg->openAsAdmin(QStringLiteral("postgres"), connection);
+            sql::exec(admin, QStringLiteral("ALTER ROLE norlo_bench LOGIN CREATEDB NOSUPERUSER "
+                                            "PASSWORD 'norlo_bench'"));
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
     engine->setLogin(login, login);
     return engine;
