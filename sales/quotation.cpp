@@ -326,6 +326,8 @@ DocumentKind makeQuotation()
         catalogBox(QStringLiteral("SendType"), QStringLiteral("QuotationA_SendType"),
                    QStringLiteral("发货方式"), QStringLiteral("T_SendType_Name"), 2, 1);
     sendType.storesName = true;
+    sendType.chooserAddButton = QStringLiteral("Cmd_SendType_Add");
+    sendType.chooserClearButton = QStringLiteral("Cmd_SendType_Clear");
     sendType.findColumn.clear();
     HeaderField sendTime =
         box(FieldKind::Text, QStringLiteral("QuotationA_SendTime"), QStringLiteral("发货时间"),

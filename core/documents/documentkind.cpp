@@ -85,7 +85,9 @@ const PickableCatalog *pickableCatalog(const QString &name)
          {},
          {},
          QStringLiteral("F001_SendType_Auto"),
-         QStringLiteral("M001_SendType")},
+         // No menu item opens the send types, so no right can be held over them: their quick
+         // add is offered to every operator.
+         {}},
         {QStringLiteral("Store"),
          QStringLiteral("T001_Store"),
          QStringLiteral("Store_ID"),

@@ -502,7 +502,7 @@ struct PickableCatalog
     QString numberColumn; // empty: the text column alone
     QString numberCaption;
     QString editWindow;
-    QString rightKey;
+    QString rightKey; // the catalog's menu key; empty: the quick add asks no right
     // The id is a text (a tree code) rather than a number.
     bool textId = false;
 };

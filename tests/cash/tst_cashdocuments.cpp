@@ -326,13 +326,18 @@ private slots:
     }
 
     // A drop-down's quick add asks the add right under its catalog's own menu key: a key that
-    // names no menu item would refuse it to every operator.
+    // names no menu item would refuse it to every operator. The send types, which no menu item
+    // opens, ask none.
     void quickAddsAskTheCatalogsRights()
     {
         for (const char *name :
-             {"Account", "PayType", "IncomeType", "Employee", "Store", "Department"}) {
+             {"Account", "PayType", "IncomeType", "Employee", "Store", "Department", "SendType"}) {
             const documents::PickableCatalog *c = documents::pickableCatalog(name);
             QVERIFY(c);
+            if (QLatin1String(name) == QLatin1String("SendType")) {
+                QVERIFY(c->rightKey.isEmpty());
+                continue;
+            }
             QVERIFY2(!value("SELECT 1 FROM T001_MENU WHERE Menu_Key = ?", {c->rightKey}).isNull(),
                      name);
         }

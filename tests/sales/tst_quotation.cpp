@@ -131,6 +131,27 @@ private slots:
         }
     }
 
+    // The send types have no menu item: their quick add and clear are offered to an operator
+    // holding every right of the menu, and the clear empties the box.
+    void sendTypeQuickAddOffered()
+    {
+        const QString sendType =
+            value("SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID").toString();
+        DocumentListWindow *list = openList("M003_Quotation");
+        onEditWindow([&](DocumentEditWindow *w) {
+            click(w, "CMD_SendType");
+            QVERIFY(child<QWidget>(w, "P_SendType")->isVisible());
+            QVERIFY(child<QPushButton>(w, "Cmd_SendType_Add")->isEnabled());
+            pick(w, "T_SendType_Name", sendType.left(1));
+            QCOMPARE(text(w, "T_SendType_Name"), sendType);
+            click(w, "CMD_SendType");
+            click(w, "Cmd_SendType_Clear");
+            QCOMPARE(text(w, "T_SendType_Name"), QString());
+            w->reject();
+        });
+        press(list, "M_ADD");
+    }
+
     // The print remarks belong to the company profile: an operator without its change right
     // is refused, and the stored remarks stay.
     void printRemarksRefusedWithoutTheCompanyRight()
