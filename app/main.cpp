@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/programwindows.h"
 #include "core/startup/startuproad.h"
 
 #include <QApplication>
@@ -9,7 +9,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NORLO_VERSION));
     // The desktop matches the windows to the menu entry (share/applications/norlo.desktop).
     QApplication::setDesktopFileName(QStringLiteral("norlo"));
-    // Each subsystem registers the windows it provides; the main window opens them by key.
-    app::registerAllWindows();
+    registerProgramWindows();
     return core::startApplication(app);
 }

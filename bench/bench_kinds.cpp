@@ -1,14 +1,15 @@
-// The views made from the table of document kinds, on a book of 20,000 goods, 1,000 suppliers
-// and 1,000,000 document lines of mixed kinds (opening stock, receiving notes, purchase
-// returns, cash purchases, other entries and issues), made alike in a book of the embedded
-// engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
+// The views made from the table of document kinds, on a book of 20,000 goods, 1,000 suppliers,
+// 1,000 clients and 1,000,000 document lines of mixed kinds (opening stock, receiving notes,
+// purchase returns, cash purchases, sales bills, other entries and issues), made alike in a
+// book of the embedded engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or
+// NORLO_TEST_PG) names:
 //   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
 //       build/bench/bench_kinds   (one command line)
 // Targets, each beside the single-table grouped sum over as many rows (Floor_groupedSum)
-// measured in the same run: the stock balance of all goods (StockBalance_allGoods) and the
-// payables of all suppliers (Payables_allSuppliers) within 3x of it; a book made by the build
-// before the table of kinds, of 100,000 documents, upgraded in under 5 s
-// (Upgrade_previousBuild, one run).
+// measured in the same run: the stock balance of all goods (StockBalance_allGoods), the
+// payables of all suppliers (Payables_allSuppliers) and the receivables of all clients
+// (Receivables_allClients) within 3x of it; a book made by the build before the table of kinds,
+// of 100,000 documents, upgraded in under 5 s (Upgrade_previousBuild, one run).
 #include "benchbook.h"
 #include "core/stock/stockledger.h"
 
@@ -26,8 +27,9 @@ using benchbook::readAll;
 const char BenchBook[] = "Dbench_kinds";
 constexpr int Goods = 20000;
 constexpr int Suppliers = 1000;
+constexpr int Clients = 1000;
 constexpr int Documents = 40000;     // per kind
-constexpr int LinesPerKind = 196000; // five kinds + 20,000 opening rows: 1,000,000 lines
+constexpr int LinesPerKind = 163334; // six kinds + 20,000 opening rows: 1,000,000 lines
 constexpr int UpgradeDocuments = 100000;
 
 struct Book
@@ -53,23 +55,40 @@ void fillGoodsAndPartners(const QSqlDatabase &db)
     run(db, numbers(Suppliers) +
                 "INSERT INTO T001_SupplierSF (SupplierSF_ID, Supplier_NO, SupplierSF_Moneyf, "
                 "SupplierSF_Moneys) SELECT i, 'S' || i, 1000, 0 FROM n");
+    run(db, numbers(Clients) + "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) "
+                               "SELECT i, 'C' || i, '客户' || i FROM n");
+    run(db, numbers(Clients) +
+                "INSERT INTO T001_ClientSF (ClientSF_ID, Client_NO, ClientSF_Moneys, "
+                "ClientSF_Moneyf) SELECT i, 'C' || i, 1000, 0 FROM n");
 }
+
+// Whose documents a kind's are: none, a supplier's or a client's.
+enum class Partner { None, Supplier, Client };
 
 // Documents of one kind with a partner and a store: headers of kind `noun`, `lines` lines.
 void fillKind(const QSqlDatabase &db, const QString &table, const QString &noun,
-              const QString &prefix, int documents, int lines, bool partner)
+              const QString &prefix, int documents, int lines, Partner partner)
 {
     const QString a = noun + u'A';
     const QString b = noun + u'B';
-    const QString amount = noun.startsWith(QLatin1String("Store")) ? QStringLiteral("_Total")
-                                                                   : QStringLiteral("_Amount");
-    run(db,
-        numbers(documents) +
-            QStringLiteral("INSERT INTO %1%2 (%2_ID, %2_Date, %2_No, Store_ID%3, %2%4) "
-                           "SELECT i, '2024-02-01', '%5' || i, 1 + i % 3%6, 100 FROM n")
-                .arg(table, a, partner ? QStringLiteral(", Supplier_NO") : QString(), amount,
-                     prefix,
-                     partner ? QStringLiteral(", 'S' || (1 + i % %1)").arg(Suppliers) : QString()));
+    const QString amount =
+        noun.startsWith(QLatin1String("Store")) || noun == QLatin1String("SalesBill")
+            ? QStringLiteral("_Total")
+            : QStringLiteral("_Amount");
+    const bool client = partner == Partner::Client;
+    run(db, numbers(documents) +
+                QStringLiteral("INSERT INTO %1%2 (%2_ID, %2_Date, %2_No, Store_ID%3, %2%4) "
+                               "SELECT i, '2024-02-01', '%5' || i, 1 + i % 3%6, 100 FROM n")
+                    .arg(table, a,
+                         partner == Partner::None ? QString()
+                         : client                 ? QStringLiteral(", Client_NO")
+                                                  : QStringLiteral(", Supplier_NO"),
+                         amount, prefix,
+                         partner == Partner::None
+                             ? QString()
+                             : QStringLiteral(", '%1' || (1 + i % %2)")
+                                   .arg(client ? QStringLiteral("C") : QStringLiteral("S"))
+                                   .arg(client ? Clients : Suppliers)));
     const QString price = noun.startsWith(QLatin1String("Store")) ? QStringLiteral("_Price")
                                                                   : QStringLiteral("_DPrice");
     run(db,
@@ -92,11 +111,12 @@ void fill(const QSqlDatabase &db)
                 "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
                 "InitialStorage_Amount) SELECT i, '2024-01-01', 1 + i % 3, 'G' || i, 100, 5, 500 "
                 "FROM n");
-    fillKind(db, "T002_", "ReceivingNote", "RN-", Documents, LinesPerKind, true);
-    fillKind(db, "T002_", "PurchaseReturn", "RP-", Documents, LinesPerKind, true);
-    fillKind(db, "T002_", "CashOrder", "CO-", Documents, LinesPerKind, true);
-    fillKind(db, "T004_", "StoreOEntry", "SOE-", Documents, LinesPerKind, false);
-    fillKind(db, "T004_", "StoreEOut", "SEO-", Documents, LinesPerKind, false);
+    fillKind(db, "T002_", "ReceivingNote", "RN-", Documents, LinesPerKind, Partner::Supplier);
+    fillKind(db, "T002_", "PurchaseReturn", "RP-", Documents, LinesPerKind, Partner::Supplier);
+    fillKind(db, "T002_", "CashOrder", "CO-", Documents, LinesPerKind, Partner::Supplier);
+    fillKind(db, "T003_", "SalesBill", "SB-", Documents, LinesPerKind, Partner::Client);
+    fillKind(db, "T004_", "StoreOEntry", "SOE-", Documents, LinesPerKind, Partner::None);
+    fillKind(db, "T004_", "StoreEOut", "SEO-", Documents, LinesPerKind, Partner::None);
     stock::rebuildLedger(db);
     benchbook::makeFloor(db);
     rows.commit();
@@ -124,6 +144,12 @@ void registerFor(const Book &book)
     add("Payables_allSuppliers", [book](benchmark::State &state) {
         for (auto _ : state) {
             readAll(state, sql::callProcedure(book.db, "P005_AccPayCount",
+                                              {"2024-02-01", "2024-12-31", "-1", ""}));
+        }
+    })->Unit(benchmark::kMillisecond);
+    add("Receivables_allClients", [book](benchmark::State &state) {
+        for (auto _ : state) {
+            readAll(state, sql::callProcedure(book.db, "P005_ReceiveSL",
                                               {"2024-02-01", "2024-12-31", "-1", ""}));
         }
     })->Unit(benchmark::kMillisecond);
@@ -157,7 +183,8 @@ void registerUpgrade(sql::Engine &engine, const QString &name)
                                              sql::Transaction rows(made.db());
                                              fillGoodsAndPartners(made.db());
                                              fillKind(made.db(), "T002_", "ReceivingNote", "RN-",
-                                                      UpgradeDocuments, 3 * UpgradeDocuments, true);
+                                                      UpgradeDocuments, 3 * UpgradeDocuments,
+                                                      Partner::Supplier);
                                              run(made.db(), PreviousLedgerRebuild);
                                              rows.commit();
                                          }

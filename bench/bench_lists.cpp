@@ -23,7 +23,7 @@
 // `--windows F001_Goods,F001_Client` narrow the run; `--prepare FOLDER --rows N` makes the books
 // and keeps them, for one case run by hand under a profiler: `--case xlsx --engine embedded
 // --folder FOLDER --rows N`. The books are dropped at the end.
-#include "app/windows.h"
+#include "app/programwindows.h"
 #include "benchbook.h"
 #include "benchfigures.h"
 #include "book/book.h"
@@ -731,7 +731,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    app::registerAllWindows(); // the document kinds with their windows
+    registerProgramWindows(); // the document kinds with their windows
     const QStringList args = app.arguments();
     const auto option = [&](const char *name) {
         const qsizetype i = args.indexOf(QLatin1String(name));

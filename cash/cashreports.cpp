@@ -20,6 +20,8 @@ ReportWindowConfig report(const char *name, const char *caption, const char *men
     c.window.templateFile = QString::fromUtf8(templateFile);
     c.window.searchFields = std::move(searchFields);
     c.window.toolBar = frames::ToolBar::Ten;
+    // A report has nothing to add, change or delete.
+    c.editButtonsOff = true;
     return c;
 }
 

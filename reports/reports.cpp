@@ -121,6 +121,7 @@ void registerWindows()
     registerReportWindows({storeGoodsList(), storeGoodsSum(), storeGoodsAll()});
     registerReportWindows(warehouseReports());
     registerReportWindows(tradeReportWindows());
+    registerAccountReports();
 }
 
 } // namespace reports

@@ -6,4 +6,7 @@ namespace reports {
 
 void registerWindows();
 
+// The payables and receivables, member and front-desk reports and the alert window.
+void registerAccountReports();
+
 } // namespace reports

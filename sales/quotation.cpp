@@ -283,25 +283,19 @@ private:
     QList<QLineEdit *> m_boxes;
 };
 
-// The printed quotation's company fields and print remarks, from the company row read anew,
-// each column trimmed; none without a row (the template's own texts stay).
+// The printed quotation's company fields and print remarks.
 QList<std::pair<QString, QString>> companyFields()
 {
-    static const std::pair<const char *, const char *> fields[] = {
-        {"Company_Name", "Company_CN_Name"}, {"Company_en_Name", "Company_EN_Name"},
-        {"Company_Tel", "Company_Tel"},      {"Company_Fax", "Company_Fax"},
-        {"Company_Addr", "Company_Address"}, {"Company_Url", "Company_Url"},
-        {"Company_Text1", "Company_Text1"},  {"Company_Text2", "Company_Text2"},
-        {"Company_Text3", "Company_Text3"},  {"Company_Text4", "Company_Text4"}};
-    QSqlQuery q = sql::exec(sql::mainConnection(), QStringLiteral("SELECT * FROM T001_Company"));
-    QList<std::pair<QString, QString>> values;
-    if (q.next()) {
-        const QSqlRecord company = q.record();
-        for (const auto &[field, column] : fields) {
-            values.append({QLatin1String(field), cellText(company, QLatin1String(column))});
-        }
-    }
-    return values;
+    return companyRowFields({{QStringLiteral("Company_Name"), QStringLiteral("Company_CN_Name")},
+                             {QStringLiteral("Company_en_Name"), QStringLiteral("Company_EN_Name")},
+                             {QStringLiteral("Company_Tel"), QStringLiteral("Company_Tel")},
+                             {QStringLiteral("Company_Fax"), QStringLiteral("Company_Fax")},
+                             {QStringLiteral("Company_Addr"), QStringLiteral("Company_Address")},
+                             {QStringLiteral("Company_Url"), QStringLiteral("Company_Url")},
+                             {QStringLiteral("Company_Text1"), QStringLiteral("Company_Text1")},
+                             {QStringLiteral("Company_Text2"), QStringLiteral("Company_Text2")},
+                             {QStringLiteral("Company_Text3"), QStringLiteral("Company_Text3")},
+                             {QStringLiteral("Company_Text4"), QStringLiteral("Company_Text4")}});
 }
 
 DocumentKind makeQuotation()
@@ -332,12 +326,17 @@ DocumentKind makeQuotation()
         catalogBox(QStringLiteral("SendType"), QStringLiteral("QuotationA_SendType"),
                    QStringLiteral("发货方式"), QStringLiteral("T_SendType_Name"), 2, 1);
     sendType.storesName = true;
+    sendType.chooserAddButton = QStringLiteral("Cmd_SendType_Add");
+    sendType.chooserClearButton = QStringLiteral("Cmd_SendType_Clear");
     sendType.findColumn.clear();
     HeaderField sendTime =
         box(FieldKind::Text, QStringLiteral("QuotationA_SendTime"), QStringLiteral("发货时间"),
             QStringLiteral("D_QuotationA_Time"), 3, 0);
     HeaderField daily = box(FieldKind::Text, QStringLiteral("QuotationA_Daily"),
                             QStringLiteral("有效时间"), QStringLiteral("D_QuotationA_Daily"), 3, 1);
+    // Both start as today's date yet take any text.
+    sendTime.todayWhenAdding = true;
+    daily.todayWhenAdding = true;
     placeAfter(k, QStringLiteral("Client_NO"), {rate, receiver, sendType, sendTime, daily});
     k.checks.append({HeaderCheck::Required, QStringLiteral("QuotationA_SendType"),
                      QStringLiteral("提示:发货方式不能为空."), false});
@@ -355,6 +354,7 @@ DocumentKind makeQuotation()
     k.stampDate = frames::StampDate::DateOnly;
     k.auditedOpensReadOnly = true;
     k.formFields = companyFields;
+    k.sessionCompanyFields = false;
 
     k.documentPageCaption = QStringLiteral("客户报价单");
     k.pages = {EditPage::supplied(

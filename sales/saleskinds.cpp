@@ -1,6 +1,7 @@
 #include "sales/saleskinds.h"
 
 #include "core/documents/kindbuilder.h"
+#include "core/documents/printedform.h"
 #include "sales/waybillpage.h"
 
 namespace sales {
@@ -313,6 +314,7 @@ DocumentKind makeSalesReturn()
                            QStringLiteral("退款类型"), QStringLiteral("C_SalesReturnA_Type"), 4, 0);
     type.items = {QStringLiteral("冲抵往来"), QStringLiteral("退还现款")};
     type.itemsOnly = true;
+    type.focus.afterBoxEnter = QStringLiteral("T_PayType_Name");
     changeField(k, k.header.discount, [](HeaderField &f) {
         f.row = 2;
         f.half = 0;
@@ -479,6 +481,15 @@ DocumentKind makeSalesReceive()
                                                 {S::Outstanding, QStringLiteral("未收款")},
                                                 {S::OpenAmount, QStringLiteral("本次结算")},
                                                 {S::Remark, QString()}})}};
+    // The printed receipt names the company from its row read anew, in four fields only.
+    k.sessionCompanyFields = false;
+    k.formFields = [] {
+        return companyRowFields(
+            {{QStringLiteral("Company_Name"), QStringLiteral("Company_CN_Name")},
+             {QStringLiteral("Company_Tel"), QStringLiteral("Company_Tel")},
+             {QStringLiteral("Company_Fax"), QStringLiteral("Company_Fax")},
+             {QStringLiteral("Company_Addr"), QStringLiteral("Company_Address")}});
+    };
     // A stored line with a negative total settles a return: it carries the offset flag while
     // a receipt line names it.
     k.effects.offsetFlags = {{QStringLiteral("T003_SalesReturnA"),
@@ -561,7 +572,8 @@ DocumentKind makeSalesPrior()
         {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
          QStringLiteral("提示:付款类型不能为空."), false},
         {HeaderCheck::Numeric, QStringLiteral("SalesPriorA_Receipt"),
-         QStringLiteral("出错提示！你输入的金额必须为有效的数值型数据"), false},
+         QStringLiteral("出错提示！你输入的金额必须为有效的数值型数据"), false,
+         QStringLiteral("出错")},
     };
     return k;
 }

@@ -4,6 +4,7 @@
 #include "core/frames/catalogchooser.h"
 #include "core/numbering.h"
 #include "core/session.h"
+#include "core/shell/windowregistry.h"
 #include "platform/combo/lists.h"
 #include "platform/combo/multicolumncombo.h"
 #include "platform/entertab.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -103,13 +105,22 @@ WaybillPage::WaybillPage(documents::DocumentEditWindow *window, WaybillPageConfi
                      {QStringLiteral("QP_Report_FilesPath"), QStringLiteral("报表地址"), true}};
     style.button = QStringLiteral("CMD_QP_Style");
     style.typeAhead = true;
+    // Highest sort key first; a style without one last, on either engine.
+    style.orderBy = QStringLiteral("COALESCE(QP_Report_IsUpdate, 0) DESC, QP_Report_ID");
+    // Styles are kept in the express-report window: its button leaves this window for it.
+    style.addButton = QStringLiteral("CMD_QP_ReportSeting");
+    style.addCaption = QStringLiteral("新  增 快 递 单 格 式");
+    style.addAction = [this] { openStyleWindow(); };
+    style.clear = frames::ChooserConfig::Clear::Absent;
     m_style = new frames::CatalogChooser(style, window);
     m_style->setParent(this);
     top->addWidget(label(QStringLiteral("单       号"), this), 0, 0);
     top->addWidget(m_number, 0, 1);
     top->addWidget(label(QStringLiteral("日     期"), this), 0, 2);
     top->addWidget(m_date, 0, 3);
-    top->addWidget(label(QStringLiteral("快递单样式"), this), 0, 4);
+    QLabel *styleLabel = label(QStringLiteral("打印格式："), this);
+    styleLabel->setBuddy(m_style->box());
+    top->addWidget(styleLabel, 0, 4);
     top->addWidget(m_style, 0, 5);
     outer->addLayout(top);
 
@@ -128,6 +139,10 @@ WaybillPage::WaybillPage(documents::DocumentEditWindow *window, WaybillPageConfi
     staff.columns = {{QStringLiteral("Employee_No"), QStringLiteral("工 号")},
                      {QStringLiteral("Employee_Name"), QStringLiteral("姓 名")}};
     staff.typeAhead = true;
+    staff.addButton = QStringLiteral("MyButton2");
+    staff.clearButton = QStringLiteral("MyButton1");
+    staff.addAction = std::function<void()>();
+    staff.clear = frames::ChooserConfig::Clear::Inert;
     m_sender = new frames::CatalogChooser(staff, window);
     m_sender->setParent(sender);
     m_senderTel = addBox(QStringLiteral("T_SetFile_Tel"), sender);
@@ -149,6 +164,14 @@ WaybillPage::WaybillPage(documents::DocumentEditWindow *window, WaybillPageConfi
     clients.columns = {{QStringLiteral("Client_NO"), QStringLiteral("编号")},
                        {QStringLiteral("Client_Name"), QStringLiteral("客户名称")}};
     clients.addButton = QStringLiteral("FG_QP_CMDADD");
+    clients.clearButton = QStringLiteral("FG_QP_CMDCANCEL");
+    // 置  空 closes the list and keeps the recipient; where no client is added here (receipt,
+    // return) neither button does anything.
+    clients.clear = m_config.recipientQuickAdd ? frames::ChooserConfig::Clear::ClosesPanel
+                                               : frames::ChooserConfig::Clear::Inert;
+    if (!m_config.recipientQuickAdd) {
+        clients.addAction = std::function<void()>();
+    }
     // A client added here is not picked: the operator picks the recipient from the list.
     clients.pickAdded = false;
     clients.typeAhead = true;
@@ -254,17 +277,18 @@ QLineEdit *WaybillPage::addBox(const QString &name, QWidget *parent)
 void WaybillPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_enterKept || !m_window) {
+    if (!m_window) {
         return;
     }
     // Enter in the three drop-down boxes picks their first row rather than moving on.
-    if (auto *enter = m_window->findChild<EnterAsTab *>()) {
+    if (auto *enter = m_window->findChild<EnterAsTab *>(); enter && !m_enterKept) {
         for (frames::CatalogChooser *chooser : {m_style, m_recipient, m_sender}) {
             enter->exceptFor(chooser->box());
         }
         m_enterKept = true;
     }
-    if (QTabWidget *tabs = m_window->pages()) {
+    // Every time its tab is chosen, not when the window comes back from being minimised.
+    if (QTabWidget *tabs = m_window->pages(); tabs && !event->spontaneous()) {
         if (tabs->currentWidget() == this) {
             fill();
         }
@@ -452,6 +476,18 @@ void WaybillPage::clear()
     m_style->setText(QString());
     m_stylePath.clear();
     m_typed = false;
+}
+
+void WaybillPage::openStyleWindow()
+{
+    m_style->hidePanel();
+    if (!m_window) {
+        return;
+    }
+    m_window->reject();
+    if (!m_window->isVisible()) {
+        windows::open(QStringLiteral("F020_ReportAdd"));
+    }
 }
 
 void WaybillPage::setSavedButtons(bool saved)

@@ -77,6 +77,8 @@ private:
     // The report of the saved waybill on its style's template; none when there is no template.
     report::Report *waybillReport();
     void setSavedButtons(bool saved);
+    // Closes the window, unsaved, for the express-report window, where styles are kept.
+    void openStyleWindow();
 
     QPointer<documents::DocumentEditWindow> m_window;
     WaybillPageConfig m_config;

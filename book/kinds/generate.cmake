@@ -427,9 +427,11 @@ LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No;\n\n" PARENT_SCOPE)
 endfunction()
 
 # The purchase and sales reports' views, those over the partners' goods lines from the same
-# branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines), not
-# over those views: a script may drop and make them again, which a view over them would stop.
-function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines)
+# branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines, and
+# profit_lines: a client's lines with the goods' unit cost), not over those views: a script
+# may drop and make them again, which a view over them would stop.
+function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines
+         profit_lines)
     set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
     set(drops "")
     foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
@@ -474,8 +476,7 @@ FROM (${client_lines}) d;
 
 -- Sales lines with the goods' unit cost, for the gross profit.
 CREATE VIEW V005_SGoods_S0Sum AS
-SELECT T_DATE, ${goods}, T_Cost, T_QTY, T_AMOUNT
-FROM (${client_lines}) d;
+${profit_lines};
 
 " PARENT_SCOPE)
 endfunction()
@@ -490,6 +491,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(movements "")
     set(dealings_Supplier "")
     set(dealings_Client "")
+    set(profit_lines "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -560,11 +562,8 @@ FROM T001_Account ac")
             norlo_signed(${dealings} "${qty}" signed_qty)
             norlo_signed(${dealings} "${amount}" signed_amount)
             set(extra "")
-            set(extra_end "")
             if(partner STREQUAL "c")
                 set(extra "\n       c.Client_FullName AS T_Client_FullName,")
-                # The unit cost the gross profit takes off each line's amount.
-                set(extra_end ",\n       g.Goods_Cost AS T_Cost")
             endif()
             set(select "SELECT CAST('${type}' AS TEXT) AS T_Type,
        ${number} AS T_NO,
@@ -577,9 +576,23 @@ FROM T001_Account ac")
        g.Goods_Unit AS T_Goods_Unit,
        ${signed_qty} AS T_QTY,
        ${price} AS T_DPrice,
-       ${signed_amount} AS T_AMOUNT${extra_end}")
+       ${signed_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
+            # The same lines of a client's sales for the gross profit, with the goods' unit
+            # cost: without the client, whom the profit does not read.
+            if(partner STREQUAL "c")
+                set(select "SELECT ${date} AS T_DATE,
+       b.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       g.Goods_Cost AS T_Cost,
+       ${signed_qty} AS T_QTY,
+       ${signed_amount} AS T_AMOUNT")
+                norlo_lines_from(${noun} "${select}" left from)
+                list(APPEND profit_lines "${select}\n${from}")
+            endif()
         endif()
 
         # What the partner owes or is owed.
@@ -647,7 +660,7 @@ WHERE 1 = 0")
        CAST(NULL AS TEXT) AS T_Goods_No, CAST(NULL AS TEXT) AS T_Goods_Name,
        CAST(NULL AS TEXT) AS T_Goods_Spec, CAST(NULL AS TEXT) AS T_Goods_Unit,
        CAST(NULL AS DOUBLE PRECISION) AS T_QTY, CAST(NULL AS DOUBLE PRECISION) AS T_DPrice,
-       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT, CAST(NULL AS DOUBLE PRECISION) AS T_Cost
+       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
 FROM T001_Client c
 WHERE 1 = 0")
     endif()
@@ -659,7 +672,17 @@ CREATE VIEW V005_SupplierAllGoods AS\n${union};\n\n")
 CREATE VIEW V005_ClientSCList AS\n${union};\n\n")
     norlo_union(supplier_lines ${dealings_Supplier})
     norlo_union(client_lines ${dealings_Client})
-    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}")
+    if(NOT profit_lines)
+        set(profit_lines "SELECT CAST(NULL AS {date}) AS T_DATE, g.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec, g.Goods_Unit AS T_Goods_Unit,
+       g.Goods_Cost AS T_Cost, CAST(NULL AS DOUBLE PRECISION) AS T_QTY,
+       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Goods g
+WHERE 1 = 0")
+    endif()
+    norlo_union(profit_lines ${profit_lines})
+    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
+        "${profit_lines}")
     string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})
     string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay

@@ -184,6 +184,10 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(field.items);
         combo->setCurrentIndex(-1);
+        if (!field.focus.afterBoxEnter.isEmpty()) {
+            const QString next = field.focus.afterBoxEnter;
+            connect(combo, &QComboBox::activated, this, [this, next] { focusBox(next); });
+        }
         box = combo;
         break;
     }
@@ -713,7 +717,7 @@ bool DocumentEditWindow::load()
     if (adding) {
         setDiscountForNewLines(100);
         for (const HeaderField &f : std::as_const(m_kind.fields)) {
-            if (f.kind == FieldKind::DocumentDate) {
+            if (f.kind == FieldKind::DocumentDate || f.todayWhenAdding) {
                 setBoxText(f.box, dateText(QDate::currentDate()));
             } else if (f.kind == FieldKind::Operator) {
                 setBoxText(f.box, stampOperator());
@@ -901,7 +905,7 @@ DocumentDraft DocumentEditWindow::draft() const
 
 void DocumentEditWindow::showRefusal(const Refusal &refusal)
 {
-    msg::show(refusal.message, QStringLiteral("提示"),
+    msg::show(refusal.message, refusal.title.isEmpty() ? QStringLiteral("提示") : refusal.title,
               refusal.warning ? msg::Icon::Warning : msg::Icon::Critical, msg::Ok, msg::NoButton,
               this);
     if (refusal.gridRow > 0 && m_grid) {
@@ -1238,9 +1242,9 @@ void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
             // After the focus has settled: the box takes it back, its text selected.
             QMetaObject::invokeMethod(
                 this,
-                [this, box, message = c.message] {
-                    msg::show(message, QStringLiteral("操作提示"), msg::Icon::Critical, msg::Ok,
-                              msg::NoButton, this);
+                [this, box, message = c.message,
+                 title = c.title.isEmpty() ? QStringLiteral("操作提示") : c.title] {
+                    msg::show(message, title, msg::Icon::Critical, msg::Ok, msg::NoButton, this);
                     box->selectAll();
                     box->setFocus();
                 },

@@ -66,7 +66,8 @@ const PickableCatalog *pickableCatalog(const QString &name)
          {},
          {},
          QStringLiteral("F001_Account_Auto"),
-         QStringLiteral("M001_Account")},
+         // The accounts' rights are kept under their menu item's key (帐号资料).
+         QStringLiteral("M001_Bank")},
         {QStringLiteral("IncomeType"),
          QStringLiteral("T001_IncomeType"),
          QStringLiteral("IncomeType_ID"),
@@ -84,7 +85,9 @@ const PickableCatalog *pickableCatalog(const QString &name)
          {},
          {},
          QStringLiteral("F001_SendType_Auto"),
-         QStringLiteral("M001_SendType")},
+         // No menu item opens the send types, so no right can be held over them: their quick
+         // add is offered to every operator.
+         {}},
         {QStringLiteral("Store"),
          QStringLiteral("T001_Store"),
          QStringLiteral("Store_ID"),
@@ -97,7 +100,7 @@ const PickableCatalog *pickableCatalog(const QString &name)
         {QStringLiteral("Department"), QStringLiteral("T001_Department"),
          QStringLiteral("Department_ID"), QStringLiteral("Department_Name"),
          QStringLiteral("部门名称"), QStringLiteral("Department_No"), QStringLiteral("部门编号"),
-         QStringLiteral("F001_Department_Auto"), QStringLiteral("M001_Department"), true},
+         QStringLiteral("F001_Department_Auto"), QStringLiteral("M001_Dep"), true},
         {QStringLiteral("Employee"), QStringLiteral("T001_Employee"), QStringLiteral("Employee_ID"),
          QStringLiteral("Employee_Name"), QStringLiteral("姓 名"), QStringLiteral("Employee_No"),
          QStringLiteral("工 号"), QStringLiteral("F001_Employee_Auto"),

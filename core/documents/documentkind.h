@@ -61,16 +61,17 @@ struct HeaderField
     int row = 0;
     int half = 0; // 0 the left half, 1 the right half; a remark takes its whole row
     QStringList items;
-    bool itemsOnly = false; // a choice taken from its items only (the refund type)
-    QString whenAdding;     // the text an adding window shows
-    QString findColumn;     // the find procedure's column that fills it, when not `column`
-    int maxLength = 0;      // 0: no limit
+    bool itemsOnly = false;       // a choice taken from its items only (the refund type)
+    QString whenAdding;           // the text an adding window shows
+    bool todayWhenAdding = false; // an adding window shows today, yyyy-MM-dd (a text box)
+    QString findColumn;           // the find procedure's column that fills it, when not `column`
+    int maxLength = 0;            // 0: no limit
     // Leaving the box makes line 1, column 1 of the grid current, so the Enter walk goes on
     // in the first line.
     bool leavesIntoGrid = false;
     // Of a catalog drop-down: which pickable catalog ("PayType", "Account", "IncomeType",
     // "SendType", "Store", "Department", "Employee": pickableCatalog) and where the focus goes
-    // after a pick.
+    // after a pick; of a choice: afterBoxEnter, where the focus goes once an entry is chosen.
     QString catalog;
     PickFocus focus;
     // Of a drop-down: the header column written beside the id with the name the box shows
@@ -116,6 +117,8 @@ struct HeaderCheck
     QString column;
     QString message;
     bool addingOnly = false;
+    // The title of its box; empty: "提示" at the save, "操作提示" when a number box is left.
+    QString title = {};
 };
 
 // Rows of another table that refer to the document: while one exists the stored document can
@@ -461,6 +464,9 @@ struct DocumentKind
     // carries (the quotation's print remarks): read anew at each fetch, before the records
     // are (a statement run while they are read would end their reading), and set on each.
     std::function<QList<std::pair<QString, QString>>()> formFields{};
+    // The printed form carries the six company fields of the session (TxtCompanyCN ...); off:
+    // the kind's formFields name the company (the receipt, the quotation).
+    bool sessionCompanyFields = true;
     // Rules.
     QList<ReferenceGuard> guards;
     Effects effects;
@@ -496,7 +502,7 @@ struct PickableCatalog
     QString numberColumn; // empty: the text column alone
     QString numberCaption;
     QString editWindow;
-    QString rightKey;
+    QString rightKey; // the catalog's menu key; empty: the quick add asks no right
     // The id is a text (a tree code) rather than a number.
     bool textId = false;
 };

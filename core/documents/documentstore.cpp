@@ -352,7 +352,7 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
             break;
         }
         if (fails) {
-            return Refusal{c.message, c.column, false};
+            return Refusal{c.message, c.column, false, 0, c.title};
         }
     }
     if (!m_kind.lineWithoutNumberMessage.isEmpty()) {

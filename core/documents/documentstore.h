@@ -63,6 +63,7 @@ struct Refusal
     QString column;
     bool warning = false;
     int gridRow = 0;
+    QString title = {}; // empty: "提示"
 };
 
 struct SaveResult

@@ -8,13 +8,30 @@
 #include "platform/sql/sql.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QWidget>
 
 namespace documents {
 
+QList<std::pair<QString, QString>>
+companyRowFields(const QList<std::pair<QString, QString>> &fieldColumns)
+{
+    QSqlQuery q = sql::exec(sql::mainConnection(), QStringLiteral("SELECT * FROM T001_Company"));
+    QList<std::pair<QString, QString>> values;
+    if (q.next()) {
+        const QSqlRecord company = q.record();
+        for (const auto &[field, column] : fieldColumns) {
+            const QVariant v = company.value(column);
+            values.append({field, v.isNull() ? QString() : v.toString().trimmed()});
+        }
+    }
+    return values;
+}
+
 PrintedForm::PrintedForm(const DocumentKind &kind, const QString &number, QWidget *window)
     : QObject(window), m_formFields(kind.formFields), m_procedure(kind.printProcedure),
-      m_number(number), m_window(window), m_report(new report::Report(this))
+      m_sessionCompany(kind.sessionCompanyFields), m_number(number), m_window(window),
+      m_report(new report::Report(this))
 {
     const QString file = report::templateFile(kind.formTemplate);
     QString why;
@@ -41,13 +58,15 @@ void PrintedForm::fetch()
 
 void PrintedForm::fillCompany()
 {
-    const Session &s = session();
-    m_report->setFieldText(QStringLiteral("TxtCompanyCN"), s.companyCnName);
-    m_report->setFieldText(QStringLiteral("TxtCompanyEN"), s.companyEnName);
-    m_report->setFieldText(QStringLiteral("TxtCompanyCallUser"), s.companyCallUser);
-    m_report->setFieldText(QStringLiteral("TxtCompanyTel"), s.companyTel);
-    m_report->setFieldText(QStringLiteral("TxtCompanyFax"), s.companyFax);
-    m_report->setFieldText(QStringLiteral("TxtCompanyAddress"), s.companyAddress);
+    if (m_sessionCompany) {
+        const Session &s = session();
+        m_report->setFieldText(QStringLiteral("TxtCompanyCN"), s.companyCnName);
+        m_report->setFieldText(QStringLiteral("TxtCompanyEN"), s.companyEnName);
+        m_report->setFieldText(QStringLiteral("TxtCompanyCallUser"), s.companyCallUser);
+        m_report->setFieldText(QStringLiteral("TxtCompanyTel"), s.companyTel);
+        m_report->setFieldText(QStringLiteral("TxtCompanyFax"), s.companyFax);
+        m_report->setFieldText(QStringLiteral("TxtCompanyAddress"), s.companyAddress);
+    }
     for (const auto &[field, text] : std::as_const(m_fields)) {
         m_report->setFieldText(field, text);
     }

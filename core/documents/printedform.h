@@ -17,6 +17,11 @@ class Report;
 
 namespace documents {
 
+// Report fields from the company row read anew, each paired with its column and trimmed; none
+// without a row, so the template's own texts stay. Throws sql::Error.
+QList<std::pair<QString, QString>>
+companyRowFields(const QList<std::pair<QString, QString>> &fieldColumns);
+
 class PrintedForm : public QObject
 {
     Q_OBJECT
@@ -36,6 +41,7 @@ private:
     std::function<QList<std::pair<QString, QString>>()> m_formFields;
     QList<std::pair<QString, QString>> m_fields; // of the current fetch
     QString m_procedure;
+    bool m_sessionCompany;
     QString m_number;
     QPointer<QWidget> m_window;
     report::Report *m_report;

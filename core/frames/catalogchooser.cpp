@@ -117,11 +117,11 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     m_grid->setRowHeightTwips(0, RowTwips);
     panelLayout->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
-    QPushButton *add =
-        panelButton(m_config.addButton.isEmpty()
-                        ? QStringLiteral("CMD_") + m_config.name + QStringLiteral("_ADD")
-                        : m_config.addButton,
-                    QStringLiteral("新  增"), frame);
+    QPushButton *add = panelButton(
+        m_config.addButton.isEmpty()
+            ? QStringLiteral("CMD_") + m_config.name + QStringLiteral("_ADD")
+            : m_config.addButton,
+        m_config.addCaption.isEmpty() ? QStringLiteral("新  增") : m_config.addCaption, frame);
     m_add = add;
     QPushButton *clear =
         panelButton(m_config.clearButton.isEmpty()
@@ -131,8 +131,31 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     buttons->addWidget(add);
     buttons->addWidget(clear);
     panelLayout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &CatalogChooser::quickAdd);
-    connect(clear, &QPushButton::clicked, this, &CatalogChooser::clearPick);
+    if (m_config.addAction) {
+        connect(add, &QPushButton::clicked, this, [this] {
+            if (*m_config.addAction) {
+                (*m_config.addAction)();
+            }
+        });
+    } else {
+        connect(add, &QPushButton::clicked, this, &CatalogChooser::quickAdd);
+    }
+    switch (m_config.clear) {
+    case ChooserConfig::Clear::DropsPick:
+        connect(clear, &QPushButton::clicked, this, &CatalogChooser::clearPick);
+        break;
+    case ChooserConfig::Clear::ClosesPanel:
+        connect(clear, &QPushButton::clicked, this, [this] {
+            hidePanel();
+            m_box->setFocus();
+        });
+        break;
+    case ChooserConfig::Clear::Inert:
+        break;
+    case ChooserConfig::Clear::Absent:
+        clear->hide();
+        break;
+    }
     connect(m_grid, &Grid::cellDoubleClicked, this,
             [this](int row, int) { pickRow(row, PickRoute::GridDoubleClick); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
@@ -202,7 +225,9 @@ void CatalogChooser::fill(const QString &holding)
         QSqlQuery rows =
             sql::exec(sql::mainConnection(),
                       QStringLiteral("SELECT * FROM %1 ORDER BY %2")
-                          .arg(sql::quoteName(m_config.table), sql::quoteName(m_config.idColumn)));
+                          .arg(sql::quoteName(m_config.table),
+                               m_config.orderBy.isEmpty() ? sql::quoteName(m_config.idColumn)
+                                                          : m_config.orderBy));
         while (rows.next()) {
             const QSqlRecord record = rows.record();
             if (!holding.isEmpty() && !nullToText(record.value(m_config.textColumn), QString())

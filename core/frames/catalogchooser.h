@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class Grid;
@@ -43,8 +44,8 @@ struct ChooserConfig
     bool pickAdded = true;
     // The grid's columns after the id; none: the text column under the caption.
     QList<ChooserColumn> columns{};
-    // Names of the button beside the box and of the panel's add button, where a window names
-    // them otherwise than CMD_<name>, CMD_<name>_ADD and CMD_<name>_Clear.
+    // Names of the button beside the box and of the panel's add and clear buttons, where a
+    // window names them otherwise than CMD_<name>, CMD_<name>_ADD and CMD_<name>_Clear.
     QString button{};
     QString addButton{};
     QString clearButton{};
@@ -60,6 +61,16 @@ struct ChooserConfig
     // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
     // box to the chooser.
     bool typeAhead = false;
+    // The order of the list: columns of an ORDER BY; empty: the id column.
+    QString orderBy{};
+    // What the panel's 置  空 does: drop the pick and empty the box, close the panel only, or
+    // nothing; or the panel has none.
+    enum class Clear { DropsPick, ClosesPanel, Inert, Absent };
+    Clear clear = Clear::DropsPick;
+    // Set: the add button is captioned so and runs addAction in place of a quick add (an
+    // empty action: a button that does nothing).
+    QString addCaption{};
+    std::optional<std::function<void()>> addAction{};
 };
 
 class CatalogChooser : public QWidget

@@ -383,7 +383,8 @@ void CatalogListWindow::onFetchRecord()
 
 void CatalogListWindow::onProcessRecord()
 {
-    if (m_searchColumn.isEmpty()) {
+    // A template without the column's field has no value to offer: nothing is collected.
+    if (m_searchColumn.isEmpty() || m_report->fieldIndex(m_searchColumn) < 0) {
         return;
     }
     m_collectedTexts.append(m_report->fieldAsText(m_searchColumn));

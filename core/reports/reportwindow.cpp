@@ -81,12 +81,17 @@ QWidget *ReportWindow::createBody()
         m_runAmount = 0;
     });
     connect(r, &report::Report::BeforePostRecord, this, &ReportWindow::beforePost);
-    if (m_report.running && !m_report.running->openQtyParameter.isEmpty()) {
-        // At a group's start its first record is current: its goods' own opening.
+    if (m_report.running && (!m_report.running->openQtyParameter.isEmpty() ||
+                             !m_report.running->openAmountParameter.isEmpty())) {
+        // At a group's start its first record is current: its goods' or partner's own opening.
         connect(r, &report::Report::GroupBegin, this, [this, r](int) {
             const RunningBalance &b = *m_report.running;
-            r->setParameter(b.openQtyParameter, r->fieldAsFloat(b.openQty));
-            r->setParameter(b.openAmountParameter, r->fieldAsFloat(b.openAmount));
+            if (!b.openQtyParameter.isEmpty()) {
+                r->setParameter(b.openQtyParameter, r->fieldAsFloat(b.openQty));
+            }
+            if (!b.openAmountParameter.isEmpty()) {
+                r->setParameter(b.openAmountParameter, r->fieldAsFloat(b.openAmount));
+            }
         });
     }
     if (m_report.red) {
@@ -146,16 +151,25 @@ void ReportWindow::beforePost()
     // again from earlier rows.
     const RunningBalance &b = *m_report.running;
     const QString key = r->fieldAsText(b.key);
+    const bool withQty = !b.quantity.isEmpty();
     if (!m_runStarted || key != m_runKey) {
         m_runStarted = true;
         m_runKey = key;
-        m_runQty = r->fieldAsFloat(b.openQty);
+        m_runQty = withQty ? r->fieldAsFloat(b.openQty) : 0;
         m_runAmount = r->fieldAsFloat(b.openAmount);
     }
-    m_runQty += r->fieldAsFloat(b.quantity);
     m_runAmount += r->fieldAsFloat(b.amount);
-    r->setFieldFloat(b.runQty, m_runQty);
+    for (const QString &lowers : b.amountLowers) {
+        m_runAmount -= r->fieldAsFloat(lowers);
+    }
+    if (withQty) {
+        m_runQty += r->fieldAsFloat(b.quantity);
+        r->setFieldFloat(b.runQty, m_runQty);
+    }
     r->setFieldFloat(b.runAmount, m_runAmount);
+    for (const QString &also : b.runAmountAlso) {
+        r->setFieldFloat(also, m_runAmount);
+    }
 }
 
 QString ReportWindow::statement(QVariantList &params) const
@@ -168,13 +182,21 @@ QString ReportWindow::statement(QVariantList &params) const
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
 {
     if (byProcedure()) {
-        if (!m_start) {
+        if (m_report.procedureRange == ProcedureRange::None || !m_start) {
             return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
         }
         // A procedure over the range takes the dates before the search, as a document list's.
-        return sql::callListProcedure(
-            sql::mainConnection(), m_report.window.listProcedure,
-            {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
+        QVariantList args;
+        if (m_report.procedureRange == ProcedureRange::WholeEnd) {
+            // The whole end day, to its last second (times are kept to the second): a range
+            // ending at 23:59:55 would leave the day's last sales out of the report.
+            args << QDateTime(m_start->date(), QTime(0, 0, 0))
+                 << QDateTime(m_end->date(), QTime(23, 59, 59));
+        } else {
+            args << m_start->date() << m_end->date();
+        }
+        args << QString::number(searchIndex) << searchText;
+        return sql::callListProcedure(sql::mainConnection(), m_report.window.listProcedure, args);
     }
     QVariantList params;
     const QString text = statement(params);

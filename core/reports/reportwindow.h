@@ -22,7 +22,8 @@ class FormattedSection;
 namespace reports {
 
 // A balance carried from row to row: it starts from the row's opening columns whenever the key
-// column changes (a goods' own opening), and adds the row's quantity and amount.
+// column changes (a goods' or a partner's own opening), and adds the row's quantity and amount.
+// A balance of amounts only leaves the quantity names empty.
 struct RunningBalance
 {
     QString key;        // T_Goods_No
@@ -36,6 +37,18 @@ struct RunningBalance
     // header's opening balance); empty: none.
     QString openQtyParameter;    // T_Qty_sumb
     QString openAmountParameter; // T_Amount_sumb
+    // Further fields that take the amount's balance too; and columns the amount subtracts
+    // (the amount column raises the balance, these lower it).
+    QStringList runAmountAlso = {};
+    QStringList amountLowers = {};
+};
+
+// What a procedure that reads the rows takes before the search-field index and text, in a
+// window with the date range (without it: the index and the text only).
+enum class ProcedureRange {
+    None,     // the index and the text only, whatever the pickers show
+    Days,     // the days of D_Start and D_End
+    WholeEnd, // D_Start's day at 00:00:00 and D_End's at 23:59:59 (times to the second)
 };
 
 // Cells of the detail printed red while the column holds a negative number.
@@ -65,6 +78,7 @@ struct ReportWindowConfig
     QString orderBy;
     bool dateRange = true;   // D_Start and D_End in the search bar
     bool queryButton = true; // CMD_LISTFind
+    ProcedureRange procedureRange = ProcedureRange::Days;
     std::optional<RunningBalance> running;
     std::optional<RedRule> red;
     // Choosing a search field collects the values of its column in the report's records into

@@ -1063,20 +1063,26 @@ QString translate(const QSqlDatabase &db, const QString &text)
         {QStringLiteral("today"), QStringLiteral("CURRENT_DATE")},
     };
     const QHash<QString, QString> &tokens = isSqlite(db) ? sqlite : postgres;
+    // A date some days after another, as a date: the engines share no syntax for it.
+    static const QRegularExpression addDays(
+        QStringLiteral("\\{add_days ([^{},]+),\\s*([^{},]+)\\}"));
+    const QString dated = QString(text).replace(
+        addDays, isSqlite(db) ? QStringLiteral("date(\\1, CAST(\\2 AS INTEGER) || ' days')")
+                              : QStringLiteral("(CAST(\\1 AS DATE) + CAST(\\2 AS INTEGER))"));
     static const QRegularExpression token(QStringLiteral("\\{([a-z_]+)\\}"));
     QString out;
     qsizetype last = 0;
-    for (auto it = token.globalMatch(text); it.hasNext();) {
+    for (auto it = token.globalMatch(dated); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const auto found = tokens.constFind(m.captured(1));
         if (found == tokens.constEnd()) {
             throw Error(QStringLiteral("未知的类型记号: %1").arg(m.captured(0)));
         }
-        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QStringView(dated).mid(last, m.capturedStart() - last);
         out += *found;
         last = m.capturedEnd();
     }
-    out += QStringView(text).mid(last);
+    out += QStringView(dated).mid(last);
     return out;
 }
 

@@ -223,7 +223,8 @@ QStringList splitStatements(const QString &script);
 // them, so one text serves both: column types {ci_text} (text that compares without case),
 // {datetime}, {date}, {blob}, {auto_id} (a key the database numbers); {like} (LIKE without
 // case on any text column), {now} and {today} (the local date and time, the local date, as
-// the columns store them).
+// the columns store them); {add_days D, N} the date N whole days after the date or time D (both
+// plain expressions without braces or commas).
 QString translate(const QSqlDatabase &db, const QString &text);
 
 // Runs every statement of a script (translated first), in order.

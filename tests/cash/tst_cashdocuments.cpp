@@ -42,17 +42,20 @@ const DocumentKind &kindNamed(const QString &noun)
 }
 
 // A letter typed into the box opens the whole list with the focus in it, the letter staying in
-// the box; Enter on the row showing the text picks it.
+// the box; Enter on the row showing the text picks it. Where the Enter that moved the focus
+// into the box has opened the list already, the list is picked from at once.
 void pickFromList(QWidget *w, const QString &box, const QString &grid, const QString &rowText)
 {
     auto *line = child<QLineEdit>(w, box);
-    line->setFocus();
-    line->clear();
-    QTest::keyClick(line, Qt::Key_X);
     auto *list = child<Grid>(w, grid);
+    if (!list->isVisible()) {
+        line->setFocus();
+        line->clear();
+        QTest::keyClick(line, Qt::Key_X);
+        QCOMPARE(line->text(), QString("x"));
+    }
     QVERIFY2(list->isVisible(), qPrintable(grid));
     QVERIFY2(list->hasFocus(), qPrintable(grid));
-    QCOMPARE(line->text(), QString("x"));
     for (int row = 1; row < list->rows(); ++row) {
         for (int col = 1; col < list->cols(); ++col) {
             if (list->textMatrix(row, col) == rowText) {
@@ -265,6 +268,79 @@ private slots:
         QCOMPARE(column(k, "Account_ID", next).toInt(), 1);
         QCOMPARE(column(k, noun + "_Amount", next).toDouble(), 10.0);
         QVERIFY(column(k, k.header.id, third).isNull());
+    }
+
+    // The number and the date checked as every document's; a name typed over the box without a
+    // pick is never saved under another account's id; an account added from the drop-down is
+    // listed the next time it opens, not picked.
+    void checksNumberDateAndTypedNames()
+    {
+        const DocumentKind &k = cash::accountTurn();
+        const int before = rowsOf(k);
+        DocumentEditWindow w(k);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString proposed = text(&w, "T_AccountTurn_No");
+        pickFromList(&w, "T_Account_NAME_Out", "FG_Account", "现金");
+        pickFromList(&w, "T_Account_NAME_IN", "FG_Account2", "建设银行一般户");
+        testui::type(&w, "T_AccountTurn_Amount", "5");
+        const auto refused = [&](const QString &message, const QString &focus) {
+            click(&w, "CMD_ADD");
+            QCOMPARE(messages(), QStringList({"提示|" + message}));
+            focusedIs(focus);
+            QCOMPARE(rowsOf(k), before);
+        };
+        testui::type(&w, "T_AccountTurn_No", "");
+        refused("提示:单号不能为空!", "T_AccountTurn_No");
+        testui::type(&w, "T_AccountTurn_No", "at-202403050001");
+        refused("提示:单号重复!", "T_AccountTurn_No");
+        testui::type(&w, "T_AccountTurn_No", proposed);
+        testui::type(&w, "T_AccountTurn_Date", "2024-02-30");
+        refused("提示:日期错误!", "T_AccountTurn_Date");
+        testui::type(&w, "T_AccountTurn_Date", "2024-02-29");
+        testui::type(&w, "T_Account_NAME_IN", "没有这个帐户");
+        refused("提示:帐户名称不能为空.", "T_Account_NAME_IN");
+
+        auto *in = child<QLineEdit>(&w, "T_Account_NAME_IN");
+        in->setFocus();
+        in->clear();
+        QTest::keyClick(in, Qt::Key_X);
+        msg::seam::onNextDialog([](QDialog *d) {
+            session().listRefreshOnSave = false; // as a quick add saves
+            testui::type(d, "T_Account_Name", QStringLiteral("新开户"));
+            click(d, "Cmd_Add");
+        });
+        // Offered under the accounts' own rights key.
+        QVERIFY(child<QPushButton>(&w, "CMD_Account_ADD2")->isEnabled());
+        click(&w, "CMD_Account_ADD2");
+        messages();
+        QCOMPARE(in->text(), QString("x"));
+        pickFromList(&w, "T_Account_NAME_IN", "FG_Account2", "新开户");
+        click(&w, "CMD_ADD");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        QCOMPARE(column(k, "Account_IN", proposed),
+                 value("SELECT Account_ID FROM T001_Account WHERE Account_Name = '新开户'"));
+        QCOMPARE(column(k, "Account_Out", proposed).toInt(), 1);
+        QCOMPARE(column(k, "AccountTurn_Date", proposed).toDate(), QDate(2024, 2, 29));
+    }
+
+    // A drop-down's quick add asks the add right under its catalog's own menu key: a key that
+    // names no menu item would refuse it to every operator. The send types, which no menu item
+    // opens, ask none.
+    void quickAddsAskTheCatalogsRights()
+    {
+        for (const char *name :
+             {"Account", "PayType", "IncomeType", "Employee", "Store", "Department", "SendType"}) {
+            const documents::PickableCatalog *c = documents::pickableCatalog(name);
+            QVERIFY(c);
+            if (QLatin1String(name) == QLatin1String("SendType")) {
+                QVERIFY(c->rightKey.isEmpty());
+                continue;
+            }
+            QVERIFY2(!value("SELECT 1 FROM T001_MENU WHERE Menu_Key = ?", {c->rightKey}).isNull(),
+                     name);
+        }
     }
 
     // An audited document opens to be read with every box filled and 修改 disabled, and is

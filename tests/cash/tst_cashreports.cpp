@@ -6,12 +6,15 @@
 #include "support/documentfixture.h"
 #include "support/documentui.h"
 
+#include "reports/reporttest.h"
+
 #include "cash/cash.h"
 #include "core/reports/reportwindow.h"
 
 #include <QComboBox>
 
 using namespace documentui;
+using reporttest::records;
 using testui::child;
 
 namespace {
@@ -62,22 +65,6 @@ void other(const char *noun, double amount, const QDate &date)
     addDocument("T006_" + stem, stem, stem + "_Amount", amount, date,
                 {QStringLiteral("PayType_ID"), QStringLiteral("IncomeType_ID"), stem + "_Operator"},
                 {1, Category, QStringLiteral("赵六")});
-}
-
-QList<QVariantList> records(reports::ReportWindow *w, const QStringList &fields)
-{
-    report::Report *r = w->report();
-    r->finishReading();
-    QList<QVariantList> rows;
-    for (int i = 0; i < r->recordCount(); ++i) {
-        QVariantList row;
-        for (const QString &field : fields) {
-            const QVariant v = r->value(i, r->fieldIndex(field));
-            row << (v.typeId() == QMetaType::QString ? v : QVariant(v.toDouble()));
-        }
-        rows << row;
-    }
-    return rows;
 }
 
 // The report window of the key over March, searched by the field at that position.
@@ -151,6 +138,9 @@ private slots:
     {
         reports::ReportWindow *w = openReport("M006_CashList", 0, QStringLiteral("测试帐户"));
         QCOMPARE(w->windowTitle(), QString("现金明细表"));
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
+        }
         const QList<QVariantList> rows =
             records(w, {"T_TYPE", "T_Start", "T_In", "T_Out", "T_Balance"});
         const QList<QVariantList> expected = {

@@ -14,8 +14,10 @@
 
 namespace reporttest {
 
-// The window of that menu key, its range set (a window without one keeps none).
-inline reports::ReportWindow *open(const QString &key, const QDate &start, const QDate &end)
+// The window of that menu key, its range set (a window without one keeps none): March 2024
+// unless given.
+inline reports::ReportWindow *open(const QString &key, const QDate &start = QDate(2024, 3, 1),
+                                   const QDate &end = QDate(2024, 3, 31))
 {
     auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
     if (w && w->startDate()) {
@@ -31,6 +33,33 @@ inline void search(reports::ReportWindow *w, const QString &caption, const QStri
     testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
     testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
     testui::click(w, QStringLiteral("CMD_Search"));
+}
+
+// A text into the search box, then the search button, the field as it stands.
+inline void search(reports::ReportWindow *w, const QString &text)
+{
+    testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
+    testui::click(w, QStringLiteral("CMD_Search"));
+}
+
+// The caption at that position taken from the field box's list.
+inline void choose(reports::ReportWindow *w, int index)
+{
+    auto *field = testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"));
+    field->setCurrentIndex(index);
+    emit field->activated(index);
+}
+
+// The drop list of the search box.
+inline QStringList searchTexts(reports::ReportWindow *w)
+{
+    w->report()->finishReading();
+    auto *box = testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"));
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) {
+        texts << box->itemText(i);
+    }
+    return texts;
 }
 
 // The records the window fetched last, each as the values of the fields named: numbers as

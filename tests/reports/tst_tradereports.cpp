@@ -25,6 +25,7 @@
 namespace {
 
 using reporttest::records;
+using reporttest::search;
 
 using documents::DocumentDraft;
 using documents::DocumentLine;
@@ -93,19 +94,7 @@ class TestTradeReports : public QObject
 
     reports::ReportWindow *open(const QString &key)
     {
-        auto *w = qobject_cast<reports::ReportWindow *>(windows::open(key));
-        if (w) {
-            w->startDate()->setDate(QDate(2025, 6, 1));
-            w->endDate()->setDate(QDate(2025, 6, 30));
-        }
-        return w;
-    }
-
-    void search(reports::ReportWindow *w, const QString &caption, const QString &text)
-    {
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Field"))->setEditText(caption);
-        testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
-        testui::click(w, QStringLiteral("CMD_Search"));
+        return reporttest::open(key, QDate(2025, 6, 1), QDate(2025, 6, 30));
     }
 
     void choose(reports::ReportWindow *w, const QString &caption)
@@ -373,6 +362,16 @@ private slots:
         for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
             QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
         }
+
+        // A template without the chosen column's field offers nothing to collect.
+        report::ReportTemplate lacking = w->report()->reportTemplate();
+        lacking.fields.removeIf([](const report::FieldDef &field) {
+            return field.name.compare(QStringLiteral("T_Goods_Name"), Qt::CaseInsensitive) == 0;
+        });
+        w->report()->setReportTemplate(lacking);
+        choose(w, QStringLiteral("货品名称"));
+        QCOMPARE(texts->count(), 0);
+        QCOMPARE(records(w, {"T_Goods_No"}).size(), 1);
 
         // A window without the list collects nothing; its add button follows the rights.
         w = open(QStringLiteral("M005_ClientSC"));

@@ -3,6 +3,7 @@
 #include "salesfixture.h"
 
 #include "core/documents/printedform.h"
+#include "platform/dates.h"
 #include "sales/quotation.h"
 
 #include <QComboBox>
@@ -57,6 +58,9 @@ private slots:
                      QStringList(
                          {"客户报价单", "客户历史报价", "客户历史交易", "属性设定", "报表设置"}));
             QCOMPARE(text(w, "T_QuotationA_No"), number);
+            // Send time and validity start as today.
+            QCOMPARE(text(w, "D_QuotationA_Time"), dateText(QDate::currentDate()));
+            QCOMPARE(text(w, "D_QuotationA_Daily"), dateText(QDate::currentDate()));
             // The send type is required.
             pick(w, "T_Client_Name", "新世纪");
             click(w, "Cmd_Save");
@@ -125,6 +129,49 @@ private slots:
               value("SELECT Company_CN_Name FROM T001_Company").toString()}) {
             QVERIFY2(printed.contains(expected), qPrintable(expected + "\n" + printed));
         }
+    }
+
+    // The send types have no menu item: their quick add and clear are offered to an operator
+    // holding every right of the menu, and the clear empties the box.
+    void sendTypeQuickAddOffered()
+    {
+        const QString sendType =
+            value("SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID").toString();
+        DocumentListWindow *list = openList("M003_Quotation");
+        onEditWindow([&](DocumentEditWindow *w) {
+            click(w, "CMD_SendType");
+            QVERIFY(child<QWidget>(w, "P_SendType")->isVisible());
+            QVERIFY(child<QPushButton>(w, "Cmd_SendType_Add")->isEnabled());
+            pick(w, "T_SendType_Name", sendType.left(1));
+            QCOMPARE(text(w, "T_SendType_Name"), sendType);
+            click(w, "CMD_SendType");
+            click(w, "Cmd_SendType_Clear");
+            QCOMPARE(text(w, "T_SendType_Name"), QString());
+            w->reject();
+        });
+        press(list, "M_ADD");
+    }
+
+    // The print remarks belong to the company profile: an operator without its change right
+    // is refused, and the stored remarks stay.
+    void printRemarksRefusedWithoutTheCompanyRight()
+    {
+        const QString before = value("SELECT Company_Text1 FROM T001_Company").toString();
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_Right SET right_str = '110111111' WHERE user_id = ? AND "
+                  "Menu_id = 'M001_Company'",
+                  {session().currentUserId});
+        DocumentListWindow *list = openList("M003_Quotation");
+        onEditWindow([&](DocumentEditWindow *w) {
+            child<QTabWidget>(w, "STab")->setCurrentIndex(3);
+            testui::replaceText(child<QLineEdit>(w, "Text1"), "无权修改的备注");
+            click(w, "CMD_EDIT2");
+            QCOMPARE(messages(),
+                     QStringList({"提示|提示:你没有修改公司资料的权限,不能修改报价单备注!"}));
+            w->reject();
+        });
+        press(list, "M_ADD");
+        QCOMPARE(value("SELECT Company_Text1 FROM T001_Company").toString(), before);
     }
 };
 

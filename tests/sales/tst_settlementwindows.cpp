@@ -118,7 +118,10 @@ private slots:
                      QStringList({"提示|提示:账号不能为空.", "提示|提示:退款方式不能为空.",
                                   "提示|提示:退款类型不能为空!"}));
             QCOMPARE(QApplication::focusWidget(), type);
-            type->setCurrentIndex(0);
+            // Choosing the refund type goes on to the refund method.
+            QTest::keyClick(type, Qt::Key_Down);
+            QCOMPARE(type->currentText(), QString("冲抵往来"));
+            QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("T_PayType_Name"));
             click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
@@ -178,19 +181,38 @@ private slots:
                      .toDouble(),
                  20.0);
 
+        // The receipt names the company from its row as it is when printed, in four fields:
+        // name, telephone, fax and address.
         loadCompanyInfo();
+        const QString signedInName = session().companyCnName;
+        QVERIFY(!signedInName.isEmpty());
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T001_Company SET Company_CN_Name = ' 收款测试公司 ', Company_Tel = "
+                  "'0750-1234', Company_Fax = '0750-5678', Company_Address = '江门路8号', "
+                  "Company_EN_Name = 'ReceiptTestLtd', Company_CallUser = '王联系'");
         QTemporaryDir dir;
-        const QString pdf = dir.filePath("receipt.pdf");
-        {
+        const auto printReceipt = [&] {
+            const QString pdf = dir.filePath("receipt.pdf");
             QWidget window;
             documents::PrintedForm form(sales::salesReceive(), receiptNo, &window);
-            QVERIFY(form.exportPdf(pdf));
+            return form.exportPdf(pdf) ? pdfText(pdf).remove(u' ') : QString();
+        };
+        const QString printed = printReceipt();
+        for (const QString &expected :
+             {QString("销售收款单"), receiptNo, QString("SB-W1"), returnNo, QString("36.00"),
+              QString("-20.00"), QString("收款测试公司"), QString("0750-1234"),
+              QString("0750-5678"), QString("江门路8号")}) {
+            QVERIFY2(printed.contains(expected), qPrintable(expected + "\n" + printed));
         }
-        const QString printed = pdfText(pdf).remove(u' ');
-        for (const QString &expected : {QString("销售收款单"), receiptNo, QString("SB-W1"),
-                                        returnNo, QString("36.00"), QString("-20.00")}) {
-            QVERIFY2(printed.contains(expected), qPrintable(expected));
+        for (const QString &absent : {signedInName, QString("ReceiptTestLtd"), QString("王联系")}) {
+            QVERIFY2(!printed.contains(absent), qPrintable(absent));
         }
+        // Without a company row the receipt still prints, its company fields empty.
+        sql::exec(sql::mainConnection(), "DELETE FROM T001_Company");
+        const QString bare = printReceipt();
+        QVERIFY(bare.contains(receiptNo));
+        QVERIFY(!bare.contains("收款测试公司"));
+        QCOMPARE(messages(), QStringList());
 
         // Deleted from its list: the return is open again.
         selectNumber(receipts, receiptNo);
@@ -385,10 +407,24 @@ private slots:
             QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("销售预收单录入"));
             QCOMPARE(text(w, "T_SalesPriorA_No"), number);
             QCOMPARE(text(w, "T_UPD_USER"), session().currentUserName);
-            pick(w, "T_Client_Name", "新世纪");
-            pick(w, "T_PayType_Name", "现金");
             auto *amount = child<QLineEdit>(w, "T_SalesPriorA_Receipt");
-            amount->setFocus();
+            click(w, "CMD_SAVES");
+            pick(w, "T_Client_Name", "新世纪");
+            click(w, "CMD_SAVES");
+            pick(w, "T_PayType_Name", "现金");
+            amount->setText("2x5");
+            click(w, "CMD_SAVES");
+            QCOMPARE(messages(),
+                     QStringList({"提示|提示:客户不能为空.", "提示|提示:付款类型不能为空.",
+                                  "出错|出错提示！你输入的金额必须为有效的数值型数据"}));
+            QCOMPARE(QApplication::focusWidget(), amount);
+            child<QLineEdit>(w, "T_SalesPriorA_Note")->setFocus();
+            QTRY_VERIFY(!msg::seam::shown().isEmpty());
+            QCOMPARE(messages(),
+                     QStringList({"出错|出错提示！你输入的金额必须为有效的数值型数据"}));
+            QCOMPARE(QApplication::focusWidget(), amount);
+            QCOMPARE(amount->selectedText(), QString("2x5"));
+            amount->clear();
             testui::typeText(amount, "250");
             QTest::keyClick(amount, Qt::Key_Tab);
             QCOMPARE(amount->text(), QString("250.00"));

@@ -3,9 +3,12 @@
 #include "salesfixture.h"
 
 #include "core/session.h"
+#include "core/shell/windowregistry.h"
+#include "platform/dates.h"
 #include "platform/report/report.h"
 #include "sales/waybillpage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -244,6 +247,129 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         press(orders, "M_ADD");
+        QCOMPARE(messages(), QStringList());
+    }
+
+    // The style list, highest sort key first, and its one button leaving the window for the
+    // express-report window; the recipient list's 置  空 closing it with the recipient kept;
+    // the sender list's buttons doing nothing.
+    void theDropDownsAndTheirButtons()
+    {
+        sql::exec(sql::mainConnection(),
+                  "INSERT INTO T021_QuickPrintB (QP_Report_Lei, QP_Report_FilesPath, "
+                  "QP_Report_IsUpdate) VALUES ('旧样式', '/Report/R021_QuickPrint.grf', 0), "
+                  "('无序样式', '/Report/R021_QuickPrint.grf', NULL), "
+                  "('新样式', '/Report/R021_QuickPrint.grf', 5)");
+        const int billsBefore = value("SELECT COUNT(*) FROM T003_SalesBillA").toInt();
+        DocumentListWindow *bills = openList("M003_SalesBill");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            openWaybillPage(w);
+            const QString recipient = text(w, "T_RecFile_Company");
+            const QString sender = text(w, "T_SetFile_Name");
+            QVERIFY(!recipient.isEmpty() && !sender.isEmpty());
+
+            click(w, "CMD_QP_Style");
+            Grid *styles = child<Grid>(w, "FG_QP");
+            QStringList names;
+            for (int row = 1; row < styles->rows(); ++row) {
+                names.append(styles->textMatrix(row, 1));
+            }
+            QCOMPARE(names, QStringList({"新样式", "标准快递单", "旧样式", "无序样式"}));
+            const QList<QLabel *> labels = w->findChildren<QLabel *>();
+            const auto styleLabel = std::find_if(labels.begin(), labels.end(), [w](QLabel *l) {
+                return l->buddy() == child<QLineEdit>(w, "T_QP_Style");
+            });
+            QVERIFY(styleLabel != labels.end());
+            QCOMPARE((*styleLabel)->text(), QString("打印格式："));
+            QCOMPARE(child<QPushButton>(w, "CMD_QP_ReportSeting")->text(),
+                     QString("新  增 快 递 单 格 式"));
+            QVERIFY(!child<QPushButton>(w, "CMD_QP_Clear")->isVisibleTo(w));
+            click(w, "CMD_QP_Style");
+
+            click(w, "CMD_QP_Client");
+            QVERIFY(child<QWidget>(w, "P_QP_Client")->isVisible());
+            click(w, "FG_QP_CMDCANCEL");
+            QVERIFY(!child<QWidget>(w, "P_QP_Client")->isVisible());
+            QCOMPARE(text(w, "T_RecFile_Company"), recipient);
+            // The client stays the one proposed: the next fill proposes it again.
+            child<QTabWidget>(w, "STab")->setCurrentIndex(0);
+            openWaybillPage(w);
+            QCOMPARE(text(w, "T_RecFile_Company"), recipient);
+
+            click(w, "CMD_QP_Employee");
+            click(w, "MyButton1");
+            click(w, "MyButton2");
+            QVERIFY(child<QWidget>(w, "P_QP_Employee")->isVisible());
+            QCOMPARE(text(w, "T_SetFile_Name"), sender);
+            click(w, "CMD_QP_Employee");
+
+            click(w, "CMD_QP_Style");
+            click(w, "CMD_QP_ReportSeting");
+            QVERIFY(!w->isVisible());
+        });
+        press(bills, "M_ADD");
+        QCOMPARE(messages(), QStringList());
+        QVERIFY(windows::findOpen("F020_ReportAdd"));
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesBillA").toInt(), billsBefore);
+    }
+
+    // A stored return or receipt opened for change proposes no recipient: the page waits for
+    // a client picked in the window. Their recipient list's buttons do nothing.
+    void theReturnAndTheReceiptProposeOnlyAClientPicked_data()
+    {
+        QTest::addColumn<bool>("isReturn");
+        QTest::newRow("return") << true;
+        QTest::newRow("receipt") << false;
+    }
+    void theReturnAndTheReceiptProposeOnlyAClientPicked()
+    {
+        QFETCH(bool, isReturn);
+        const QString day = dateText(QDate::currentDate());
+        documents::DocumentDraft d;
+        QString number;
+        if (isReturn) {
+            number = "SRT-" + today() + "0001";
+            d.header = {{"SalesReturnA_No", number},
+                        {"SalesReturnA_Date", day},
+                        {"Client_NO", "C003"},
+                        {"Store_ID", 1},
+                        {"SalesReturnA_Discount", 100},
+                        {"SalesReturnA_Type", "冲抵往来"},
+                        {"PayType_ID", 1},
+                        {"Account_ID", 2}};
+        } else {
+            number = "SRE-" + today() + "0001";
+            d.header = {{"SalesReceiveA_No", number},
+                        {"SalesReceiveA_Date", day},
+                        {"Client_NO", "C003"},
+                        {"PayType_ID", 2},
+                        {"Account_ID", 2},
+                        {"SalesReceiveA_Gether", "0"},
+                        {"SalesReceiveA_Actual", "0"}};
+        }
+        QVERIFY(store(isReturn ? sales::salesReturn() : sales::salesReceive()).add(d).saved());
+        DocumentListWindow *list = openList(isReturn ? "M003_SalesReturn" : "M003_SalesReceive");
+        selectNumber(list, number);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(w->partnerNo(), QString("C003"));
+            openWaybillPage(w);
+            for (const char *box :
+                 {"T_RecFile_Company", "T_RecFile_Name", "T_RecFile_Tel", "T_RecFile_Address"}) {
+                QCOMPARE(text(w, box), QString());
+            }
+            click(w, "CMD_QP_Client");
+            click(w, "FG_QP_CMDADD");
+            click(w, "FG_QP_CMDCANCEL");
+            QVERIFY(child<QWidget>(w, "P_QP_Client")->isVisible());
+            click(w, "CMD_QP_Client");
+            child<QTabWidget>(w, "STab")->setCurrentIndex(0);
+            pick(w, "T_Client_Name", "华强");
+            openWaybillPage(w);
+            QCOMPARE(text(w, "T_RecFile_Company"), clientValue("C001", "Client_FullName"));
+            w->reject();
+        });
+        press(list, "M_EDIT");
         QCOMPARE(messages(), QStringList());
     }
 };

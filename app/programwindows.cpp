@@ -1,7 +1,4 @@
-// Every window the program offers, registered by the subsystem that provides it; the main
-// window opens them by key or name. The program registers them at its start, the list bench
-// before it opens each list.
-#pragma once
+#include "app/programwindows.h"
 
 #include "cash/cash.h"
 #include "catalogs/catalogs.h"
@@ -17,10 +14,9 @@
 #include "sales/sales.h"
 #include "warehouse/warehouse.h"
 
-namespace app {
-
-inline void registerAllWindows()
+void registerProgramWindows()
 {
+    // Each subsystem registers the windows it provides; the main window opens them by key.
     core::registerAdminWindows();
     windows::registerReportWindows();
     catalogs::registerWindows();
@@ -35,5 +31,3 @@ inline void registerAllWindows()
     cash::registerWindows();
     reports::registerWindows();
 }
-
-} // namespace app

@@ -1,0 +1,291 @@
+// The alert window: each page's rows by its rule and its columns by position, a page whose
+// source fails beside pages that fill, and the switch written to system.ini.
+#include "support/testmain.h"
+
+#include "goods/goodsfixture.h"
+#include "support/documentui.h"
+#include "support/goodsrows.h"
+
+#include "core/session.h"
+#include "platform/grid/grid.h"
+#include "platform/ini.h"
+#include "purchasing/purchasingkinds.h"
+#include "reports/alertwindow.h"
+#include "reports/reports.h"
+#include "sales/saleskinds.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+using documents::DocumentDraft;
+using documentui::line;
+using documentui::store;
+using goodsrows::db;
+
+const QDate Today = QDate::currentDate();
+
+QString day(int fromToday)
+{
+    return Today.addDays(fromToday).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+DocumentDraft purchaseOrder(const QString &number, int deliveryFromToday)
+{
+    DocumentDraft d;
+    d.header = {{"PurchaseOrderA_No", number},
+                {"PurchaseOrderA_Date", day(-20)},
+                {"Supplier_NO", "AS1"},
+                {"PurchaseOrderA_Delivery", day(deliveryFromToday)},
+                {"PurchaseOrderA_Addr", QStringLiteral("本厂")},
+                {"PurchaseOrderA_Discount", 100}};
+    d.lines = {line(QStringLiteral("AL9"), 4, 10)};
+    return d;
+}
+
+DocumentDraft receivingNote(const QString &number, int dateFromToday, int payDays, double qty,
+                            qint64 orderLine = 0)
+{
+    DocumentDraft d;
+    d.header = {{"ReceivingNoteA_No", number},
+                {"ReceivingNoteA_Date", day(dateFromToday)},
+                {"Supplier_NO", "AS1"},
+                {"Store_ID", 1},
+                {"ReceivingNoteA_Discount", 100},
+                {"ReceivingNoteA_Note", QStringLiteral("收据")},
+                {"ReceivingNoteA_PayDay", payDays},
+                {"ReceivingNoteA_Executive", QString()}};
+    d.lines = {line(QStringLiteral("AL9"), qty, 10, 100, orderLine)};
+    return d;
+}
+
+DocumentDraft payment(const QString &number, const QString &note, double total, double settled)
+{
+    documents::DocumentLine l;
+    l.gridRow = 1;
+    l.sourceNo = note;
+    l.values = {{"PaymentB_Money", total},  {"PaymentB_Payed", 0},      {"PaymentB_unPay", total},
+                {"PaymentB_APay", settled}, {"PaymentB_Discount", 100}, {"PaymentB_DPay", settled}};
+    DocumentDraft d;
+    d.header = {{"PaymentA_No", number}, {"PaymentA_Date", day(-1)}, {"Supplier_NO", "AS1"},
+                {"PayType_ID", 2},       {"Account_ID", 2},          {"PaymentA_APay", "0"},
+                {"PaymentA_DPay", "0"}};
+    d.lines = {l};
+    return d;
+}
+
+// The grid's rows whose first column is one of these numbers, each as its cells' texts.
+QList<QStringList> rowsOf(Grid *grid, const QStringList &numbers)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid->rows(); ++r) {
+        if (!numbers.contains(grid->textMatrix(r, 0))) {
+            continue;
+        }
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c) {
+            cells << grid->textMatrix(r, c);
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestAlertWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<goodstest::Fixture> f;
+
+    reports::AlertWindow *openAlerts()
+    {
+        return qobject_cast<reports::AlertWindow *>(windows::open(QStringLiteral("M005_Message")));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<goodstest::Fixture>();
+        reports::registerWindows();
+        session().messOff = 0;
+        QFile::remove(iniPath());
+        sql::exec(
+            db(),
+            QStringLiteral("INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, "
+                           "Supplier_Name) VALUES (?, ?, ?)"),
+            {nextId(db(), "T001_Supplier", "Supplier_ID"), "AS1", QStringLiteral("预警供应商")});
+        goodsrows::addGoods(QStringLiteral("AL9"), 10, 12);
+    }
+    void cleanup() { f.reset(); }
+
+    // Above the upper limit or below the lower one is listed; a limit of 0 is none.
+    void stockOutsideItsLimits()
+    {
+        const QList<std::tuple<const char *, double, double, double>> goods{
+            {"AL1", 10, 5, 0}, {"AL2", 1, 0, 3}, {"AL3", 100, 0, 0}, {"AL4", 10, 50, 1}};
+        for (const auto &[no, stock, up, down] : goods) {
+            goodsrows::addGoods(QLatin1String(no), 1, 2);
+            goodsrows::addOpeningStock(QLatin1String(no), stock);
+            sql::exec(db(),
+                      "UPDATE T001_Goods SET Goods_UpQty = ?, Goods_DownQty = ? WHERE Goods_No = ?",
+                      {up, down, QLatin1String(no)});
+        }
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        Grid *grid = w->grid(0);
+        const QList<QStringList> rows = rowsOf(grid, {"AL1", "AL2", "AL3", "AL4"});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).at(0), QStringLiteral("AL1"));
+        QCOMPARE((QList<double>{rows.at(0).at(4).toDouble(), rows.at(0).at(5).toDouble(),
+                                rows.at(0).at(6).toDouble()}),
+                 (QList<double>{10, 5, 0}));
+        QCOMPARE(rows.at(1).at(0), QStringLiteral("AL2"));
+        QCOMPARE(grid->textMatrix(0, 2), QStringLiteral("规   格"));
+        QCOMPARE(grid->textMatrix(0, 6), QStringLiteral("库存下限"));
+    }
+
+    // A note is overdue once its due date (date + payment days) lies before today and some
+    // of it is still unpaid.
+    void overduePayablesByTheirDueDate()
+    {
+        const auto &notes = purchasing::receivingNote();
+        QVERIFY(store(notes).add(receivingNote("RO-1", -40, 30, 5)).saved()); // due 10 days ago
+        QVERIFY(store(notes).add(receivingNote("RO-2", -40, 30, 5)).saved()); // paid in full
+        QVERIFY(store(notes).add(receivingNote("RO-3", -10, 30, 5)).saved()); // not yet due
+        QVERIFY(store(notes).add(receivingNote("RO-4", -30, 30, 5)).saved()); // due today
+        QVERIFY(store(notes).add(receivingNote("RO-5", -31, 30, 5)).saved()); // part paid
+        QVERIFY(store(purchasing::payment()).add(payment("PO-1", "RO-2", 50, 50)).saved());
+        QVERIFY(store(purchasing::payment()).add(payment("PO-2", "RO-5", 50, 20)).saved());
+
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        Grid *grid = w->grid(3);
+        const QList<QStringList> rows = rowsOf(grid, {"RO-1", "RO-2", "RO-3", "RO-4", "RO-5"});
+        QCOMPARE(rows.size(), 2);
+        // By position: number, date, due date, supplier number (hidden) and name, total
+        // (hidden), payable, paid, unpaid, remark.
+        QCOMPARE(rows.at(0).mid(0, 5),
+                 (QStringList{"RO-1", day(-40), day(-10), "AS1", QStringLiteral("预警供应商")}));
+        QCOMPARE(rows.at(1).at(0), QStringLiteral("RO-5"));
+        QCOMPARE(rows.at(1).at(2), day(-1));
+        QCOMPARE((QList<double>{rows.at(1).at(6).toDouble(), rows.at(1).at(7).toDouble(),
+                                rows.at(1).at(8).toDouble()}),
+                 (QList<double>{50, 20, 30}));
+        QVERIFY(grid->isColHidden(3));
+        QVERIFY(grid->isColHidden(5));
+        QCOMPARE(grid->textMatrix(0, 8), QStringLiteral("未 付 款"));
+        QCOMPARE(w->pageFailure(3), QString());
+    }
+
+    // A sales bill likewise by its prompt days, with what receipts settled of it.
+    void overdueReceivablesByTheirDueDate()
+    {
+        sql::exec(db(),
+                  "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) VALUES (?, ?, ?)",
+                  {nextId(db(), "T001_Client", "Client_ID"), "AC1", QStringLiteral("预警客户")});
+        goodsrows::addOpeningStock(QStringLiteral("AL9"), 10);
+        for (const auto &[number, fromToday] : {std::pair{"SO-1", -40}, std::pair{"SO-2", -5}}) {
+            DocumentDraft d;
+            d.header = {{"SalesBillA_No", number},
+                        {"SalesBillA_Date", day(fromToday)},
+                        {"Client_NO", "AC1"},
+                        {"Store_ID", 1},
+                        {"SalesBillA_Discount", 100},
+                        {"SalesBillA_Note", QStringLiteral("收据")},
+                        {"SalesBillA_NoteNo", QString()},
+                        {"SalesBillA_Prompt", 30}};
+            d.lines = {line(QStringLiteral("AL9"), 1, 15)};
+            QVERIFY(store(sales::salesBill()).add(d).saved());
+        }
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        const QList<QStringList> rows = rowsOf(w->grid(4), {"SO-1", "SO-2"});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).mid(0, 5),
+                 (QStringList{"SO-1", day(-40), day(-10), "AC1", QStringLiteral("预警客户")}));
+        QCOMPARE(rows.at(0).at(8).toDouble(), 15.0);
+        QCOMPARE(w->grid(4)->textMatrix(0, 6), QStringLiteral("应 收 款"));
+        QCOMPARE(w->pageFailure(4), QString());
+    }
+
+    // An order line is due from its delivery day's midnight while some of it is open.
+    void dueOrderLines()
+    {
+        const auto &orders = purchasing::purchaseOrder();
+        QVERIFY(store(orders).add(purchaseOrder("PD-1", -1)).saved());
+        QVERIFY(store(orders).add(purchaseOrder("PD-2", 0)).saved());
+        QVERIFY(store(orders).add(purchaseOrder("PD-3", 1)).saved());
+        QVERIFY(store(orders).add(purchaseOrder("PD-4", -1)).saved());
+        const qint64 line = sql::scalar(db(), "SELECT PurchaseOrderB_ID FROM T002_PurchaseOrderB "
+                                              "WHERE PurchaseOrderB_No = 'PD-4'")
+                                .toLongLong();
+        QVERIFY(
+            store(purchasing::receivingNote()).add(receivingNote("RD-4", 0, 30, 4, line)).saved());
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        QList<QStringList> rows = rowsOf(w->grid(1), {"PD-1", "PD-2", "PD-3", "PD-4"});
+        QStringList listed;
+        for (const QStringList &row : rows) {
+            listed << row.at(0);
+        }
+        QCOMPARE(listed, (QStringList{"PD-1", "PD-2"}));
+        QCOMPARE(rows.at(0).at(2), day(-1));
+        QCOMPARE(rows.at(0).at(4), QStringLiteral("预警供应商"));
+        QVERIFY(w->grid(1)->isColHidden(3));
+    }
+
+    // A page whose source fails says why and stays empty; the others fill.
+    void aFailingPageLeavesTheOthers()
+    {
+        const auto &notes = purchasing::receivingNote();
+        QVERIFY(store(notes).add(receivingNote("RO-9", -40, 30, 5)).saved());
+        for (const char *view : {"V005_Supplier_GoodsList", "V005_Client_GoodsList2"}) {
+            sql::exec(db(), QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
+        }
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        for (int page : {1, 2}) {
+            QVERIFY(!w->pageFailure(page).isEmpty());
+            QCOMPARE(w->grid(page)->rows(), 1);
+            QCOMPARE(w->grid(page)->textMatrix(0, 4),
+                     page == 1 ? QStringLiteral("供 应 商") : QStringLiteral("客    户"));
+        }
+        QCOMPARE(rowsOf(w->grid(3), {"RO-9"}).size(), 1);
+        QCOMPARE(w->pageFailure(0), QString());
+        QCOMPARE(w->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->tabText(4),
+                 QStringLiteral("超期应收款"));
+    }
+
+    // The box shows the switch read at the start; ticking or clearing it writes Mess at once,
+    // and opening the window with the switch off writes nothing.
+    void theSwitchIsWrittenAsTheBoxChanges()
+    {
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        auto *box = w->findChild<QCheckBox *>(QStringLiteral("Check_SHOW"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!QFile::exists(iniPath()));
+        box->click();
+        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("1"));
+        QCOMPARE(session().messOff, 0);
+        box->click();
+        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("0"));
+        testui::click(w, QStringLiteral("CMD_CLOSE"));
+        QTRY_VERIFY(!windows::findOpen(QStringLiteral("F005_Message")));
+
+        // Off at the start: the box shows ticked and writes "1" back.
+        session().messOff = 1;
+        w = openAlerts();
+        QVERIFY(w);
+        QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("Check_SHOW"))->isChecked());
+        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("1"));
+    }
+};
+
+NORLO_TEST(TestAlertWindow)
+#include "tst_alertwindow.moc"
