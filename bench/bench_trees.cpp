@@ -1,5 +1,5 @@
 // The goods-type tree on the embedded engine: opening the goods-type window and the goods-type
-// picker over 5,000 types in four levels (to the first paint, the target being under 200 ms),
+// picker over 100,110 types in four levels (to the first paint, the goal being under 200 ms),
 // and adding a child under a parent of 900 children against one of a single child, which must
 // cost the same (one read of the code's index, no scan of the children).
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_trees
@@ -32,7 +32,7 @@ QString serial(int n)
     return QString::number(n).rightJustified(3, u'0');
 }
 
-// 5 top-level types, 9 below each, 10 below those and 10 below those again: 5,000 types.
+// 10 top-level types, 10 below each, 10 below those and 99 below those again: 100,110 types.
 void fillTypes(const QSqlDatabase &db)
 {
     sql::Transaction transaction(db);
@@ -48,16 +48,16 @@ void fillTypes(const QSqlDatabase &db)
             qFatal("insert failed");
         }
     };
-    for (int a = 1; a <= 5; ++a) {
+    for (int a = 1; a <= 10; ++a) {
         const QString top = QStringLiteral("C") + serial(a);
         add(top);
-        for (int b = 1; b <= 9; ++b) {
+        for (int b = 1; b <= 10; ++b) {
             const QString second = top + serial(b);
             add(second);
             for (int c = 1; c <= 10; ++c) {
                 const QString third = second + serial(c);
                 add(third);
-                for (int d = 1; d <= 10; ++d) {
+                for (int d = 1; d <= 99; ++d) {
                     add(third + serial(d));
                 }
             }
@@ -77,6 +77,7 @@ void GoodsTypeWindow_firstPaint(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["goal_ms"] = 200;
 }
 BENCHMARK(GoodsTypeWindow_firstPaint)->Unit(benchmark::kMillisecond);
 
@@ -89,6 +90,7 @@ void GoodsTypePicker_firstPaint(benchmark::State &state)
         });
         benchmark::DoNotOptimize(windows::pickGoodsType());
     }
+    state.counters["goal_ms"] = 200;
 }
 BENCHMARK(GoodsTypePicker_firstPaint)->Unit(benchmark::kMillisecond);
 
@@ -102,10 +104,10 @@ void addChild(benchmark::State &state, const QString &parent)
         sql::Transaction rows(db);
         for (int n = 0; n <= 900; ++n) {
             sql::exec(db, QStringLiteral("INSERT INTO T001_GoodsType (GoodsType_ID) VALUES (?)"),
-                      {QStringLiteral("C006") + (n ? serial(n) : QString())});
+                      {QStringLiteral("C016") + (n ? serial(n) : QString())});
         }
         sql::exec(db, QStringLiteral("INSERT INTO T001_GoodsType (GoodsType_ID) VALUES "
-                                     "('C007'), ('C007001'), ('C008')"));
+                                     "('C017'), ('C017001'), ('C018')"));
         rows.commit();
         return true;
     }();
@@ -122,13 +124,13 @@ void addChild(benchmark::State &state, const QString &parent)
 
 void AddChild_under900(benchmark::State &state)
 {
-    addChild(state, QStringLiteral("C006"));
+    addChild(state, QStringLiteral("C016"));
 }
 BENCHMARK(AddChild_under900)->Unit(benchmark::kMicrosecond);
 
 void AddChild_underOne(benchmark::State &state)
 {
-    addChild(state, QStringLiteral("C007"));
+    addChild(state, QStringLiteral("C017"));
 }
 BENCHMARK(AddChild_underOne)->Unit(benchmark::kMicrosecond);
 

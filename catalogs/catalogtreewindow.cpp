@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QSet>
 #include <QSplitter>
 #include <QSqlRecord>
 #include <QTreeWidget>
@@ -82,22 +81,19 @@ void CatalogTreeWindow::refreshList()
         return;
     }
     const QString code = currentCode();
-    QSet<QString> open;
+    QStringList open; // parents before their children
     for (QTreeWidgetItemIterator it(m_dtv); *it; ++it) {
         if ((*it)->isExpanded()) {
-            open.insert(codetree::keyOf(*it));
+            open.append(codetree::codeOf(*it));
         }
     }
     listDtv();
-    for (QTreeWidgetItemIterator it(m_dtv); *it; ++it) {
-        if (open.contains(codetree::keyOf(*it))) {
-            (*it)->setExpanded(true);
-        }
+    const QSignalBlocker quiet(m_dtv);
+    for (const QString &branch : std::as_const(open)) {
+        codetree::expand(codetree::find(m_dtv, branch));
     }
     QTreeWidgetItem *node = codetree::find(m_dtv, code);
-    if (node) {
-        node->setExpanded(true); // a child just added under it shows
-    }
+    codetree::expand(node); // a child just added under it shows
     select(node ? node : m_dtv->topLevelItem(0));
 }
 
@@ -105,16 +101,13 @@ void CatalogTreeWindow::listDtv()
 {
     const QSignalBlocker quiet(m_dtv);
     const QSqlDatabase db = sql::mainConnection();
-    QString caption = m_tree.rootCaption;
-    QList<codetree::Node> nodes;
     try {
-        caption = rootCaption(db, m_tree.rootCaption);
-        nodes =
-            codetree::readNodes(db, m_tree.table.table, m_tree.table.codeColumn, m_tree.nameColumn);
+        codetree::fill(
+            m_dtv, rootCaption(db, m_tree.rootCaption),
+            {m_tree.table.table, m_tree.table.codeColumn, m_tree.nameColumn, m_tree.topLength});
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    codetree::fill(m_dtv, caption, nodes, m_tree.topLength);
 }
 
 void CatalogTreeWindow::listFG()
@@ -179,6 +172,12 @@ void CatalogTreeWindow::deleteCurrent()
         return;
     }
     const QString bang = QStringLiteral("提示!");
+    try {
+        codetree::readChildren(node);
+    } catch (const sql::Error &e) {
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+        return;
+    }
     if (node->childCount() > 0) {
         msg::warn(m_tree.hasChildrenMessage, bang, this);
         return;

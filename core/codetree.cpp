@@ -1,16 +1,40 @@
 #include "core/codetree.h"
 
+#include "platform/failures.h"
 #include "platform/sql/sql.h"
 
 #include <QHash>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace codetree {
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
+constexpr int ReadRole = Qt::UserRole + 1; // the node's children have been read
+
+// The tree's source and connection, kept by the tree so that any node can read its children.
+class Reader : public QObject
+{
+public:
+    Reader(QTreeWidget *tree, const Source &source)
+        : QObject(tree), source(source), db(sql::mainConnection())
+    {
+        setObjectName(QStringLiteral("codetreeReader"));
+    }
+
+    Source source;
+    QSqlDatabase db;
+};
+
+Reader *readerOf(const QTreeWidget *tree)
+{
+    return tree ? static_cast<Reader *>(tree->findChild<QObject *>(QStringLiteral("codetreeReader"),
+                                                                   Qt::FindDirectChildrenOnly))
+                : nullptr;
+}
 
 QIcon nodeIcon(const QStyle *style)
 {
@@ -23,72 +47,178 @@ QIcon nodeIcon(const QStyle *style)
     return icon;
 }
 
-} // namespace
-
-QList<Node> readNodes(const QSqlDatabase &db, const QString &table, const QString &codeColumn,
-                      const QString &nameColumn)
+QTreeWidgetItem *newNode(const QString &code, const QString &name, const QIcon &icon)
 {
-    const QString code = sql::quoteName(codeColumn);
-    QSqlQuery rows =
-        sql::exec(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                          .arg(code, sql::quoteName(nameColumn), sql::quoteName(table)));
-    QList<Node> nodes;
-    while (rows.next()) {
-        nodes.append({rows.value(0).toString(), rows.value(1).toString()});
-    }
-    return nodes;
+    auto *item = new QTreeWidgetItem({name.trimmed()});
+    item->setData(0, KeyRole, QStringLiteral("C") + code);
+    item->setIcon(0, icon);
+    return item;
 }
 
-QList<Node> readGoodsTypes(const QSqlDatabase &db)
+// Whether a code lies in the three-character steps below a code of that length.
+bool inStepsBelow(const QString &code, qsizetype length)
 {
-    return readNodes(db, QStringLiteral("T001_GoodsType"), QStringLiteral("GoodsType_ID"),
-                     QStringLiteral("GoodsType_Name"));
+    return code.size() > length && (code.size() - length) % 3 == 0;
 }
 
-QTreeWidgetItem *fill(QTreeWidget *tree, const QString &rootCaption, const QList<Node> &nodes,
-                      int topLength)
+QString past(const QString &prefix)
 {
-    const QStyle *style = tree->style();
-    const QIcon icon = nodeIcon(style);
-    tree->clear();
-    // Built apart from the tree and added at once: the view hears of it once, not per node.
-    auto *root = new QTreeWidgetItem({rootCaption});
-    root->setData(0, KeyRole, QStringLiteral("C"));
-    root->setIcon(0, style->standardIcon(QStyle::SP_DirHomeIcon));
-    QHash<QString, QTreeWidgetItem *> byCode; // key: upper-case code, as codes compare
-    byCode.reserve(nodes.size());
-    QTreeWidgetItem *last = nullptr;
-    for (const Node &node : nodes) {
-        const QString code = node.code.trimmed();
-        if (code.size() < topLength) {
+    return sql::prefixBounds(prefix).at(1).toString();
+}
+
+// The children of the node of that code: the codes in its steps whose nearest ancestor that is
+// there is the node. Each child is one look-up of the code's index that also tells whether it
+// has descendants; the child's branch is then stepped over, so no descendant is read.
+QList<QTreeWidgetItem *> readAligned(const Reader &reader, const QString &code, const QIcon &icon)
+{
+    const Source &source = reader.source;
+    const QString column = sql::quoteName(source.codeColumn);
+    const QString statement =
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ? AND %1 < ? "
+                       "ORDER BY %1 LIMIT 2")
+            .arg(column, sql::quoteName(source.nameColumn), sql::quoteName(source.table));
+    const qsizetype length = code.isEmpty() ? source.topLength - 3 : code.size();
+    const QString end = past(code);
+    QList<QTreeWidgetItem *> children;
+    QString cursor = code;
+    for (;;) {
+        QSqlQuery rows = sql::exec(reader.db, statement, {cursor, end});
+        if (!rows.next()) {
+            break;
+        }
+        const QString child = rows.value(0).toString();
+        if (!inStepsBelow(child, length)) {
+            cursor = child; // the root's, out of step
             continue;
         }
-        QTreeWidgetItem *parent = root;
-        for (QString up = code.chopped(3); up.size() >= topLength; up.chop(3)) {
-            if (QTreeWidgetItem *found = byCode.value(up.toUpper())) {
-                parent = found;
-                break;
-            }
-        }
-        auto *item = new QTreeWidgetItem(parent, {node.name.trimmed()});
-        item->setData(0, KeyRole, QStringLiteral("C") + code);
-        item->setIcon(0, icon);
-        byCode.insert(code.toUpper(), item);
-        last = item;
+        auto *item = newNode(child, rows.value(1).toString(), icon);
+        const bool below =
+            rows.next() && rows.value(0).toString().startsWith(child, Qt::CaseInsensitive);
+        item->setChildIndicatorPolicy(below ? QTreeWidgetItem::ShowIndicator
+                                            : QTreeWidgetItem::DontShowIndicator);
+        children.append(item);
+        cursor = past(child);
     }
+    return children;
+}
+
+// The codes out of the three-character steps from the top (typed in by hand): hung under the
+// root, each under its nearest ancestor among them.
+QList<QTreeWidgetItem *> readOutOfStep(const Reader &reader, const QIcon &icon)
+{
+    const Source &source = reader.source;
+    const QString column = sql::quoteName(source.codeColumn);
+    QSqlQuery rows = sql::exec(
+        reader.db,
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE LENGTH(%1) > %4 AND (LENGTH(%1) - %4) % 3 <> 0 "
+                       "ORDER BY %1")
+            .arg(column, sql::quoteName(source.nameColumn), sql::quoteName(source.table))
+            .arg(source.topLength));
+    QList<QTreeWidgetItem *> tops;
+    QHash<QString, QTreeWidgetItem *> byCode; // key: upper-case code, as codes compare
+    while (rows.next()) {
+        const QString code = rows.value(0).toString();
+        QTreeWidgetItem *item = newNode(code, rows.value(1).toString(), icon);
+        item->setData(0, ReadRole, true);
+        QTreeWidgetItem *parent = nullptr;
+        for (QString up = code.chopped(3); up.size() >= source.topLength && !parent; up.chop(3)) {
+            parent = byCode.value(up.toUpper());
+        }
+        if (parent) {
+            parent->addChild(item);
+        } else {
+            tops.append(item);
+        }
+        byCode.insert(code.toUpper(), item);
+    }
+    return tops;
+}
+
+void showFailure(QTreeWidget *tree, const sql::Error &e)
+{
+    msg::showDatabaseFailure(e, msg::Doing::Reading, tree);
+}
+
+} // namespace
+
+Source goodsTypes()
+{
+    return {QStringLiteral("T001_GoodsType"), QStringLiteral("GoodsType_ID"),
+            QStringLiteral("GoodsType_Name"), GoodsTypeTopLength};
+}
+
+void readChildren(QTreeWidgetItem *item)
+{
+    QTreeWidget *tree = item ? item->treeWidget() : nullptr;
+    const Reader *reader = readerOf(tree);
+    if (!reader || item->data(0, ReadRole).toBool()) {
+        return;
+    }
+    const QIcon icon = nodeIcon(tree->style());
+    QList<QTreeWidgetItem *> children = readAligned(*reader, codeOf(item), icon);
+    if (isRoot(item)) {
+        children.append(readOutOfStep(*reader, icon));
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+                             return keyOf(a).compare(keyOf(b), Qt::CaseInsensitive) < 0;
+                         });
+    }
+    item->setData(0, ReadRole, true);
+    item->addChildren(children);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void expand(QTreeWidgetItem *item)
+{
+    if (!item) {
+        return;
+    }
+    try {
+        readChildren(item);
+    } catch (const sql::Error &e) {
+        showFailure(item->treeWidget(), e);
+    }
+    item->setExpanded(true);
+}
+
+QTreeWidgetItem *fill(QTreeWidget *tree, const QString &rootCaption, const Source &source)
+{
+    delete readerOf(tree);
+    const Reader *reader = new Reader(tree, source);
+    if (!tree->property("codetreeOnDemand").toBool()) {
+        tree->setProperty("codetreeOnDemand", true);
+        QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [tree](QTreeWidgetItem *item) {
+            try {
+                readChildren(item);
+            } catch (const sql::Error &e) {
+                showFailure(tree, e);
+            }
+        });
+    }
+    tree->clear();
+    auto *root = new QTreeWidgetItem({rootCaption});
+    root->setData(0, KeyRole, QStringLiteral("C"));
+    root->setIcon(0, tree->style()->standardIcon(QStyle::SP_DirHomeIcon));
     tree->addTopLevelItem(root);
-    root->setExpanded(true);
     tree->setCurrentItem(root);
-    if (last) {
-        tree->scrollToItem(last); // opens its branch
+    readChildren(root);
+    root->setExpanded(true);
+    const QString column = sql::quoteName(source.codeColumn);
+    QSqlQuery last = sql::exec(reader->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC "
+                                                          "LIMIT 1")
+                                               .arg(column, sql::quoteName(source.table)));
+    if (last.next()) {
+        if (QTreeWidgetItem *item = find(tree, last.value(0).toString().trimmed());
+            item && item != root) {
+            tree->scrollToItem(item); // opens its branch
+        }
     }
     return root;
 }
 
-QTreeWidgetItem *fillGoodsTypes(QTreeWidget *tree, const QSqlDatabase &db)
+QTreeWidgetItem *fillGoodsTypes(QTreeWidget *tree)
 {
-    return fill(tree, QString::fromUtf8(GoodsTypeRootCaption), readGoodsTypes(db),
-                GoodsTypeTopLength);
+    return fill(tree, QString::fromUtf8(GoodsTypeRootCaption), goodsTypes());
 }
 
 QString keyOf(const QTreeWidgetItem *item)
@@ -108,13 +238,29 @@ bool isRoot(const QTreeWidgetItem *item)
 
 QTreeWidgetItem *find(QTreeWidget *tree, const QString &code)
 {
-    const QString key = QStringLiteral("C") + code;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (keyOf(*it).compare(key, Qt::CaseInsensitive) == 0) {
-            return *it;
-        }
+    QTreeWidgetItem *node = tree ? tree->topLevelItem(0) : nullptr;
+    if (!isRoot(node)) {
+        return nullptr;
     }
-    return nullptr;
+    try {
+        // Down the branch whose code begins the one sought, in the same three-character steps.
+        while (node && codeOf(node).compare(code, Qt::CaseInsensitive) != 0) {
+            readChildren(node);
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; i < node->childCount() && !next; ++i) {
+                const QString child = codeOf(node->child(i));
+                if (code.startsWith(child, Qt::CaseInsensitive) &&
+                    (code.size() - child.size()) % 3 == 0) {
+                    next = node->child(i);
+                }
+            }
+            node = next;
+        }
+    } catch (const sql::Error &e) {
+        showFailure(tree, e);
+        return nullptr;
+    }
+    return node;
 }
 
 } // namespace codetree

@@ -122,13 +122,11 @@ QWidget *GoodsListWindow::createBody()
 void GoodsListWindow::listDtv()
 {
     const QSignalBlocker quiet(m_dtv);
-    QList<codetree::Node> nodes;
     try {
-        nodes = codetree::readGoodsTypes(sql::mainConnection());
+        codetree::fill(m_dtv, RootCaption, codetree::goodsTypes());
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    codetree::fill(m_dtv, RootCaption, nodes, codetree::GoodsTypeTopLength);
 }
 
 QString GoodsListWindow::selectedCode() const

@@ -132,14 +132,11 @@ GoodsPickerDialog::GoodsPickerDialog(QWidget *parent) : QDialog(parent)
 void GoodsPickerDialog::listDtv()
 {
     const QSignalBlocker quiet(m_dtv);
-    QList<codetree::Node> nodes;
     try {
-        nodes = codetree::readGoodsTypes(sql::mainConnection());
+        codetree::fillGoodsTypes(m_dtv);
     } catch (const sql::Error &e) {
         showReadError(e, this);
     }
-    codetree::fill(m_dtv, QString::fromUtf8(codetree::GoodsTypeRootCaption), nodes,
-                   codetree::GoodsTypeTopLength);
 }
 
 void GoodsPickerDialog::showEvent(QShowEvent *event)

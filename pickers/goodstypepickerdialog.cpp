@@ -64,14 +64,11 @@ GoodsTypePickerDialog::GoodsTypePickerDialog(QWidget *parent) : QDialog(parent)
 
 void GoodsTypePickerDialog::listDtv()
 {
-    QList<codetree::Node> nodes;
     try {
-        nodes = codetree::readGoodsTypes(sql::mainConnection());
+        codetree::fillGoodsTypes(m_dtv);
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
-    codetree::fill(m_dtv, QString::fromUtf8(codetree::GoodsTypeRootCaption), nodes,
-                   codetree::GoodsTypeTopLength);
 }
 
 void GoodsTypePickerDialog::pick(QTreeWidgetItem *node)

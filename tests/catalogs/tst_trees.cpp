@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <atomic>
 #include <thread>
@@ -244,26 +245,41 @@ private slots:
     }
 
     // The tree hangs each node under its parent code, shows the picker's "0" series before
-    // the "C" series, and keeps nodes whose parent is gone under their nearest ancestor.
+    // the "C" series, keeps nodes whose parent is gone under their nearest ancestor, and codes
+    // out of step with the three-character serials under the root. Only the root's children
+    // are read at first; a branch is read when it is expanded or a node in it is located.
     void treeShape()
     {
+        addTypes({"0001= 临时 ", "C01=短", "C001=五金", "C001001=手动", "C001001001=扳手",
+                  "C001009005=孤儿", "C002=办公", "C007003=无父", "C002001=纸张", "C0011=歪",
+                  "C0011001=歪下"});
         QTreeWidget tree;
-        const QList<codetree::Node> nodes = {
-            {"0001", " 临时 "},  {"C01", "短"},          {"C001", "五金"},
-            {"C001001", "手动"}, {"C001001001", "扳手"}, {"C001009005", "孤儿"},
-            {"C002", "办公"},    {"C007003", "无父"},    {"C002001", "纸张"}};
-        QTreeWidgetItem *root = codetree::fill(&tree, "商品类型", nodes, 4);
+        QTreeWidgetItem *root = codetree::fillGoodsTypes(&tree);
         QCOMPARE(nodePaths(&tree),
-                 QStringList({"商品类型", "商品类型/临时", "商品类型/五金", "商品类型/五金/手动",
-                              "商品类型/五金/手动/扳手", "商品类型/五金/孤儿", "商品类型/办公",
-                              "商品类型/办公/纸张", "商品类型/无父"}));
+                 QStringList({"商品类型", "商品类型/临时", "商品类型/五金", "商品类型/歪",
+                              "商品类型/歪/歪下", "商品类型/办公", "商品类型/无父"}));
         QCOMPARE(tree.currentItem(), root);
         QCOMPARE(codetree::keyOf(root), QString("C"));
         QCOMPARE(codetree::codeOf(root), QString());
+        QCOMPARE(root->child(1)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        QCOMPARE(root->child(4)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+
         QTreeWidgetItem *wrench = codetree::find(&tree, "c001001001");
         QVERIFY(wrench);
         QCOMPARE(codetree::keyOf(wrench), QString("CC001001001"));
+        QCOMPARE(wrench->text(0), QString("扳手"));
         QVERIFY(!codetree::find(&tree, "C01"));
+        QVERIFY(!codetree::find(&tree, "C001002"));
+        QCOMPARE(codetree::find(&tree, "C0011001")->text(0), QString("歪下"));
+
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            tree.expandItem(*it); // as the operator opens every branch
+        }
+        QCOMPARE(nodePaths(&tree),
+                 QStringList({"商品类型", "商品类型/临时", "商品类型/五金", "商品类型/五金/手动",
+                              "商品类型/五金/手动/扳手", "商品类型/五金/孤儿", "商品类型/歪",
+                              "商品类型/歪/歪下", "商品类型/办公", "商品类型/办公/纸张",
+                              "商品类型/无父"}));
     }
 };
 
@@ -449,6 +465,37 @@ private slots:
     // What 修改 and 删除 refuse, with their messages; answering No keeps the row; a child
     // another operator added after the tree was built, and a book refusing the delete, keep
     // the row.
+    // The window reads a branch when it is opened: an add or a deletion under an opened
+    // branch shows at once, opened branches stay open, and a deep node is still located.
+    void branchesReadOnExpanding()
+    {
+        addTypes({"C001", "C001001", "C001001001", "C002"});
+        TreeWindow w = open("M001_GoodsType");
+        QCOMPARE(nodePaths(w.tree()),
+                 QStringList({"商品类型", "商品类型/类C001", "商品类型/类C002"}));
+        w.tree()->expandItem(codetree::find(w.tree(), "C001"));
+        QCOMPARE(nodePaths(w.tree()),
+                 QStringList({"商品类型", "商品类型/类C001", "商品类型/类C001/类C001001",
+                              "商品类型/类C002"}));
+
+        w.addChild("C001", "新类");
+        QCOMPARE(codes(GoodsTypes).last(), QString("C002"));
+        QCOMPARE(nodePaths(w.tree()),
+                 QStringList({"商品类型", "商品类型/类C001", "商品类型/类C001/类C001001",
+                              "商品类型/类C001/新类", "商品类型/类C002"}));
+        QVERIFY(codetree::find(w.tree(), "C001")->isExpanded());
+
+        w.clickNode("C001002");
+        msg::seam::setNextAnswer(msg::Yes);
+        w.press("M_DEL");
+        QCOMPARE(codes(GoodsTypes).size(), 4);
+        QVERIFY(!nodePaths(w.tree()).contains("商品类型/类C001/新类"));
+
+        w.clickNode("C001001001");
+        QCOMPARE(w.window->currentCode(), QString("C001001001"));
+        QCOMPARE(w.grid()->rows(), 1); // the header alone: nothing hangs below
+    }
+
     void refusals()
     {
         addTypes({"C001", "C001001", "C002"});
@@ -592,6 +639,8 @@ private slots:
         TreeWindow w = open("M001_Dep");
         QCOMPARE(w.window->windowTitle(), QString("部门资料"));
         QCOMPARE(w.tree()->topLevelItem(0)->text(0), QString("诺洛演示贸易有限公司"));
+        QVERIFY(!nodePaths(w.tree()).contains("诺洛演示贸易有限公司/销售部/华东销售组"));
+        w.tree()->expandItem(codetree::find(w.tree(), "002")); // a branch is read when opened
         QVERIFY(nodePaths(w.tree()).contains("诺洛演示贸易有限公司/销售部/华东销售组"));
         QCOMPARE(column(w.grid(), 1),
                  QStringList({"总经理室", "销售部", "采购部", "仓储部", "财务部", "生产部"}));

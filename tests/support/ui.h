@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace testui {
 
@@ -63,11 +64,17 @@ inline void click(const QObject *window, const QString &button)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The first node of that caption, found as the operator looks for it: opening the branches on
+// the way (a tree may read a branch only when it is opened).
 inline QTreeWidgetItem *node(QTreeWidget *tree, const QString &text)
 {
-    const QList<QTreeWidgetItem *> found =
-        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == text) {
+            return *it;
+        }
+        tree->expandItem(*it);
+    }
+    return nullptr;
 }
 
 inline void clickNode(QTreeWidget *tree, QTreeWidgetItem *item)
