@@ -34,7 +34,7 @@ endfunction()
 # on a PostgreSQL server (support/testengine.h), skipped when no server is named. A server run
 # empties its server, so the runs are dealt round the NORLO_PG_SERVERS servers scripts/test starts
 # (NORLO_TEST_PG_1, _2, ...) and take turns on each.
-set(NORLO_PG_SERVERS 4)
+set(NORLO_PG_SERVERS 6)
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp

@@ -174,6 +174,10 @@ void configure(const QSqlDatabase &db, const char *journal = "WAL")
     sqlite3_busy_handler(handle, fairBusyHandler, nullptr);
     exec(db, QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal)));
     exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A report over a book of a million lines reads its pages out of order (by an index): with
+    // the default 2 MB cache each page was read again through a system call.
+    exec(db, QStringLiteral("PRAGMA cache_size = -32768"));
+    exec(db, QStringLiteral("PRAGMA mmap_size = 268435456"));
 }
 
 void openConfigured(QSqlDatabase &db, const QString &file)
