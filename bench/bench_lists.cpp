@@ -11,7 +11,11 @@
 //    with its rows; the floor is the first row of the window's table alone, and the memory
 //    the process held before. A new catalog list joins the table listWindows; a new document kind
 //    joins it by registering.
-//  - whole list: until every row has been read (the viewer goes on after its first screen).
+//  - untouched: the memory held and the rows read after 3 s idle past the first screen (a list
+//    reads further rows only as it is scrolled; a report, and a list that sums its rows, goes
+//    on reading in the background).
+//  - whole list: from the menu command, without the idle time, until the list scrolled to its
+//    end has read every row.
 //  - search drop-down: C_Search_Text's list shown with one name per area, and per staff file
 //    (the table DropDowns); the floor is the list of a combo of one item.
 //  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
@@ -340,12 +344,27 @@ void firstScreen(Host &host, const ListWindow &list)
     }
     QApplication::processEvents();
     const QPixmap shot = host.grab();
-    put("first_screen_ms", clock.nsecsElapsed() / 1e6);
+    const double first = clock.nsecsElapsed() / 1e6;
+    put("first_screen_ms", first);
     put("first_screen_mib", peakMiB());
     QAbstractItemModel *model = listModel(window);
     put("first_rows", model->rowCount());
+    // A few seconds untouched: a list reads further rows only as it is scrolled to them.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    put("idle_rows", model->rowCount());
+    put("idle_mib", residentMiB());
+    // Then scrolled to its end, as the view asks whenever its last row comes into sight.
+    clock.restart();
+    while (model->canFetchMore({})) {
+        model->fetchMore({});
+        QApplication::processEvents();
+    }
     settle([&] { return model->canFetchMore({}); });
-    put("whole_list_ms", clock.nsecsElapsed() / 1e6);
+    put("whole_list_ms", first + clock.nsecsElapsed() / 1e6);
     put("whole_list_mib", peakMiB());
     put("shown_rows", model->rowCount());
 }
@@ -651,7 +670,12 @@ int drive(const Options &options)
                               engineName, number(first.value("first_screen_mib"), "MiB"),
                               QStringLiteral("< 150 MiB"),
                               number(first.value("floor_mib"), "MiB")});
-                table.append({what + QStringLiteral(", its list read whole"), count, engineName,
+                table.append({what + QStringLiteral(", after 3 s untouched"), count, engineName,
+                              number(first.value("idle_mib"), "MiB") +
+                                  QStringLiteral(" (%1 rows)").arg(first.value("idle_rows")),
+                              QStringLiteral("-"), QStringLiteral("-")});
+                table.append({what + QStringLiteral(", its list scrolled to its end"), count,
+                              engineName,
                               number(first.value("whole_list_ms"), "ms") + QStringLiteral(", ") +
                                   number(first.value("whole_list_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("shown_rows")),

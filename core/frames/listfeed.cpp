@@ -14,6 +14,7 @@ ListFeed::ListFeed(Grid *grid, const QStringList &fields, CellText cellText, QOb
         t.fields.append({field, report::FieldType::Text});
     }
     m_report->setReportTemplate(t);
+    m_report->setReadsInBackground(false); // further rows as the grid scrolls to them
     connect(m_report, &report::Report::FetchRecord, this, [this] {
         try {
             QSqlQuery rows = m_fetch();

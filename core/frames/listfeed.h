@@ -1,6 +1,6 @@
 // A list grid fed on demand, as the list windows' report viewer is: the list's rows are the
 // records of a report run for the screen, its first rows read at once and the rest a slice at
-// a time in the background or as the grid scrolls to them (report::Report::readOn). Each cell
+// a time as the grid scrolls to them (report::Report::readOn), never in the background. Each cell
 // is kept as the text the grid shows, made once as its row is read.
 #pragma once
 

@@ -364,6 +364,7 @@ void CatalogListWindow::onFetchRecord()
     // fetch for the screen, the record chosen before a preview, print or export (none when it
     // is gone). A list of its own keeps it here.
     const bool forOwnList = !m_viewer && m_report->output() == report::Report::Output::Screen;
+    m_report->setReadsInBackground(readsWholeListOnScreen());
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
         fillReportFromRecordset(m_report, rows);
@@ -379,6 +380,12 @@ void CatalogListWindow::onFetchRecord()
         const bool hasRows = m_report->recordCount() > 0;
         showFetched(hasRows, hasRows && idField >= 0 ? m_report->value(0, idField).toInt() : 0);
     }
+}
+
+bool CatalogListWindow::readsWholeListOnScreen() const
+{
+    const report::Grid &grid = m_report->reportTemplate().grid;
+    return !grid.total.cells.isEmpty() || !grid.groups.isEmpty();
 }
 
 void CatalogListWindow::onProcessRecord()

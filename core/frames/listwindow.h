@@ -90,6 +90,10 @@ protected:
     // fetched again, which collects the texts anew. A list that fills a grid of its own
     // collects them here instead.
     virtual void searchFieldChosen(int index);
+    // Whether the list on the screen is read whole from the event loop after its first rows
+    // rather than only as the viewer scrolls to them. Default: only when the template sums or
+    // groups its rows, since those rows wait for the last record.
+    virtual bool readsWholeListOnScreen() const;
     // 审核 (true) and 反审 (false) on the current row, in a list that audits its rows.
     // Default: nothing.
     virtual void auditCurrent(bool audit);

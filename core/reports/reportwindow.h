@@ -114,6 +114,9 @@ public:
 protected:
     void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
     QWidget *createBody() override;
+    // A report is read whole on the screen: its sums, groups and running balances need every
+    // row.
+    bool readsWholeListOnScreen() const override { return true; }
     QSqlQuery fetchRows(int searchIndex, const QString &searchText) override;
     void searchFieldChosen(int index) override;
     // 新增, 修改 and 删除 have nothing to act on in a report.

@@ -386,7 +386,7 @@ void Report::run(Output output)
     m_current = recordCount() > 0 ? 0 : -1;
     m_running = false;
     emit recordsReset();
-    if (m_source) {
+    if (m_source && m_readsInBackground) {
         m_readTimer->start();
     }
 }
@@ -464,7 +464,7 @@ void Report::readFor(int milliseconds)
     }
     showRead(current);
     m_readingNow = false;
-    if (m_source) {
+    if (m_source && m_readsInBackground) {
         m_readTimer->start();
     }
 }

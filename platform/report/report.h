@@ -195,6 +195,11 @@ public:
     void readMore(int count);
     // Reads and lays out every record left: whatever needs them all calls it first.
     void finishReading();
+    // Whether a run for the screen reads on from the event loop after its first records (the
+    // default) or only as the viewer asks: a list of a million rows is never read whole when
+    // nobody scrolls to its end.
+    void setReadsInBackground(bool on) { m_readsInBackground = on; }
+    bool readsInBackground() const { return m_readsInBackground; }
     static constexpr int FirstBatch = 500;   // records read for the first screen
     static constexpr int SliceRecords = 250; // records read between looks at the clock
     static constexpr int SliceTime = 15;     // milliseconds of reading per turn of the loop
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<RecordSource> m_source; // the records left to read
     QTimer *m_readTimer = nullptr;
     bool m_readingNow = false;
+    bool m_readsInBackground = true;
 
     QList<Band> m_bands;
     QList<PreparedRow> m_rows;

@@ -342,9 +342,19 @@ private slots:
         }
     }
 
+    // Scrolls the list to its end until it has read every row.
+    void scrollToEnd()
+    {
+        while (view()->model()->canFetchMore({})) {
+            view()->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+    }
+
     // A list of several batches (a million areas take the same road): the first screen at
-    // once, the rest read on; a delete while it reads, the search texts, the PDF and the
-    // export all see every row, on both engines.
+    // once, the rest only as the list scrolls to them, never while it sits idle; a delete
+    // while rows are left, the search, the search texts, the PDF and the export all see every
+    // row, on both engines.
     void aLongListShowsAtOnceAndStaysWhole()
     {
         const int count = 2 * report::Report::FirstBatch + 123;
@@ -364,6 +374,23 @@ private slots:
         QCOMPARE(m_list->currentRecordId(), 1);
         QVERIFY(enabled("M_EDIT"));
         QCOMPARE(text->count(), report::Report::FirstBatch);
+        QTest::qWait(300); // idle: nothing more is read
+        QVERIFY(r->isReading());
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+        scrollToEnd();
+        QCOMPARE(r->recordCount(), count);
+        QCOMPARE(shownNames().last(), QStringLiteral("地区%1").arg(count));
+        QCOMPARE(view()->model()->rowCount(), count);
+
+        // The search asks the book: a row far past the first screen is found at once.
+        text->setEditText(QStringLiteral("地区%1").arg(count - 1));
+        QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+        QCOMPARE(shownNames(), QStringList{QStringLiteral("地区%1").arg(count - 1)});
+        QVERIFY(!r->isReading());
+        text->lineEdit()->clear(); // the whole list again, from its first rows
+        QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+        QVERIFY(r->isReading());
 
         // The delete's own statements let the list finish reading first: nothing is lost.
         selectRecord(5);
@@ -372,7 +399,8 @@ private slots:
         press("M_DEL");
         QCOMPARE(msg::seam::shown().size(), 1); // the question alone, no error
         QCOMPARE(areaCount(), count - 1);
-        QTRY_VERIFY(!r->isReading());
+        scrollToEnd();
+        QVERIFY(!r->isReading());
         QCOMPARE(r->recordCount(), count - 1);
         QCOMPARE(shownNames().last(), QStringLiteral("地区%1").arg(count));
         QVERIFY(!shownNames().contains(QStringLiteral("地区6")));

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(lastMessage(), QString("出错提示|请选择相应的商品资料再修改"));
     }
 
-    // Goods beyond the first screen: the first rows show at once, the rest as the grid
+    // Goods beyond the first screen: the first rows show at once, the rest only as the grid
     // scrolls to its end, in the list's order; a search finds one of the last, and a click
     // on it chooses it.
     void aLongListReadsOnDemand()
@@ -157,6 +157,8 @@ private slots:
             "FROM n");
         GoodsListWindow *list = open();
         Grid *fg = child<Grid>(list, "FG");
+        QCOMPARE(fg->rows() - 1, report::Report::FirstBatch);
+        QTest::qWait(300); // idle: nothing more is read
         QCOMPARE(fg->rows() - 1, report::Report::FirstBatch);
         QCOMPARE(fg->textMatrix(1, 1), QString("E01"));
         while (fg->model()->canFetchMore({})) {

@@ -594,6 +594,36 @@ private slots:
         QCOMPARE(list->report()->recordCount(), 13); // twelve of the demonstration book, Z01
         QCOMPARE(openList(), list);
     }
+
+    // The list sums its rows in a 合计 row after the last one: a list longer than its first
+    // screen is still read whole, untouched, so that the row comes and sums every entry.
+    void aLongListStillSumsEveryRow()
+    {
+        sql::exec(sql::mainConnection(),
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "INSERT INTO T001_InitialStorage (InitialStorage_ID, Store_ID, Goods_No, "
+                  "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
+                  "SELECT 100000 + i, Store_ID, Goods_No, 2, 5, 10 FROM n, T001_InitialStorage "
+                  "WHERE InitialStorage_ID = ?",
+                  {2 * report::Report::FirstBatch, lastId()});
+        const int rows = value("SELECT COUNT(*) FROM T001_InitialStorage").toInt();
+        const double qty =
+            value("SELECT SUM(InitialStorage_Qty) FROM T001_InitialStorage").toDouble();
+        OpeningStockListWindow *list = openList();
+        report::Report *r = list->report();
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+        QTRY_VERIFY_WITH_TIMEOUT(!r->isReading(), 20000);
+        QCOMPARE(r->recordCount(), rows);
+        const report::Band &total = r->bands().last();
+        QCOMPARE(total.kind, report::Band::Total);
+        const int column = r->reportTemplate().grid.columnIndex("InitialStorage_Qty");
+        QVERIFY(column >= 0);
+        auto *viewer = list->findChild<report::ReportViewer *>(QStringLiteral("GR"));
+        const QAbstractItemModel *shown = viewer->view()->model();
+        QCOMPARE(shown->rowCount(), int(r->bands().size()));
+        QCOMPARE(shown->index(shown->rowCount() - 1, column).data().toString(),
+                 QString::number(qty));
+    }
 };
 
 NORLO_TEST(TestOpeningStock)

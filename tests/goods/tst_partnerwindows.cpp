@@ -194,7 +194,7 @@ private slots:
     }
 
     // A list longer than its first screen: the first rows show at once, with the columns
-    // sized to them; the rest come as the grid scrolls to its end, every one of them, and a
+    // sized to them; the rest come only as the grid scrolls to its end, every one of them, and a
     // search still finds a row the first screen did not hold.
     void aLongListReadsOnDemand()
     {
@@ -205,6 +205,8 @@ private slots:
                   "FROM n");
         PartnerListWindow *list = openList("M001_Client");
         Grid *grid = child<Grid>(list, "FG");
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+        QTest::qWait(300); // idle: nothing more is read
         QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
         QVERIFY(grid->model()->canFetchMore({}));
         QCOMPARE(list->currentRecordId(), 1);
