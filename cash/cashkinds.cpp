@@ -38,6 +38,7 @@ DocumentKind cashDocument(const QString &noun, const char *caption, const char *
     k.numberPrefix = text(prefix);
     k.gridType = GridType::None;
     k.listReprint = false;
+    k.listSearchFieldStartsEmpty = true;
     k.auditedOpensReadOnly = true;
     k.searchFields = {{QStringLiteral("单号"), k.header.number},
                       {QStringLiteral("经手人"), noun + QStringLiteral("_Operator")}};

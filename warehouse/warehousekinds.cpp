@@ -43,6 +43,7 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
                        Partner::None, text(n.numberMissing), text(n.badDate)});
     k.listCaption = text(n.listCaption);
     k.windowCaption = text(n.windowCaption);
+    k.listSearchFieldStartsEmpty = true;
     k.header.amount = a + QStringLiteral("_Total");
     k.header.discount.clear();
     k.line.price = noun + QStringLiteral("B_Price");

@@ -43,7 +43,8 @@ DocumentList DocumentKind::ownList() const
             listHasDates,
             listReprint,
             listDesign,
-            listRefreshAfterChange};
+            listRefreshAfterChange,
+            listSearchFieldStartsEmpty};
 }
 
 const PickableCatalog *pickableCatalog(const QString &name)

@@ -323,6 +323,8 @@ struct DocumentList
     bool design = true;
     // 修改 fetches the list again when the edit window closes, saved or not.
     bool refreshAfterChange = false;
+    // The search-field box opens empty instead of showing "请选择".
+    bool searchFieldStartsEmpty = false;
 };
 
 // A page of the edit window after its document page: the edit window shows its pages on the
@@ -441,6 +443,7 @@ struct DocumentKind
     bool listReprint = true;
     bool listDesign = true;
     bool listRefreshAfterChange = false;
+    bool listSearchFieldStartsEmpty = false;
     QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).

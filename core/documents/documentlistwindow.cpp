@@ -30,6 +30,7 @@ frames::ListWindowConfig listConfig(const DocumentKind &k, const DocumentList &l
     l.listProcedure = list.procedure;
     l.templateFile = list.listTemplate;
     l.searchFields = list.searchFields;
+    l.searchFieldStartsEmpty = list.searchFieldStartsEmpty;
     // Every bar has 审核 and 反审 under their rights; 重打 and 设置 as the list says.
     l.toolBar = list.reprint  ? frames::ToolBar::Document
                 : list.design ? frames::ToolBar::Ten

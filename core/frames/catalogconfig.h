@@ -75,6 +75,8 @@ struct ListWindowConfig
     QList<ListColumn> columns;
     QList<SearchField> searchFields;
     ToolBar toolBar = ToolBar::Ten;
+    // The search-field box opens empty instead of showing "请选择".
+    bool searchFieldStartsEmpty = false;
     // 审核 and 反审 act on the current row (CatalogListWindow::auditCurrent) under the rights
     // F_CHECK and F_UNCHECK; otherwise a catalog has nothing to audit and shows them greyed.
     bool audit = false;

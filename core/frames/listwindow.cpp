@@ -278,7 +278,7 @@ void CatalogListWindow::buildSearchBar()
     m_searchField->setEditable(true);
     m_searchField->setInsertPolicy(QComboBox::NoInsert);
     m_searchField->setMinimumWidth(140);
-    m_searchField->setEditText(ChooseText);
+    m_searchField->setEditText(m_config.searchFieldStartsEmpty ? QString() : ChooseText);
     m_searchField->setCompleter(nullptr); // what is typed stays as typed
     connect(m_searchField, &QComboBox::activated, this, &CatalogListWindow::searchFieldChosen);
     // Text typed over the chosen item leaves no field chosen.

@@ -11,6 +11,7 @@
 #include "warehouse/warehouse.h"
 #include "warehouse/warehousekinds.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -178,6 +179,8 @@ private slots:
         // Nothing listed from today on: nothing to audit.
         DocumentListWindow *list = openList(k.menuKey, QDate::currentDate());
         QCOMPARE(list->windowTitle(), listCaption);
+        // Its search-field box opens empty, not "请选择" as the catalogs' and purchasing's do.
+        QCOMPARE(child<QComboBox>(list, "C_Search_Field")->currentText(), QString());
         QVERIFY(!list->button("M_CHECK")->isEnabled());
         QVERIFY(!list->button("M_UNCHECK")->isEnabled());
         onEditWindow([&](DocumentEditWindow *w) {
