@@ -1,6 +1,6 @@
 -- The alert window's stock alerts: each goods whose stock over all stores lies above its upper
 -- limit or below its lower limit (a limit of 0 is no limit), in goods-number order. The
--- columns stand in the order the window shows them: number, name, specification, unit, stock,
+-- columns stand in the order the window shows them: number, name, spec (规格), unit, stock,
 -- upper limit, lower limit. No arguments.
 SELECT v.Goods_No, v.Goods_Name, v.Goods_Spec, v.Goods_Unit, v.T_QTY,
        g.Goods_UpQty, g.Goods_DownQty

@@ -53,7 +53,7 @@ JOIN T004_StoreCountA a ON a.StoreCountA_No = b.StoreCountB_No
 LEFT JOIN T001_Store st ON st.Store_ID = a.Store_ID;
 
 -- A line with its goods as the catalog names them (empty names for a goods no longer there),
--- the specification and unit also under the names the search bars use.
+-- the goods spec (规格) and unit also under the names the search bars use.
 CREATE VIEW V005_StoreDocGoodsLines AS
 SELECT l.T_TYPE, l.T_LineID, l.T_NO, l.T_NO AS T_A_NO, l.T_DATE, l.T_Store_ID, l.T_STORE_NAME,
        l.T_DEPARTMENT, l.T_OPERATOR, l.T_GOODS_NO, g.Goods_Name AS T_GOODS_NAME,
