@@ -26,19 +26,9 @@ public:
     Fixture() : DocumentFixture(cash::registerWindows) {}
 };
 
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-}
-
 const DocumentKind &kindNamed(const QString &noun)
 {
-    for (const DocumentKind *k : cash::cashKinds()) {
-        if (k->noun == noun) {
-            return *k;
-        }
-    }
-    qFatal("no such kind");
+    return documentui::kindNamed(cash::cashKinds(), noun);
 }
 
 // A letter typed into the box opens the whole list with the focus in it, the letter staying in

@@ -23,11 +23,6 @@ using testui::typeText;
 
 namespace {
 
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-}
-
 // Columns sized to the lines, typed or copied in, stay as wide as laid out (to the pixel the
 // twips round to): the grid stays filled.
 void columnsKeepTheirLaidOutWidths(DocumentEditWindow *w)

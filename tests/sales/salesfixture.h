@@ -25,11 +25,6 @@ public:
     Fixture() : DocumentFixture(sales::registerWindows) {}
 };
 
-inline QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-}
-
 // A sales bill to the client from the store, as its edit window hands it over.
 inline documents::DocumentDraft bill(const QString &number, const QString &client, int store,
                                      const QList<documents::DocumentLine> &lines,

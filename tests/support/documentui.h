@@ -241,4 +241,22 @@ inline NumberRace raceForNumber(const documents::DocumentKind &kind,
     return {saved.load(), refused.load(), failed.load()};
 }
 
+// Today as document numbers carry it.
+inline QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+// The kind of that noun among a subsystem's kinds.
+inline const documents::DocumentKind &kindNamed(const QList<const documents::DocumentKind *> &kinds,
+                                                const QString &noun)
+{
+    for (const documents::DocumentKind *k : kinds) {
+        if (k->noun == noun) {
+            return *k;
+        }
+    }
+    qFatal("no such kind");
+}
+
 } // namespace documentui

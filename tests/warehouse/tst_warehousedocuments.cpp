@@ -30,19 +30,9 @@ public:
     Fixture() : DocumentFixture(warehouse::registerWindows) {}
 };
 
-QString today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-}
-
 const DocumentKind &kindNamed(const QString &noun)
 {
-    for (const DocumentKind *k : warehouse::warehouseKinds()) {
-        if (k->noun == noun) {
-            return *k;
-        }
-    }
-    qFatal("no such kind");
+    return documentui::kindNamed(warehouse::warehouseKinds(), noun);
 }
 
 // E01 in the store, as the stock ledger holds it.
