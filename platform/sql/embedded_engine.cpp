@@ -828,6 +828,12 @@ void EmbeddedEngine::dropLocked(const QString &database, const QString &file)
     catalog().remove(database);
 }
 
+void openEmbedded(QSqlDatabase db)
+{
+    db.close();
+    openConfigured(db, db.databaseName());
+}
+
 QSqlDatabase EmbeddedEngine::open(const QString &database, const QString &connectionName)
 {
     const QString file = fileOf(database);

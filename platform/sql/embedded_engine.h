@@ -17,6 +17,10 @@
 
 namespace sql {
 
+// Opens (again) a connection to the database file it names, set up as every connection of the
+// engine is (busy waits, cache, mapping). Throws Error.
+void openEmbedded(QSqlDatabase db);
+
 class EmbeddedEngine : public Engine
 {
 public:

@@ -316,6 +316,12 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     return db;
 }
 
+void forgetReachedDatabase(const QString &connectionName)
+{
+    QMutexLocker lock(&identityMutex);
+    identities().remove(connectionName);
+}
+
 bool reopenSession(QSqlDatabase db)
 {
     qint64 before = 0;

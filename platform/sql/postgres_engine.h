@@ -31,6 +31,9 @@ struct PostgresServer
 // another database than before: the database was replaced, as a restore replaces it. Throws
 // Error (Kind::ConnectionLost) when the server cannot be reached.
 bool reopenSession(QSqlDatabase db);
+// Forgets which database the named connection reached: its next reopening tells no
+// replacement. For connections that only read for another one, which tells it.
+void forgetReachedDatabase(const QString &connectionName);
 
 class PostgresEngine : public Engine
 {

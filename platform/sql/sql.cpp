@@ -1,5 +1,6 @@
 #include "platform/sql/sql.h"
 
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
 
@@ -23,6 +24,7 @@
 #include <atomic>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace sql {
 namespace {
@@ -668,6 +670,132 @@ void endOpenCursor(const QSqlDatabase &db)
     }
 }
 
+// ---- Connections that lists read from
+
+// A list read on demand keeps its statement open for as long as it is shown unread to its end.
+// On the connection the program works on, that statement would have to be read to its end
+// before any other ran (a million rows before an edit window could open), and on the embedded
+// engine it would hold the connection's snapshot, so that a save there found it stale. Lists
+// therefore read on connections of their own, one per list being read: opened like the one
+// they stand for, kept for the next list once their read has ended, and reopened or taken
+// elsewhere (a restore, another book) with it, since the engines treat every connection to a
+// database alike.
+constexpr int MaxReaders = 8;
+
+QHash<QString, QStringList> &readerNames()
+{
+    thread_local QHash<QString, QStringList> names; // connection -> its readers
+    return names;
+}
+
+bool sameDatabase(const QSqlDatabase &a, const QSqlDatabase &b)
+{
+    return a.driverName() == b.driverName() && a.databaseName() == b.databaseName() &&
+           a.hostName() == b.hostName() && a.port() == b.port() && a.userName() == b.userName();
+}
+
+// A database a second connection reaches as the same one: not an in-memory one, which every
+// connection has to itself.
+bool canHaveReaders(const QSqlDatabase &db)
+{
+    if (isServer(db)) {
+        return true;
+    }
+    const QString name = db.databaseName();
+    return isSqlite(db) && !name.isEmpty() && name != QLatin1String(":memory:") &&
+           !name.contains(QLatin1String("mode=memory")) &&
+           !name.startsWith(QLatin1String("file::memory:"));
+}
+
+// Whether a reader is still in the middle of a read: a statement stepped but not to its end,
+// or a cursor open.
+bool isBusyReader(const QSqlDatabase &reader)
+{
+    if (pendingReads().contains(reader.driver()) || openCursors().contains(reader.driver())) {
+        return true;
+    }
+    if (!isSqlite(reader)) {
+        return false;
+    }
+    const QVariant v = reader.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) {
+        return false;
+    }
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
+    for (sqlite3_stmt *s = handle ? sqlite3_next_stmt(handle, nullptr) : nullptr; s;
+         s = sqlite3_next_stmt(handle, s)) {
+        if (sqlite3_stmt_busy(s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens a reader (again) aimed at the database of `db`. Throws Error.
+void openReader(QSqlDatabase reader, const QSqlDatabase &db)
+{
+    if (!sameDatabase(reader, db) || reader.connectOptions() != db.connectOptions()) {
+        reader.close();
+        reader.setDatabaseName(db.databaseName());
+        reader.setHostName(db.hostName());
+        reader.setPort(db.port());
+        reader.setUserName(db.userName());
+        reader.setPassword(db.password());
+        reader.setConnectOptions(db.connectOptions());
+    }
+    if (isServer(reader)) {
+        reopenSession(reader);
+    } else {
+        openEmbedded(reader);
+    }
+}
+
+// The connection a list of `db` reads on: a reader that is free, else `db` itself (a database
+// that has no second connection, or none to be had), where another statement lets the read
+// finish first.
+QSqlDatabase readerFor(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !canHaveReaders(db)) {
+        return db;
+    }
+    QStringList &names = readerNames()[db.connectionName()];
+    names.removeIf([](const QString &name) { return !QSqlDatabase::contains(name); });
+    try {
+        for (const QString &name : std::as_const(names)) {
+            QSqlDatabase reader = QSqlDatabase::database(name, false);
+            if (isBusyReader(reader)) {
+                continue;
+            }
+            // Whether the book was replaced under its session is for the program's own
+            // connection to tell; the reader reads whatever the book is now.
+            forgetReachedDatabase(name);
+            if (!reader.isOpen() || !sameDatabase(reader, db)) {
+                openReader(reader, db);
+            }
+            return reader;
+        }
+        if (names.size() >= MaxReaders) {
+            // Every reader is in the middle of a list: the oldest list reads on to its end.
+            QSqlDatabase reader = QSqlDatabase::database(names.first(), false);
+            finishPendingRead(static_cast<const void *>(reader.driver()));
+            endOpenCursor(reader);
+            names.move(0, names.size() - 1);
+            forgetReachedDatabase(reader.connectionName());
+            if (!reader.isOpen() || !sameDatabase(reader, db)) {
+                openReader(reader, db);
+            }
+            return reader;
+        }
+        const QString name = db.connectionName() + QStringLiteral("/list%1").arg(names.size() + 1);
+        QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
+        names.append(name);
+        openReader(reader, db);
+        return reader;
+    } catch (const Error &) {
+        return db; // no second connection to be had (the server's limit): the old way
+    }
+}
+
 QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
     sql::finishPendingRead(db);
@@ -789,9 +917,24 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 
 namespace {
 
-QSqlQuery runProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args,
-                       bool onDemand)
+QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
+    if (!isServer(db) || inTransaction(db) || !statementsOf(db).session) {
+        return exec(db, statement, params);
+    }
+    // Lets a pending read finish and opens a lost session again, as every statement does.
+    exec(db, QStringLiteral("BEGIN"));
+    auto *cursor = new CursorRows(db);
+    QSqlQuery rows(cursor); // owns it
+    cursor->open(statement, params);
+    return rows;
+}
+
+QSqlQuery runProcedure(const QSqlDatabase &main, const QString &name, const QVariantList &args,
+                       bool onDemand, const QString &overSelect = {}, const QString &overTail = {})
+{
+    // A list's procedure runs whole where its rows are read.
+    const QSqlDatabase db = onDemand && !inTransaction(main) ? readerFor(main) : main;
     const Procedure procedure = loadProcedure(db, name);
     QSqlQuery last(db);
     for (qsizetype s = 0; s < procedure.statements.size(); ++s) {
@@ -807,9 +950,16 @@ QSqlQuery runProcedure(const QSqlDatabase &db, const QString &name, const QVaria
                 params.append(args.at(index));
             }
         }
-        last = onDemand && s + 1 == procedure.statements.size()
-                   ? openRows(db, statement.text, params)
-                   : exec(db, statement.text, params);
+        const bool isLast = s + 1 == procedure.statements.size();
+        if (isLast && !overSelect.isEmpty()) {
+            last = exec(db,
+                        QStringLiteral("SELECT %1 FROM (%2) norlo_rows %3")
+                            .arg(overSelect, statement.text, overTail),
+                        params);
+        } else {
+            last = onDemand && isLast ? openRowsOn(db, statement.text, params)
+                                      : exec(db, statement.text, params);
+        }
     }
     return last;
 }
@@ -826,17 +976,16 @@ QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name, const Q
     return runProcedure(db, name, args, true);
 }
 
+QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const QVariantList &args,
+                            const QString &select, const QString &tail)
+{
+    return runProcedure(db, name, args, false, select, tail);
+}
+
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
-    if (!isServer(db) || inTransaction(db) || !statementsOf(db).session) {
-        return exec(db, statement, params);
-    }
-    // Lets a pending read finish and opens a lost session again, as every statement does.
-    exec(db, QStringLiteral("BEGIN"));
-    auto *cursor = new CursorRows(db);
-    QSqlQuery rows(cursor); // owns it
-    cursor->open(statement, params);
-    return rows;
+    // Inside a save the rows are read in its transaction, which alone sees what it wrote.
+    return openRowsOn(inTransaction(db) ? db : readerFor(db), statement, params);
 }
 
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)

@@ -107,6 +107,12 @@ QSqlQuery openRows(const QSqlDatabase &db, const QString &statement,
 // callProcedure, its last statement's rows read as openRows reads them.
 QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
                             const QVariantList &args = {});
+// A query over the rows of the procedure NAME (its sums, its distinct values): its last
+// statement read as SELECT select FROM (statement) norlo_rows tail. `select` and `tail` are
+// the program's own texts over the columns the procedure gives (names spliced with
+// quoteName).
+QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const QVariantList &args,
+                            const QString &select, const QString &tail = {});
 
 // A result that its reader goes on reading after the call that started it has returned: a
 // list shown from its first rows while the rest is read in the background. The server

@@ -177,51 +177,59 @@ private slots:
     }
 
     // A list leaves no transaction behind: read to its end or dropped half-way it ends its
-    // own; a statement run while it is read is done and committed at once, and the list
-    // then reads on to its end or says it could not, never ending short in silence; inside
-    // a save it is read in the save's transaction.
+    // own. It reads on a connection of its own: a save on the program's connection while the
+    // list is half read is done and committed at once, without reading the list to its end
+    // first, and the list then reads on to its end as it stood when it was opened; inside a
+    // save it is read in the save's transaction.
     void aListLeavesNoTransactionOpen()
     {
         fillRows(2500);
         const QString list = QStringLiteral("SELECT id FROM v WHERE id > ? ORDER BY id");
-        const QVariant pid =
-            testengine::onServer() ? sql::scalar(m_db, "SELECT pg_backend_pid()") : QVariant();
         sql::ScopedConnection other(QStringLiteral("D01"));
-        const auto state = [&] {
-            return sql::scalar(other.db(), "SELECT state FROM pg_stat_activity WHERE pid = ?",
-                               {pid})
-                .toString();
+        const auto openTransactions = [&] {
+            return sql::scalar(other.db(), "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                           "current_database() AND state = 'idle in transaction'")
+                .toInt();
         };
         {
             QSqlQuery rows = sql::openRows(m_db, list, {0});
             QVERIFY(rows.next());
             if (testengine::onServer()) {
-                QCOMPARE(state(), "idle in transaction");
+                QCOMPARE(openTransactions(), 1);
             }
         }
         if (testengine::onServer()) {
-            QCOMPARE(state(), "idle");
+            QCOMPARE(openTransactions(), 0);
         }
         QSqlQuery whole = sql::openRows(m_db, list, {0});
         QCOMPARE(texts(whole).size(), 2500);
         if (testengine::onServer()) {
-            QCOMPARE(state(), "idle");
+            QCOMPARE(openTransactions(), 0);
         }
 
         QSqlQuery rows = sql::openRows(m_db, list, {0});
         for (int n = 0; n < 5; ++n) {
             QVERIFY(rows.next());
         }
-        sql::exec(m_db, insert(), {9001, "new", 1, 1, QVariant(), QVariant(), QVariant()});
+        // A second list open at the same time reads on its own as well.
+        QSqlQuery second = sql::openRows(m_db, list, {2490});
+        QVERIFY(second.next());
+        {
+            sql::Transaction save(m_db);
+            sql::exec(m_db, insert(), {9001, "new", 1, 1, QVariant(), QVariant(), QVariant()});
+            save.commit();
+        }
         QCOMPARE(sql::scalar(other.db(), "SELECT t FROM v WHERE id = ?", {9001}).toString(), "new");
         int more = 0;
         while (rows.next()) {
             ++more;
         }
-        QVERIFY2(more >= 2495 || rows.lastError().isValid(), qPrintable(QString::number(more)));
-        if (testengine::onServer()) {
-            QVERIFY(rows.lastError().isValid());
-        }
+        QVERIFY2(!rows.lastError().isValid(), qPrintable(rows.lastError().text()));
+        QCOMPARE(more, 2495);
+        QCOMPARE(texts(second).size(), 9);
+        // The next list sees the save.
+        QSqlQuery after = sql::openRows(m_db, list, {2499});
+        QCOMPARE(texts(after), QStringList({"2500", "9001"}));
 
         {
             sql::Transaction save(m_db);
