@@ -90,19 +90,18 @@ QWidget *DocumentListWindow::createBody()
     return body;
 }
 
-QSqlQuery DocumentListWindow::fetchRows(int searchIndex, const QString &searchText)
+std::optional<frames::CatalogListWindow::ListCall>
+DocumentListWindow::listCall(int searchIndex, const QString &searchText) const
 {
     if (m_list.procedure.isEmpty()) {
-        return QSqlQuery(); // no rows: the report is left empty
+        return std::nullopt;
     }
     if (!m_list.hasDates) {
         // The dates only reach the report's FristDate and LastDate.
-        return sql::callListProcedure(sql::mainConnection(), m_list.procedure,
-                                      {QString::number(searchIndex), searchText});
+        return ListCall{m_list.procedure, {QString::number(searchIndex), searchText}};
     }
-    return sql::callListProcedure(
-        sql::mainConnection(), m_list.procedure,
-        {m_start->date(), m_end->date(), QString::number(searchIndex), searchText});
+    return ListCall{m_list.procedure,
+                    {m_start->date(), m_end->date(), QString::number(searchIndex), searchText}};
 }
 
 DocumentListWindow::Row DocumentListWindow::currentRow() const

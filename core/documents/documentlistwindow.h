@@ -43,7 +43,7 @@ public:
 protected:
     void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
     QWidget *createBody() override;
-    QSqlQuery fetchRows(int searchIndex, const QString &searchText) override;
+    std::optional<ListCall> listCall(int searchIndex, const QString &searchText) const override;
     void openEditWindow(const QString &command) override;
     void deleteCurrent() override;
     void auditCurrent(bool audited) override;

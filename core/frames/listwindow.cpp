@@ -10,6 +10,7 @@
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
+#include "platform/report/values.h"
 #include "platform/sql/sql.h"
 #include "platform/twips.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,6 +157,8 @@ void CatalogListWindow::load()
     m_report = new report::Report(this);
     loadTemplate();
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
+    m_report->setSummarySource(
+        [this](const QList<report::SummaryRequest> &wanted) { return listSummaries(wanted); });
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
     // The texts of the rows read go into the list together, after each turn of reading.
     for (auto read : {&report::Report::recordsReset, &report::Report::readingFinished}) {
@@ -292,6 +296,8 @@ void CatalogListWindow::buildSearchBar()
     m_searchText->setCompleter(nullptr);
     connect(m_searchText->lineEdit(), &QLineEdit::returnPressed, this,
             &CatalogListWindow::refreshList);
+    connect(m_searchText, &DistinctTextCombo::popupAboutToShow, this,
+            &CatalogListWindow::addUnreadSearchTexts);
 
     m_search = new QToolButton(panel);
     m_search->setObjectName(QStringLiteral("CMD_Search"));
@@ -324,10 +330,69 @@ void CatalogListWindow::refreshList()
     }
 }
 
+std::optional<CatalogListWindow::ListCall>
+CatalogListWindow::listCall(int searchIndex, const QString &searchText) const
+{
+    if (m_config.listProcedure.isEmpty()) {
+        return std::nullopt;
+    }
+    return ListCall{m_config.listProcedure, {QString::number(searchIndex), searchText}};
+}
+
 QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchText)
 {
-    return sql::callListProcedure(sql::mainConnection(), m_config.listProcedure,
-                                  {QString::number(searchIndex), searchText});
+    m_fetchedCall = listCall(searchIndex, searchText);
+    if (!m_fetchedCall) {
+        return QSqlQuery(); // no rows: the report is left empty
+    }
+    return sql::callListProcedure(sql::mainConnection(), m_fetchedCall->procedure,
+                                  m_fetchedCall->args);
+}
+
+QList<QVariant> CatalogListWindow::listSummaries(const QList<report::SummaryRequest> &wanted) const
+{
+    if (wanted.isEmpty()) {
+        return {};
+    }
+    // Numbers summed over the very call the rows came from; a field that is no number column
+    // of those rows (one the window fills) leaves the sums to the report.
+    if (!m_fetchedCall) {
+        return {};
+    }
+    static const char *const functions[] = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
+    QStringList select;
+    try {
+        for (const report::SummaryRequest &request : wanted) {
+            if (request.function == report::SummaryFunction::Count) {
+                select.append(QStringLiteral("COUNT(*)"));
+                continue;
+            }
+            const int field = m_report->fieldIndex(request.field);
+            const qsizetype column = m_fetchedColumns.indexOf(request.field.toLower());
+            if (field < 0 || column < 0 ||
+                (m_report->fieldType(field) != report::FieldType::Float &&
+                 m_report->fieldType(field) != report::FieldType::Integer)) {
+                return {};
+            }
+            select.append(
+                QStringLiteral("%1(%2)").arg(QLatin1String(functions[int(request.function)]),
+                                             sql::quoteName(m_fetchedColumns.at(column))));
+        }
+        QSqlQuery row =
+            sql::callProcedureOver(sql::mainConnection(), m_fetchedCall->procedure,
+                                   m_fetchedCall->args, select.join(QStringLiteral(", ")));
+        QList<QVariant> values;
+        if (row.next()) {
+            for (int i = 0; i < int(wanted.size()); ++i) {
+                values.append(row.value(i));
+            }
+        }
+        return values;
+    } catch (const sql::Error &) {
+        // The report sums the rows itself then, reading them to their end: the total comes
+        // all the same, and a fault of the database shows where the rows are read.
+        return {};
+    }
 }
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)
@@ -365,8 +430,14 @@ void CatalogListWindow::onFetchRecord()
     // is gone). A list of its own keeps it here.
     const bool forOwnList = !m_viewer && m_report->output() == report::Report::Output::Screen;
     m_report->setReadsInBackground(readsWholeListOnScreen());
+    m_fetchedCall.reset();
+    m_fetchedColumns.clear();
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
+        const QSqlRecord columns = rows.record();
+        for (int c = 0; c < columns.count(); ++c) {
+            m_fetchedColumns.append(columns.fieldName(c).toLower());
+        }
         fillReportFromRecordset(m_report, rows);
     } catch (const sql::Error &e) {
         if (forOwnList) {
@@ -384,8 +455,7 @@ void CatalogListWindow::onFetchRecord()
 
 bool CatalogListWindow::readsWholeListOnScreen() const
 {
-    const report::Grid &grid = m_report->reportTemplate().grid;
-    return !grid.total.cells.isEmpty() || !grid.groups.isEmpty();
+    return !m_report->reportTemplate().grid.groups.isEmpty();
 }
 
 void CatalogListWindow::onProcessRecord()
@@ -401,6 +471,39 @@ void CatalogListWindow::addCollectedTexts()
 {
     m_searchText->addTexts(m_collectedTexts);
     m_collectedTexts.clear();
+}
+
+void CatalogListWindow::addUnreadSearchTexts()
+{
+    // The drop-down offers the values of every row of the list, not only of the rows read so
+    // far: the others come from the engine over the same call, after those, by value.
+    if (!m_report->isReading() || m_searchColumn.isEmpty()) {
+        return;
+    }
+    const int field = m_report->fieldIndex(m_searchColumn);
+    const qsizetype column = m_fetchedColumns.indexOf(m_searchColumn.toLower());
+    if (field < 0) {
+        return;
+    }
+    if (!m_fetchedCall || column < 0) {
+        m_report->finishReading(); // a value the window fills: only the rows have it
+        return;
+    }
+    try {
+        const QString name = sql::quoteName(m_fetchedColumns.at(column));
+        QSqlQuery values = sql::callProcedureOver(
+            sql::mainConnection(), m_fetchedCall->procedure, m_fetchedCall->args,
+            QStringLiteral("DISTINCT ") + name, QStringLiteral("ORDER BY ") + name);
+        const report::FieldType type = m_report->fieldType(field);
+        addCollectedTexts();
+        while (values.next()) {
+            m_collectedTexts.append(report::plainText(report::coerce(type, values.value(0))));
+        }
+        addCollectedTexts();
+    } catch (const sql::Error &e) {
+        m_collectedTexts.clear();
+        msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+    }
 }
 
 void CatalogListWindow::addSearchText(const QString &text)

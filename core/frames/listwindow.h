@@ -11,7 +11,10 @@
 #include "platform/combo/distincttextcombo.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -23,6 +26,7 @@ class QToolButton;
 namespace report {
 class Report;
 class ReportViewer;
+struct SummaryRequest;
 } // namespace report
 
 namespace frames {
@@ -76,8 +80,17 @@ protected:
     // Hooks.
     // The list under the bars. Default: the viewer GR on the report.
     virtual QWidget *createBody();
-    // The rows of the list. Default: the list procedure with the search's index and text.
+    // The rows of the list. Default: listCall's procedure.
     virtual QSqlQuery fetchRows(int searchIndex, const QString &searchText);
+    // The procedure the default fetchRows reads the rows from, with its arguments; none: no
+    // rows. Default: the list procedure with the search's index and text. The engine sums
+    // the total row over the same call.
+    struct ListCall
+    {
+        QString procedure;
+        QVariantList args;
+    };
+    virtual std::optional<ListCall> listCall(int searchIndex, const QString &searchText) const;
     // 新增 ("ADD") and 修改 ("EDIT"). Default: the edit window, modally, with the current id.
     virtual void openEditWindow(const QString &command);
     // Inside the delete's transaction, before the row goes: a non-empty text refuses the
@@ -91,8 +104,8 @@ protected:
     // collects them here instead.
     virtual void searchFieldChosen(int index);
     // Whether the list on the screen is read whole from the event loop after its first rows
-    // rather than only as the viewer scrolls to them. Default: only when the template sums or
-    // groups its rows, since those rows wait for the last record.
+    // rather than only as the viewer scrolls to them. Default: only when the template groups
+    // its rows, since group rows wait for their last record (a total row the engine sums).
     virtual bool readsWholeListOnScreen() const;
     // 审核 (true) and 反审 (false) on the current row, in a list that audits its rows.
     // Default: nothing.
@@ -132,6 +145,8 @@ private:
     void onFetchRecord();
     void onProcessRecord();
     void addCollectedTexts();
+    QList<QVariant> listSummaries(const QList<report::SummaryRequest> &wanted) const;
+    void addUnreadSearchTexts();
     void onCurrentRecord(int record);
     void showViewerRecord();
 
@@ -142,7 +157,9 @@ private:
     bool m_hasCurrent = false;
     int m_searchIndex = -1;
     QString m_searchColumn;
-    QStringList m_collectedTexts; // by ProcessRecord, since the last turn of reading
+    QStringList m_collectedTexts;          // by ProcessRecord, since the last turn of reading
+    std::optional<ListCall> m_fetchedCall; // what the rows on screen were read by
+    QStringList m_fetchedColumns;
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;

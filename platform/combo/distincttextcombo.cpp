@@ -166,3 +166,9 @@ void DistinctTextCombo::fitRows()
         list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     }
 }
+
+void DistinctTextCombo::showPopup()
+{
+    emit popupAboutToShow();
+    QComboBox::showPopup();
+}

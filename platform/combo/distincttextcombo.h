@@ -22,6 +22,12 @@ public:
     // Empties the list; the text the box shows stays.
     void clearTexts();
 
+    void showPopup() override;
+
+signals:
+    // The drop-down is about to open: the owner adds the texts it has not added yet.
+    void popupAboutToShow();
+
 protected:
     void changeEvent(QEvent *event) override;
 

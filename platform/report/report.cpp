@@ -240,6 +240,8 @@ void Report::dropRecords()
     m_bands.clear();
     m_rows.clear();
     m_summaries.clear();
+    m_totalAhead = false;
+    m_readingForTotal = false;
 }
 
 void Report::setFieldValue(int field, const QVariant &value)
@@ -385,10 +387,52 @@ void Report::run(Output output)
     guarded([this] { layOut(); });
     m_current = recordCount() > 0 ? 0 : -1;
     m_running = false;
+    ++m_runSerial;
     emit recordsReset();
     if (m_source && m_readsInBackground) {
         m_readTimer->start();
+    } else if (m_source && output == Output::Screen) {
+        // The total row after the first screen has been painted: its sums can take the
+        // engine a moment over a long list.
+        const int serial = m_runSerial;
+        QTimer::singleShot(0, this, [this, serial] {
+            if (serial == m_runSerial) {
+                showTotalAhead();
+            }
+        });
     }
+}
+
+void Report::showTotalAhead()
+{
+    const Grid &grid = m_template.grid;
+    if (!m_source || m_totalAhead || m_running || m_readingNow || m_readsInBackground) {
+        return;
+    }
+    if (!grid.total.visible || grid.total.cells.isEmpty() || !grid.groups.isEmpty()) {
+        return;
+    }
+    QList<SummaryRequest> wanted;
+    for (const Cell &cell : grid.total.cells) {
+        if (cell.kind == BoxKind::Summary) {
+            wanted.append({cell.source, cell.function});
+        }
+    }
+    QList<QVariant> given;
+    if (m_summarySource) {
+        guarded([&] { given = m_summarySource(wanted); });
+    }
+    if (given.size() != wanted.size()) {
+        // No sums to be had but the report's own: the rest is read for them.
+        m_readingForTotal = true;
+        m_readTimer->start();
+        return;
+    }
+    const int n = recordCount();
+    m_rows.append(evaluateRow(grid.total, n - 1, 0, n, &given));
+    m_bands.append({Band::Total, -1, n - 1, int(m_rows.size() - 1)});
+    m_totalAhead = true;
+    emit bandsAppended(int(m_bands.size()) - 1, 1);
 }
 
 void Report::readOn(std::unique_ptr<RecordSource> source)
@@ -464,7 +508,7 @@ void Report::readFor(int milliseconds)
     }
     showRead(current);
     m_readingNow = false;
-    if (m_source && m_readsInBackground) {
+    if (m_source && readsOnItsOwn()) {
         m_readTimer->start();
     }
 }
@@ -472,11 +516,13 @@ void Report::readFor(int milliseconds)
 void Report::showRead(int current)
 {
     const int before = int(m_bands.size());
+    // Bands come in above a total row shown ahead of them.
+    const int at = before - (m_totalAhead ? 1 : 0);
     guarded([this] { layOut(); });
     // The records read after the run leave the record the window looks at current.
     m_current = current;
     if (m_bands.size() > before) {
-        emit bandsAppended(before, int(m_bands.size()) - before);
+        emit bandsAppended(at, int(m_bands.size()) - before);
     }
     if (!m_source) {
         m_summaries.clear();
@@ -503,6 +549,12 @@ void Report::layOut()
     const int n = recordCount();
     const Grid &grid = m_template.grid;
     const int groupCount = int(grid.groups.size());
+    // A total row shown ahead of its records stays the last band until they are all read,
+    // when the report's own sums take its place.
+    std::optional<Band> ahead;
+    if (m_totalAhead && !m_bands.isEmpty() && m_bands.constLast().kind == Band::Total) {
+        ahead = m_bands.takeLast();
+    }
     if (!m_layoutStarted) {
         m_layoutStarted = true;
         m_groupFields.clear();
@@ -559,6 +611,12 @@ void Report::layOut()
         m_bands.append({Band::Detail, -1, i, -1});
         m_laidOut = i + 1;
     }
+    if (ahead && (m_source || m_laidOut < n)) {
+        ahead->record = n - 1;
+        m_bands.append(*ahead);
+    } else if (ahead) {
+        m_totalAhead = false;
+    }
     if (!m_source && m_laidOut == n && n > 0) {
         closeGroups(0, n - 1);
         if (grid.total.visible) {
@@ -569,9 +627,11 @@ void Report::layOut()
     }
 }
 
-PreparedRow Report::evaluateRow(const GridRow &row, int record, int from, int to)
+PreparedRow Report::evaluateRow(const GridRow &row, int record, int from, int to,
+                                const QList<QVariant> *summaries)
 {
     PreparedRow prepared;
+    int given = 0;
     for (const Cell &cell : row.cells) {
         QString format = cell.format;
         if (format.isEmpty()) {
@@ -598,7 +658,17 @@ PreparedRow Report::evaluateRow(const GridRow &row, int record, int from, int to
             v = resolve(cell.source, record);
             break;
         case BoxKind::Summary:
-            v = summary(fieldIndex(cell.source), cell.function, from, to);
+            if (summaries) {
+                // As the report's own: a sum over no value is 0, a count a whole number.
+                const QVariant s = summaries->value(given++);
+                if (cell.function == SummaryFunction::Count) {
+                    v = s.toInt();
+                } else if (!s.isNull() || cell.function == SummaryFunction::Sum) {
+                    v = s.toDouble();
+                }
+            } else {
+                v = summary(fieldIndex(cell.source), cell.function, from, to);
+            }
             break;
         default:
             break;

@@ -110,6 +110,14 @@ public:
     virtual bool read(Report &report, int count) = 0;
 };
 
+// One summary of the total row that a list read as it is scrolled asks of where its records
+// come from (Report::setSummarySource).
+struct SummaryRequest
+{
+    QString field;
+    SummaryFunction function = SummaryFunction::Sum;
+};
+
 class Report : public QObject
 {
     Q_OBJECT
@@ -200,6 +208,14 @@ public:
     // nobody scrolls to its end.
     void setReadsInBackground(bool on) { m_readsInBackground = on; }
     bool readsInBackground() const { return m_readsInBackground; }
+    // Where such a list works out the summaries of its total row over every record its fetch
+    // gives (the engine's sums), one value per request, in order; none when it cannot. The
+    // total row then shows right after the first screen, below the records read so far, and
+    // the report's own sums replace it once every record is read. Without it, or when it gives
+    // none, the rest is read in the background so that the total row comes. Not for grouped
+    // templates, whose group rows need their records.
+    using SummarySource = std::function<QList<QVariant>(const QList<SummaryRequest> &)>;
+    void setSummarySource(SummarySource source) { m_summarySource = std::move(source); }
     static constexpr int FirstBatch = 500;   // records read for the first screen
     static constexpr int SliceRecords = 250; // records read between looks at the clock
     static constexpr int SliceTime = 15;     // milliseconds of reading per turn of the loop
@@ -238,7 +254,8 @@ signals:
     // For views of the record set: a run is about to replace the records, and has.
     void recordsAboutToReset();
     void recordsReset();
-    // Records read after the run were laid out as `count` bands from `first` on, at the end.
+    // Records read after the run were laid out as `count` bands from `first` on: at the end,
+    // or just above the total row when it shows ahead of its records.
     void bandsAppended(int first, int count);
     // The last record has been read and the group and total rows laid out.
     void readingFinished();
@@ -251,7 +268,10 @@ private:
     bool readRecords(int count);
     void readFor(int milliseconds);
     void showRead(int current);
-    PreparedRow evaluateRow(const GridRow &row, int record, int from, int to);
+    PreparedRow evaluateRow(const GridRow &row, int record, int from, int to,
+                            const QList<QVariant> *summaries = nullptr);
+    void showTotalAhead();
+    bool readsOnItsOwn() const { return m_readsInBackground || m_readingForTotal; }
     QVariant boxValue(const Box &box, int record, int page, int pageCount) const;
     bool guarded(const std::function<void()> &handler);
     void formatting(FormattedSection &section, int record);
@@ -274,6 +294,10 @@ private:
     QTimer *m_readTimer = nullptr;
     bool m_readingNow = false;
     bool m_readsInBackground = true;
+    bool m_readingForTotal = false; // read on in the background after all, for the total row
+    SummarySource m_summarySource;
+    bool m_totalAhead = false; // the last band is a total row shown ahead of its records
+    int m_runSerial = 0;
 
     QList<Band> m_bands;
     QList<PreparedRow> m_rows;

@@ -46,12 +46,26 @@ public:
         endResetModel();
     }
 
-    // Bands laid out after the run (records read in the background) come in at the end.
-    void appendBands(int count)
+    // Bands laid out after the run (records read in the background) come in at the end, or
+    // above a total row shown ahead of them; the rows below move down.
+    void insertBands(int first, int count)
     {
-        beginInsertRows({}, m_rows, m_rows + count - 1);
+        beginInsertRows({}, first, first + count - 1);
+        for (int row = first; row < m_rows; ++row) {
+            m_cache.remove(row);
+        }
         m_rows += count;
         endInsertRows();
+    }
+
+    // The last row's cells changed in place (the report's own sums replaced a total row
+    // shown ahead of its records).
+    void lastRowChanged()
+    {
+        if (m_rows > 0 && m_columns > 0) {
+            m_cache.remove(m_rows - 1);
+            emit dataChanged(index(m_rows - 1, 0), index(m_rows - 1, m_columns - 1));
+        }
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -266,6 +280,11 @@ void ReportViewer::setReport(Report *report)
         connect(report, &Report::recordsAboutToReset, this, &ReportViewer::aboutToReset);
         connect(report, &Report::recordsReset, this, &ReportViewer::reset);
         connect(report, &Report::bandsAppended, this, &ReportViewer::appended);
+        connect(report, &Report::readingFinished, this, [this] {
+            if (m_model->rowCount() == int(m_report->bands().size())) {
+                m_model->lastRowChanged();
+            }
+        });
         connect(report, &QObject::destroyed, this, [this] { setReport(nullptr); });
     }
     applyLayout();
@@ -336,11 +355,12 @@ int ReportViewer::recordOfKey(const QVariant &key) const
 
 void ReportViewer::appended(int first, int count)
 {
-    if (first != m_model->rowCount()) {
+    const int rows = m_model->rowCount();
+    if (first > rows || rows + count != int(m_report->bands().size())) {
         return; // a view of another run
     }
-    m_model->appendBands(count);
-    applySpans(first, first + count);
+    m_model->insertBands(first, count);
+    applySpans(first, rows + count);
 }
 
 void ReportViewer::rowChanged(int row)

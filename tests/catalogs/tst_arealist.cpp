@@ -374,6 +374,12 @@ private slots:
         QCOMPARE(m_list->currentRecordId(), 1);
         QVERIFY(enabled("M_EDIT"));
         QCOMPARE(text->count(), report::Report::FirstBatch);
+        // The drop-down offers the names of the rows not read yet too, without reading them.
+        text->showPopup();
+        QCOMPARE(text->count(), count);
+        QCOMPARE(text->itemText(0), QStringLiteral("地区1"));
+        QVERIFY(text->findText(QStringLiteral("地区%1").arg(count)) >= 0);
+        text->hidePopup();
         QTest::qWait(300); // idle: nothing more is read
         QVERIFY(r->isReading());
         QCOMPARE(r->recordCount(), report::Report::FirstBatch);
@@ -392,7 +398,8 @@ private slots:
         QCOMPARE(r->recordCount(), report::Report::FirstBatch);
         QVERIFY(r->isReading());
 
-        // The delete's own statements let the list finish reading first: nothing is lost.
+        // A delete while rows are left unread: the list, read on a connection of its own, is
+        // fetched again after it; nothing is lost.
         selectRecord(5);
         QCOMPARE(m_list->currentRecordId(), 6);
         msg::seam::setNextAnswer(msg::Yes);
@@ -405,7 +412,7 @@ private slots:
         QCOMPARE(shownNames().last(), QStringLiteral("地区%1").arg(count));
         QVERIFY(!shownNames().contains(QStringLiteral("地区6")));
         QCOMPARE(text->count(), count); // every name once, the deleted one from before
-        QCOMPARE(text->itemText(count - 1), QStringLiteral("地区%1").arg(count));
+        QVERIFY(text->findText(QStringLiteral("地区%1").arg(count)) >= 0);
         QCOMPARE(text->currentText(), QString());
 
         // What is printed and exported is the whole list, fetched afresh.

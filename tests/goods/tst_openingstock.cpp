@@ -596,8 +596,10 @@ private slots:
     }
 
     // The list sums its rows in a 合计 row after the last one: a list longer than its first
-    // screen is still read whole, untouched, so that the row comes and sums every entry.
-    void aLongListStillSumsEveryRow()
+    // screen shows the row at once, summed by the engine over every entry, without reading
+    // the entries behind the user's back; read to its end the row still sums every entry.
+    // The search texts offer the values of the unread entries too.
+    void aLongListSumsEveryRowAtOnce()
     {
         sql::exec(sql::mainConnection(),
                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -611,18 +613,28 @@ private slots:
             value("SELECT SUM(InitialStorage_Qty) FROM T001_InitialStorage").toDouble();
         OpeningStockListWindow *list = openList();
         report::Report *r = list->report();
-        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
-        QTRY_VERIFY_WITH_TIMEOUT(!r->isReading(), 20000);
-        QCOMPARE(r->recordCount(), rows);
-        const report::Band &total = r->bands().last();
-        QCOMPARE(total.kind, report::Band::Total);
-        const int column = r->reportTemplate().grid.columnIndex("InitialStorage_Qty");
-        QVERIFY(column >= 0);
         auto *viewer = list->findChild<report::ReportViewer *>(QStringLiteral("GR"));
         const QAbstractItemModel *shown = viewer->view()->model();
+        const int column = r->reportTemplate().grid.columnIndex("InitialStorage_Qty");
+        QVERIFY(column >= 0);
+        const auto totalText = [&] {
+            return shown->index(shown->rowCount() - 1, column).data().toString();
+        };
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+        QTRY_COMPARE(shown->rowCount(), report::Report::FirstBatch + 1);
+        QCOMPARE(r->bands().last().kind, report::Band::Total);
+        QCOMPARE(totalText(), QString::number(qty));
+        QVERIFY(r->isReading());
+        QCOMPARE(r->recordCount(), report::Report::FirstBatch);
+
+        viewer->view()->scrollToBottom();
+        QCOMPARE(r->recordCount(), 2 * report::Report::FirstBatch);
+        QCOMPARE(totalText(), QString::number(qty));
+        r->finishReading();
+        QCOMPARE(r->recordCount(), rows);
         QCOMPARE(shown->rowCount(), int(r->bands().size()));
-        QCOMPARE(shown->index(shown->rowCount() - 1, column).data().toString(),
-                 QString::number(qty));
+        QCOMPARE(r->bands().last().kind, report::Band::Total);
+        QCOMPARE(totalText(), QString::number(qty));
     }
 };
 

@@ -181,6 +181,58 @@ private slots:
         QCOMPARE(r.value(0, 0), QVariant(2));
     }
 
+    // A list read only as it is scrolled shows its total row right after the first screen,
+    // from the sums its source works out, below the records read so far; records read later
+    // come in above it, and once all are read the report's own sums stand there. A source
+    // without sums leaves the report to read on in the background for its total.
+    void aListReadAsScrolledShowsItsTotalAhead()
+    {
+        MemoryDatabase database(QStringLiteral("reading"));
+        ShownList list(memory());
+        Report &r = list.r;
+        ReportViewer &viewer = list.viewer;
+        QAbstractItemModel *model = viewer.view()->model();
+        r.setReadsInBackground(false);
+        QList<QList<SummaryRequest>> asked;
+        r.setSummarySource([&](const QList<SummaryRequest> &wanted) {
+            asked.append(wanted);
+            return QList<QVariant>{amountSum()}; // as the engine sums them
+        });
+        viewer.start();
+        QCOMPARE(model->rowCount(), Report::FirstBatch);
+        QTRY_COMPARE(model->rowCount(), Report::FirstBatch + 1);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().size(), 1);
+        QCOMPARE(asked.first().first().field, QStringLiteral("amount"));
+        QCOMPARE(asked.first().first().function, SummaryFunction::Sum);
+        const QString total = QString::number(amountSum(), 'f', 2);
+        QCOMPARE(cell(viewer, Report::FirstBatch, 2), total);
+        QTest::qWait(50);
+        QCOMPARE(r.recordCount(), Report::FirstBatch); // nothing read behind the user's back
+
+        // Scrolled to the end: the next batch comes in above the total.
+        viewer.view()->scrollToBottom();
+        QCOMPARE(r.recordCount(), 2 * Report::FirstBatch);
+        QCOMPARE(model->rowCount(), 2 * Report::FirstBatch + 1);
+        QCOMPARE(cell(viewer, 2 * Report::FirstBatch - 1, 1),
+                 QStringLiteral("地区%1").arg(2 * Report::FirstBatch));
+        QCOMPARE(cell(viewer, 2 * Report::FirstBatch, 2), total);
+
+        r.finishReading();
+        QCOMPARE(model->rowCount(), Rows + 1);
+        QCOMPARE(cell(viewer, Rows - 1, 1), QStringLiteral("地区%1").arg(Rows));
+        QCOMPARE(cell(viewer, Rows, 2), total);
+        QCOMPARE(asked.size(), 1);
+
+        // A source that has no sums: the total comes by reading on.
+        r.setSummarySource([](const QList<SummaryRequest> &) { return QList<QVariant>(); });
+        viewer.refresh();
+        QTRY_VERIFY(!r.isReading());
+        QCOMPARE(model->rowCount(), Rows + 1);
+        QCOMPARE(cell(viewer, Rows, 2), total);
+        QVERIFY(msg::seam::shown().isEmpty());
+    }
+
     void aReadCutShortSaysSoAndKeepsWhatItHas()
     {
         QTemporaryDir dir;
