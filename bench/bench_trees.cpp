@@ -85,7 +85,7 @@ void fillTypes(const QSqlDatabase &db, int rows)
     }
     QSqlQuery count = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM T001_GoodsType"));
     count.next();
-    std::printf("%s: %d goods types, %d of them typed in by hand out of step\n",
+    std::printf("%s: %d goods types, %d of them typed in by hand\n",
                 sql::isServer(db) ? "server" : "embedded", count.value(0).toInt(),
                 int(OutOfStep.size()));
     std::fflush(stdout);
