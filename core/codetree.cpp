@@ -102,18 +102,26 @@ QList<QTreeWidgetItem *> readAligned(const Reader &reader, const QString &code, 
     return children;
 }
 
+} // namespace
+
+QString outOfStepStatement(const Source &source)
+{
+    const QString column = sql::quoteName(source.codeColumn);
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE LENGTH(%1) > %4 AND (LENGTH(%1) - %4) % 3 "
+                          "<> 0 ORDER BY %1")
+        .arg(column, sql::quoteName(source.nameColumn), sql::quoteName(source.table))
+        .arg(source.topLength);
+}
+
+namespace {
+
 // The codes out of the three-character steps from the top (typed in by hand): hung under the
-// root, each under its nearest ancestor among them.
+// root, each under its nearest ancestor among them. Read through the table's partial index of
+// them, whatever the table's size.
 QList<QTreeWidgetItem *> readOutOfStep(const Reader &reader, const QIcon &icon)
 {
     const Source &source = reader.source;
-    const QString column = sql::quoteName(source.codeColumn);
-    QSqlQuery rows = sql::exec(
-        reader.db,
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE LENGTH(%1) > %4 AND (LENGTH(%1) - %4) % 3 <> 0 "
-                       "ORDER BY %1")
-            .arg(column, sql::quoteName(source.nameColumn), sql::quoteName(source.table))
-            .arg(source.topLength));
+    QSqlQuery rows = sql::exec(reader.db, outOfStepStatement(source));
     QList<QTreeWidgetItem *> tops;
     QHash<QString, QTreeWidgetItem *> byCode; // key: upper-case code, as codes compare
     while (rows.next()) {

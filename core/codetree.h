@@ -23,6 +23,12 @@ struct Source
     int topLength = 4;
 };
 
+// The statement that reads a tree's codes out of the three-character steps from the top, for
+// its opening. Its WHERE repeats word for word the predicate of the table's partial index of
+// those codes (the book's schema), as both engines use that index only so; a tree table
+// without one is read whole.
+QString outOfStepStatement(const Source &source);
+
 // The goods types' root and the length of a top-level goods-type code ("C001", "0001").
 inline constexpr const char *GoodsTypeRootCaption = "商品类型";
 inline constexpr int GoodsTypeTopLength = 4;

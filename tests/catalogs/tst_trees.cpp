@@ -3,6 +3,7 @@
 #include "catalogfixture.h"
 
 #include "book/book.h"
+#include "catalogs/catalogtrees.h"
 #include "catalogs/catalogtreewindow.h"
 #include "catalogs/frames.h"
 #include "catalogs/treecode.h"
@@ -16,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlRecord>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -280,6 +283,38 @@ private slots:
                               "商品类型/五金/手动/扳手", "商品类型/五金/孤儿", "商品类型/歪",
                               "商品类型/歪/歪下", "商品类型/办公", "商品类型/办公/纸张",
                               "商品类型/无父"}));
+    }
+
+    // Every tree reads its codes out of step at its opening through its table's partial index
+    // of them, not by a scan of the whole table: the read must repeat the index's predicate
+    // word for word, else the engine passes the index by (its plan names the index it reads).
+    void outOfStepCodesReadByTheirIndex()
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        const bool server = sql::isServer(db);
+        if (server) {
+            exec("SET enable_seqscan = off"); // the test's tables are small enough to scan
+        }
+        const auto reset = qScopeGuard([server] {
+            if (server) {
+                exec("RESET enable_seqscan");
+            }
+        });
+        QList<codetree::Source> sources{codetree::goodsTypes()};
+        for (const catalogs::CatalogTree &t : catalogs::catalogTrees()) {
+            sources.append(
+                {t.tree.table.table, t.tree.table.codeColumn, t.tree.nameColumn, t.tree.topLength});
+        }
+        for (const codetree::Source &source : std::as_const(sources)) {
+            QSqlQuery plan = sql::exec(db, (server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") +
+                                               codetree::outOfStepStatement(source));
+            QStringList steps;
+            while (plan.next()) {
+                steps.append(plan.value(plan.record().count() - 1).toString());
+            }
+            QVERIFY2(steps.join(u'\n').contains(source.table + "_OutOfStep", Qt::CaseInsensitive),
+                     qPrintable(source.table + ": " + steps.join(u'\n')));
+        }
     }
 };
 
