@@ -2,6 +2,9 @@
 
 #include "catalogs/catalogfixture.h"
 
+#include "goods/goods.h"
+#include "platform/grid/grid.h"
+
 #include "core/frames/listwindow.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
@@ -25,7 +28,7 @@ using testui::child;
 
 namespace {
 
-// A million rows in each list: the area list and the finished-goods entry list.
+// A million rows in each list: the area list, the goods list and the finished-goods entry list.
 constexpr int Rows = 1000000;
 // The day every listed entry is dated, and the day before the range of the few that are not.
 const QDate Day(2025, 6, 15);
@@ -33,6 +36,7 @@ const QDate Outside(2025, 5, 31);
 constexpr int OutsideRows = 3;
 
 // One statement per table, the numbers made by the engine: 地区1 .. 地区1000000 in id order,
+// goods G1 .. G1000000 (listed by the number's length, then the number: in id order too),
 // and entries SEO-1000001 .. SEO-2000000 (number order is id order) with quantities 1 .. 9 and
 // amounts in cents, then a few entries dated before the list's range.
 void fillBook()
@@ -44,6 +48,10 @@ void fillBook()
     sql::exec(db,
               numbers + QStringLiteral("INSERT INTO T001_Area (Area_ID, Area_Name) "
                                        "SELECT i, '地区' || i FROM n"),
+              {Rows});
+    sql::exec(db,
+              numbers + QStringLiteral("INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, "
+                                       "Goods_Unit) SELECT i, 'G' || i, '货品' || i, '个' FROM n"),
               {Rows});
     const QString entries =
         QStringLiteral("INSERT INTO T004_StoreEntryA (StoreEntryA_ID, StoreEntryA_No, "
@@ -71,8 +79,7 @@ void pressCtrlEndToTheEnd(QTableView *view)
         return !view->model()->canFetchMore({}) &&
                view->currentIndex().row() == view->model()->rowCount() - 1;
     };
-    for (int presses = 0; !atTheEnd() && presses < 2 * Rows / report::Report::FirstBatch + 100;
-         ++presses) {
+    for (int presses = 0; !atTheEnd() && presses < Rows / 100; ++presses) {
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
     }
@@ -144,7 +151,7 @@ SheetRows readSheet(const QString &xlsx, const QString &scratch)
 
 } // namespace
 
-// A million areas and a million finished-goods entries in one book, filled once: the lists
+// A million areas, goods and finished-goods entries in one book, filled once: the lists
 // open with their first screen only, reach their last row as the user scrolls there, search
 // the whole table, total every listed entry as the engine does, and print and export every
 // row.
@@ -189,6 +196,7 @@ private slots:
     {
         m_fixture = std::make_unique<catalogtest::Fixture>();
         m_fixture->signInWithAllRights();
+        goods::registerWindows();
         warehouse::registerWindows();
         fillBook();
     }
@@ -249,6 +257,39 @@ private slots:
         search(list, QString());
         QCOMPARE(view->model()->rowCount(), report::Report::FirstBatch);
         QVERIFY(r->isReading());
+    }
+
+    // The goods list, its grid beside the type tree, likewise: its first screen while idle, its
+    // last goods by Ctrl+End, and a goods far past the first screen by its number.
+    void goodsListScrollsToItsEndAndSearches()
+    {
+        frames::CatalogListWindow *list = open("M001_Goods");
+        auto *grid = child<Grid>(list, "FG");
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch); // the caption row besides
+        QTest::qWait(300);
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+
+        pressCtrlEndToTheEnd(grid);
+        QCOMPARE(grid->rows() - 1, Rows);
+        QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("G1"));
+        QCOMPARE(grid->textMatrix(Rows, 1), QStringLiteral("G%1").arg(Rows));
+        QCOMPARE(grid->textMatrix(Rows, 3), QStringLiteral("货品%1").arg(Rows));
+
+        auto *field = child<QComboBox>(list, "ComLei");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(field->currentText(), QStringLiteral("商品编号"));
+        testui::replaceText(child<QLineEdit>(list, "TxtID"), QStringLiteral("G98765"));
+        QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+        QStringList found;
+        for (int row = 1; row < grid->rows(); ++row) {
+            found.append(grid->textMatrix(row, 1));
+        }
+        QStringList expected{QStringLiteral("G98765")};
+        for (int i = 0; i < 10; ++i) {
+            expected.append(QStringLiteral("G98765%1").arg(i));
+        }
+        QCOMPARE(found, expected);
     }
 
     // The finished-goods entry list over a million entries of the range (and a few before it):
