@@ -2,10 +2,9 @@
 
 #include "catalogs/catalogfixture.h"
 
+#include "core/frames/listwindow.h"
 #include "goods/goods.h"
 #include "platform/grid/grid.h"
-
-#include "core/frames/listwindow.h"
 #include "platform/report/report.h"
 #include "platform/report/reportviewer.h"
 #include "warehouse/warehouse.h"
@@ -23,7 +22,6 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
-using testbook::value;
 using testui::child;
 
 namespace {
