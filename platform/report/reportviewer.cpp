@@ -262,6 +262,17 @@ bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        const bool control = static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier;
+        if (key == Qt::Key_End && control && m_model->canFetchMore({})) {
+            // Each Ctrl+End reads the next batch and goes to the last row, even when that row
+            // is already current (a total row shown ahead of its records stays the last).
+            m_model->fetchMore({});
+            const QModelIndex current = m_view->currentIndex();
+            m_view->setCurrentIndex(
+                m_model->index(m_model->rowCount() - 1, std::max(0, current.column())));
+            m_view->scrollToBottom();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -299,6 +299,20 @@ private slots:
         child<QDateEdit>(list, "D_End")->setDate(Day.addDays(14));
         QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
         QTableView *view = viewOf(list);
+        {
+            // The 合计 row shows under the first screen at once, summed by the engine: the
+            // million entries are not read for it.
+            const QAbstractItemModel *model = view->model();
+            QTRY_COMPARE(model->rowCount(), report::Report::FirstBatch + 1);
+            const int last = model->rowCount() - 1;
+            QCOMPARE(cellText(model, last, columnTitled(model, QStringLiteral("入库单号"))),
+                     QStringLiteral("合计"));
+            QCOMPARE(cellText(model, last, columnTitled(model, QStringLiteral("数量"))),
+                     QStringLiteral("4999997"));
+            QCOMPARE(cellText(model, last, columnTitled(model, QStringLiteral("金额"))),
+                     QStringLiteral("499995000.00"));
+            QCOMPARE(list->report()->recordCount(), report::Report::FirstBatch);
+        }
         pressCtrlEndToTheEnd(view);
         QTRY_VERIFY_WITH_TIMEOUT(!list->report()->isReading(), 60000);
         QCOMPARE(list->report()->recordCount(), Rows);
