@@ -76,8 +76,12 @@ public:
     // Scrolled to the end while records are still being read: the next of them now.
     bool canFetchMore(const QModelIndex &parent) const override
     {
-        return !parent.isValid() && m_report && !m_resetting && m_report->isReading();
+        return !parent.isValid() && m_report && !m_resetting && !m_fetchHeld &&
+               m_report->isReading();
     }
+
+    // While held, the view reaching its end reads nothing more by itself.
+    void holdFetch(bool held) { m_fetchHeld = held; }
 
     void fetchMore(const QModelIndex &parent) override
     {
@@ -132,6 +136,7 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     bool m_resetting = false;
+    bool m_fetchHeld = false;
     mutable QCache<int, Row> m_cache;
     mutable QHash<const GridRow *, QList<Grid::CellPlace>> m_places;
 };
@@ -264,13 +269,18 @@ bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
         }
         const bool control = static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier;
         if (key == Qt::Key_End && control && m_model->canFetchMore({})) {
-            // Each Ctrl+End reads the next batch and goes to the last row, even when that row
-            // is already current (a total row shown ahead of its records stays the last).
+            // Each Ctrl+End reads the next batch and shows the last row current, even when
+            // it was current already (a total row shown ahead of its records stays the
+            // last); the view reaching its end then reads no further batch by itself, which
+            // would push that row out of sight again.
             m_model->fetchMore({});
+            m_view->doItemsLayout(); // the scroll range takes in the rows just read
             const QModelIndex current = m_view->currentIndex();
+            m_model->holdFetch(true);
             m_view->setCurrentIndex(
                 m_model->index(m_model->rowCount() - 1, std::max(0, current.column())));
             m_view->scrollToBottom();
+            m_model->holdFetch(false);
             return true;
         }
     }

@@ -680,7 +680,7 @@ void endOpenCursor(const QSqlDatabase &db)
 // they stand for, kept for the next list once their read has ended, and reopened or taken
 // elsewhere (a restore, another book) with it, since the engines treat every connection to a
 // database alike.
-constexpr int MaxReaders = 8;
+constexpr int MaxReaders = 4;
 
 QHash<QString, QStringList> &readerNames()
 {
@@ -761,18 +761,28 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
     QStringList &names = readerNames()[db.connectionName()];
     names.removeIf([](const QString &name) { return !QSqlDatabase::contains(name); });
     try {
+        // The first free reader is taken; other idle ones are closed, so that a burst of
+        // lists leaves no sessions behind on a server that other computers share.
+        std::optional<QSqlDatabase> free;
         for (const QString &name : std::as_const(names)) {
             QSqlDatabase reader = QSqlDatabase::database(name, false);
             if (isBusyReader(reader)) {
                 continue;
             }
+            if (free) {
+                reader.close();
+                continue;
+            }
+            free = reader;
+        }
+        if (free) {
             // Whether the book was replaced under its session is for the program's own
             // connection to tell; the reader reads whatever the book is now.
-            forgetReachedDatabase(name);
-            if (!reader.isOpen() || !sameDatabase(reader, db)) {
-                openReader(reader, db);
+            forgetReachedDatabase(free->connectionName());
+            if (!free->isOpen() || !sameDatabase(*free, db)) {
+                openReader(*free, db);
             }
-            return reader;
+            return *free;
         }
         if (names.size() >= MaxReaders) {
             // Every reader is in the middle of a list: the oldest list reads on to its end.
