@@ -12,8 +12,8 @@
 //    the process held before. A new catalog list joins the table listWindows; a new document kind
 //    joins it by registering.
 //  - untouched: the memory held and the rows read after 3 s idle past the first screen (a list
-//    reads further rows only as it is scrolled; a report, and a list that sums its rows, goes
-//    on reading in the background).
+//    reads further rows only as it is scrolled, its total row summed by the engine; a report
+//    goes on reading in the background).
 //  - whole list: from the menu command, without the idle time, until the list scrolled to its
 //    end has read every row.
 //  - search drop-down: C_Search_Text's list shown with one name per area, and per staff file

@@ -158,7 +158,9 @@ void CatalogListWindow::load()
     loadTemplate();
     connect(m_report, &report::Report::FetchRecord, this, &CatalogListWindow::onFetchRecord);
     m_report->setSummarySource(
-        [this](const QList<report::SummaryRequest> &wanted) { return listSummaries(wanted); });
+        [this](const QList<report::SummaryRequest> &wanted, report::Report::SummaryReply reply) {
+            sumList(wanted, reply);
+        });
     connect(m_report, &report::Report::ProcessRecord, this, &CatalogListWindow::onProcessRecord);
     // The texts of the rows read go into the list together, after each turn of reading.
     for (auto read : {&report::Report::recordsReset, &report::Report::readingFinished}) {
@@ -349,15 +351,15 @@ QSqlQuery CatalogListWindow::fetchRows(int searchIndex, const QString &searchTex
                                   m_fetchedCall->args);
 }
 
-QList<QVariant> CatalogListWindow::listSummaries(const QList<report::SummaryRequest> &wanted) const
+void CatalogListWindow::sumList(const QList<report::SummaryRequest> &wanted,
+                                const std::function<void(const QList<QVariant> &)> &reply)
 {
-    if (wanted.isEmpty()) {
-        return {};
-    }
-    // Numbers summed over the very call the rows came from; a field that is no number column
-    // of those rows (one the window fills) leaves the sums to the report.
-    if (!m_fetchedCall) {
-        return {};
+    // Numbers summed over the very call the rows came from, by the engine in the background;
+    // a field that is no number column of those rows (one the window fills) leaves the sums
+    // to the report, which then reads the rows to their end for them.
+    if (wanted.isEmpty() || !m_fetchedCall) {
+        reply({});
+        return;
     }
     static const char *const functions[] = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
     QStringList select;
@@ -372,27 +374,20 @@ QList<QVariant> CatalogListWindow::listSummaries(const QList<report::SummaryRequ
             if (field < 0 || column < 0 ||
                 (m_report->fieldType(field) != report::FieldType::Float &&
                  m_report->fieldType(field) != report::FieldType::Integer)) {
-                return {};
+                reply({});
+                return;
             }
             select.append(
                 QStringLiteral("%1(%2)").arg(QLatin1String(functions[int(request.function)]),
                                              sql::quoteName(m_fetchedColumns.at(column))));
         }
-        QSqlQuery row =
-            sql::callProcedureOver(sql::mainConnection(), m_fetchedCall->procedure,
-                                   m_fetchedCall->args, select.join(QStringLiteral(", ")));
-        QList<QVariant> values;
-        if (row.next()) {
-            for (int i = 0; i < int(wanted.size()); ++i) {
-                values.append(row.value(i));
-            }
-        }
-        return values;
     } catch (const sql::Error &) {
-        // The report sums the rows itself then, reading them to their end: the total comes
-        // all the same, and a fault of the database shows where the rows are read.
-        return {};
+        reply({}); // a column name no statement could carry
+        return;
     }
+    sql::callProcedureOverInBackground(sql::mainConnection(), m_fetchedCall->procedure,
+                                       m_fetchedCall->args, select.join(QStringLiteral(", ")), this,
+                                       reply);
 }
 
 void CatalogListWindow::showFetched(bool hasRows, int firstId)

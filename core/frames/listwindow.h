@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -145,7 +146,8 @@ private:
     void onFetchRecord();
     void onProcessRecord();
     void addCollectedTexts();
-    QList<QVariant> listSummaries(const QList<report::SummaryRequest> &wanted) const;
+    void sumList(const QList<report::SummaryRequest> &wanted,
+                 const std::function<void(const QList<QVariant> &)> &reply);
     void addUnreadSearchTexts();
     void onCurrentRecord(int record);
     void showViewerRecord();

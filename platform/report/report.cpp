@@ -418,16 +418,35 @@ void Report::showTotalAhead()
             wanted.append({cell.source, cell.function});
         }
     }
-    QList<QVariant> given;
-    if (m_summarySource) {
-        guarded([&] { given = m_summarySource(wanted); });
+    if (!m_summarySource) {
+        placeTotalAhead({}, wanted.size());
+        return;
     }
-    if (given.size() != wanted.size()) {
+    const QPointer<Report> self(this);
+    const int serial = m_runSerial;
+    const qsizetype count = wanted.size();
+    guarded([&] {
+        m_summarySource(wanted, [self, serial, count](const QList<QVariant> &given) {
+            if (self && serial == self->m_runSerial) {
+                self->placeTotalAhead(given, count);
+            }
+        });
+    });
+}
+
+void Report::placeTotalAhead(const QList<QVariant> &given, qsizetype wanted)
+{
+    // Read to the end meanwhile, the report's own sums are there already.
+    if (!m_source || m_totalAhead || m_running || m_readingNow) {
+        return;
+    }
+    if (given.size() != wanted) {
         // No sums to be had but the report's own: the rest is read for them.
         m_readingForTotal = true;
         m_readTimer->start();
         return;
     }
+    const Grid &grid = m_template.grid;
     const int n = recordCount();
     m_rows.append(evaluateRow(grid.total, n - 1, 0, n, &given));
     m_bands.append({Band::Total, -1, n - 1, int(m_rows.size() - 1)});

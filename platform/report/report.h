@@ -209,12 +209,14 @@ public:
     void setReadsInBackground(bool on) { m_readsInBackground = on; }
     bool readsInBackground() const { return m_readsInBackground; }
     // Where such a list works out the summaries of its total row over every record its fetch
-    // gives (the engine's sums), one value per request, in order; none when it cannot. The
-    // total row then shows right after the first screen, below the records read so far, and
-    // the report's own sums replace it once every record is read. Without it, or when it gives
-    // none, the rest is read in the background so that the total row comes. Not for grouped
-    // templates, whose group rows need their records.
-    using SummarySource = std::function<QList<QVariant>(const QList<SummaryRequest> &)>;
+    // gives (the engine's sums): it answers through `reply`, at once or later from the event
+    // loop, with one value per request in order, or none when it cannot. The total row then
+    // shows below the records read so far, and the report's own sums replace it once every
+    // record is read. Without a source, or when it gives none, the rest is read in the
+    // background so that the total row comes. Not for grouped templates, whose group rows need
+    // their records.
+    using SummaryReply = std::function<void(const QList<QVariant> &)>;
+    using SummarySource = std::function<void(const QList<SummaryRequest> &, SummaryReply reply)>;
     void setSummarySource(SummarySource source) { m_summarySource = std::move(source); }
     static constexpr int FirstBatch = 500;   // records read for the first screen
     static constexpr int SliceRecords = 250; // records read between looks at the clock
@@ -271,6 +273,7 @@ private:
     PreparedRow evaluateRow(const GridRow &row, int record, int from, int to,
                             const QList<QVariant> *summaries = nullptr);
     void showTotalAhead();
+    void placeTotalAhead(const QList<QVariant> &given, qsizetype wanted);
     bool readsOnItsOwn() const { return m_readsInBackground || m_readingForTotal; }
     QVariant boxValue(const Box &box, int record, int page, int pageCount) const;
     bool guarded(const std::function<void()> &handler);

@@ -4,12 +4,14 @@
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -22,6 +24,7 @@
 #include <algorithm>
 
 #include <atomic>
+#include <memory>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -990,6 +993,75 @@ QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const Q
                             const QString &select, const QString &tail)
 {
     return runProcedure(db, name, args, false, select, tail);
+}
+
+namespace {
+
+// The sums being worked out in the background, waited for before the program's connections
+// go at its end.
+QList<QPointer<QThread>> &runningSums()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+void waitForSums()
+{
+    for (const QPointer<QThread> &thread : std::as_const(runningSums())) {
+        if (thread) {
+            thread->wait();
+        }
+    }
+}
+
+} // namespace
+
+void callProcedureOverInBackground(const QSqlDatabase &db, const QString &name,
+                                   const QVariantList &args, const QString &select,
+                                   QObject *context,
+                                   std::function<void(const QList<QVariant> &)> done)
+{
+    if (!db.isOpen() || !canHaveReaders(db)) {
+        done({});
+        return;
+    }
+    static int serial = 0;
+    static const bool waits = [] {
+        qAddPostRoutine(waitForSums);
+        return true;
+    }();
+    Q_UNUSED(waits);
+    const QString source = db.connectionName();
+    const QString own = source + QStringLiteral("/sums%1").arg(++serial);
+    auto values = std::make_shared<QList<QVariant>>();
+    QThread *worker = QThread::create([source, own, name, args, select, values] {
+        {
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(source, own);
+            try {
+                if (isServer(connection)) {
+                    reopenSession(connection);
+                    forgetReachedDatabase(own);
+                } else {
+                    openEmbedded(connection);
+                }
+                QSqlQuery row = callProcedureOver(connection, name, args, select);
+                if (row.next()) {
+                    for (int i = 0; i < row.record().count(); ++i) {
+                        values->append(row.value(i));
+                    }
+                }
+            } catch (const std::exception &) {
+                values->clear(); // the caller does without
+            }
+            connection.close();
+        }
+        QSqlDatabase::removeDatabase(own);
+    });
+    runningSums().removeIf([](const QPointer<QThread> &thread) { return thread.isNull(); });
+    runningSums().append(worker);
+    QObject::connect(worker, &QThread::finished, context, [values, done] { done(*values); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params)

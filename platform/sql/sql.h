@@ -16,6 +16,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QObject;
+
 namespace sql {
 
 // A failed statement, connection or server task. what() is UTF-8; message() is what a window
@@ -113,6 +115,14 @@ QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
 // quoteName).
 QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const QVariantList &args,
                             const QString &select, const QString &tail = {});
+// The first row of callProcedureOver, worked out on a connection of its own in another thread
+// (a sum over a million rows keeps the window from nothing) and handed to `done` in this one;
+// an empty list when the database has no second connection or the query fails. Nothing is
+// handed over once `context` is gone.
+void callProcedureOverInBackground(const QSqlDatabase &db, const QString &name,
+                                   const QVariantList &args, const QString &select,
+                                   QObject *context,
+                                   std::function<void(const QList<QVariant> &)> done);
 
 // A result that its reader goes on reading after the call that started it has returned: a
 // list shown from its first rows while the rest is read in the background. The server

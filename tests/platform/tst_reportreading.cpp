@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace report;
 
@@ -194,9 +195,10 @@ private slots:
         QAbstractItemModel *model = viewer.view()->model();
         r.setReadsInBackground(false);
         QList<QList<SummaryRequest>> asked;
-        r.setSummarySource([&](const QList<SummaryRequest> &wanted) {
+        r.setSummarySource([&](const QList<SummaryRequest> &wanted, Report::SummaryReply reply) {
             asked.append(wanted);
-            return QList<QVariant>{amountSum()}; // as the engine sums them
+            // As the engine sums them, a moment later.
+            QTimer::singleShot(10, &r, [reply] { reply({amountSum()}); });
         });
         viewer.start();
         QCOMPARE(model->rowCount(), Report::FirstBatch);
@@ -225,7 +227,8 @@ private slots:
         QCOMPARE(asked.size(), 1);
 
         // A source that has no sums: the total comes by reading on.
-        r.setSummarySource([](const QList<SummaryRequest> &) { return QList<QVariant>(); });
+        r.setSummarySource(
+            [](const QList<SummaryRequest> &, Report::SummaryReply reply) { reply({}); });
         viewer.refresh();
         QTRY_VERIFY(!r.isReading());
         QCOMPARE(model->rowCount(), Rows + 1);
