@@ -370,16 +370,15 @@ void CatalogListWindow::sumList(const QList<report::SummaryRequest> &wanted,
                 continue;
             }
             const int field = m_report->fieldIndex(request.field);
-            const qsizetype column = m_fetchedColumns.indexOf(request.field.toLower());
-            if (field < 0 || column < 0 ||
+            const QString column = fetchedColumn(request.field);
+            if (field < 0 || column.isEmpty() ||
                 (m_report->fieldType(field) != report::FieldType::Float &&
                  m_report->fieldType(field) != report::FieldType::Integer)) {
                 reply({});
                 return;
             }
-            select.append(
-                QStringLiteral("%1(%2)").arg(QLatin1String(functions[int(request.function)]),
-                                             sql::quoteName(m_fetchedColumns.at(column))));
+            select.append(QStringLiteral("%1(%2)").arg(
+                QLatin1String(functions[int(request.function)]), column));
         }
     } catch (const sql::Error &) {
         reply({}); // a column name no statement could carry
@@ -427,6 +426,7 @@ void CatalogListWindow::onFetchRecord()
     m_report->setReadsInBackground(readsWholeListOnScreen());
     m_fetchedCall.reset();
     m_fetchedColumns.clear();
+    m_unreadTextsAdded = false;
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
         const QSqlRecord columns = rows.record();
@@ -472,20 +472,19 @@ void CatalogListWindow::addUnreadSearchTexts()
 {
     // The drop-down offers the values of every row of the list, not only of the rows read so
     // far: the others come from the engine over the same call, after those, by value.
-    if (!m_report->isReading() || m_searchColumn.isEmpty()) {
+    if (!m_report->isReading() || m_searchColumn.isEmpty() || m_unreadTextsAdded) {
         return;
     }
     const int field = m_report->fieldIndex(m_searchColumn);
-    const qsizetype column = m_fetchedColumns.indexOf(m_searchColumn.toLower());
     if (field < 0) {
         return;
     }
-    if (!m_fetchedCall || column < 0) {
-        m_report->finishReading(); // a value the window fills: only the rows have it
-        return;
-    }
     try {
-        const QString name = sql::quoteName(m_fetchedColumns.at(column));
+        const QString name = fetchedColumn(m_searchColumn);
+        if (!m_fetchedCall || name.isEmpty()) {
+            m_report->finishReading(); // a value the window fills: only the rows have it
+            return;
+        }
         QSqlQuery values = sql::callProcedureOver(
             sql::mainConnection(), m_fetchedCall->procedure, m_fetchedCall->args,
             QStringLiteral("DISTINCT ") + name, QStringLiteral("ORDER BY ") + name);
@@ -495,10 +494,19 @@ void CatalogListWindow::addUnreadSearchTexts()
             m_collectedTexts.append(report::plainText(report::coerce(type, values.value(0))));
         }
         addCollectedTexts();
+        m_unreadTextsAdded = true;
     } catch (const sql::Error &e) {
         m_collectedTexts.clear();
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
+}
+
+QString CatalogListWindow::fetchedColumn(const QString &field) const
+{
+    // The column of the rows on screen that fills the field, quoted for a query over the same
+    // call; empty when none does. Throws sql::Error for a name no statement could carry.
+    const qsizetype column = m_fetchedColumns.indexOf(field.toLower());
+    return column < 0 ? QString() : sql::quoteName(m_fetchedColumns.at(column));
 }
 
 void CatalogListWindow::addSearchText(const QString &text)

@@ -149,6 +149,7 @@ private:
     void sumList(const QList<report::SummaryRequest> &wanted,
                  const std::function<void(const QList<QVariant> &)> &reply);
     void addUnreadSearchTexts();
+    QString fetchedColumn(const QString &field) const;
     void onCurrentRecord(int record);
     void showViewerRecord();
 
@@ -162,6 +163,7 @@ private:
     QStringList m_collectedTexts;          // by ProcessRecord, since the last turn of reading
     std::optional<ListCall> m_fetchedCall; // what the rows on screen were read by
     QStringList m_fetchedColumns;
+    bool m_unreadTextsAdded = false; // the engine gave the search texts of every row
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;

@@ -734,6 +734,19 @@ bool isBusyReader(const QSqlDatabase &reader)
     return false;
 }
 
+// Opens (again) a connection of the program's own beside the one it was cloned from, set up as
+// the engine sets up its connections. Whether the book was replaced under it is for the
+// program's connection to tell. Throws Error.
+void openOwnConnection(QSqlDatabase connection)
+{
+    if (isServer(connection)) {
+        reopenSession(connection);
+        forgetReachedDatabase(connection.connectionName());
+    } else {
+        openEmbedded(connection);
+    }
+}
+
 // Opens a reader (again) aimed at the database of `db`. Throws Error.
 void openReader(QSqlDatabase reader, const QSqlDatabase &db)
 {
@@ -746,11 +759,7 @@ void openReader(QSqlDatabase reader, const QSqlDatabase &db)
         reader.setPassword(db.password());
         reader.setConnectOptions(db.connectOptions());
     }
-    if (isServer(reader)) {
-        reopenSession(reader);
-    } else {
-        openEmbedded(reader);
-    }
+    openOwnConnection(reader);
 }
 
 // The connection a list of `db` reads on: a reader that is free, else `db` itself (a database
@@ -1038,12 +1047,7 @@ void callProcedureOverInBackground(const QSqlDatabase &db, const QString &name,
         {
             QSqlDatabase connection = QSqlDatabase::cloneDatabase(source, own);
             try {
-                if (isServer(connection)) {
-                    reopenSession(connection);
-                    forgetReachedDatabase(own);
-                } else {
-                    openEmbedded(connection);
-                }
+                openOwnConnection(connection);
                 QSqlQuery row = callProcedureOver(connection, name, args, select);
                 if (row.next()) {
                     for (int i = 0; i < row.record().count(); ++i) {
