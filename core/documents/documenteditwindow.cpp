@@ -171,6 +171,14 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         return chooser;
     }
     case FieldKind::Remark: {
+        if (field.oneLine) {
+            auto *line = new QLineEdit(this);
+            if (field.maxLength > 0) {
+                line->setMaxLength(field.maxLength);
+            }
+            box = line;
+            break;
+        }
         auto *memo = new MemoBox(this);
         memo->setMaxLength(field.maxLength);
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
@@ -387,8 +395,9 @@ void DocumentEditWindow::build()
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        // Enter in a remark starts a new line; in a drop-down's box it picks the first row.
-        if (f.kind == FieldKind::Remark || isChooser(f.kind)) {
+        // Enter in a remark of several lines starts a new line; in a drop-down's box it picks
+        // the first row.
+        if ((f.kind == FieldKind::Remark && !f.oneLine) || isChooser(f.kind)) {
             enter->exceptFor(m_boxes.value(f.box));
         }
     }
@@ -491,7 +500,7 @@ QWidget *DocumentEditWindow::addPages()
 
 void DocumentEditWindow::chainIntoGrid()
 {
-    // Tab, and so Enter, walks the header's boxes down to the one that hands over to the grid
+    // Tab, and so Enter, walks the header's boxes down to the last that hands over to the grid
     // (leaving it makes the first line current; else the last box above the grid), into the
     // grid's first open line, and from the grid on to the boxes that follow: the buttons
     // above the grid are no stop on the way.
@@ -517,7 +526,7 @@ void DocumentEditWindow::chainIntoGrid()
                 continue;
             }
             chain.append(box);
-            if (area == Area::Top && (handsOver ? f.leavesIntoGrid && handOver < 0 : true)) {
+            if (area == Area::Top && (!handsOver || f.leavesIntoGrid)) {
                 handOver = int(chain.size()) - 1;
             }
         }
@@ -678,6 +687,9 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
         lineGrid()->setFocus();
     } else if (!next.isEmpty()) {
         focusBox(next);
+    }
+    if (route == Route::GridEnter && m_kind.listEnterMovesOn) {
+        focusNextChild(); // the Enter that picked moves on, as it does from any box
     }
 }
 
