@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace documents {
 namespace {
@@ -746,6 +747,7 @@ bool DocumentEditWindow::load()
         if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
             setBoxText(f->box, m_number);
         }
+        showDiscountBox();
         totalSum();
         return true;
     }
@@ -780,6 +782,7 @@ bool DocumentEditWindow::load()
             setBoxText(f.box, stampOperator()); // this save's operator
         }
     }
+    showDiscountBox();
     totalSum();
     if (isReadOnly()) {
         showReadOnly();
@@ -1065,6 +1068,11 @@ bool DocumentEditWindow::save()
     if (m_grid && m_grid->grid()->isEditing()) {
         m_grid->grid()->commitEditing();
     }
+    m_discountRefused = false; // the save says it, once
+    if (const std::optional<Refusal> refusal = settleDiscount()) {
+        showRefusal(*refusal);
+        return false;
+    }
     SaveResult result;
     try {
         std::optional<Refusal> refusal = resolveTypedNames();
@@ -1222,9 +1230,21 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
             if (m_boxes.value(f.box) != watched) {
                 continue;
             }
-            if (f.kind == FieldKind::Discount && m_grid && isNumberText(boxText(f.box))) {
-                // A blank box changes no line (nor does 0: see applyDocumentDiscount).
-                m_grid->applyDocumentDiscount(numericValue(boxText(f.box)));
+            if (f.kind == FieldKind::Discount && settleDiscount()) {
+                // Said once the focus has settled, unless a save has said it meanwhile or the
+                // box holds a discount again.
+                m_discountRefused = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!std::exchange(m_discountRefused, false)) {
+                            return;
+                        }
+                        if (const std::optional<Refusal> refusal = settleDiscount()) {
+                            showRefusal(*refusal);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
             if (f.kind == FieldKind::Money) {
                 leaveMoneyBox(f);
@@ -1235,6 +1255,48 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DocumentEditWindow::showDiscountBox()
+{
+    const HeaderField *f = m_kind.field(FieldKind::Discount);
+    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    if (!box) {
+        return;
+    }
+    if (session().isDiscount != 1 && m_grid) {
+        // Without the discount columns every line is saved at its full price: so is the
+        // document, and the box takes nothing typed.
+        box->setText(QStringLiteral("100"));
+        box->setReadOnly(true);
+    }
+    m_lineDiscount = box->text().trimmed();
+}
+
+std::optional<Refusal> DocumentEditWindow::settleDiscount()
+{
+    const HeaderField *f = m_kind.field(FieldKind::Discount);
+    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    if (!box || !m_grid || box->isReadOnly()) {
+        return std::nullopt;
+    }
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) {
+        box->setText(m_lineDiscount);
+        return std::nullopt;
+    }
+    // Passing through the box leaves a discount typed into a line as it is.
+    if (text == m_lineDiscount) {
+        return std::nullopt;
+    }
+    // A discount of 0 would give every line away.
+    const NumberFault fault = numberFault(text, NumberSign::Positive);
+    if (fault != NumberFault::None) {
+        return Refusal{numberFaultMessage(fault, QStringLiteral("整单折扣")), f->column, false};
+    }
+    m_grid->applyDocumentDiscount(numericValue(text));
+    m_lineDiscount = text;
+    return std::nullopt;
 }
 
 void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
