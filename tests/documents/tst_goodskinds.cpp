@@ -181,8 +181,8 @@ private slots:
         // The last cell visited is line 1's goods number.
         testui::clickCell(grid, 1, LineGrid::GoodsNo);
         pickByEnter(w.get(), box);
-        QCOMPARE(QApplication::focusWidget(), grid);
         QCOMPARE(lineFigures(w.get(), 1), typed);
+        QCOMPARE(QApplication::focusWidget(), grid);
         click(w.get(), k.saveButton);
         QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         const QString number = w->documentNumber();
@@ -194,8 +194,8 @@ private slots:
         // Changing: the window opens on line 1's bar code.
         w = openEditWindow(k, id);
         pickByEnter(w.get(), box);
-        QCOMPARE(QApplication::focusWidget(), w->lineGrid());
         QCOMPARE(lineFigures(w.get(), 1), typed);
+        QCOMPARE(QApplication::focusWidget(), w->lineGrid());
         click(w.get(), k.saveButton);
         QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
         QCOMPARE(storedLines(k, number), stored);
@@ -238,10 +238,10 @@ private slots:
         const auto refusedAt = [&](const QString &message, int row, int col) {
             click(w.get(), k.saveButton);
             QCOMPARE(messages(), QStringList({message}));
-            QCOMPARE(QApplication::focusWidget()->parentWidget()->parentWidget(), grid);
+            QCOMPARE(documentsNumbered(k, number), 0);
+            QVERIFY(grid->isEditing());
             QCOMPARE(grid->row(), row);
             QCOMPARE(grid->col(), col);
-            QCOMPARE(documentsNumbered(k, number), 0);
         };
         typeLine(w.get(), 1, "S01", "2");
         // A line typed by hand, without a goods number.
@@ -250,6 +250,9 @@ private slots:
         typeInCell(grid, 2, LineGrid::Price, "5");
         refusedAt("提示|提示:第2行没有货品编号,不能保存.请输入货品编号,或删除该行.", 2,
                   LineGrid::GoodsNo);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // Its goods number given, it is complete: the next line holds goods and no quantity.
         typeHere("S02");
         QCOMPARE(cell(w.get(), 2, LineGrid::Qty), QString("3"));
@@ -257,6 +260,9 @@ private slots:
         typeInCell(grid, 3, LineGrid::GoodsNo, "S01");
         QCOMPARE(grid->col(), int(LineGrid::Qty));
         refusedAt("提示|提示：数量必须输入数值型数据!", 3, LineGrid::Qty);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         typeHere("1");
         click(w.get(), k.saveButton);
         QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));

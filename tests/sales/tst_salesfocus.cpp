@@ -308,7 +308,8 @@ private slots:
         pick(w.get(), "T_Client_Name", "新世纪");
         pick(w.get(), "T_Store_Name", "成品");
         typeLine(w.get(), 1, "S01", "3");
-        auto *remark = child<QLineEdit>(w.get(), "T_SalesBillA_Remark");
+        auto *remark = qobject_cast<QLineEdit *>(child<QWidget>(w.get(), "T_SalesBillA_Remark"));
+        QVERIFY(remark);
         remark->setFocus();
         testui::typeText(remark, "KB-bill");
         enterIn(remark);
