@@ -13,11 +13,7 @@ namespace {
 class PressOwnership : public QObject
 {
 public:
-    bool isDown(int key) const
-    {
-        const auto it = m_presses.constFind(key);
-        return it != m_presses.cend() && !it->released;
-    }
+    int lastPressed() const { return m_last; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -38,6 +34,7 @@ protected:
             if (!press.released && press.event == event && holds(press, widget)) {
                 return false;
             }
+            m_last = key;
             press.event = event;
             press.released = false;
             press.holders.clear();
@@ -76,6 +73,7 @@ private:
     }
 
     QHash<int, Press> m_presses;
+    int m_last = 0;
 };
 
 PressOwnership *ownership = nullptr;
@@ -98,9 +96,9 @@ void routeReleasesToTheirPress()
     qApp->installEventFilter(ownership);
 }
 
-bool isDown(int key)
+int lastPressed()
 {
-    return ownership && ownership->isDown(key);
+    return ownership ? ownership->lastPressed() : 0;
 }
 
 } // namespace keys

@@ -12,7 +12,8 @@ namespace keys {
 // afterwards, so this rule still sees every press first.
 void routeReleasesToTheirPress();
 
-// Whether the key is down: its press reached a widget and its release has not come yet.
-bool isDown(int key);
+// The key pressed last (0 before any): during its press, the key being acted on. A widget that
+// the focus reaches by Tab tells the Tab key from Enter moving on as Tab does by it.
+int lastPressed();
 
 } // namespace keys

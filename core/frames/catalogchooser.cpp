@@ -386,9 +386,9 @@ bool CatalogChooser::tabbedIn(const QFocusEvent *focus)
 {
     // Tab itself, not Enter moving on as Tab does: that Enter picks nothing where it arrives.
     const Qt::FocusReason reason = focus->reason();
+    const int key = keys::lastPressed();
     return (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
-           (keys::isDown(Qt::Key_Tab) || keys::isDown(Qt::Key_Backtab)) &&
-           !keys::isDown(Qt::Key_Return) && !keys::isDown(Qt::Key_Enter);
+           (key == Qt::Key_Tab || key == Qt::Key_Backtab);
 }
 
 void CatalogChooser::listAsTyped()
