@@ -247,7 +247,11 @@ private slots:
         QVERIFY(!chooser->panel()->isVisible());
         QVERIFY(chooser->box()->text().isEmpty());
 
-        // Tab into it.
+        // Enter again, its release lost (a message box it closed took it away); then Tab into
+        // the box.
+        previous->setFocus();
+        QTest::keyPress(previous, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), chooser->box());
         previous->setFocus();
         QTest::keyClick(previous, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chooser->box());
