@@ -1,5 +1,7 @@
 #include "platform/entertab.h"
 
+#include "platform/keyrouting.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +12,8 @@ EnterAsTab::EnterAsTab(QWidget *window) : QObject(window), m_window(window)
     // The keys go to the focused field first: see them before it does, as a window-wide key
     // preview does.
     qApp->installEventFilter(this);
+    // Enter taken here on its press still leaves its release to the widget that took it.
+    keys::routeReleasesToTheirPress();
 }
 
 EnterAsTab *EnterAsTab::install(QWidget *window)

@@ -347,8 +347,10 @@ DocumentKind makeQuotation()
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_QuotationA_Executive");
     useSalesFrame(k);
-    k.partnerFocus = {QStringLiteral("C_QuotationA_Rate"), QStringLiteral("T_Receive"),
-                      QStringLiteral("T_Client_Name")};
+    k.partnerFocus = {QStringLiteral("T_Receive"), QStringLiteral("C_QuotationA_Rate"),
+                      QStringLiteral("T_Receive")};
+    k.employeeFocus = {QStringLiteral("T_QuotationA_Remark"), QStringLiteral("T_QuotationA_Remark"),
+                       QStringLiteral("T_QuotationA_Remark")};
     // A quotation only reads the price memory; it stamps the date of the save alone.
     k.effects.priceMemory = false;
     k.stampDate = frames::StampDate::DateOnly;

@@ -18,6 +18,11 @@ void useSalesFrame(DocumentKind &k)
                  {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
+    k.listEnterMovesOn = true;
+    // Only the prepayment's remark takes several lines: Enter leaves the others.
+    for (HeaderField &f : k.fields) {
+        f.oneLine = f.oneLine || f.kind == FieldKind::Remark;
+    }
 }
 
 namespace {
@@ -90,6 +95,7 @@ DocumentKind makeSalesBill()
     HeaderField noteNo =
         box(FieldKind::Text, QStringLiteral("SalesBillA_NoteNo"), QStringLiteral("票    号"),
             QStringLiteral("T_SalesBillA_NoteNo"), 2, 1);
+    noteNo.leavesIntoGrid = true;
     HeaderField prompt =
         box(FieldKind::Whole, QStringLiteral("SalesBillA_Prompt"), QStringLiteral("收款期限"),
             QStringLiteral("C_SalesbillA_Prompt"), 3, 0);
@@ -249,18 +255,19 @@ DocumentKind makeSalesCash()
         f.row = 2;
         f.half = 0;
     });
-    // Enter walks client, store, discount, invoice number, account, pay type.
+    // Enter walks client, store, discount, pay type, account, invoice number, into the grid.
     placeAfter(k, QStringLiteral("Client_NO"), {storeBox()});
-    placeAfter(k, k.header.discount,
-               {noteNo,
-                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                           QStringLiteral("账    号"), QStringLiteral("T_Account_Name"), 3, 0,
-                           {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
-                            QString()}),
-                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                           QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 3, 1,
-                           {QStringLiteral("T_SalesCashA_Executive"),
-                            QStringLiteral("T_SalesCashA_Executive"), QString()})});
+    placeAfter(
+        k, k.header.discount,
+        {catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                    QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 3, 1,
+                    {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                     QStringLiteral("T_PayType_Name")}),
+         catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                    QStringLiteral("账    号"), QStringLiteral("T_Account_Name"), 3, 0,
+                    {QStringLiteral("T_SalesCashA_NoteNo"), QStringLiteral("T_SalesCashA_NoteNo"),
+                     QStringLiteral("T_Account_Name")}),
+         noteNo});
     k.fields.append(payeeBox());
     k.checks += {
         {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
@@ -273,8 +280,7 @@ DocumentKind makeSalesCash()
     k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
                       QStringLiteral("T_Client_Name")};
     k.storeFocus = {QStringLiteral("T_SalesCashA_Discount"),
-                    QStringLiteral("T_SalesCashA_Discount"),
-                    QStringLiteral("T_SalesCashA_Discount")};
+                    QStringLiteral("T_SalesCashA_Discount"), QStringLiteral("T_Store_Name")};
     k.employeeFocus = {QStringLiteral("T_SalesCashA_Remark"), QStringLiteral("T_SalesCashA_Remark"),
                        QStringLiteral("T_SalesCashA_Executive")};
     // Thirteen columns: column 0 never filled, no source document, the remark in 11.
@@ -321,16 +327,17 @@ DocumentKind makeSalesReturn()
     });
     // Enter walks client, store, discount, invoice number, refund type, method and account.
     placeAfter(k, QStringLiteral("Client_NO"), {storeBox()});
-    placeAfter(k, k.header.discount,
-               {note, type,
-                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                           QStringLiteral("退款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
-                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
-                            QStringLiteral("T_Account_Name")}),
-                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                           QStringLiteral("退款帐户"), QStringLiteral("T_Account_Name"), 3, 1,
-                           {QStringLiteral("T_SalesReturnA_Executive"),
-                            QStringLiteral("T_SalesReturnA_Executive"), QString()})});
+    placeAfter(
+        k, k.header.discount,
+        {note, type,
+         catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                    QStringLiteral("退款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
+                    {QStringLiteral("T_SalesReturnA_Discount"),
+                     QStringLiteral("T_SalesReturnA_Discount"), QStringLiteral("T_PayType_Name")}),
+         catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                    QStringLiteral("退款帐户"), QStringLiteral("T_Account_Name"), 3, 1,
+                    {k.field(FieldKind::Operator)->box, QStringLiteral("T_SalesReturnA_Executive"),
+                     k.field(FieldKind::Operator)->box})});
     k.fields.append(payeeBox());
     k.checks += {
         {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
@@ -342,11 +349,10 @@ DocumentKind makeSalesReturn()
         {HeaderCheck::Required, QStringLiteral("SalesReturnA_Type"),
          QStringLiteral("提示:退款类型不能为空!"), false},
     };
-    k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
+    k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_Store_Name"),
                       QStringLiteral("T_Client_Name")};
-    k.storeFocus = {QStringLiteral("T_SalesReturnA_Discount"),
-                    QStringLiteral("T_SalesReturnA_Discount"),
-                    QStringLiteral("T_SalesReturnA_Discount")};
+    k.storeFocus = {QStringLiteral("C_SalesReturnA_Type"), QStringLiteral("C_SalesReturnA_Type"),
+                    QStringLiteral("T_Store_Name")};
     k.employeeFocus = {QStringLiteral("T_SalesReturnA_Remark"),
                        QStringLiteral("T_SalesReturnA_Remark"),
                        QStringLiteral("T_SalesReturnA_Executive")};
@@ -370,6 +376,7 @@ DocumentKind moneyDocument(const QString &noun, const QString &caption, const QS
     k.title = title;
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
+    k.listEnterMovesOn = true;
     return k;
 }
 
@@ -422,28 +429,30 @@ DocumentKind makeSalesReceive()
     HeaderField remark =
         box(FieldKind::Remark, QStringLiteral("SalesReceiveA_Remark"), QStringLiteral("备  注："),
             QStringLiteral("T_SalesReceiveA_Remark"), 2, 0, Area::Bottom);
+    remark.oneLine = true;
     // The tab order: client, pay type, account, the two sums, ticket number, then below.
-    k.fields = {client,
-                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                           QStringLiteral("收款方式："), QStringLiteral("T_PayType_Name"), 1, 0,
-                           {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
-                            QStringLiteral("T_Account_Name")}),
-                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                           QStringLiteral("收款帐号："), QStringLiteral("T_Account_Name"), 2, 0,
-                           {QStringLiteral("T_SalesReceiveA_NoteNo"), QStringLiteral("FG"),
-                            QStringLiteral("FG")}),
-                gether,
-                actual,
-                noteNo,
-                number,
-                date,
-                box(FieldKind::Unbound, QString(), QStringLiteral("合    计"),
-                    QStringLiteral("T_SalesReceiveA_GetherS"), 0, 0, Area::Bottom),
-                box(FieldKind::Unbound, QString(), QString(),
-                    QStringLiteral("T_SalesReceiveA_ActualS"), 0, 1, Area::Bottom),
-                oper,
-                executive,
-                remark};
+    k.fields = {
+        client,
+        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
+                   QStringLiteral("收款方式："), QStringLiteral("T_PayType_Name"), 1, 0,
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                    QStringLiteral("T_PayType_Name")}),
+        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
+                   QStringLiteral("收款帐号："), QStringLiteral("T_Account_Name"), 2, 0,
+                   {QStringLiteral("T_SalesReceiveA_NoteNo"),
+                    QStringLiteral("T_SalesReceiveA_NoteNo"), QStringLiteral("T_Account_Name")}),
+        gether,
+        actual,
+        noteNo,
+        number,
+        date,
+        box(FieldKind::Unbound, QString(), QStringLiteral("合    计"),
+            QStringLiteral("T_SalesReceiveA_GetherS"), 0, 0, Area::Bottom),
+        box(FieldKind::Unbound, QString(), QString(), QStringLiteral("T_SalesReceiveA_ActualS"), 0,
+            1, Area::Bottom),
+        oper,
+        executive,
+        remark};
     k.settledTotalBoxes = {QStringLiteral("T_SalesReceiveA_Gether"),
                            QStringLiteral("T_SalesReceiveA_GetherS")};
     k.paidTotalBoxes = {QStringLiteral("T_SalesReceiveA_Actual"),
@@ -463,8 +472,9 @@ DocumentKind makeSalesReceive()
          QStringLiteral("提示:收款帐号不能为空."), false},
     };
     k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
-                      QStringLiteral("T_PayType_Name")};
-    k.employeeFocus = {QStringLiteral("T_SalesReceiveA_Remark"), QString(),
+                      QStringLiteral("T_Client_Name")};
+    k.employeeFocus = {QStringLiteral("T_SalesReceiveA_Remark"),
+                       QStringLiteral("T_SalesReceiveA_Remark"),
                        QStringLiteral("T_SalesReceiveA_Executive")};
     k.grid.escapeFocus = QStringLiteral("T_SalesReceiveA_Executive");
     k.documentPageCaption = QStringLiteral("销售收款管理");
@@ -546,18 +556,19 @@ DocumentKind makeSalesPrior()
         client,
         catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
                    QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 1, 1,
-                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
+                   {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
+                    QStringLiteral("T_PayType_Name")}),
         catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
                    QStringLiteral("收款帐号"), QStringLiteral("T_Account_Name"), 2, 0,
                    {QStringLiteral("T_SalesPriorA_Receipt"),
-                    QStringLiteral("T_SalesPriorA_Receipt"), QString()}),
+                    QStringLiteral("T_SalesPriorA_Receipt"), QStringLiteral("T_Account_Name")}),
         receipt,
         note,
         remark,
         executive,
         oper};
     k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
-                      QString()};
+                      QStringLiteral("T_Client_Name")};
     k.employeeFocus = {QStringLiteral("T_UPD_USER"), QString(),
                        QStringLiteral("T_SalesPriorA_Executive")};
     // The number is checked on a change too, over the other prepayments: it is written back

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace documents {
 namespace {
@@ -171,6 +172,14 @@ QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
         return chooser;
     }
     case FieldKind::Remark: {
+        if (field.oneLine) {
+            auto *line = new QLineEdit(this);
+            if (field.maxLength > 0) {
+                line->setMaxLength(field.maxLength);
+            }
+            box = line;
+            break;
+        }
         auto *memo = new MemoBox(this);
         memo->setMaxLength(field.maxLength);
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
@@ -387,8 +396,9 @@ void DocumentEditWindow::build()
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        // Enter in a remark starts a new line; in a drop-down's box it picks the first row.
-        if (f.kind == FieldKind::Remark || isChooser(f.kind)) {
+        // Enter in a remark of several lines starts a new line; in a drop-down's box it picks
+        // the first row.
+        if ((f.kind == FieldKind::Remark && !f.oneLine) || isChooser(f.kind)) {
             enter->exceptFor(m_boxes.value(f.box));
         }
     }
@@ -491,7 +501,7 @@ QWidget *DocumentEditWindow::addPages()
 
 void DocumentEditWindow::chainIntoGrid()
 {
-    // Tab, and so Enter, walks the header's boxes down to the one that hands over to the grid
+    // Tab, and so Enter, walks the header's boxes down to the last that hands over to the grid
     // (leaving it makes the first line current; else the last box above the grid), into the
     // grid's first open line, and from the grid on to the boxes that follow: the buttons
     // above the grid are no stop on the way.
@@ -517,7 +527,7 @@ void DocumentEditWindow::chainIntoGrid()
                 continue;
             }
             chain.append(box);
-            if (area == Area::Top && (handsOver ? f.leavesIntoGrid && handOver < 0 : true)) {
+            if (area == Area::Top && (!handsOver || f.leavesIntoGrid)) {
                 handOver = int(chain.size()) - 1;
             }
         }
@@ -679,6 +689,9 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
     } else if (!next.isEmpty()) {
         focusBox(next);
     }
+    if (route == Route::GridEnter && m_kind.listEnterMovesOn) {
+        focusNextChild(); // the Enter that picked moves on, as it does from any box
+    }
 }
 
 void DocumentEditWindow::hidePanels()
@@ -734,6 +747,7 @@ bool DocumentEditWindow::load()
         if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
             setBoxText(f->box, m_number);
         }
+        showDiscountBox();
         totalSum();
         return true;
     }
@@ -768,6 +782,7 @@ bool DocumentEditWindow::load()
             setBoxText(f.box, stampOperator()); // this save's operator
         }
     }
+    showDiscountBox();
     totalSum();
     if (isReadOnly()) {
         showReadOnly();
@@ -1053,6 +1068,11 @@ bool DocumentEditWindow::save()
     if (m_grid && m_grid->grid()->isEditing()) {
         m_grid->grid()->commitEditing();
     }
+    m_discountRefused = false; // the save says it, once
+    if (const std::optional<Refusal> refusal = settleDiscount()) {
+        showRefusal(*refusal);
+        return false;
+    }
     SaveResult result;
     try {
         std::optional<Refusal> refusal = resolveTypedNames();
@@ -1210,9 +1230,21 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
             if (m_boxes.value(f.box) != watched) {
                 continue;
             }
-            if (f.kind == FieldKind::Discount && m_grid && isNumberText(boxText(f.box))) {
-                // A blank box changes no line (nor does 0: see applyDocumentDiscount).
-                m_grid->applyDocumentDiscount(numericValue(boxText(f.box)));
+            if (f.kind == FieldKind::Discount && settleDiscount()) {
+                // Said once the focus has settled, unless a save has said it meanwhile or the
+                // box holds a discount again.
+                m_discountRefused = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!std::exchange(m_discountRefused, false)) {
+                            return;
+                        }
+                        if (const std::optional<Refusal> refusal = settleDiscount()) {
+                            showRefusal(*refusal);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }
             if (f.kind == FieldKind::Money) {
                 leaveMoneyBox(f);
@@ -1223,6 +1255,48 @@ bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DocumentEditWindow::showDiscountBox()
+{
+    const HeaderField *f = m_kind.field(FieldKind::Discount);
+    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    if (!box) {
+        return;
+    }
+    if (session().isDiscount != 1 && m_grid) {
+        // Without the discount columns every line is saved at its full price: so is the
+        // document, and the box takes nothing typed.
+        box->setText(QStringLiteral("100"));
+        box->setReadOnly(true);
+    }
+    m_lineDiscount = box->text().trimmed();
+}
+
+std::optional<Refusal> DocumentEditWindow::settleDiscount()
+{
+    const HeaderField *f = m_kind.field(FieldKind::Discount);
+    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    if (!box || !m_grid || box->isReadOnly()) {
+        return std::nullopt;
+    }
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) {
+        box->setText(m_lineDiscount);
+        return std::nullopt;
+    }
+    // Passing through the box leaves a discount typed into a line as it is.
+    if (text == m_lineDiscount) {
+        return std::nullopt;
+    }
+    // A discount of 0 would give every line away.
+    const NumberFault fault = numberFault(text, NumberSign::Positive);
+    if (fault != NumberFault::None) {
+        return Refusal{numberFaultMessage(fault, QStringLiteral("整单折扣")), f->column, false};
+    }
+    m_grid->applyDocumentDiscount(numericValue(text));
+    m_lineDiscount = text;
+    return std::nullopt;
 }
 
 void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)

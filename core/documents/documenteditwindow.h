@@ -169,6 +169,12 @@ private:
     void hidePanels();
     void setPartner(const QString &number, int priceMode);
     void leaveMoneyBox(const HeaderField &field);
+    // The whole-document discount typed: a number above 0 goes to every priced line, a blank
+    // box shows the discount the lines were given again, other text is refused.
+    std::optional<Refusal> settleDiscount();
+    // The discount box as the window opens: read only at 100 while the discount columns are
+    // not in use.
+    void showDiscountBox();
 
     DocumentKind m_kind;
     QVariant m_rsId = 0;
@@ -179,7 +185,9 @@ private:
     QString m_employee;
     QString m_partnerNo;
     int m_priceMode = 0;
-    QString m_proposed; // the number the adding window proposed
+    QString m_proposed;             // the number the adding window proposed
+    QString m_lineDiscount;         // what the discount box last gave the lines (or loaded)
+    bool m_discountRefused = false; // a refusal of the box waits to be shown
     // A store's, a pay type's, an account's id by its column; what each drop-down showed when
     // it was picked or loaded, by box.
     QHash<QString, qint64> m_catalogIds;

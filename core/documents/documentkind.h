@@ -100,6 +100,8 @@ struct HeaderField
     QString chooserAddButton;
     QString chooserClearButton;
     QString chooserCaption;
+    // Of a remark: one line, which Enter leaves as it leaves any box.
+    bool oneLine = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -426,6 +428,9 @@ struct DocumentKind
     PickFocus partnerFocus;
     PickFocus storeFocus;
     PickFocus employeeFocus;
+    // Enter in a drop-down's list picks, puts the focus where the table above says and moves
+    // on from there as Enter does in any box; otherwise the focus stays where the table says.
+    bool listEnterMovesOn = false;
     QString employeeButton; // the button beside the employee box
     GridType gridType = GridType::Goods;
     LineGridSpec grid;

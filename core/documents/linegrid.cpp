@@ -132,7 +132,15 @@ bool LineGrid::eventFilter(QObject *watched, QEvent *event)
                 ++row;
             }
             QMetaObject::invokeMethod(
-                this, [this, row] { goTo(row, m_entryColumn); }, Qt::QueuedConnection);
+                this,
+                [this, row] {
+                    // Unless the focus has gone elsewhere meanwhile (a box left behind refused
+                    // what it holds and took it back).
+                    if (m_grid->hasFocus()) {
+                        goTo(row, m_entryColumn);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
     return DocumentGrid::eventFilter(watched, event);
@@ -203,25 +211,40 @@ std::optional<Refusal> LineGrid::checkLines() const
         {Price, l.price, "提示：单价必须输入数值型数据!", true},
     };
     for (int r = 1; r < m_grid->rows(); ++r) {
-        const bool hasGoods = !text(r, GoodsNo).trimmed().isEmpty();
-        const bool hasAmount = !text(r, Amount).trimmed().isEmpty();
-        if (!hasGoods && !hasAmount && text(r, Qty).trimmed().isEmpty()) {
+        if (text(r, GoodsNo).trimmed().isEmpty()) {
+            // Lines name their goods by number: one typed without any would be lost.
+            if (holdsInput(r)) {
+                return Refusal{
+                    QStringLiteral("提示:第%1行没有货品编号,不能保存.请输入货品编号,或删除该行.")
+                        .arg(r),
+                    l.goods, false, r};
+            }
             continue;
         }
-        if (!hasGoods) {
-            if (!hasAmount) {
-                continue; // a quantity typed before any goods: nothing is saved from it
-            }
-            return Refusal{QStringLiteral("提示:查无此货品，请确认货品编号"), l.goods, false, r};
-        }
         for (const NumberCell &c : cells) {
-            // A blank quantity leaves the line unsaved, as a blank amount does.
             if (c.used && !text(r, c.col).trimmed().isEmpty() && !holdsNumber(r, c.col)) {
+                return Refusal{QString::fromUtf8(c.message), c.column, false, r};
+            }
+        }
+        // Goods without a quantity or a price would be saved without them, or not at all.
+        for (const NumberCell &c : {cells[0], cells[3]}) {
+            if (text(r, c.col).trimmed().isEmpty()) {
                 return Refusal{QString::fromUtf8(c.message), c.column, false, r};
             }
         }
     }
     return std::nullopt;
+}
+
+bool LineGrid::holdsInput(int row) const
+{
+    for (int c = BarCode; c < m_grid->cols(); ++c) {
+        if (c != m_spec.ownIdColumn && !m_grid->isColHidden(c) &&
+            !text(row, c).trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LineGrid::sizeColumns()
@@ -343,7 +366,7 @@ void LineGrid::recompute()
 
 void LineGrid::applyDocumentDiscount(double discount)
 {
-    if (discount == 0 || !discountsInUse()) {
+    if (!discountsInUse()) {
         return;
     }
     for (int r = 1; r < m_grid->rows(); ++r) {
@@ -351,14 +374,15 @@ void LineGrid::applyDocumentDiscount(double discount)
             continue; // the save refuses the line; nothing is computed from it
         }
         const double price = m_grid->valueMatrix(r, Price);
-        if (price != 0) {
-            m_grid->setTextMatrix(r, Discount, QString::number(discount));
-            m_grid->setTextMatrix(r, DPrice, money(price * discount / 100));
+        if (price == 0) {
+            continue;
         }
-        const double qty = m_grid->valueMatrix(r, Qty);
-        const double dprice = m_grid->valueMatrix(r, DPrice);
-        if (qty != 0 && dprice != 0) {
-            m_grid->setTextMatrix(r, Amount, money(qty * dprice));
+        m_grid->setTextMatrix(r, Discount, QString::number(discount));
+        m_grid->setTextMatrix(r, DPrice, money(price * discount / 100));
+        // The amount follows the discounted price, also one of 0.00.
+        if (!text(r, Qty).trimmed().isEmpty()) {
+            m_grid->setTextMatrix(
+                r, Amount, money(m_grid->valueMatrix(r, Qty) * m_grid->valueMatrix(r, DPrice)));
         }
     }
     m_discount = int(stock::wholeQuantity(discount));
@@ -395,8 +419,10 @@ int LineGrid::firstFreeRow() const
 void LineGrid::beforeEdit(int row, int col, bool *cancel)
 {
     // Lines are entered from the top without gaps: a row opens once the row above has an
-    // amount. The amount is never typed.
-    if (col == Amount || (row > 1 && text(row - 1, Amount).trimmed().isEmpty())) {
+    // amount. The amount is never typed, nor the discounted price, which follows the price
+    // and the discount.
+    if (col == Amount || (col == DPrice && discountsInUse()) ||
+        (row > 1 && text(row - 1, Amount).trimmed().isEmpty())) {
         *cancel = true;
     }
     totalSum();

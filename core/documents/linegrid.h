@@ -68,8 +68,8 @@ public:
     bool loadLines(QSqlQuery &rows) override;
     // The rows whose amount is not blank, as they are saved (the discount columns worked out).
     QList<DocumentLine> linesToSave() const override;
-    // Every row with goods or an amount: its quantity, discount and prices numbers of 0 or
-    // more (the cells' own messages), and goods beside every amount.
+    // Every row holding anything typed: its goods number, its quantity and price (the cells'
+    // own messages), its quantity, discount and prices numbers of 0 or more.
     std::optional<Refusal> checkLines() const override;
     int columnOf(const QString &lineColumn) const override;
 
@@ -78,8 +78,8 @@ public:
     // Every complete row repriced from its quantity, discount and price; a row whose cells
     // hold a text the cells refuse loses its amount instead (nothing is computed from it).
     void recompute();
-    // The header's discount applied to every priced line; a blank or 0 discount, or one while
-    // the discount columns are not in use, changes no line.
+    // The header's discount applied to every priced line, its amount following (0 too); while
+    // the discount columns are not in use it changes no line.
     void applyDocumentDiscount(double discount) override;
     // 删  行: the current row removed when it holds goods or an amount.
     void removeCurrentLine() override;
@@ -116,6 +116,8 @@ private:
     void goTo(int row, int col);
     void repriceRow(int row);
     QString text(int row, int col) const;
+    // Whether a shown cell of the row holds text.
+    bool holdsInput(int row) const;
     // The bar-code and discount columns by the book's switches.
     void showSwitchedColumns();
 

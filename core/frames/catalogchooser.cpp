@@ -5,9 +5,11 @@
 #include "core/shell/quickadd.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
+#include "platform/keyrouting.h"
 #include "platform/sql/sql.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -354,14 +356,11 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
                     m_grid->setFocus();
                 }
             } else if (!opensNothing(key->key())) {
-                fill(m_box->text().trimmed());
-                if (!m_rows.isEmpty()) {
-                    m_grid->setCellBackground(1, 1, palette().color(QPalette::Highlight));
-                }
-                placePanel();
-                m_panel->show();
-                m_panel->raise();
+                listAsTyped();
             }
+        }
+        if (event->type() == QEvent::FocusIn && tabbedIn(static_cast<QFocusEvent *>(event))) {
+            listAsTyped(); // as if the Tab that brought the focus had been typed here
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -381,6 +380,26 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CatalogChooser::tabbedIn(const QFocusEvent *focus)
+{
+    // Tab itself, not Enter moving on as Tab does: that Enter picks nothing where it arrives.
+    const Qt::FocusReason reason = focus->reason();
+    const int key = keys::lastPressed();
+    return (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+           (key == Qt::Key_Tab || key == Qt::Key_Backtab);
+}
+
+void CatalogChooser::listAsTyped()
+{
+    fill(m_box->text().trimmed());
+    if (!m_rows.isEmpty()) {
+        m_grid->setCellBackground(1, 1, palette().color(QPalette::Highlight));
+    }
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
 }
 
 void CatalogChooser::typedAhead(int key)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class Grid;
+class QFocusEvent;
 class QLineEdit;
 class QPushButton;
 class QSqlDatabase;
@@ -118,6 +119,10 @@ private:
     // The catalog's rows, or those whose text holds `holding` (without case).
     void fill(const QString &holding = {});
     void typedAhead(int key);
+    // The rows whose text holds the box's text listed under it, the first marked for Enter;
+    // the focus stays in the box.
+    void listAsTyped();
+    static bool tabbedIn(const QFocusEvent *focus);
     void placePanel();
     void pickRow(int row, PickRoute route);
     void clearPick();

@@ -9,7 +9,9 @@
 #include "core/startup/connectionwindow.h"
 #include "core/startup/signinwindow.h"
 #include "core/startup/splashwindow.h"
+#include "platform/dates.h"
 #include "platform/ini.h"
+#include "platform/keyrouting.h"
 #include "platform/language.h"
 #include "platform/messages.h"
 
@@ -48,6 +50,8 @@ void startRoad()
 int startApplication(QApplication &app)
 {
     useChineseLanguage(app);
+    takeTypedDates();
+    keys::routeReleasesToTheirPress();
     startRoad();
     if (processEnding()) {
         return processExitCode();

@@ -621,11 +621,16 @@ private slots:
         typeKeys("5");
         pressEnter();
         fg->commitEditing();
-        enterCell(fg, 3, 2, "ZR3"); // no quantity, no amount: not saved
+        enterCell(fg, 3, 2, "ZR3"); // no quantity, no amount: refused, then removed
         fg->commitEditing();
         typeText(child<QLineEdit>(w.get(), "T_Split_Remark"), "拆箱");
         QCOMPARE(text("T_Split_SumQty"), QString("15"));
         QCOMPARE(text("T_Split_Amount"), QString("35.00"));
+        click(w.get(), "CMD_SPLIT_SAVE");
+        QCOMPARE(lastShown().text, QString("提示：数量必须输入数值型数据!"));
+        QCOMPARE(fg->row(), 3);
+        QCOMPARE(fg->col(), 6);
+        click(w.get(), "CMD_SPLIT_REMOVEROW");
 
         click(w.get(), "CMD_SPLIT_SAVE");
         QCOMPARE(lastShown().text, QString("提示:记录添加成功!"));

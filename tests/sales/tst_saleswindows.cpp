@@ -222,7 +222,8 @@ private slots:
     }
 
     // The header discount, once left, reprices every line: 90 on 10.00 × 3 gives 9.00 and
-    // 27.00; a blank or 0 discount changes no line. A quantity that is no number is refused.
+    // 27.00; a blank box shows 90 again and 0 is refused, neither changing a line. A quantity
+    // that is no number is refused.
     void theDocumentDiscountAndAQuantityThatIsNoNumber()
     {
         DocumentListWindow *bills = openList("M003_SalesBill");
@@ -235,11 +236,15 @@ private slots:
             QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("9.00"));
             QCOMPARE(cell(w, 1, LineGrid::Amount), QString("27.00"));
             QCOMPARE(text(w, "T_SalesBillA_Total"), QString("27.00"));
-            for (const QString &nothing : {QString(), QString("0")}) {
-                typeDocumentDiscount(w, "T_SalesBillA_Discount", nothing);
-                QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("9.00"));
-                QCOMPARE(cell(w, 1, LineGrid::Amount), QString("27.00"));
-            }
+            typeDocumentDiscount(w, "T_SalesBillA_Discount", QString());
+            QCOMPARE(text(w, "T_SalesBillA_Discount"), QString("90"));
+            typeDocumentDiscount(w, "T_SalesBillA_Discount", "0");
+            QCoreApplication::processEvents();
+            QCOMPARE(messages(), QStringList({"提示|提示:整单折扣必须大于0."}));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SalesBillA_Discount"));
+            QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("9.00"));
+            QCOMPARE(cell(w, 1, LineGrid::Amount), QString("27.00"));
+            typeDocumentDiscount(w, "T_SalesBillA_Discount", "90");
             // New lines take the document's discount.
             typeInCell(w->lineGrid(), 2, LineGrid::GoodsNo, "T1");
             QCOMPARE(cell(w, 2, LineGrid::Discount), QString("100"));
@@ -409,6 +414,7 @@ private slots:
             QCOMPARE(w->priceMode(), 0);
             typeInCell(w->lineGrid(), 2, LineGrid::GoodsNo, "T1");
             QCOMPARE(cell(w, 2, LineGrid::Price), QString("10.00"));
+            typeHere("1");
             // The order keeps its pay type by the name its box shows, picked or typed.
             pick(w, "T_PayType_Name", "银行");
             QCOMPARE(text(w, "T_PayType_Name"), QString("银行转账"));

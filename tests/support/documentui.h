@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace documentui {
@@ -148,6 +149,24 @@ inline void onEditWindow(const std::function<void(DocumentEditWindow *)> &act)
         QVERIFY(QTest::qWaitForWindowActive(window));
         act(window);
     });
+}
+
+// The kind's edit window opened to change the record, or to add one (id 0), shown and active.
+inline std::unique_ptr<DocumentEditWindow> openEditWindow(const documents::DocumentKind &kind,
+                                                          qint64 id = 0)
+{
+    auto w = std::make_unique<DocumentEditWindow>(kind);
+    w->setRsId(id);
+    w->setCmd(id == 0 ? QStringLiteral("ADD") : QStringLiteral("EDIT"));
+    if (!w->load()) {
+        qFatal("the edit window did not open");
+    }
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    if (!QTest::qWaitForWindowActive(w.get())) {
+        qFatal("the edit window is not active");
+    }
+    return w;
 }
 
 // The texts of the message boxes shown since the last call, title and text.

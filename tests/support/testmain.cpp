@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "platform/dates.h"
+#include "platform/keyrouting.h"
 #include "platform/messages.h"
 #include "support/testengine.h"
 
@@ -90,6 +92,9 @@ int main(int argc, char **argv)
         return 77;
     }
     QStandardPaths::setTestModeEnabled(true);
+    // The keyboard's rules, as the program has them.
+    takeTypedDates();
+    keys::routeReleasesToTheirPress();
     msg::seam::enable();
     testreg::watchTheSeam();
 
