@@ -234,8 +234,23 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
 
 namespace {
 
+// A stock as the rule compares it with none: to the six decimals a quantity carries, so that
+// what a sum of the ledger's quantities leaves a hair above or below none counts as none.
+double stockToCompare(double stock)
+{
+    return std::round(stock * 1e6) / 1e6;
+}
+
+// The rule applies movements (a document saved) or undoes them (a document changed or deleted,
+// its stored lines from the last). Applied: no stock before the movement (none, or less than
+// none), the movement's own price; a movement that leaves none or less, the cost as it was (the
+// average would divide by a stock near none or below it); otherwise the average. Undone, the
+// average alone goes back: where the movement left none or less, or found none, it kept the cost
+// or set its own price, and what the cost was before that is not there to go back to.
+enum class Direction { Apply, Undo };
+
 QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> &movements,
-                              const QList<CostChange> &recorded)
+                              const QList<CostChange> &recorded, Direction direction)
 {
     if (movements.isEmpty()) {
         return {};
@@ -334,13 +349,15 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
             continue;
         }
         const double q = double(wholeQuantity(movement.quantity));
-        double cost = movement.price;
-        // No stock before the movement (none, or less than none): the movement's own price,
-        // as when the movement takes the stock to exactly none.
-        if (row.stock > 0 && q + row.stock != 0) {
+        const double before = stockToCompare(row.stock);
+        const double after = stockToCompare(row.stock + q);
+        double cost = row.cost;
+        if (before > 0 && after > 0) {
             cost = numericValue(
                 formatNumber((row.stock * row.cost + q * movement.price) / (q + row.stock),
                              QStringView(u"0.00")));
+        } else if (before <= 0 && direction == Direction::Apply) {
+            cost = movement.price;
         }
         row.cost = cost;
         if (row.percent) {
@@ -367,7 +384,7 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements)
 {
-    return runCostRule(db, movements, {});
+    return runCostRule(db, movements, {}, Direction::Apply);
 }
 
 void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
@@ -378,7 +395,7 @@ void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &ap
     for (auto line = applied.crbegin(); line != applied.crend(); ++line) {
         undone.append({line->goodsNo, -line->quantity, line->price, -line->stockChange});
     }
-    runCostRule(db, undone, recorded);
+    runCostRule(db, undone, recorded, Direction::Undo);
 }
 
 void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
