@@ -398,7 +398,7 @@ void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &ap
     runCostRule(db, undone, recorded, Direction::Undo);
 }
 
-void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers, GoodsLock lock)
 {
     if (!sql::isServer(db) || goodsNumbers.isEmpty()) {
         return;
@@ -426,8 +426,10 @@ void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
         // The rows are locked in the order the sort hands them on.
         sql::exec(db,
                   QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No IN (%1) "
-                                 "ORDER BY Goods_No FOR UPDATE")
-                      .arg(marks(params.size())),
+                                 "ORDER BY Goods_No %2")
+                      .arg(marks(params.size()), lock == GoodsLock::Moving
+                                                     ? QLatin1String("FOR UPDATE")
+                                                     : QLatin1String("FOR KEY SHARE")),
                   params)
             .finish();
     }

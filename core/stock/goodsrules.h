@@ -80,13 +80,19 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
 void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
                            const QList<CostChange> &recorded = {});
 
+// How a save holds the goods it names: Moving, a save that moves their stock or cost (every
+// other such save of them waits for it); Named, one that only names them (an order, a
+// quotation: only their deletion waits for it).
+enum class GoodsLock { Moving, Named };
+
 // Locks the goods rows of the numbers until the transaction ends, in goods-number order: the
 // one order in which every save takes the goods it touches (document lines, stored lines,
 // unpacking, split, assembly, opening stock), all at once before it holds any of them, so that
 // two saves never wait on each other in a circle. On the server a second save of any of the
 // goods waits here and then reads the stock with this one's lines; the embedded engine's
 // write transaction holds the whole book already. Numbers no goods has are passed over.
-void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers);
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers,
+               GoodsLock lock = GoodsLock::Moving);
 
 // What an unpacking wrote: the big packages opened, the small units they brought in, and the
 // numbers of the other issue (big packages out) and the other entry (small units in).
