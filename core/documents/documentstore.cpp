@@ -287,10 +287,11 @@ void DocumentStore::unpack(const DocumentDraft &draft) const
         }
         quantity[key] += line.qty;
     }
+    QList<stock::SoldGoods> sold;
     for (const QString &goods : std::as_const(order)) {
-        stock::autoUnpackBoxes(m_db, goods,
-                               quantity.value(sql::caseBlindKey(goods).value_or(goods)));
+        sold.append({goods, quantity.value(sql::caseBlindKey(goods).value_or(goods))});
     }
+    stock::autoUnpackBoxes(m_db, sold);
 }
 
 std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id) const

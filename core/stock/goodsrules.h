@@ -116,4 +116,20 @@ std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &
                                          double quantity,
                                          const QDate &today = QDate::currentDate());
 
+// What a sale asks of one goods: its number and the quantity of all its lines.
+struct SoldGoods
+{
+    QString goodsNo;
+    double quantity = 0;
+};
+
+// AutoUnpackBoxes for each goods of a sale in turn, as its run for each gives it (what one
+// opens counts in the stock of those after it), in a handful of statements whatever their
+// number: the rules and the goods read once, the documents numbered, written and posted
+// together. The sale holds the goods sold and the big packages of their rules already
+// (lockGoods): two sales short of the same goods open boxes one after the other. One entry per
+// goods sold that opened boxes, in the sale's order.
+QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
+                                 const QDate &today = QDate::currentDate());
+
 } // namespace stock
