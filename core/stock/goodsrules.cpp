@@ -374,12 +374,14 @@ void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers, GoodsLoc
         all.append(number);
     }
     for (const QVariantList &params : paddedParts(db, all)) {
-        // The rows are locked in the order the sort hands them on.
+        // The rows are locked in the order the sort hands them on. Saves that move the goods
+        // take turns (as the cost rule's own update of the rows would); one that names them only
+        // waits for none of them, and a deletion of the goods waits for both.
         sql::exec(db,
                   QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No IN (%1) "
                                  "ORDER BY Goods_No %2")
                       .arg(marks(params.size()), lock == GoodsLock::Moving
-                                                     ? QLatin1String("FOR UPDATE")
+                                                     ? QLatin1String("FOR NO KEY UPDATE")
                                                      : QLatin1String("FOR KEY SHARE")),
                   params)
             .finish();

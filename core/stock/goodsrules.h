@@ -82,7 +82,7 @@ void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &ap
 
 // How a save holds the goods it names: Moving, a save that moves their stock or cost (every
 // other such save of them waits for it); Named, one that only names them (an order, a
-// quotation: only their deletion waits for it).
+// quotation: only their deletion, or a change of their number, waits for it).
 enum class GoodsLock { Moving, Named };
 
 // Locks the goods rows of the numbers until the transaction ends, in goods-number order: the
