@@ -4,7 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
 //       build/bench/bench_purchasing   (one command line)
 // Targets: a 100-line receiving note saved (header, cost rule per line, lines, price memory,
-// stock movements, one transaction) under 50 ms embedded and 150 ms on the server; the
+// stock movements, one transaction) within twice its floor on each engine, the median of 30
+// saves beside the median of 30 bare transactions writing the same rows (savefloor.h; a missed
+// goal fails the bench); the
 // receiving-note list over every note, its first screen, under 300 ms; the order-line picker's
 // 10,000 open lines under 300 ms, and its first screen (every order, the first lines) under
 // 150 ms on the server.
@@ -12,6 +14,7 @@
 #include "core/documents/documentstore.h"
 #include "core/session.h"
 #include "purchasing/purchasingkinds.h"
+#include "savefloor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,26 +109,84 @@ documents::DocumentDraft hundredLines(int round)
     return d;
 }
 
+// The rows a 100-line note writes, in one bare transaction with one statement per table: its
+// header and lines, the goods' costs, what the note did to each cost, the 100 movements and
+// the supplier's price memory of the 100 goods. The movements and the price memory name goods
+// the book does not have, the costs are written as they stand, so that nothing moves.
+void writeNoteFloor(const QSqlDatabase &db, int round)
+{
+    using savefloor::nextFree;
+    const QString number = QStringLiteral("FL-N%1").arg(round);
+    const qint64 noteId = nextFree(db, "T002_ReceivingNoteA", "ReceivingNoteA_ID");
+    const qint64 lineId = nextFree(db, "T002_ReceivingNoteB", "ReceivingNoteB_ID");
+    QStringList goods;
+    QList<QVariantList> lines;
+    QList<QVariantList> ledger;
+    QList<QVariantList> costs;
+    QVariantList costUpdate;
+    QStringList when;
+    for (int i = 0; i < 100; ++i) {
+        const int goodsId = 1 + (round * 100 + i) % Goods;
+        goods.append(QStringLiteral("FL%1").arg(i));
+        lines.append(
+            {lineId + i, number, goods.constLast(), 0, 10, 100, 6, 6, 60, QString(), QString()});
+        ledger.append(
+            savefloor::ledgerRow("ReceivingNote", lineId + i, number, 1, goods.constLast(), 10, 6));
+        costs.append({"FloorNote", number, goodsId, 0, 5, 5});
+        when.append(QStringLiteral("WHEN ? THEN Goods_Cost"));
+        costUpdate.append(goodsId);
+    }
+    sql::Transaction transaction(db);
+    sql::insertRows(db, "T002_ReceivingNoteA",
+                    {"ReceivingNoteA_ID", "ReceivingNoteA_No", "ReceivingNoteA_Date", "Supplier_NO",
+                     "Store_ID", "ReceivingNoteA_Discount", "ReceivingNoteA_Note",
+                     "ReceivingNoteA_PayDay", "ReceivingNoteA_Executive", "ReceivingNoteA_SumQty",
+                     "ReceivingNoteA_Amount", "ReceivingNoteA_CHECK", "Upd_User", "Upd_Date"},
+                    {{noteId, number, QDate(2024, 6, 15), "B001", 1, 100, "收据", 30, QString(),
+                      1000, 6000, 0, "bench", QDateTime::currentDateTime()}});
+    sql::insertRows(db, "T002_ReceivingNoteB",
+                    {"ReceivingNoteB_ID", "ReceivingNoteB_No", "Goods_No", "PurchaseOrderB_ID",
+                     "ReceivingNoteB_Qty", "ReceivingNoteB_Discount", "ReceivingNoteB_DPrice",
+                     "ReceivingNoteB_OPrice", "ReceivingNoteB_Amount", "ReceivingNoteB_nos",
+                     "ReceivingNoteB_Remark"},
+                    lines);
+    sql::exec(db,
+              QStringLiteral("UPDATE T001_Goods SET Goods_Cost = CASE Goods_ID %1 END "
+                             "WHERE Goods_ID IN (%2)")
+                  .arg(when.join(u' '), QStringList(costUpdate.size(), "?").join(u',')),
+              costUpdate + costUpdate);
+    sql::insertRows(db, "T005_DocumentCost",
+                    {"Cost_Kind", "Cost_No", "Goods_ID", "Cost_Seq", "Cost_Before", "Cost_After"},
+                    costs);
+    savefloor::writeLedger(db, ledger);
+    savefloor::writePriceMemory(db, "B001", goods, 6);
+    transaction.commit();
+}
+
+// The 100-line note, each line's cost averaged, beside its floor.
+void measureNoteSave(benchmark::State &state, const Book &book)
+{
+    documents::DocumentStore store(purchasing::receivingNote(), book.db);
+    static int next = 0; // the case runs again for its timing: numbers never repeat
+    savefloor::measure(state, "ReceivingNote_save100Lines/" + book.name.toStdString(), 30, 2.0,
+                       savefloor::documentSteps(store, next, hundredLines,
+                                                [&book](int n) { writeNoteFloor(book.db, n); }));
+}
+
 void registerFor(const Book &book)
 {
     const auto add = [&](const char *name, auto body) {
         const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
         return benchmark::RegisterBenchmark(full.c_str(), body);
     };
-    add("ReceivingNote_save100Lines", [book](benchmark::State &state) {
-        documents::DocumentStore store(purchasing::receivingNote(), book.db);
-        static int round = 0; // the bench runs again for its timing: numbers never repeat
-        for (auto _ : state) {
-            state.PauseTiming();
-            const documents::DocumentDraft draft = hundredLines(round++);
-            state.ResumeTiming();
-            const documents::SaveResult saved = store.add(draft);
-            if (!saved.saved()) {
-                state.SkipWithError(saved.refusal->message.toStdString().c_str());
-                return;
+    add("ReceivingNote_save100Lines",
+        [book](benchmark::State &state) {
+            for (auto _ : state) {
+                measureNoteSave(state, book);
             }
-        }
-    })->Unit(benchmark::kMillisecond);
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     add("ReceivingNoteList_firstScreen", [book](benchmark::State &state) {
         for (auto _ : state) {
             QSqlQuery rows = sql::callListProcedure(
@@ -170,11 +231,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     session().currentUserName = QStringLiteral("bench");
-    return benchbook::runOnBothEngines<Book>(
+    const int ran = benchbook::runOnBothEngines<Book>(
         argc, argv, QLatin1String(BenchBook),
         [](const QString &name, const QSqlDatabase &db) {
             fill(db);
             return Book{name, db};
         },
         registerFor);
+    return ran != 0 || savefloor::missed() ? 1 : 0;
 }

@@ -5,23 +5,27 @@
 //   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
 //       build/bench/bench_sales   (one command line)
 // Targets: a 100-line sales bill that unpacks 20 goods saved (header, unpacking documents,
-// lines, stock movements, price memory, one transaction) under 50 ms embedded and 150 ms on the
-// server; the sales-bill list over every bill, its first screen, under 300 ms; the sales-order
-// line picker's 10,000 open lines under 300 ms; the goods sales summary with its gross profit
-// over every goods and the whole 1,000,000 lines under 2 s (Floor_salesLinesGroupedSum: the
-// lines' amounts summed by goods over their one table, beside it).
+// lines, stock movements, price memory, one transaction) within twice its floor on each engine,
+// the median of 30 saves beside the median of 30 bare transactions writing the same rows
+// (savefloor.h; a missed goal fails the bench); the sales-bill list over every bill, its first
+// screen, under 300 ms; the sales-order line picker's 10,000 open lines under 300 ms; the goods
+// sales summary with its gross profit over every goods and the whole 1,000,000 lines under 2 s
+// (Floor_salesLinesGroupedSum: the lines' amounts summed by goods over their one table, beside it).
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "core/reports/reportwindow.h"
 #include "core/session.h"
 #include "reports/tradereports.h"
 #include "sales/saleskinds.h"
+#include "savefloor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -140,6 +144,113 @@ documents::DocumentDraft hundredLines(int round)
     return d;
 }
 
+// The rows a 100-line bill that opens 20 boxes writes, in one bare transaction with one
+// statement per table: its header and lines, the 20 other issues and entries with their lines,
+// the 140 movements and the client's price memory of the 100 goods. The goods are none the book
+// has, so that no stock moves.
+void writeBillFloor(const QSqlDatabase &db, int round)
+{
+    using savefloor::nextFree;
+    const QString number = QStringLiteral("FL-B%1").arg(round);
+    const qint64 billId = nextFree(db, "T003_SalesBillA", "SalesBillA_ID");
+    const qint64 lineId = nextFree(db, "T003_SalesBillB", "SalesBillB_ID");
+    const qint64 issueId = nextFree(db, "T004_StoreEOutA", "StoreEOutA_ID");
+    const qint64 issueLineId = nextFree(db, "T004_StoreEOutB", "StoreEOutB_ID");
+    const qint64 entryId = nextFree(db, "T004_StoreOEntryA", "StoreOEntryA_ID");
+    const qint64 entryLineId = nextFree(db, "T004_StoreOEntryB", "StoreOEntryB_ID");
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList goods;
+    QList<QVariantList> lines;
+    QList<QVariantList> ledger;
+    for (int i = 0; i < 100; ++i) {
+        goods.append(QStringLiteral("FL%1").arg(i));
+        lines.append(
+            {lineId + i, number, goods.constLast(), 0, 10, 100, 8, 8, 80, QString(), QString()});
+        ledger.append(
+            savefloor::ledgerRow("SalesBill", lineId + i, number, 1, goods.constLast(), -10, 8));
+    }
+    QList<QVariantList> issues;
+    QList<QVariantList> issueLines;
+    QList<QVariantList> entries;
+    QList<QVariantList> entryLines;
+    for (int i = 0; i < Boxed; ++i) {
+        const QString box = QStringLiteral("FL-BOX-%1-%2").arg(round).arg(i);
+        issues.append({issueId + i, QDate(2024, 6, 15), box, 0, 2, 1, 20, QString(), "bench",
+                       QDate(2024, 6, 15), QString()});
+        issueLines.append(
+            {issueLineId + i, box, QStringLiteral("FLX%1").arg(i), 1, 0, 0, 20, 20, QString()});
+        entries.append({entryId + i, QDate(2024, 6, 15), box, 0, 1, 10, 20, QString(), "bench",
+                        QDate(2024, 6, 15)});
+        entryLines.append(
+            {entryLineId + i, box, QStringLiteral("FLL%1").arg(i), 10, 0, 0, 2, 20, QString()});
+        ledger.append(savefloor::ledgerRow("StoreEOut", issueLineId + i, box, 2,
+                                           QStringLiteral("FLX%1").arg(i), -1, 20));
+        ledger.append(savefloor::ledgerRow("StoreOEntry", entryLineId + i, box, 1,
+                                           QStringLiteral("FLL%1").arg(i), 10, 2));
+    }
+    sql::Transaction transaction(db);
+    sql::insertRows(db, "T003_SalesBillA",
+                    {"SalesBillA_ID", "SalesBillA_No", "SalesBillA_Date", "Client_NO", "Store_ID",
+                     "SalesBillA_Discount", "SalesBillA_Note", "SalesBillA_Prompt",
+                     "SalesBillA_Executive", "SalesBillA_SumQty", "SalesBillA_Total",
+                     "SalesBillA_CHECK", "Upd_User", "Upd_Date"},
+                    {{billId, number, QDate(2024, 6, 15), "K001", 1, 100, "收据", 30, QString(),
+                      1000, 8000, 0, "bench", now}});
+    sql::insertRows(db, "T003_SalesBillB",
+                    {"SalesBillB_ID", "SalesBillB_No", "Goods_No", "SalesOrderB_ID",
+                     "SalesBillB_Qty", "SalesBillB_Discount", "SalesBillB_DPrice",
+                     "SalesBillB_Price", "SalesBillB_Amount", "SalesBillB_NOB",
+                     "SalesBillB_Remark"},
+                    lines);
+    sql::insertRows(db, "T004_StoreEOutA",
+                    {"StoreEOutA_ID", "StoreEOutA_Date", "StoreEOutA_No", "StoreEOutA_CHECK",
+                     "Store_ID", "StoreEOutA_SumQty", "StoreEOutA_Total", "StoreEOutA_Remark",
+                     "Upd_User", "Upd_Date", "StoreEOutA_Executive"},
+                    issues);
+    const QStringList lineColumns = {"B_ID",     "B_No",    "Goods_No", "B_Qty",   "B_Discount",
+                                     "B_DPrice", "B_Price", "B_Amount", "B_Remark"};
+    const auto prefixed = [&lineColumns](const QString &noun) {
+        QStringList columns;
+        for (const QString &c : lineColumns) {
+            columns.append(c == QLatin1String("Goods_No") ? c : noun + c);
+        }
+        return columns;
+    };
+    sql::insertRows(db, "T004_StoreEOutB", prefixed("StoreEOut"), issueLines);
+    sql::insertRows(db, "T004_StoreOEntryA",
+                    {"StoreOEntryA_ID", "StoreOEntryA_Date", "StoreOEntryA_No",
+                     "StoreOEntryA_CHECK", "Store_ID", "StoreOEntryA_SumQty", "StoreOEntryA_Total",
+                     "StoreOEntryA_Remark", "Upd_User", "Upd_Date"},
+                    entries);
+    sql::insertRows(db, "T004_StoreOEntryB", prefixed("StoreOEntry"), entryLines);
+    savefloor::writeLedger(db, ledger);
+    savefloor::writePriceMemory(db, "K001", goods, 8);
+    transaction.commit();
+}
+
+// The 100-line bill of 20 boxes opened, beside its floor.
+void measureBillSave(benchmark::State &state, const Book &book)
+{
+    documents::DocumentStore store(sales::salesBill(), book.db);
+    static int next = 0; // the case runs again for its timing: numbers never repeat
+    const auto opened = [&book] {
+        return sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA "
+                                                   "WHERE StoreEOutA_No LIKE 'BOX-%'"))
+            .toInt();
+    };
+    int before = 0;
+    savefloor::measure(
+        state, "SalesBill_save100LinesUnpacking20/" + book.name.toStdString(), 30, 2.0,
+        savefloor::documentSteps(
+            store, next, hundredLines, [&book](int n) { writeBillFloor(book.db, n); },
+            [&] { before = opened(); },
+            [&] {
+                if (opened() - before != Boxed) {
+                    throw std::runtime_error("the bill did not open a box of each loose goods");
+                }
+            }));
+}
+
 reports::ReportWindowConfig grossProfitReport()
 {
     for (const reports::ReportWindowConfig &c : reports::tradeReportWindows()) {
@@ -156,33 +267,14 @@ void registerFor(const Book &book)
         const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
         return benchmark::RegisterBenchmark(full.c_str(), body);
     };
-    add("SalesBill_save100LinesUnpacking20", [book](benchmark::State &state) {
-        documents::DocumentStore store(sales::salesBill(), book.db);
-        static int round = 0; // the bench runs again for its timing: numbers never repeat
-        for (auto _ : state) {
-            state.PauseTiming();
-            const documents::DocumentDraft draft = hundredLines(round++);
-            const int before =
-                sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA"))
-                    .toInt();
-            state.ResumeTiming();
-            const documents::SaveResult saved = store.add(draft);
-            if (!saved.saved()) {
-                state.SkipWithError(saved.refusal->message.toStdString().c_str());
-                return;
+    add("SalesBill_save100LinesUnpacking20",
+        [book](benchmark::State &state) {
+            for (auto _ : state) {
+                measureBillSave(state, book);
             }
-            state.PauseTiming();
-            const int opened =
-                sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA"))
-                    .toInt() -
-                before;
-            state.ResumeTiming();
-            if (opened != Boxed) {
-                state.SkipWithError("the bill did not open a box of each loose goods");
-                return;
-            }
-        }
-    })->Unit(benchmark::kMillisecond);
+        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     add("SalesBillList_firstScreen", [book](benchmark::State &state) {
         for (auto _ : state) {
             QSqlQuery rows = sql::callProcedure(
@@ -224,11 +316,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     session().currentUserName = QStringLiteral("bench");
-    return benchbook::runOnBothEngines<Book>(
+    const int ran = benchbook::runOnBothEngines<Book>(
         argc, argv, QLatin1String(BenchBook),
         [](const QString &name, const QSqlDatabase &db) {
             fill(db);
             return Book{name, db};
         },
         registerFor);
+    return ran != 0 || savefloor::missed() ? 1 : 0;
 }

@@ -913,6 +913,9 @@ DocumentDraft DocumentEditWindow::draft() const
             break;
         }
         d.header.append({f.column, value});
+        if (isChooser(f.kind)) {
+            d.shown.append({f.column, boxText(f.box).trimmed()});
+        }
     }
     d.lines = m_grid ? m_grid->linesToSave() : QList<DocumentLine>();
     return d;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace documents {
 namespace {
 
@@ -113,6 +115,66 @@ const PickableCatalog *pickableCatalog(const QString &name)
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// A label as a message names its box: without the spacing that lays it out and its colon.
+QString captionOf(const QString &label)
+{
+    QString caption;
+    for (const QChar c : label) {
+        if (!c.isSpace() && c != u':' && c != u'\uFF1A') {
+            caption.append(c);
+        }
+    }
+    return caption;
+}
+
+} // namespace
+
+QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind)
+{
+    QList<NamedCatalogRow> rows;
+    const auto named = [&rows](const QString &column) {
+        return std::any_of(rows.cbegin(), rows.cend(), [&column](const NamedCatalogRow &row) {
+            return row.column.compare(column, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const HeaderField &f : kind.fields) {
+        if (f.column.isEmpty() || f.storesName) {
+            continue;
+        }
+        if (f.kind == FieldKind::Partner && !kind.partner.table.isEmpty()) {
+            rows.append(
+                {f.column, kind.partner.table, kind.partner.numberColumn, captionOf(f.label)});
+            continue;
+        }
+        const PickableCatalog *catalog =
+            f.kind == FieldKind::Store      ? pickableCatalog(QStringLiteral("Store"))
+            : f.kind == FieldKind::Employee ? pickableCatalog(QStringLiteral("Employee"))
+            : f.kind == FieldKind::Catalog  ? pickableCatalog(f.catalog)
+                                            : nullptr;
+        if (!catalog) {
+            continue;
+        }
+        // Staff are named by their name; a box that keeps picked columns holds the first of
+        // them (a department's number); any other by the row's id.
+        const QString key = f.kind == FieldKind::Employee ? catalog->textColumn
+                            : f.pickedColumns.isEmpty()   ? catalog->idColumn
+                                                          : f.pickedColumns.first();
+        rows.append({f.column, catalog->table, key, captionOf(f.label)});
+    }
+    if (!kind.header.partner.isEmpty() && !kind.partner.table.isEmpty() &&
+        !named(kind.header.partner)) {
+        rows.append({kind.header.partner, kind.partner.table, kind.partner.numberColumn,
+                     kind.partner.noun});
+    }
+    if (!kind.header.store.isEmpty() && !named(kind.header.store)) {
+        rows.append({kind.header.store, QStringLiteral("T001_Store"), QStringLiteral("Store_ID"),
+                     QStringLiteral("仓库")});
+    }
+    return rows;
 }
 
 QList<EditButton> editButtons(const DocumentKind &kind)

@@ -516,6 +516,22 @@ struct PickableCatalog
 };
 const PickableCatalog *pickableCatalog(const QString &name);
 
+// A catalog row that a header box names, as the save finds it still there: the header column
+// that holds the value (a partner's number, a store's or pay type's id, a department's number,
+// a member of staff's name), the catalog table and its column the value is matched in, and the
+// box's caption for the message that names it.
+struct NamedCatalogRow
+{
+    QString column;
+    QString table;
+    QString keyColumn;
+    QString caption;
+};
+// Every catalog row the kind's header can name: the partner, the stores and the pickable
+// catalogs of its boxes, in their order (a box that keeps its text as typed names no row), and
+// a partner or store column the kind has without a box.
+QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind);
+
 // The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
 // 设置教程 取消 退出, the designer, its tutorial and 退出 on the 报表设置 page instead where the
 // kind has one, and all but 保存 and 取消 hidden without a printed form.

@@ -70,6 +70,16 @@ QVariant DocumentDraft::value(const QString &column) const
     return {};
 }
 
+QString DocumentDraft::shownText(const QString &column) const
+{
+    for (const auto &[c, v] : shown) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0) {
+            return v.toString();
+        }
+    }
+    return {};
+}
+
 void DocumentDraft::set(const QString &column, const QVariant &value)
 {
     for (auto &[c, v] : header) {
@@ -145,10 +155,15 @@ void DocumentStore::lockTables(bool guarded) const
 
 void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine> &stored) const
 {
-    if (m_kind.line.goods.isEmpty() ||
-        (m_kind.effects.costSign == 0 && !m_kind.effects.unpacking)) {
+    if (m_kind.line.goods.isEmpty()) {
         return;
     }
+    // Every save that moves stock takes its goods, cost or not: a cost is then computed from
+    // every movement committed before it (a return that commits while a receipt reads the
+    // stock waits for the receipt to commit, and is counted by the next). Other goods lines
+    // (an order, a quotation) hold their goods against a deletion only.
+    const Effects &effects = m_kind.effects;
+    const bool moves = effects.costSign != 0 || effects.unpacking || !effects.stockKind.isEmpty();
     QStringList goods;
     if (draft) {
         for (const DocumentLine &line : draft->lines) {
@@ -158,7 +173,7 @@ void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine
     for (const StoredLine &line : stored) {
         goods.append(line.goodsNo.trimmed());
     }
-    if (m_kind.effects.unpacking && draft && !draft->lines.isEmpty()) {
+    if (effects.unpacking && draft && !draft->lines.isEmpty()) {
         // The big packages the unpacking may open.
         const QStringList small = goods.mid(0, draft->lines.size());
         for (qsizetype first = 0; first < small.size(); first += 256) {
@@ -178,27 +193,58 @@ void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine
             }
         }
     }
-    stock::lockGoods(m_db, goods);
+    stock::lockGoods(m_db, goods, moves ? stock::GoodsLock::Moving : stock::GoodsLock::Named);
 }
 
 std::optional<Refusal> DocumentStore::vanishedRefusal(const DocumentDraft &draft) const
 {
-    const HeaderColumns &h = m_kind.header;
-    const QString partner =
-        h.partner.isEmpty() ? QString() : draft.value(h.partner).toString().trimmed();
-    if (!partner.isEmpty() && !m_kind.partner.table.isEmpty() &&
-        !references::exists(m_db, m_kind.partner.table, m_kind.partner.numberColumn, partner)) {
-        const bool client =
-            m_kind.partner.table.compare(QLatin1String("T001_Client"), Qt::CaseInsensitive) == 0;
-        return Refusal{QStringLiteral("提示:该%1已经被删除,不能保存.")
-                           .arg(references::noun(client ? references::Referenced::Client
-                                                        : references::Referenced::Supplier)),
-                       h.partner, true};
+    // Every row the header names, asked in one statement and held on the server until the
+    // save ends: a delete on another computer waits for it, or ended before and the row is
+    // refused here.
+    const QString hold = sql::isServer(m_db) ? QStringLiteral(" FOR KEY SHARE") : QString();
+    QList<NamedCatalogRow> asked;
+    QStringList parts;
+    QVariantList params;
+    for (const NamedCatalogRow &row : namedCatalogRows(m_kind)) {
+        QVariant value = draft.value(row.column);
+        if (isBlank(value)) {
+            continue;
+        }
+        if (value.typeId() == QMetaType::QString) {
+            value = value.toString().trimmed();
+        }
+        parts.append(
+            QStringLiteral("SELECT %1 FROM (SELECT 1 AS found FROM %2 WHERE %3 = ? "
+                           "LIMIT 1%4) r%1")
+                .arg(QString::number(asked.size()), name(row.table), name(row.keyColumn), hold));
+        params.append(value);
+        asked.append(row);
     }
-    const QVariant store = h.store.isEmpty() ? QVariant() : draft.value(h.store);
-    if (!isBlank(store) && !references::exists(m_db, QStringLiteral("T001_Store"),
-                                               QStringLiteral("Store_ID"), store)) {
-        return Refusal{QStringLiteral("提示:该仓库已经被删除,不能保存."), h.store, true};
+    if (!asked.isEmpty()) {
+        QSet<int> found;
+        QSqlQuery rows = sql::exec(m_db, parts.join(QLatin1String(" UNION ALL ")), params);
+        while (rows.next()) {
+            found.insert(rows.value(0).toInt());
+        }
+        for (int i = 0; i < asked.size(); ++i) {
+            if (found.contains(i)) {
+                continue;
+            }
+            const NamedCatalogRow &row = asked.at(i);
+            QString shown = draft.shownText(row.column);
+            if (shown.isEmpty()) {
+                const HeaderField *field = m_kind.fieldOfColumn(row.column);
+                shown = field && !field->nameColumn.isEmpty()
+                            ? draft.value(field->nameColumn).toString().trimmed()
+                            : QString();
+            }
+            if (shown.isEmpty()) {
+                shown = params.at(i).toString();
+            }
+            return Refusal{
+                QStringLiteral("提示:%1(%2)已经被删除,不能保存.").arg(row.caption, shown),
+                row.column, true};
+        }
     }
     if (m_kind.line.goods.isEmpty() || draft.lines.isEmpty()) {
         return std::nullopt;
@@ -241,10 +287,11 @@ void DocumentStore::unpack(const DocumentDraft &draft) const
         }
         quantity[key] += line.qty;
     }
+    QList<stock::SoldGoods> sold;
     for (const QString &goods : std::as_const(order)) {
-        stock::autoUnpackBoxes(m_db, goods,
-                               quantity.value(sql::caseBlindKey(goods).value_or(goods)));
+        sold.append({goods, quantity.value(sql::caseBlindKey(goods).value_or(goods))});
     }
+    stock::autoUnpackBoxes(m_db, sold);
 }
 
 std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id) const

@@ -48,9 +48,14 @@ struct DocumentDraft
 {
     frames::ColumnValues header;
     QList<DocumentLine> lines;
+    // What the drop-down boxes showed, by the column they write (the name of the row picked):
+    // a save refused because that row is gone names it so.
+    frames::ColumnValues shown = {};
 
     QVariant value(const QString &column) const;
     void set(const QString &column, const QVariant &value);
+    // What the box writing the column showed; empty when the window did not say.
+    QString shownText(const QString &column) const;
 };
 
 // Why a save, delete or audit did nothing: the message, and the column whose box takes the
@@ -124,10 +129,12 @@ private:
     // `guarded`, the guards' tables.
     void lockTables(bool guarded) const;
     // The goods rows the save touches (lines, stored lines, the big packages of the lines'
-    // packing rules), locked once in goods-number order (stock::lockGoods).
+    // packing rules), locked once in goods-number order (stock::lockGoods): for the cost and
+    // the stock where the kind moves stock, else only against their deletion.
     void lockGoods(const DocumentDraft *draft, const QList<StoredLine> &stored) const;
-    // A line or header naming a goods, partner or store that no longer exists (another
-    // computer deleted it meanwhile), read after the locks: the first such, refused.
+    // A header box or line naming a catalog row that no longer exists (another computer
+    // deleted it meanwhile), read after the locks, every such row held on the server until the
+    // save ends: the first such, refused, its box or cell named.
     std::optional<Refusal> vanishedRefusal(const DocumentDraft &draft) const;
     // The automatic unpacking of the lines' goods, each goods' quantity summed.
     void unpack(const DocumentDraft &draft) const;

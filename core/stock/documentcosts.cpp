@@ -17,7 +17,8 @@ void recordDocumentCosts(const QSqlDatabase &db, const QString &kind, const QStr
     const qint64 seq = sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Cost_Seq), 0) + 1 FROM "
                                                       "T005_DocumentCost"))
                            .toLongLong();
-    constexpr qsizetype PerStatement = 64;
+    // The embedded engine parses each statement anew, slower with the square of its marks.
+    const qsizetype PerStatement = sql::isServer(db) ? 64 : 20;
     for (qsizetype first = 0; first < changes.size(); first += PerStatement) {
         const QList<CostChange> part = changes.mid(first, PerStatement);
         QVariantList params;

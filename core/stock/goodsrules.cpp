@@ -17,23 +17,6 @@
 namespace stock {
 namespace {
 
-struct GoodsFigures
-{
-    double price = 0;
-    double stock = 0;
-};
-
-// The goods' sales price and stock, or none when no goods has the number.
-std::optional<GoodsFigures> goodsFigures(const QSqlDatabase &db, const QString &goodsNo)
-{
-    const QVariant price = sql::scalar(
-        db, QStringLiteral("SELECT Goods_Price FROM T001_Goods WHERE Goods_No = ?"), {goodsNo});
-    if (price.isNull()) {
-        return std::nullopt;
-    }
-    return GoodsFigures{price.toDouble(), goodsSum(db, goodsNo).value_or(0)};
-}
-
 double roundHalfEven(double value)
 {
     const double floor = std::floor(value);
@@ -45,39 +28,6 @@ double roundHalfEven(double value)
         return floor;
     }
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
-// One unpacking document, header and line, written and posted.
-struct DocumentSide
-{
-    const char *kind; // OtherIssue, OtherEntry
-    int storeId;
-    QString goodsNo;
-    double quantity;
-    double price;
-};
-
-QString writeDocument(const QSqlDatabase &db, const DocumentSide &side, const QDate &today)
-{
-    OtherDocument document;
-    document.kind = QLatin1String(side.kind);
-    document.number = nextDocumentNo(db, QStringLiteral("T004_") + document.kind + u'A',
-                                     document.kind + QStringLiteral("A_No"),
-                                     QStringLiteral("BOX-") + today.toString(u"yyyyMMdd"), 4);
-    document.date = today;
-    document.storeId = side.storeId;
-    document.sumQty = side.quantity;
-    document.total = side.quantity * side.price;
-    document.user = session().currentUserName;
-    document.stamp = today;
-    OtherDocumentLine line;
-    line.goodsNo = side.goodsNo;
-    line.qty = side.quantity;
-    line.price = side.price;
-    line.amount = document.total;
-    document.lines = {line};
-    writeOtherDocument(db, document);
-    return document.number;
 }
 
 } // namespace
@@ -95,17 +45,21 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, dou
 
 namespace {
 
-// Values for statements of one value or row each, at most 512 to a statement. A statement
-// whose number of values varies is written for a few sizes only (the server keeps one prepared
-// statement per text): each part is filled up with its last value to a power of two.
-template <typename T> QList<QList<T>> paddedParts(const QList<T> &all)
+// Values for statements of one value or row each. The server keeps one prepared statement per
+// text: at most 512 to a statement, a statement whose number of values varies written for a
+// few sizes only, each part filled up with its last value to a power of two. The embedded
+// engine parses each statement anew, slower with the square of the marks it holds: parts of
+// about a hundred marks (valuesEach to a row), as they are.
+template <typename T>
+QList<QList<T>> paddedParts(const QSqlDatabase &db, const QList<T> &all, int valuesEach = 1)
 {
-    constexpr qsizetype PerStatement = 512;
+    const bool server = sql::isServer(db);
+    const qsizetype perStatement = server ? 512 : std::max(1, 128 / valuesEach);
     QList<QList<T>> parts;
-    for (qsizetype first = 0; first < all.size(); first += PerStatement) {
-        QList<T> part = all.mid(first, PerStatement);
+    for (qsizetype first = 0; first < all.size(); first += perStatement) {
+        QList<T> part = all.mid(first, perStatement);
         qsizetype size = 1;
-        while (size < part.size()) {
+        while (server && size < part.size()) {
             size *= 2;
         }
         while (part.size() < size) {
@@ -144,7 +98,7 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
     }
     lockGoods(db, locked);
     QList<CostedGoods> rows;
-    for (const QVariantList &params : paddedParts(numbers)) {
+    for (const QVariantList &params : paddedParts(db, numbers)) {
         QSqlQuery goods =
             sql::exec(db,
                       QStringLiteral("SELECT Goods_ID, Goods_No, Goods_Cost, Goods_Price, "
@@ -182,7 +136,7 @@ void readStock(const QSqlDatabase &db, QList<CostedGoods> &rows)
     for (const qint64 id : byId.keys()) {
         ids.append(id);
     }
-    for (const QVariantList &params : paddedParts(ids)) {
+    for (const QVariantList &params : paddedParts(db, ids)) {
         // Summed as GoodsSum sums it: the ledger's goods numbers compared without case.
         QSqlQuery stock = sql::exec(
             db,
@@ -207,25 +161,22 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
             changed.append(&row);
         }
     }
-    for (const QList<const CostedGoods *> &part : paddedParts(changed)) {
-        const qsizetype size = part.size();
+    // Each part's costs and sales prices in one statement, from a list of values.
+    for (const QList<const CostedGoods *> &part : paddedParts(db, changed, 3)) {
         QVariantList params;
+        QStringList values;
         for (const CostedGoods *row : std::as_const(part)) {
-            params << row->id << row->cost;
+            params << row->id << row->cost << row->salesPrice;
+            values.append(values.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE "
+                                                            "PRECISION), CAST(? AS DOUBLE "
+                                                            "PRECISION))")
+                                           : QStringLiteral("(?, ?, ?)"));
         }
-        for (const CostedGoods *row : std::as_const(part)) {
-            params << row->id << row->salesPrice;
-        }
-        for (const CostedGoods *row : std::as_const(part)) {
-            params << row->id;
-        }
-        const QString when = QStringList(size, QStringLiteral("WHEN ? THEN CAST(? AS DOUBLE "
-                                                              "PRECISION)"))
-                                 .join(u' ');
         sql::exec(db,
-                  QStringLiteral("UPDATE T001_Goods SET Goods_Cost = CASE Goods_ID %1 END, "
-                                 "Goods_Price = CASE Goods_ID %1 END WHERE Goods_ID IN (%2)")
-                      .arg(when, marks(size)),
+                  QStringLiteral("UPDATE T001_Goods SET Goods_Cost = v.column2, Goods_Price = "
+                                 "v.column3 FROM (VALUES %1) AS v WHERE T001_Goods.Goods_ID = "
+                                 "v.column1")
+                      .arg(values.join(QLatin1String(", "))),
                   params);
     }
 }
@@ -234,8 +185,23 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
 
 namespace {
 
+// A stock as the rule compares it with none: to the six decimals a quantity carries, so that
+// what a sum of the ledger's quantities leaves a hair above or below none counts as none.
+double stockToCompare(double stock)
+{
+    return std::round(stock * 1e6) / 1e6;
+}
+
+// The rule applies movements (a document saved) or undoes them (a document changed or deleted,
+// its stored lines from the last). Applied: no stock before the movement (none, or less than
+// none), the movement's own price; a movement that leaves none or less, the cost as it was (the
+// average would divide by a stock near none or below it); otherwise the average. Undone, the
+// average alone goes back: where the movement left none or less, or found none, it kept the cost
+// or set its own price, and what the cost was before that is not there to go back to.
+enum class Direction { Apply, Undo };
+
 QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> &movements,
-                              const QList<CostChange> &recorded)
+                              const QList<CostChange> &recorded, Direction direction)
 {
     if (movements.isEmpty()) {
         return {};
@@ -334,13 +300,15 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
             continue;
         }
         const double q = double(wholeQuantity(movement.quantity));
-        double cost = movement.price;
-        // No stock before the movement (none, or less than none): the movement's own price,
-        // as when the movement takes the stock to exactly none.
-        if (row.stock > 0 && q + row.stock != 0) {
+        const double before = stockToCompare(row.stock);
+        const double after = stockToCompare(row.stock + q);
+        double cost = row.cost;
+        if (before > 0 && after > 0) {
             cost = numericValue(
                 formatNumber((row.stock * row.cost + q * movement.price) / (q + row.stock),
                              QStringView(u"0.00")));
+        } else if (before <= 0 && direction == Direction::Apply) {
+            cost = movement.price;
         }
         row.cost = cost;
         if (row.percent) {
@@ -367,7 +335,7 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements)
 {
-    return runCostRule(db, movements, {});
+    return runCostRule(db, movements, {}, Direction::Apply);
 }
 
 void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
@@ -378,10 +346,10 @@ void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &ap
     for (auto line = applied.crbegin(); line != applied.crend(); ++line) {
         undone.append({line->goodsNo, -line->quantity, line->price, -line->stockChange});
     }
-    runCostRule(db, undone, recorded);
+    runCostRule(db, undone, recorded, Direction::Undo);
 }
 
-void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers, GoodsLock lock)
 {
     if (!sql::isServer(db) || goodsNumbers.isEmpty()) {
         return;
@@ -405,57 +373,291 @@ void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers)
     for (const QString &number : std::as_const(numbers)) {
         all.append(number);
     }
-    for (const QVariantList &params : paddedParts(all)) {
-        // The rows are locked in the order the sort hands them on.
+    for (const QVariantList &params : paddedParts(db, all)) {
+        // The rows are locked in the order the sort hands them on. Saves that move the goods
+        // take turns (as the cost rule's own update of the rows would); one that names them only
+        // waits for none of them, and a deletion of the goods waits for both.
         sql::exec(db,
                   QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No IN (%1) "
-                                 "ORDER BY Goods_No FOR UPDATE")
-                      .arg(marks(params.size())),
+                                 "ORDER BY Goods_No %2")
+                      .arg(marks(params.size()), lock == GoodsLock::Moving
+                                                     ? QLatin1String("FOR NO KEY UPDATE")
+                                                     : QLatin1String("FOR KEY SHARE")),
                   params)
             .finish();
     }
 }
 
+namespace {
+
+// The key under which a goods number is matched with the rows read for it: its letters folded
+// as both engines fold them; none beyond ASCII, where only the engine can say (such a number
+// is asked of it alone).
+std::optional<QString> goodsKey(const QString &number)
+{
+    return sql::caseBlindKey(number.trimmed());
+}
+
+// A packing rule as the unpacking reads it.
+struct PackingRule
+{
+    QString big;
+    int bigStore = 0;
+    int smallStore = 0;
+    double ratio = 0;
+};
+
+const char RuleColumns[] =
+    "GoodsBox_SgoodsID, GoodsBox_BgoodsID, GoodsBox_Bstore, GoodsBox_Sstore, GoodsBox_SumQty";
+
+PackingRule ruleOf(const QSqlQuery &row)
+{
+    return {row.value(1).toString().trimmed(), row.value(2).toInt(), row.value(3).toInt(),
+            row.value(4).toDouble()};
+}
+
+// The first rule (by its id) naming each goods as its small package, by the goods' key (or
+// number, beyond ASCII).
+QHash<QString, PackingRule> packingRules(const QSqlDatabase &db, const QStringList &smalls)
+{
+    QHash<QString, PackingRule> rules;
+    QVariantList plain;
+    for (const QString &small : smalls) {
+        if (goodsKey(small)) {
+            plain.append(small);
+            continue;
+        }
+        QSqlQuery row = sql::exec(db,
+                                  QStringLiteral("SELECT %1 FROM T001_GoodsBOX WHERE "
+                                                 "GoodsBox_SgoodsID = ? ORDER BY GoodsBox_ID "
+                                                 "LIMIT 1")
+                                      .arg(QLatin1String(RuleColumns)),
+                                  {small});
+        if (row.next()) {
+            rules.insert(small, ruleOf(row));
+        }
+    }
+    for (const QVariantList &params : paddedParts(db, plain)) {
+        QSqlQuery rows = sql::exec(db,
+                                   QStringLiteral("SELECT %1 FROM T001_GoodsBOX WHERE "
+                                                  "GoodsBox_SgoodsID IN (%2) ORDER BY "
+                                                  "GoodsBox_ID")
+                                       .arg(QLatin1String(RuleColumns), marks(params.size())),
+                                   params);
+        while (rows.next()) {
+            const std::optional<QString> key = goodsKey(rows.value(0).toString());
+            if (key && !rules.contains(*key)) {
+                rules.insert(*key, ruleOf(rows));
+            }
+        }
+    }
+    return rules;
+}
+
+struct GoodsFigures
+{
+    double price = 0;
+    double stock = 0;
+};
+
+// The sales price and stock (GoodsSum) of each goods that exists, by its key (or number).
+QHash<QString, GoodsFigures> goodsFigures(const QSqlDatabase &db, const QStringList &numbers)
+{
+    const QString select = QStringLiteral(
+        "SELECT g.Goods_No, g.Goods_Price, (SELECT SUM(l.Ledger_Qty) FROM T005_StockLedger l "
+        "WHERE l.Goods_No = g.Goods_No) FROM T001_Goods g WHERE g.Goods_No ");
+    QHash<QString, GoodsFigures> figures;
+    QVariantList plain;
+    for (const QString &number : numbers) {
+        if (goodsKey(number)) {
+            plain.append(number);
+            continue;
+        }
+        QSqlQuery row = sql::exec(db, select + QStringLiteral("= ?"), {number});
+        if (row.next()) {
+            figures.insert(number, {row.value(1).toDouble(), row.value(2).toDouble()});
+        }
+    }
+    for (const QVariantList &params : paddedParts(db, plain)) {
+        QSqlQuery rows =
+            sql::exec(db, select + QStringLiteral("IN (%1)").arg(marks(params.size())), params);
+        while (rows.next()) {
+            if (const std::optional<QString> key = goodsKey(rows.value(0).toString())) {
+                figures.insert(*key, {rows.value(1).toDouble(), rows.value(2).toDouble()});
+            }
+        }
+    }
+    return figures;
+}
+
+// One opening of boxes, before it is numbered.
+struct Opening
+{
+    QString small;
+    PackingRule rule;
+    double boxes = 0;
+    double smallPrice = 0;
+    double bigPrice = 0;
+};
+
+OtherDocument unpackingDocument(const char *kind, const QString &number, int storeId,
+                                const QString &goodsNo, double quantity, double price,
+                                const QDate &today)
+{
+    OtherDocument document;
+    document.kind = QLatin1String(kind);
+    document.number = number;
+    document.date = today;
+    document.storeId = storeId;
+    document.sumQty = quantity;
+    document.total = quantity * price;
+    document.user = session().currentUserName;
+    document.stamp = today;
+    OtherDocumentLine line;
+    line.goodsNo = goodsNo;
+    line.qty = quantity;
+    line.price = price;
+    line.amount = document.total;
+    document.lines = {line};
+    return document;
+}
+
+// The "BOX-" numbers of the day for count documents of the kind, following the numbers the
+// table has; none when they would run past four digits (nextDocumentNo then numbers each after
+// the one before is written).
+QStringList boxNumbers(const QSqlDatabase &db, const char *kind, const QString &prefix,
+                       qsizetype count)
+{
+    if (count == 0) {
+        return {};
+    }
+    const QString noun = QLatin1String(kind);
+    const QString first = nextDocumentNo(db, QStringLiteral("T004_") + noun + u'A',
+                                         noun + QStringLiteral("A_No"), prefix, 4);
+    const qint64 serial = first.mid(prefix.size()).toLongLong();
+    if (first.size() != prefix.size() + 4 || serial + count - 1 > 9999) {
+        return {};
+    }
+    QStringList numbers;
+    for (qsizetype i = 0; i < count; ++i) {
+        numbers.append(prefix + QString::number(serial + i).rightJustified(4, u'0'));
+    }
+    return numbers;
+}
+
+} // namespace
+
 std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &goodsNo,
                                          double quantity, const QDate &today)
 {
-    const QString small = goodsNo.trimmed();
-    sql::Transaction transaction(db); // a savepoint of the sale's save
-    QSqlQuery rule = sql::exec(db,
-                               QStringLiteral("SELECT GoodsBox_BgoodsID, GoodsBox_Bstore, "
-                                              "GoodsBox_Sstore, GoodsBox_SumQty FROM "
-                                              "T001_GoodsBOX WHERE GoodsBox_SgoodsID = ? "
-                                              "ORDER BY GoodsBox_ID LIMIT 1"),
-                               {small});
-    if (!rule.next()) {
-        return std::nullopt;
+    std::optional<sql::Transaction> own;
+    if (!sql::inTransaction(db)) {
+        own.emplace(db);
     }
-    const QString big = rule.value(0).toString().trimmed();
-    const int bigStore = rule.value(1).toInt();
-    const int smallStore = rule.value(2).toInt();
-    const double ratio = rule.value(3).toDouble();
     // Two sales short of the same goods open boxes one after the other.
-    lockGoods(db, {small, big});
-    const GoodsFigures smallGoods = goodsFigures(db, small).value_or(GoodsFigures{});
-    if (quantity <= smallGoods.stock) {
+    const QString small = goodsNo.trimmed();
+    const QHash<QString, PackingRule> rules = packingRules(db, {small});
+    if (!rules.isEmpty()) {
+        lockGoods(db, {small, rules.cbegin()->big});
+    }
+    const QList<Unpacking> done = autoUnpackBoxes(db, {{goodsNo, quantity}}, today);
+    if (own) {
+        own->commit();
+    }
+    if (done.isEmpty()) {
         return std::nullopt;
     }
-    const std::optional<GoodsFigures> bigGoods = goodsFigures(db, big);
-    // A ratio of none or less is no packing rule: nothing divides by it.
-    if (!bigGoods || !(ratio > 0)) {
-        return std::nullopt;
+    return done.constFirst();
+}
+
+QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
+                                 const QDate &today)
+{
+    // Inside a sale the sale's transaction undoes everything on an error; alone, its own.
+    std::optional<sql::Transaction> own;
+    if (!sql::inTransaction(db)) {
+        own.emplace(db);
     }
-    const double boxes = roundHalfEven((quantity - smallGoods.stock) / ratio + 0.4);
-    if (boxes <= 0 || bigGoods->stock < boxes) {
-        return std::nullopt;
+    QStringList smalls;
+    for (const SoldGoods &goods : sold) {
+        smalls.append(goods.goodsNo.trimmed());
     }
-    Unpacking done;
-    done.boxes = qint64(boxes);
-    done.units = ratio * boxes;
-    done.issueNo = writeDocument(db, {OtherIssue, bigStore, big, boxes, bigGoods->price}, today);
-    done.entryNo =
-        writeDocument(db, {OtherEntry, smallStore, small, done.units, smallGoods.price}, today);
-    transaction.commit();
+    const QHash<QString, PackingRule> rules = packingRules(db, smalls);
+    if (rules.isEmpty()) {
+        if (own) {
+            own->commit();
+        }
+        return {};
+    }
+    const auto keyOf = [](const QString &number) { return goodsKey(number).value_or(number); };
+    QStringList asked;
+    for (const QString &small : std::as_const(smalls)) {
+        if (const auto rule = rules.constFind(keyOf(small)); rule != rules.constEnd()) {
+            asked << small << rule->big;
+        }
+    }
+    QHash<QString, GoodsFigures> figures = goodsFigures(db, asked);
+    // In the sale's order, each against the stock the openings before it left.
+    QList<Opening> openings;
+    for (qsizetype i = 0; i < sold.size(); ++i) {
+        const QString &small = smalls.at(i);
+        const auto rule = rules.constFind(keyOf(small));
+        if (rule == rules.constEnd()) {
+            continue;
+        }
+        const GoodsFigures smallGoods = figures.value(keyOf(small));
+        const double quantity = sold.at(i).quantity;
+        if (quantity <= smallGoods.stock) {
+            continue;
+        }
+        const auto bigGoods = figures.constFind(keyOf(rule->big));
+        // A ratio of none or less is no packing rule: nothing divides by it.
+        if (bigGoods == figures.constEnd() || !(rule->ratio > 0)) {
+            continue;
+        }
+        const double boxes = roundHalfEven((quantity - smallGoods.stock) / rule->ratio + 0.4);
+        if (boxes <= 0 || bigGoods->stock < boxes) {
+            continue;
+        }
+        openings.append({small, *rule, boxes, smallGoods.price, bigGoods->price});
+        figures[keyOf(rule->big)].stock -= boxes;
+        if (figures.contains(keyOf(small))) {
+            figures[keyOf(small)].stock += rule->ratio * boxes;
+        }
+    }
+    const QString prefix = QStringLiteral("BOX-") + today.toString(u"yyyyMMdd");
+    const QStringList issues = boxNumbers(db, OtherIssue, prefix, openings.size());
+    const QStringList entries = boxNumbers(db, OtherEntry, prefix, openings.size());
+    QList<Unpacking> done;
+    QList<OtherDocument> documents;
+    for (qsizetype i = 0; i < openings.size(); ++i) {
+        const Opening &o = openings.at(i);
+        Unpacking unpacking{qint64(o.boxes), o.rule.ratio * o.boxes, issues.value(i),
+                            entries.value(i)};
+        const bool numbered = !issues.isEmpty() && !entries.isEmpty();
+        if (!numbered) {
+            // Past the digits: each numbered once the one before it is there.
+            unpacking.issueNo = nextDocumentNo(db, QStringLiteral("T004_StoreEOutA"),
+                                               QStringLiteral("StoreEOutA_No"), prefix, 4);
+            unpacking.entryNo = nextDocumentNo(db, QStringLiteral("T004_StoreOEntryA"),
+                                               QStringLiteral("StoreOEntryA_No"), prefix, 4);
+        }
+        const QList<OtherDocument> pair = {
+            unpackingDocument(OtherIssue, unpacking.issueNo, o.rule.bigStore, o.rule.big, o.boxes,
+                              o.bigPrice, today),
+            unpackingDocument(OtherEntry, unpacking.entryNo, o.rule.smallStore, o.small,
+                              unpacking.units, o.smallPrice, today)};
+        if (numbered) {
+            documents += pair;
+        } else {
+            writeOtherDocuments(db, pair);
+        }
+        done.append(unpacking);
+    }
+    writeOtherDocuments(db, documents);
+    if (own) {
+        own->commit();
+    }
     return done;
 }
 

@@ -27,12 +27,13 @@ qint64 wholeQuantity(double quantity);
 
 // UpdateMovingAverageCost: a goods under "移动加权平均法" whose stock S (read now, with the
 // lines this transaction has posted) is above zero takes the cost (S × cost + q × price) /
-// (q + S), rounded to two decimals with halves away from zero; with S zero, negative or
-// cancelled by q, the price handed over. Under "销售百分比" its sales price follows as
-// cost × percentage / 100. quantity is signed: plus brings goods in (or undoes a return),
-// minus takes them out (or undoes a receipt); it is rounded by wholeQuantity. Run it for a
-// line before the line is written, and with the opposite sign before a stored line is
-// undone. Another goods, or a number no goods has, changes nothing.
+// (q + S), rounded to two decimals with halves away from zero; with S zero or negative, the
+// price handed over; when q leaves the stock at zero or below (a return larger than the stock),
+// the cost stays as it was. Stocks are compared with zero to the six decimals a quantity
+// carries. Under "销售百分比" its sales price follows as cost × percentage / 100. quantity is
+// signed: plus brings goods in, minus takes them out; it is rounded by wholeQuantity. Run it
+// for a line before the line is written (undoMovingAverageCost undoes it). Another goods, or a
+// number no goods has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
 
@@ -69,7 +70,9 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
 // The undo of a document's stored lines, each handed over as its save applied it (quantity
 // and stockChange: what the line brought to the stock, as the ledger holds it), while the
 // ledger still holds them all: from the last line to the first, each with the opposite sign
-// against a stock that still holds it and no longer holds the lines after it. A document
+// against a stock that still holds it and no longer holds the lines after it. Only the
+// average goes back: a line that found no stock or left none kept the cost or set its price,
+// and its undo leaves the cost as it is. A document
 // saved and at once undone so leaves each goods' cost where it was, within what the rule's
 // rounding to the cent lets come back (a document much larger than the stock before it
 // brings the cent's rounding back larger). A goods of `recorded` whose cost is still the
@@ -77,13 +80,19 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
 void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
                            const QList<CostChange> &recorded = {});
 
+// How a save holds the goods it names: Moving, a save that moves their stock or cost (every
+// other such save of them waits for it); Named, one that only names them (an order, a
+// quotation: only their deletion, or a change of their number, waits for it).
+enum class GoodsLock { Moving, Named };
+
 // Locks the goods rows of the numbers until the transaction ends, in goods-number order: the
 // one order in which every save takes the goods it touches (document lines, stored lines,
 // unpacking, split, assembly, opening stock), all at once before it holds any of them, so that
 // two saves never wait on each other in a circle. On the server a second save of any of the
 // goods waits here and then reads the stock with this one's lines; the embedded engine's
 // write transaction holds the whole book already. Numbers no goods has are passed over.
-void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers);
+void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers,
+               GoodsLock lock = GoodsLock::Moving);
 
 // What an unpacking wrote: the big packages opened, the small units they brought in, and the
 // numbers of the other issue (big packages out) and the other entry (small units in).
@@ -106,5 +115,21 @@ struct Unpacking
 std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &goodsNo,
                                          double quantity,
                                          const QDate &today = QDate::currentDate());
+
+// What a sale asks of one goods: its number and the quantity of all its lines.
+struct SoldGoods
+{
+    QString goodsNo;
+    double quantity = 0;
+};
+
+// AutoUnpackBoxes for each goods of a sale in turn, as its run for each gives it (what one
+// opens counts in the stock of those after it), in a handful of statements whatever their
+// number: the rules and the goods read once, the documents numbered, written and posted
+// together. The sale holds the goods sold and the big packages of their rules already
+// (lockGoods): two sales short of the same goods open boxes one after the other. One entry per
+// goods sold that opened boxes, in the sale's order.
+QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
+                                 const QDate &today = QDate::currentDate());
 
 } // namespace stock

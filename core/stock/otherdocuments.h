@@ -43,5 +43,9 @@ struct OtherDocument
 // Header and lines written (ids taken now) and posted. An other issue also has its executive
 // column written, empty.
 void writeOtherDocument(const QSqlDatabase &db, const OtherDocument &document);
+// The documents written as writeOtherDocument writes each, the issues before the entries, each
+// kind in their order: ids taken once per table and every table written in one statement,
+// whatever their number. Their numbers are the caller's, each free.
+void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &documents);
 
 } // namespace stock

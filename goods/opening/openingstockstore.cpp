@@ -32,7 +32,7 @@ void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntr
     // Both goods at once, in the order every save takes goods.
     stock::lockGoods(db, before ? QStringList{before->goodsNo, goodsNo} : QStringList{goodsNo});
     if (before) {
-        stock::updateMovingAverageCost(db, before->goodsNo, -before->qty, before->cost);
+        stock::undoMovingAverageCost(db, {{before->goodsNo, before->qty, before->cost}});
         // The new quantity replaces the old one: it is averaged with the stock without it.
         stock::removeLine(db, QLatin1String(stock::OpeningStock), id);
     }
@@ -46,7 +46,7 @@ bool removeEntry(const QSqlDatabase &db, qint64 id)
     if (!entry) {
         return false;
     }
-    stock::updateMovingAverageCost(db, entry->goodsNo, -entry->qty, entry->cost);
+    stock::undoMovingAverageCost(db, {{entry->goodsNo, entry->qty, entry->cost}});
     sql::exec(db, QStringLiteral("DELETE FROM T001_InitialStorage WHERE InitialStorage_ID = ?"),
               {id});
     stock::postLine(db, QLatin1String(stock::OpeningStock),

@@ -259,6 +259,18 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
     if (audited) {
         return Removal::Audited;
     }
+    // The stock of the goods moves back: they are held as every save holds the goods it moves.
+    QStringList goods;
+    for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
+        QSqlQuery lines = sql::exec(db,
+                                    QStringLiteral("SELECT Goods_No FROM T004_%1B WHERE %1B_No = ?")
+                                        .arg(QLatin1String(noun)),
+                                    {number});
+        while (lines.next()) {
+            goods.append(lines.value(0).toString());
+        }
+    }
+    stock::lockGoods(db, goods);
     for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
         for (const char side : {'B', 'A'}) {
             sql::exec(db,

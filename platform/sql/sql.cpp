@@ -65,6 +65,32 @@ QHash<QString, int> &transactionDepth()
     return depth;
 }
 
+// The tables each connection's open transaction has locked for allocation, each with the depth
+// of the transaction or savepoint that locked it: a table is locked once however often it is
+// allocated from, and a savepoint rolled back gives up its locks.
+QHash<QString, QHash<QString, int>> &allocationLocks()
+{
+    thread_local QHash<QString, QHash<QString, int>> locks;
+    return locks;
+}
+
+// The locks taken deeper than depth: given up (a rollback) or passed on to depth (a release).
+void settleAllocationLocks(const QString &connection, int depth, bool kept)
+{
+    const auto held = allocationLocks().find(connection);
+    if (held == allocationLocks().end()) {
+        return;
+    }
+    for (auto lock = held->begin(); lock != held->end();) {
+        if (lock.value() > depth && !kept) {
+            lock = held->erase(lock);
+            continue;
+        }
+        lock.value() = std::min(lock.value(), depth);
+        ++lock;
+    }
+}
+
 // Walks a statement and calls visit(pos) for every character that stands outside quotes and
 // comments.
 template <typename Visit> void forEachCodeChar(const QString &text, Visit visit)
@@ -902,8 +928,10 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
 void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, const QString &tail)
 {
-    // The smaller of the engines' bounds: SQLite 32766, PostgreSQL 65535.
-    constexpr qsizetype MaxParameters = 32766;
+    // The server prepares a statement once and keeps it: the smaller of the engines' bounds
+    // (SQLite 32766, PostgreSQL 65535). The embedded engine parses every statement anew, and
+    // its parse slows with the square of the values a statement names: about a hundred each.
+    const qsizetype MaxParameters = isSqlite(db) ? 128 : 32766;
     for (const QString &name : std::as_const(columns) + QStringList{table}) {
         if (!isValidDatabaseName(name)) {
             throw Error(QStringLiteral("名称不正确: %1").arg(name));
@@ -1089,6 +1117,7 @@ Transaction::~Transaction()
     }
     int &depth = transactionDepth()[m_db.connectionName()];
     --depth;
+    settleAllocationLocks(m_db.connectionName(), depth, false);
     try {
         if (depth == 0) {
             exec(m_db, QStringLiteral("ROLLBACK"));
@@ -1107,6 +1136,7 @@ void Transaction::commit()
     exec(m_db, depth == 1 ? QStringLiteral("COMMIT")
                           : QStringLiteral("RELEASE SAVEPOINT norlo_sp%1").arg(depth - 1));
     --depth;
+    settleAllocationLocks(m_db.connectionName(), depth, depth > 0);
     m_done = true;
 }
 
@@ -1173,8 +1203,14 @@ bool isServer(const QSqlDatabase &db)
 void lockForAllocation(const QSqlDatabase &db, const QString &table)
 {
     if (isServer(db) && inTransaction(db)) {
+        const QString name = quoteName(table);
+        QHash<QString, int> &held = allocationLocks()[db.connectionName()];
+        if (held.contains(name)) {
+            return;
+        }
         // Conflicts with itself and with every insert, update and delete, not with reads.
-        exec(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteName(table)));
+        exec(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name));
+        held.insert(name, transactionDepth().value(db.connectionName()));
     }
 }
 

@@ -215,8 +215,8 @@ std::optional<QString> caseBlindKey(const QString &value);
 
 // Call inside the write transaction before reading the largest id or number of a table that
 // the write is going to use: on the server engine it locks the table against other writers
-// (readers go on) until the transaction ends; the embedded engine's IMMEDIATE transaction
-// already holds the write lock.
+// (readers go on) until the transaction ends, once however often it is called there; the
+// embedded engine's IMMEDIATE transaction already holds the write lock.
 void lockForAllocation(const QSqlDatabase &db, const QString &table);
 
 // A condition that a column's text begins with a prefix, compared as the column compares

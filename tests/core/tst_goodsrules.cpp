@@ -109,13 +109,22 @@ private slots:
         QTest::newRow("1.125 is stored 1.13") << 1.0 << 1.0 << 1.0 << 1.25 << fixed << 1.13 << 9.9;
         QTest::newRow("price follows at 120%")
             << 1.0 << 2.0 << 1.0 << 2.5 << percent << 2.25 << 2.7;
-        QTest::newRow("q + S = 0: the price") << 5.0 << 2.0 << -5.0 << 3.0 << fixed << 3.0 << 9.9;
+        // A movement that leaves none or less keeps the cost: the average would divide by a
+        // stock near none or below it (a return of 8 from 5 at 3.00 gave 2 - 3 x 8 / -3 = 10).
+        QTest::newRow("S + q = 0: stays") << 5.0 << 2.0 << -5.0 << 3.0 << fixed << 2.0 << 9.9;
+        QTest::newRow("S + q < 0: stays") << 5.0 << 2.0 << -8.0 << 3.0 << fixed << 2.0 << 9.9;
+        QTest::newRow("S + q a hair above none: stays")
+            << 5.000000000001 << 2.0 << -5.0 << 3.0 << fixed << 2.0 << 9.9;
+        QTest::newRow("S + q half a unit: the average")
+            << 5.5 << 2.0 << -5.0 << 2.1 << fixed << 1.0 << 9.9;
         QTest::newRow("2.5 counts 2") << 2.0 << 1.0 << 2.5 << 4.0 << fixed << 2.5 << 9.9;
         QTest::newRow("3.5 counts 4") << 2.0 << 1.0 << 3.5 << 4.0 << fixed << 3.0 << 9.9;
         // No stock before the movement: its own price, never a division by it.
         QTest::newRow("never in stock") << 0.0 << 7.0 << 4.0 << 6.0 << fixed << 6.0 << 9.9;
         QTest::newRow("stock 3 short") << -3.0 << 4.0 << 10.0 << 6.0 << fixed << 6.0 << 9.9;
         QTest::newRow("short, percent") << -3.0 << 4.0 << 10.0 << 6.0 << percent << 6.0 << 7.2;
+        QTest::newRow("short, still short after")
+            << -3.0 << 4.0 << 2.0 << 6.0 << fixed << 6.0 << 9.9;
     }
 
     void movingAverageCost()
@@ -142,6 +151,45 @@ private slots:
         stock::updateMovingAverageCost(db, "G1", qty, price);
         QCOMPARE(cost("G1"), newCost);
         QCOMPARE(salesPrice("G1"), newPrice);
+    }
+
+    // A movement undone (a document changed or deleted, its ledger rows still there) puts the
+    // average back; where the movement found no stock or left none, the cost stays as the
+    // movement left it, so that the edges undo to where they were: the stock before the
+    // movement (0: none ever), the movement, the cost after the undo.
+    void undoPutsTheCostBack_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("afterUndo");
+        QTest::newRow("10 in at 6.00 onto 10 at 5.00") << 10.0 << 10.0 << 6.0 << 5.0;
+        QTest::newRow("4 out at 9.00 of 10 at 5.00") << 10.0 << -4.0 << 9.0 << 5.0;
+        QTest::newRow("S + q = 0") << 5.0 << -5.0 << 3.0 << 5.0;
+        QTest::newRow("S + q < 0") << 5.0 << -8.0 << 3.0 << 5.0;
+        QTest::newRow("S + q a hair above none") << 5.000000000001 << -5.0 << 3.0 << 5.0;
+        QTest::newRow("none before: the price stays") << 0.0 << 4.0 << 6.0 << 6.0;
+        QTest::newRow("out of none: the price stays") << 0.0 << -4.0 << 6.0 << 6.0;
+    }
+
+    void undoPutsTheCostBack()
+    {
+        QFETCH(double, stock);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(double, afterUndo);
+        addGoods("G1", 5, 9);
+        if (stock > 0) {
+            addOpeningStock("G1", stock, 1, 5);
+        }
+        stock::updateMovingAverageCost(db, "G1", qty, price);
+        if (qty > 0) {
+            addOpeningStock("G1", qty, 1, price);
+        } else {
+            addOtherIssue("SEO-1", 1, {{"G1", -qty, price}});
+        }
+        stock::undoMovingAverageCost(db, {{"G1", qty, price, qty}});
+        QCOMPARE(cost("G1"), afterUndo);
     }
 
     // Stock that went to exactly none still has its rows: the price handed over, as above.
@@ -313,8 +361,9 @@ private slots:
         QCOMPARE(figures(), oneByOne);
         // 10 at 5 takes 10 at 6, 4 out at 5.50, then 2 (2.5) at 7: 5.50, 5.50, 5.75.
         QCOMPARE(cost("G1"), 5.75);
-        QCOMPARE(cost("Ab3"), 2.0); // 2 in at 3 -> 2.33, then 4 out cancels the stock: 2.00
-        QCOMPARE(salesPrice("Ab3"), 2.4);
+        // 2 in at 3 -> 2.33, then 4 out against the stock of 4 leaves none: 2.33 stays.
+        QCOMPARE(cost("Ab3"), 2.33);
+        QCOMPARE(salesPrice("Ab3"), 2.33 * 120 / 100);
         QCOMPARE(cost("N1"), 5.0);
         QCOMPARE(cost("M699"), 69.9);
     }

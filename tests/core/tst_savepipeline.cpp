@@ -273,9 +273,10 @@ private slots:
         QCOMPARE(refused.refusal->gridRow, 2);
         DocumentDraft noStore = bill("BILL-4", {line("S", 1, 1)});
         noStore.set("Store_ID", 99);
+        noStore.shown = {{"Store_ID", "旧仓"}}; // as the box shows it
         const documents::SaveResult noStoreRefused = store().add(noStore);
         QVERIFY(!noStoreRefused.saved());
-        QCOMPARE(noStoreRefused.refusal->message, QString("提示:该仓库已经被删除,不能保存."));
+        QCOMPARE(noStoreRefused.refusal->message, QString("提示:仓库(旧仓)已经被删除,不能保存."));
         QCOMPARE(noStoreRefused.refusal->column, QString("Store_ID"));
         QCOMPARE(noStoreRefused.refusal->gridRow, 0);
         QCOMPARE(value("SELECT COUNT(*) FROM T099_TestBillA").toInt(), 0);

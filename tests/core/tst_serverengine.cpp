@@ -105,6 +105,47 @@ private slots:
         QCOMPARE(nextId("T001_UserInfo", "user_id"), qint64(4));
     }
 
+    // A table is locked for allocation once in a transaction however often it is allocated
+    // from; a savepoint rolled back gives up the locks it took, and the next allocation takes
+    // its table again, while a savepoint released hands its locks on.
+    void allocationLocksLastAsLongAsTheirTransaction()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine's write transaction holds the whole book");
+        }
+        const QSqlDatabase db = f->openEmpty();
+        const QString database = session().currentDatabase;
+        const auto lockedElsewhere = [&database] {
+            sql::ScopedConnection other(database);
+            try {
+                sql::Transaction t(other.db());
+                sql::exec(other.db(), "LOCK TABLE T001_Store IN SHARE ROW EXCLUSIVE MODE NOWAIT");
+                return false;
+            } catch (const sql::Error &) {
+                return true;
+            }
+        };
+        sql::Transaction save(db);
+        {
+            sql::Transaction step(db);
+            sql::lockForAllocation(db, "T001_Store");
+            QVERIFY(lockedElsewhere());
+        } // rolled back, and its lock with it
+        QVERIFY(!lockedElsewhere());
+        {
+            sql::Transaction step(db);
+            sql::lockForAllocation(db, "T001_Store");
+            step.commit();
+        }
+        {
+            sql::Transaction step(db);
+            sql::lockForAllocation(db, "T001_Store"); // held already
+        }
+        QVERIFY(lockedElsewhere());
+        save.commit();
+        QVERIFY(!lockedElsewhere());
+    }
+
     void backupsTheEngineCannotReadGiveAClearMessage()
     {
         f->openSample();

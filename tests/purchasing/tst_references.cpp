@@ -104,7 +104,8 @@ private slots:
         gone.gridRow = 2;
         documents::DocumentLine first = line("S01", 1, 5);
         first.gridRow = 1;
-        const documents::DocumentDraft draft = receivingNote("RN-N2", "N-S", 7, {first, gone});
+        documents::DocumentDraft draft = receivingNote("RN-N2", "N-S", 7, {first, gone});
+        draft.shown = {{"Supplier_NO", "新供应商"}, {"Store_ID", "新仓"}}; // as the boxes show them
         sql::exec(db, "DELETE FROM T001_Goods WHERE Goods_No = 'N1'");
         documents::SaveResult saved = store(purchasing::receivingNote()).add(draft);
         QVERIFY(!saved.saved());
@@ -113,11 +114,11 @@ private slots:
         QCOMPARE(saved.refusal->gridRow, 2);
         sql::exec(db, "DELETE FROM T001_Store WHERE Store_ID = 7");
         saved = store(purchasing::receivingNote()).add(draft);
-        QCOMPARE(saved.refusal->message, QString("提示:该仓库已经被删除,不能保存."));
+        QCOMPARE(saved.refusal->message, QString("提示:仓库(新仓)已经被删除,不能保存."));
         QCOMPARE(saved.refusal->column, QString("Store_ID"));
         sql::exec(db, "DELETE FROM T001_Supplier WHERE Supplier_NO = 'N-S'");
         saved = store(purchasing::receivingNote()).add(draft);
-        QCOMPARE(saved.refusal->message, QString("提示:该供应商已经被删除,不能保存."));
+        QCOMPARE(saved.refusal->message, QString("提示:供应商(新供应商)已经被删除,不能保存."));
         QCOMPARE(saved.refusal->column, QString("Supplier_NO"));
         QCOMPARE(value("SELECT COUNT(*) FROM T002_ReceivingNoteA").toInt(), notes);
         QCOMPARE(value("SELECT COUNT(*) FROM T005_StockLedger").toInt(), ledger);

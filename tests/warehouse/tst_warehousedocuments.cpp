@@ -318,6 +318,28 @@ private slots:
         QVERIFY(lineIds(k, proposed).isEmpty());
     }
 
+    // A store another computer deleted after the window picked it: the save is refused with
+    // the box's caption and the store it showed, the box focused, nothing written.
+    void aStoreDeletedMeanwhileIsRefused()
+    {
+        const DocumentKind &k = warehouse::storeTransfer();
+        DocumentEditWindow w(k);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        pickHeader(&w, k);
+        typeLine(&w, 1, "E01", "2");
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            sql::exec(other.db(), "DELETE FROM T001_Store WHERE Store_ID = 3");
+        }
+        const int transfers = value("SELECT COUNT(*) FROM T004_StoreTransferA").toInt();
+        click(&w, "CMD_SAVE");
+        QCOMPARE(messages(), QStringList({"提示|提示:调入仓库(门市仓)已经被删除,不能保存."}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_StoreTransferA_Entry"));
+        QCOMPARE(value("SELECT COUNT(*) FROM T004_StoreTransferA").toInt(), transfers);
+    }
+
     // A row's printed form from the list, by a double-click or by Enter, is a preview: an
     // operator without the preview right of the kind gets none, one with it gets the row's form.
     void aRowPreviewAsksThePreviewRight_data() { kinds(); }

@@ -1,0 +1,277 @@
+#include "support/testmain.h"
+
+#include "core/stock/stockledger.h"
+#include "kinddrafts.h"
+#include "platform/numbers.h"
+#include "support/bookfixture.h"
+#include "support/testengine.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using documents::DocumentDraft;
+using documents::DocumentKind;
+using documents::DocumentStore;
+using kinddrafts::kindOf;
+using testbook::value;
+
+namespace {
+
+double costOf(const QString &goods)
+{
+    return value("SELECT Goods_Cost FROM T001_Goods WHERE Goods_No = ?", {goods}).toDouble();
+}
+
+// Records, on either engine, the order in which the saves commit: a row per stock movement
+// written, numbered as its transaction commits (on the server when it commits, one commit
+// after the other; the embedded engine's writers take turns as wholes).
+void recordCommits(const QSqlDatabase &db)
+{
+    if (testengine::onServer()) {
+        sql::exec(db, "CREATE TABLE Test_Commits (Seq BIGSERIAL PRIMARY KEY, "
+                      "Commit_Kind TEXT NOT NULL, Commit_No TEXT NOT NULL)");
+        sql::exec(db, "CREATE FUNCTION test_commit() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                      "BEGIN LOCK TABLE Test_Commits IN EXCLUSIVE MODE; "
+                      "INSERT INTO Test_Commits (Commit_Kind, Commit_No) "
+                      "VALUES (NEW.Ledger_Kind, NEW.Ledger_No); RETURN NULL; END $$");
+        sql::exec(db, "CREATE CONSTRAINT TRIGGER test_commit AFTER INSERT ON T005_StockLedger "
+                      "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION test_commit()");
+    } else {
+        sql::exec(db, "CREATE TABLE Test_Commits (Seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                      "Commit_Kind TEXT NOT NULL, Commit_No TEXT NOT NULL)");
+        sql::exec(db, "CREATE TRIGGER test_commit AFTER INSERT ON T005_StockLedger BEGIN "
+                      "INSERT INTO Test_Commits (Commit_Kind, Commit_No) "
+                      "VALUES (NEW.Ledger_Kind, NEW.Ledger_No); END");
+    }
+}
+
+// The moving average as the book's goods are costed: a receipt onto no stock takes its price, a
+// movement that leaves none or less keeps the cost, any other the average to the cent.
+struct Costed
+{
+    double stock = 10;
+    double cost = 5;
+
+    void take(double qty, double price)
+    {
+        const auto none = [](double stock) { return std::round(stock * 1e6) <= 0; };
+        if (none(stock)) {
+            cost = price;
+        } else if (!none(stock + qty)) {
+            cost = numericValue(
+                formatNumber((stock * cost + qty * price) / (stock + qty), QStringView(u"0.00")));
+        }
+        stock += qty;
+    }
+};
+
+} // namespace
+
+// Saves that move the stock of the same goods, on two or more connections at once: each takes
+// the goods in one order, so that a save that costs the goods (a receiving note) computes the
+// cost from every movement committed before it, whichever kind moved the stock.
+class TestConcurrentSaves : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BookFixture> f;
+    QSqlDatabase db;
+
+private slots:
+    // One book for all: each case starts from it as resetBook leaves it.
+    void initTestCase()
+    {
+        f = std::make_unique<BookFixture>();
+        db = f->openEmpty();
+        session().currentUserName = "王强";
+    }
+    void init() { kinddrafts::resetBook(db); }
+    void cleanupTestCase()
+    {
+        db = QSqlDatabase();
+        f.reset();
+    }
+
+    void aMovementAndACostTakeTurns_data()
+    {
+        QTest::addColumn<QString>("noun");  // the kind whose save moves the stock of G1 by 4
+        QTest::addColumn<bool>("deleting"); // a stored one deleted rather than one added
+        QTest::addColumn<bool>("noteFirst");
+        QTest::addColumn<double>("cost"); // of G1 after both: 10 at 5.00, the note 10 at 8.00
+        QTest::newRow("return, the note first") << "SalesReturn" << false << true << 6.5;
+        QTest::newRow("return first: 14 at 5.00 costed") << "SalesReturn" << false << false << 6.25;
+        QTest::newRow("bill, the note first") << "SalesBill" << false << true << 6.5;
+        QTest::newRow("bill first: 6 at 5.00 costed") << "SalesBill" << false << false << 6.88;
+        QTest::newRow("transfer, the note first") << "StoreTransfer" << false << true << 6.5;
+        QTest::newRow("transfer first") << "StoreTransfer" << false << false << 6.5;
+        QTest::newRow("other issue first") << "StoreEOut" << false << false << 6.88;
+        QTest::newRow("finished goods, the note first") << "StoreEntry" << false << true << 6.5;
+        QTest::newRow("return deleted, the note first: 14 costed")
+            << "SalesReturn" << true << true << 6.25;
+        QTest::newRow("return deleted first: 10 costed") << "SalesReturn" << true << false << 6.5;
+    }
+
+    // The first save is held open (its transaction not yet committed) while the second starts
+    // on another connection: the second waits for the first to commit; a receiving note that
+    // comes second costs the stock the first left, one that comes first is counted by none
+    // that committed before it.
+    void aMovementAndACostTakeTurns()
+    {
+        QFETCH(QString, noun);
+        QFETCH(bool, deleting);
+        QFETCH(bool, noteFirst);
+        QFETCH(double, cost);
+        const DocumentKind &note = purchasing::receivingNote();
+        const DocumentKind &mover = kindOf(noun);
+        qint64 stored = 0;
+        if (deleting) {
+            const documents::SaveResult saved =
+                DocumentStore(mover, db).add(kinddrafts::draftOf(mover, db, {4}));
+            QVERIFY(saved.saved());
+            stored = saved.id;
+        }
+        const DocumentDraft noteDraft = kinddrafts::draftOf(note, db, {10});
+        const DocumentDraft moverDraft = kinddrafts::draftOf(mover, db, {4});
+        const std::function<bool(const QSqlDatabase &)> move = [&](const QSqlDatabase &on) {
+            DocumentStore store(mover, on);
+            return deleting ? !store.remove(stored) : store.add(moverDraft).saved();
+        };
+        const std::function<bool(const QSqlDatabase &)> receive = [&](const QSqlDatabase &on) {
+            return DocumentStore(note, on).add(noteDraft).saved();
+        };
+        const auto &first = noteFirst ? receive : move;
+        const auto &second = noteFirst ? move : receive;
+        const QString database = session().currentDatabase;
+        std::atomic<bool> done{false};
+        std::atomic<bool> failed{false};
+        kinddrafts::Joined other;
+        {
+            sql::Transaction held(db);
+            QVERIFY(first(db));
+            other.thread = std::thread([&] {
+                try {
+                    sql::ScopedConnection connection(database);
+                    failed = !second(connection.db());
+                } catch (const sql::Error &e) {
+                    qWarning() << e.message();
+                    failed = true;
+                }
+                done = true;
+            });
+            QTest::qWait(300);
+            QVERIFY2(!done, "the second save went on while the first held the goods");
+            held.commit();
+        }
+        other.thread.join();
+        QVERIFY(!failed);
+        QCOMPARE(costOf("G1"), cost);
+    }
+
+    // Writers on connections of their own save receiving notes, purchase returns, sales
+    // returns, sales bills and transfers of three shared goods at once: every goods' cost is
+    // the moving average run over the stored lines in the order their saves committed.
+    void costsEqualACommitOrderReplay()
+    {
+        for (const char *goods : {"G2", "G3"}) {
+            sql::exec(db,
+                      "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Cost, "
+                      "Goods_CostType, Goods_PriceType) VALUES (?, ?, ?, 5, '移动加权平均法', "
+                      "'指定销售价')",
+                      {QString(goods).mid(1).toInt() + 71, goods, goods});
+            sql::exec(db,
+                      "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
+                      "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost) "
+                      "VALUES (?, '2024-01-01', 71, ?, 10, 5)",
+                      {QString(goods).mid(1).toInt() + 71, goods});
+        }
+        stock::rebuildLedger(db);
+        recordCommits(db);
+        const QStringList nouns = {"ReceivingNote", "SalesReturn", "PurchaseReturn", "SalesBill",
+                                   "StoreTransfer"};
+        constexpr int Writers = 4;
+        constexpr int Documents = 12;
+        const QString database = session().currentDatabase;
+        std::atomic<int> failed{0};
+        {
+            std::vector<kinddrafts::Joined> writers(Writers);
+            for (int w = 0; w < Writers; ++w) {
+                writers[w].thread = std::thread([&, w] {
+                    try {
+                        sql::ScopedConnection connection(database);
+                        QRandomGenerator random(quint32(w + 1));
+                        for (int n = 0; n < Documents; ++n) {
+                            const DocumentKind &kind = kindOf(nouns.at((w + n) % nouns.size()));
+                            DocumentDraft d = kinddrafts::draftOf(kind, connection.db());
+                            d.set(kind.header.number, QStringLiteral("W%1-%2").arg(w).arg(n));
+                            for (documents::DocumentLine &l : d.lines) {
+                                l.goodsNo = QStringLiteral("G%1").arg(1 + random.bounded(3));
+                                l.qty = 1 + random.bounded(8);
+                                l.price = l.dprice = 2 + random.bounded(20);
+                                l.amount = l.qty * l.price;
+                            }
+                            d.lines.append(d.lines.constFirst());
+                            d.lines.last().goodsNo = QStringLiteral("G%1").arg(1 + n % 3);
+                            if (!DocumentStore(kind, connection.db()).add(d).saved()) {
+                                ++failed;
+                            }
+                        }
+                    } catch (const sql::Error &e) {
+                        qWarning() << e.message();
+                        ++failed;
+                    }
+                });
+            }
+        }
+        QCOMPARE(failed.load(), 0);
+        // The lines of each document in the order its save wrote them, the documents in the
+        // order their saves committed.
+        const QHash<QString, std::pair<int, int>> signs = {{"ReceivingNote", {1, 1}},
+                                                           {"PurchaseReturn", {-1, -1}},
+                                                           {"SalesReturn", {0, 1}},
+                                                           {"SalesBill", {0, -1}},
+                                                           {"StoreTransfer", {0, 0}}};
+        QHash<QString, Costed> goods{{"G1", {}}, {"G2", {}}, {"G3", {}}};
+        QList<std::pair<QString, QString>> committed;
+        QSqlQuery order = sql::exec(db, "SELECT Commit_Kind, Commit_No FROM Test_Commits "
+                                        "GROUP BY Commit_Kind, Commit_No ORDER BY MIN(Seq)");
+        while (order.next()) {
+            committed.append({order.value(0).toString(), order.value(1).toString()});
+        }
+        for (const auto &[noun, number] : std::as_const(committed)) {
+            const DocumentKind &kind = kindOf(noun);
+            const auto [costSign, stockSign] = signs.value(kind.noun);
+            QSqlQuery lines = sql::exec(db,
+                                        QStringLiteral("SELECT Goods_No, %1, %2 FROM %3 WHERE %4 "
+                                                       "= ? ORDER BY %5")
+                                            .arg(kind.line.qty, kind.line.dprice, kind.lineTable,
+                                                 kind.line.number, kind.line.id),
+                                        {number});
+            while (lines.next()) {
+                Costed &g = goods[lines.value(0).toString()];
+                const double qty = lines.value(1).toDouble();
+                if (costSign != 0) {
+                    g.take(costSign * qty, lines.value(2).toDouble());
+                } else {
+                    g.stock += stockSign * qty;
+                }
+            }
+        }
+        QCOMPARE(committed.size(), Writers * Documents);
+        for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
+            QVERIFY2(std::abs(costOf(it.key()) - it->cost) < 0.005,
+                     qPrintable(QStringLiteral("%1: %2, replayed %3")
+                                    .arg(it.key())
+                                    .arg(costOf(it.key()))
+                                    .arg(it->cost)));
+            QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
+        }
+    }
+};
+
+NORLO_TEST(TestConcurrentSaves)
+#include "tst_concurrentsaves.moc"
