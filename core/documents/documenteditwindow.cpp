@@ -96,6 +96,9 @@ frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field
         c.columns = {{p.numberColumn, p.numberCaption},
                      {p.nameColumn, p.nameCaption},
                      {p.priceModeColumn, QString(), true}};
+        for (const auto &[column, box] : p.pickFills) {
+            c.columns.append({column, QString(), true});
+        }
         return c;
     }
     // Registering the kind made sure its catalogs are known.
@@ -283,13 +286,15 @@ void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
         connect(b, &QPushButton::clicked, this, [this, copy] { copyIn(copy); });
         gridBar->addWidget(b);
     }
-    QPushButton *removeRow =
-        button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
-    gridBar->addWidget(removeRow);
+    if (m_kind.removeRowButton) {
+        QPushButton *removeRow =
+            button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
+        gridBar->addWidget(removeRow);
+        connect(removeRow, &QPushButton::clicked, m_grid, &DocumentGrid::removeCurrentLine);
+    }
     layout->addLayout(gridBar);
     layout->addWidget(m_grid->grid(), 1);
 
-    connect(removeRow, &QPushButton::clicked, m_grid, &DocumentGrid::removeCurrentLine);
     // The first total is the quantity (or the amount settled), the second the amount (or the
     // actual payment).
     connect(m_grid, &DocumentGrid::totalsChanged, this,
@@ -651,6 +656,11 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
         }
         setPartner(number, mode);
         m_pickedTexts.insert(field.box, chooser->text());
+        if (!cleared) {
+            for (const auto &[column, box] : p.pickFills) {
+                setBoxText(box, nullToText(record.value(column), QString()).trimmed());
+            }
+        }
         focus = m_kind.partnerFocus;
     } else if (field.kind == FieldKind::Catalog || field.kind == FieldKind::Store) {
         // Each box its own id: a transfer's two stores are two columns.
