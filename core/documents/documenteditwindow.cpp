@@ -135,6 +135,9 @@ frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field
             c.columns.last().caption = field.chooserCaption;
         }
     }
+    if (!field.chooserNumberCaption.isEmpty() && c.columns.size() > 1) {
+        c.columns.first().caption = field.chooserNumberCaption;
+    }
     return c;
 }
 
@@ -367,8 +370,16 @@ void DocumentEditWindow::build()
 
     auto *row = new QHBoxLayout;
     row->addStretch();
+    QList<QKeySequence> accessKeys;
     for (const EditButton &spec : editButtons(m_kind)) {
-        row->addWidget(addButton(spec));
+        QPushButton *b = addButton(spec);
+        // Two captions of one row underlining one letter (保 存(&S) and 设计报表(&S)): the
+        // first keeps the key, so Alt+S saves rather than moving between the two.
+        if (!b->shortcut().isEmpty() && accessKeys.contains(b->shortcut())) {
+            b->setShortcut(QKeySequence());
+        }
+        accessKeys.append(b->shortcut());
+        row->addWidget(b);
     }
     layout->addLayout(row);
     // The template designer, its tutorial and 退出系统 on the 报表设置 page.

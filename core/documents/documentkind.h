@@ -100,6 +100,9 @@ struct HeaderField
     QString chooserAddButton;
     QString chooserClearButton;
     QString chooserCaption;
+    // The caption over the list's number column, where the window has it otherwise than the
+    // catalog's (the cash documents' staff: 工    号).
+    QString chooserNumberCaption{};
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the

@@ -142,6 +142,8 @@ private slots:
             }
             testui::type(w, "T_AccountTurn_Amount", "1200.50");
             testui::type(w, "T_AccountTurn_NoteNO", "00123");
+            QCOMPARE(child<Grid>(w, "FG_Operator")->textMatrix(0, 1), QString("工    号"));
+            QCOMPARE(child<Grid>(w, "FG_Operator")->textMatrix(0, 2), QString("名    称"));
             pickFromList(w, "T_AccountTurn_Operator", "FG_Operator", "张敏");
             focusedIs("T_AccountTurn_Remark");
             testui::type(w, "T_AccountTurn_Remark", "备用金");

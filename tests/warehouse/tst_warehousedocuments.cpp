@@ -177,6 +177,26 @@ private slots:
             QCOMPARE(w->windowTitle(), windowCaption);
             QCOMPARE(child<QLabel>(w, "L_Title")->text(), "录入" + k.caption);
             QCOMPARE(text(w, numberBox), number);
+            // The buttons; of two captions underlining one letter the first keeps the key.
+            QStringList buttons;
+            for (const char *name :
+                 {"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT", "Cmd_ReportSeting",
+                  "Cmd_ReportView", "CMD_CANCEL", "Cmd_ExitShow"}) {
+                buttons.append(child<QPushButton>(w, name)->text());
+            }
+            QCOMPARE(buttons,
+                     QStringList({"保 存(&S)", "新  增(&A)", "预  览(&V)", "打  印(&P)",
+                                  "设计报表(&S)", "演示教程(&V)", "取  消(&X)", "退出系统(&E)"}));
+            QCOMPARE(child<QPushButton>(w, "CMD_SAVE")->shortcut(), QKeySequence("Alt+S"));
+            QCOMPARE(child<QPushButton>(w, "CMD_PREVIEW")->shortcut(), QKeySequence("Alt+V"));
+            QVERIFY(child<QPushButton>(w, "Cmd_ReportSeting")->shortcut().isEmpty());
+            QVERIFY(child<QPushButton>(w, "Cmd_ReportView")->shortcut().isEmpty());
+            // The drop-downs' headers.
+            QCOMPARE(child<Grid>(w, "FG_Employee")->textMatrix(0, 1), QString("工 号"));
+            if (k.fieldOfColumn("Department_No")) {
+                QCOMPARE(child<Grid>(w, "FG_Department")->textMatrix(0, 1), QString("编 号"));
+                QCOMPARE(child<Grid>(w, "FG_Department")->textMatrix(0, 2), QString("部门名称"));
+            }
             pickHeader(w, k);
             typeLine(w, 1, "E01", "2.5", "首行");
             typeLine(w, 2, "S01", "3");
