@@ -991,7 +991,7 @@ std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
                                    sql::quoteName(c.textColumn)),
                           {typed});
             if (!row.next()) {
-                return Refusal{typedNameMessage(f), f.column, false};
+                return Refusal{unknownNameMessage(f, typed), f.column, false};
             }
             id = row.value(0);
             if (partner) {
@@ -1030,9 +1030,19 @@ QString DocumentEditWindow::typedNameMessage(const HeaderField &field) const
             return c.message;
         }
     }
+    return QStringLiteral("提示:%1不能为空.").arg(fieldNoun(field));
+}
+
+QString DocumentEditWindow::unknownNameMessage(const HeaderField &field, const QString &typed)
+{
+    // Not "cannot be empty": the box is not empty, what it names is not there.
+    return QStringLiteral("提示:%1“%2”不存在,请从下拉列表中选择.").arg(fieldNoun(field), typed);
+}
+
+QString DocumentEditWindow::fieldNoun(const HeaderField &field)
+{
     QString label = field.label;
-    label.remove(u' ').remove(u'：').remove(u':');
-    return QStringLiteral("提示:%1不能为空.").arg(label);
+    return label.remove(u' ').remove(u'：').remove(u':');
 }
 
 void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)

@@ -291,7 +291,10 @@ private slots:
         testui::type(&w, "T_AccountTurn_Date", "2024-02-30");
         refused("提示:日期错误!", "T_AccountTurn_Date");
         testui::type(&w, "T_AccountTurn_Date", "2024-02-29");
+        // A name no account has: said so, not that the box is empty.
         testui::type(&w, "T_Account_NAME_IN", "没有这个帐户");
+        refused("提示:转入帐户“没有这个帐户”不存在,请从下拉列表中选择.", "T_Account_NAME_IN");
+        testui::type(&w, "T_Account_NAME_IN", "");
         refused("提示:帐户名称不能为空.", "T_Account_NAME_IN");
 
         auto *in = child<QLineEdit>(&w, "T_Account_NAME_IN");
