@@ -52,6 +52,11 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
     QString listingError;
     *error = restoreDatabase(backupFile, database, b.folder.trimmed(), 1, false,
                              [&](const QString &made) {
+                                 if (b.prepare) {
+                                     sql::ScopedConnection book(made);
+                                     b.prepare(book.db());
+                                     sql::reachedStep(QStringLiteral("prepared"));
+                                 }
                                  try {
                                      booklist::add({QString(), made, b.name.trimmed(),
                                                     b.folder.trimmed(), b.remark.trimmed()});

@@ -87,7 +87,8 @@ bool BookDialog::checkInput()
 void BookDialog::createFrom(const QString &backupFile, const QString &failure,
                             const QString &success)
 {
-    const bookadmin::NewBook book{m_code->text(), m_name->text(), m_path->text(), m_remark->text()};
+    const bookadmin::NewBook book{m_code->text(), m_name->text(), m_path->text(), m_remark->text(),
+                                  [this](const QSqlDatabase &db) { prepareBook(db); }};
     QString error;
     switch (bookadmin::addBook(backupFile, book, &error)) {
     case bookadmin::Added::RestoreFailed:
@@ -98,12 +99,18 @@ void BookDialog::createFrom(const QString &backupFile, const QString &failure,
     case bookadmin::Added::ListingFailed:
         admin::showSystemDatabaseError(error, this);
         break;
-    case bookadmin::Added::Yes:
-        msg::warn(QStringLiteral("提示:套帐成功添加!."), admin::MessageTitle, this);
-        if (!success.isEmpty()) {
-            msg::info(success, admin::ResultTitle, this);
+    case bookadmin::Added::Yes: {
+        // Said with the last message: how to enter the book just made.
+        const QString note =
+            QStringLiteral("\n\n") + signInNote(QStringLiteral("D") + m_code->text().trimmed());
+        if (success.isEmpty()) {
+            msg::warn(QStringLiteral("提示:套帐成功添加!.") + note, admin::MessageTitle, this);
+        } else {
+            msg::warn(QStringLiteral("提示:套帐成功添加!."), admin::MessageTitle, this);
+            msg::info(success + note, admin::ResultTitle, this);
         }
         break;
+    }
     }
     admin::relistBooks(m_relist, this);
     accept();
