@@ -27,6 +27,7 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     m_path = admin::addPathBox(m_form, "T_Database_Path", QStringLiteral("存储路径"), "CMD_SAVE",
                                &folderButton);
     m_remark = admin::addTextBox(m_form, "T_Database_Remark", QStringLiteral("描    述"));
+    m_lastBox = m_remark;
     // A server keeps its databases where it keeps them: a folder of this computer means nothing
     // there.
     for (int row = 0; row < m_form->rowCount(); ++row) {
@@ -46,6 +47,12 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     });
     EnterAsTab::install(this);
     resize(460, sizeHint().height());
+}
+
+void BookDialog::addedBelow(QWidget *box)
+{
+    setTabOrder(m_lastBox, box);
+    m_lastBox = box;
 }
 
 void BookDialog::chooseFolder()

@@ -29,6 +29,9 @@ protected:
     virtual void prepareBook(const QSqlDatabase &book) { Q_UNUSED(book) }
     // How to sign in to the book made, said after its success message.
     virtual QString signInNote(const QString &database) const = 0;
+    // A box a dialog adds below the frame's: Enter and Tab reach it after the boxes above it
+    // and before the buttons.
+    void addedBelow(QWidget *box);
 
     QLineEdit *m_code;
     QLineEdit *m_name;
@@ -39,4 +42,5 @@ protected:
 private:
     void chooseFolder();
     std::function<void()> m_relist;
+    QWidget *m_lastBox;
 };

@@ -16,6 +16,8 @@ ImportBookDialog::ImportBookDialog(std::function<void()> relist, QWidget *parent
     QPushButton *fileButton = nullptr;
     m_file = admin::addPathBox(m_form, "T_Database_In", QStringLiteral("引入文件"), "CMD_IN",
                                &fileButton);
+    addedBelow(m_file);
+    addedBelow(fileButton);
     auto *spare = new QPushButton(QStringLiteral("..."));
     spare->setObjectName(QStringLiteral("MyButton1")); // has no action
     spare->setAutoDefault(false);

@@ -25,6 +25,9 @@ NewBookDialog::NewBookDialog(std::function<void()> relist, QWidget *parent)
         admin::addPasswordBox(m_form, "T_Admin_Password1", QStringLiteral("管理员密码"));
     m_adminPassword2 =
         admin::addPasswordBox(m_form, "T_Admin_Password2", QStringLiteral("确认密码"));
+    for (QWidget *box : {m_adminAccount, m_adminPassword, m_adminPassword2}) {
+        addedBelow(box);
+    }
     resize(460, sizeHint().height());
 }
 

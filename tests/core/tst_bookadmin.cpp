@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/sql/engine.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMutex>
@@ -238,6 +239,16 @@ private slots:
         BookChooserWindow chooser;
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog([this](QDialog *d) {
+            // Enter walks from the remark through the administrator's boxes, then the buttons.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            child<QLineEdit>(d, "T_Database_Remark")->setFocus();
+            QStringList walked;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                walked.append(QApplication::focusWidget()->objectName());
+            }
+            QCOMPARE(walked, QStringList({"T_Admin_No", "T_Admin_Password1", "T_Admin_Password2",
+                                          "CMD_EDIT"}));
             type(d, "T_Admin_No", " boss ");
             bookForm("05", "五号", f->path("books/"), {}, "Secret-5", "Secret-5")(d);
         });
