@@ -377,8 +377,9 @@ void DocumentEditWindow::build()
         // first keeps the key, so Alt+S saves rather than moving between the two.
         if (!b->shortcut().isEmpty() && accessKeys.contains(b->shortcut())) {
             b->setShortcut(QKeySequence());
+        } else if (spec.shown != EditButton::Shown::Never) {
+            accessKeys.append(b->shortcut());
         }
-        accessKeys.append(b->shortcut());
         row->addWidget(b);
     }
     layout->addLayout(row);
