@@ -204,51 +204,32 @@ private slots:
                                             : QStringList());
     }
 
-    // The drop-downs' lists and the grids under the sales captions.
-    void editWindowCaptions_data()
+    // The drop-downs' lists and the grids of the edit windows under the sales captions, the
+    // receipt's totals row under its grid (合    计, 本次结算 and 实际结算), and the cash-sale
+    // list template's columns.
+    void captions()
     {
-        QTest::addColumn<QString>("noun");
-        QTest::addColumn<QString>("grid");
-        QTest::addColumn<int>("col");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("order pay type") << "SalesOrder"
-                                        << "FG_PayType" << 1 << "收款方式";
-        QTest::newRow("prepayment pay type") << "SalesPrior"
-                                             << "FG_PayType" << 1 << "收款方式";
-        QTest::newRow("prepayment account") << "SalesPrior"
-                                            << "FG_Account" << 1 << "收款帐号";
-        QTest::newRow("receipt pay type") << "SalesReceive"
-                                          << "FG_PayType" << 1 << "收款方式";
-        QTest::newRow("receipt account") << "SalesReceive"
-                                         << "FG_Account" << 1 << "收款帐号";
-        QTest::newRow("return pay type") << "SalesReturn"
-                                         << "FG_PayType" << 1 << "退款方式";
-        QTest::newRow("return account") << "SalesReturn"
-                                        << "FG_Account" << 1 << "退款帐号";
-        QTest::newRow("return source") << "SalesReturn"
-                                       << "FG" << 11 << "所属单号";
-        QTest::newRow("cash sale pay type") << "SalesCash"
-                                            << "FG_PayType" << 1 << "收款方式";
-        QTest::newRow("cash sale account") << "SalesCash"
-                                           << "FG_Account" << 1 << "收款帐号";
-        QTest::newRow("quotation client") << "Quotation"
-                                          << "FG_Client" << 2 << "客户名称";
-    }
-    void editWindowCaptions()
-    {
-        QFETCH(QString, noun);
-        QFETCH(QString, grid);
-        QFETCH(int, col);
-        QFETCH(QString, caption);
-        DocumentEditWindow w(kindNamed(noun));
-        w.setCmd(QStringLiteral("ADD"));
-        QVERIFY(w.load());
-        QCOMPARE(child<Grid>(&w, grid)->textMatrix(0, col), caption);
-    }
+        const QList<std::tuple<const char *, const char *, int, const char *>> cells = {
+            {"SalesOrder", "FG_PayType", 1, "收款方式"},
+            {"SalesPrior", "FG_PayType", 1, "收款方式"},
+            {"SalesPrior", "FG_Account", 1, "收款帐号"},
+            {"SalesReceive", "FG_PayType", 1, "收款方式"},
+            {"SalesReceive", "FG_Account", 1, "收款帐号"},
+            {"SalesReturn", "FG_PayType", 1, "退款方式"},
+            {"SalesReturn", "FG_Account", 1, "退款帐号"},
+            {"SalesReturn", "FG", 11, "所属单号"},
+            {"SalesCash", "FG_PayType", 1, "收款方式"},
+            {"SalesCash", "FG_Account", 1, "收款帐号"},
+            {"Quotation", "FG_Client", 2, "客户名称"},
+        };
+        for (const auto &[noun, grid, col, caption] : cells) {
+            DocumentEditWindow w(kindNamed(QLatin1String(noun)));
+            w.setCmd(QStringLiteral("ADD"));
+            QVERIFY(w.load());
+            QCOMPARE(child<Grid>(&w, QLatin1String(grid))->textMatrix(0, col),
+                     QString::fromUtf8(caption));
+        }
 
-    // The receipt's totals row under its grid: 合    计, 本次结算 and 实际结算.
-    void theReceiptTotalsRow()
-    {
         DocumentEditWindow w(sales::salesReceive());
         w.setCmd(QStringLiteral("ADD"));
         QVERIFY(w.load());
@@ -261,18 +242,15 @@ private slots:
             }
         }
         QCOMPARE(labels, QStringList({"合    计    本次结算", "实际结算"}));
-    }
 
-    // The cash-sale list prints its number and pay type under the sales captions.
-    void theCashSaleListTemplate()
-    {
+        // The cash-sale list prints its number and pay type under the sales captions.
         const report::ReportTemplate t =
             report::ReportTemplate::load(NORLO_PROGRAM_DIR "/Report/R003_SalesCashA.grf");
-        QStringList captions;
+        QStringList columns;
         for (const report::Column &c : t.grid.columns) {
-            captions.append(c.caption);
+            columns.append(c.caption);
         }
-        QCOMPARE(captions.mid(1, 6),
+        QCOMPARE(columns.mid(1, 6),
                  QStringList({"销售单号", "日期", "客户", "仓库", "收款方式", "票号"}));
     }
 };
