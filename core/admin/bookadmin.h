@@ -34,8 +34,8 @@ struct NewBook
     QString name;   // display name
     QString folder; // where the book's file goes
     QString remark;
-    // Run on the book made before it is listed (its administrator); what it throws leaves no
-    // book behind.
+    // Run on the book made, checked, before it takes its name (its administrator); what it
+    // throws leaves no book behind.
     std::function<void(const QSqlDatabase &book)> prepare = {};
 };
 
