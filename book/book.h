@@ -62,9 +62,12 @@ public:
 // goes onto another engine as a new database: the schema of the backup's version is built,
 // then its rows are copied table by table, all in one transaction; nothing is left of the
 // database when that fails. Throws Error, with a clear message for a file that is no backup of
-// this system or of this book. A new database is listed by list (Engine::restore).
+// this system or of this book. A new database is listed by list (Engine::restore). Once it
+// passes, prepare (when given) runs on it too, before it takes its name (a new book's
+// administrator).
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
-                   const QString &folder, bool replace, const sql::Listing &list = {});
+                   const QString &folder, bool replace, const sql::Listing &list = {},
+                   const sql::Prepare &prepare = {});
 
 // Backs a database up into file (over an existing file only with replace); a book is given
 // its identity first, so that its backups carry it.

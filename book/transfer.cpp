@@ -104,8 +104,21 @@ sql::Prepare backupCheck(sql::Engine &engine, const QString &file, const QString
     };
 }
 
+// The check, then what the caller makes of the database that passed it.
+sql::Prepare checkThen(sql::Prepare check, const sql::Prepare &prepare)
+{
+    if (!prepare) {
+        return check;
+    }
+    return [check = std::move(check), prepare](const QSqlDatabase &db) {
+        check(db);
+        prepare(db);
+    };
+}
+
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,
-                          const QString &folder, const sql::Listing &list)
+                          const QString &folder, const sql::Listing &list,
+                          const sql::Prepare &prepare)
 {
     sql::ScopedConnection source(sql::SqliteFile{file, true});
     const BackupSchema backup = schemaOf(source.db(), file);
@@ -127,7 +140,7 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
             tables.append(table);
         }
     }
-    const sql::Prepare check = backupCheck(engine, file, database, false);
+    const sql::Prepare check = checkThen(backupCheck(engine, file, database, false), prepare);
     engine.createWith(
         database, folder,
         [&](const QSqlDatabase &target) {
@@ -152,12 +165,13 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
 } // namespace
 
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
-                   const QString &folder, bool replace, const sql::Listing &list)
+                   const QString &folder, bool replace, const sql::Listing &list,
+                   const sql::Prepare &prepare)
 {
     const sql::BackupFormat format = sql::backupFormat(file);
     if (format == engine.ownBackupFormat()) {
         engine.restore(file, database, folder, replace,
-                       backupCheck(engine, file, database, replace), list);
+                       checkThen(backupCheck(engine, file, database, replace), prepare), list);
         return;
     }
     if (format != sql::BackupFormat::Embedded || (replace && engine.exists(database))) {
@@ -170,7 +184,7 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
         throw sql::Error(QStringLiteral("数据库已经存在: %1").arg(database),
                          sql::Error::Kind::Exists);
     }
-    importEmbeddedBackup(engine, file, database, folder, list);
+    importEmbeddedBackup(engine, file, database, folder, list, prepare);
 }
 
 } // namespace book

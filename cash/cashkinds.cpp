@@ -84,6 +84,7 @@ void addCommonBoxes(DocumentKind &k, const char *amountLabel, int row)
     handler.chooserName = QStringLiteral("Operator");
     handler.chooserAddButton = QStringLiteral("CMD_Operator_Add");
     handler.chooserCaption = QStringLiteral("名    称");
+    handler.chooserNumberCaption = QStringLiteral("工    号");
     HeaderField remark =
         box(FieldKind::Remark, noun + QStringLiteral("_Remark"), QStringLiteral("备    注："),
             t + QStringLiteral("_Remark"), row + 2, 0);

@@ -126,7 +126,8 @@ QString backupDatabase(const QString &file, const QString &database, bool)
 
 QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace,
-                        const std::function<void(const QString &database)> &list)
+                        const std::function<void(const QString &database)> &list,
+                        const std::function<void(const QSqlDatabase &db)> &prepare)
 {
     try {
         if (fileNumber != 1) {
@@ -137,7 +138,7 @@ QString restoreDatabase(const QString &file, const QString &database, const QStr
             return QStringLiteral("数据库已经存在!");
         }
         try {
-            book::restoreBackup(engine, file, database, folder, replace, list);
+            book::restoreBackup(engine, file, database, folder, replace, list, prepare);
         } catch (const sql::Error &e) {
             // Made meanwhile by another administrator.
             if (e.kind() == sql::Error::Kind::Exists && !replace && engine.exists(database)) {

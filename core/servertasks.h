@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QSqlDatabase;
+
 // The server can be used (on the embedded engine: its data folder is usable).
 bool isSqlServiceRunning();
 
@@ -39,7 +41,8 @@ QString backupDatabase(const QString &file, const QString &database, bool append
 // Returns an empty text, "数据库已经存在!" when the database exists and replace is false, or
 // the error's description. A restore over the chosen book reopens MainConnection and brings
 // the restored book up to date. A new database is listed by list, under the task's lock
-// (sql::Engine::restore).
+// (sql::Engine::restore); prepare runs on it before it takes its name (book::restoreBackup).
 QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace,
-                        const std::function<void(const QString &database)> &list = {});
+                        const std::function<void(const QString &database)> &list = {},
+                        const std::function<void(const QSqlDatabase &db)> &prepare = {});

@@ -1,6 +1,5 @@
 #include "reports/alertwindow.h"
 
-#include "core/session.h"
 #include "core/shell/windowregistry.h"
 #include "platform/failures.h"
 #include "platform/files.h"
@@ -161,12 +160,12 @@ AlertWindow::AlertWindow(QWidget *parent) : QWidget(parent)
     });
 
     showRows();
-    // The switch read at the program's start; a change is written at once and read at the
-    // next start.
-    m_off->setChecked(session().messOff == 1);
-    if (m_off->isChecked()) {
-        writeSwitch(true);
-    }
+    // The switch as the settings hold it now (the operator's last choice, also one made since
+    // the start); opening writes nothing. A change is written at once; the sign-in reads it at
+    // the next start.
+    m_off->setChecked(
+        readIniValue(QStringLiteral("SYSTEM"), QStringLiteral("Mess"), iniPath()).trimmed() ==
+        QLatin1String("1"));
     connect(m_off, &QCheckBox::toggled, this, &AlertWindow::writeSwitch);
 }
 
@@ -213,8 +212,16 @@ void AlertWindow::showRows()
             }
         }
     }
-    for (Grid *grid : std::as_const(m_grids)) {
+    for (int i = 0; i < pages().size(); ++i) {
+        Grid *grid = m_grids.at(i);
         stripeGridRows(grid);
+        // A column is as wide as it is set or as its widest text, so that a number is shown
+        // whole (RN-202403050001, not RN-2024030500…).
+        grid->autoSizeCols();
+        for (int c = 0; c < pages().at(i).columns.size(); ++c) {
+            grid->setColWidthTwips(c,
+                                   qMax(grid->colWidthTwips(c), pages().at(i).columns.at(c).width));
+        }
     }
 }
 

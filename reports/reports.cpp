@@ -111,6 +111,8 @@ ReportWindowConfig storeGoodsAll()
     c.window.listProcedure = QStringLiteral("P005_StoreGoodsAll");
     c.dateRange = false;
     c.queryButton = false;
+    // Nothing to add, change or delete here: the stock now, read from the book.
+    c.editButtonsOff = true;
     return c;
 }
 

@@ -314,6 +314,12 @@ DocumentKind makeQuotation()
     // The quotation keeps the client's name beside its number.
     changeField(k, QStringLiteral("Client_NO"),
                 [](HeaderField &f) { f.nameColumn = QStringLiteral("Client_Name"); });
+    // Its list is 报价单管理, its form 客户报价单: no printed form from the list (no 重打, no
+    // double-click), no 设置; an audited quotation is refused for change there.
+    k.listCaption = QStringLiteral("报价单管理");
+    k.title = QStringLiteral("客户报价单");
+    k.listReprint = false;
+    k.listDesign = false;
 
     HeaderField rate = box(FieldKind::Choice, QStringLiteral("QuotationA_Rate"),
                            QStringLiteral("含    税"), QStringLiteral("C_QuotationA_Rate"), 1, 0);
@@ -347,6 +353,10 @@ DocumentKind makeQuotation()
     k.grid.priceBase = QStringLiteral("Goods_Price");
     k.grid.escapeFocus = QStringLiteral("T_QuotationA_Executive");
     useSalesFrame(k);
+    // Picking a client addresses the quotation to its contact, free to change.
+    k.partner.pickFills = {{QStringLiteral("Client_Contact"), QStringLiteral("T_Receive")}};
+    // No 删行.
+    k.removeRowButton = false;
     k.partnerFocus = {QStringLiteral("T_Receive"), QStringLiteral("C_QuotationA_Rate"),
                       QStringLiteral("T_Receive")};
     k.employeeFocus = {QStringLiteral("T_QuotationA_Remark"), QStringLiteral("T_QuotationA_Remark"),
@@ -354,7 +364,6 @@ DocumentKind makeQuotation()
     // A quotation only reads the price memory; it stamps the date of the save alone.
     k.effects.priceMemory = false;
     k.stampDate = frames::StampDate::DateOnly;
-    k.auditedOpensReadOnly = true;
     k.formFields = companyFields;
     k.sessionCompanyFields = false;
 

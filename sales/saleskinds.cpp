@@ -27,6 +27,24 @@ void useSalesFrame(DocumentKind &k)
 
 namespace {
 
+// The lists of the pay-type and account drop-downs under the sales captions: 收款方式 and
+// 收款帐号, or 退款方式 and 退款帐号 (the return).
+void useSalesChooserCaptions(DocumentKind &k, const QString &payType, const QString &account)
+{
+    for (HeaderField &f : k.fields) {
+        if (f.catalog == QLatin1String("PayType")) {
+            f.chooserCaption = payType;
+        } else if (f.catalog == QLatin1String("Account")) {
+            f.chooserCaption = account;
+        }
+    }
+}
+
+void useSalesChooserCaptions(DocumentKind &k)
+{
+    useSalesChooserCaptions(k, QStringLiteral("收款方式"), QStringLiteral("收款帐号"));
+}
+
 // A goods document of sales: the frame's goods document of the client under T003_, its totals
 // in <Doc>A_Total, its price in <Doc>B_Price, new lines priced from the goods' sale price.
 DocumentKind salesDocument(GoodsDocumentNames n, const QString &waybillCaption,
@@ -197,6 +215,7 @@ DocumentKind makeSalesOrder()
     removeGridColumn(k, QStringLiteral("引用单号"));
     k.grid.ownIdColumn = 0;
 
+    useSalesChooserCaptions(k);
     k.guards = {{QStringLiteral("T003_SalesBillB"), QStringLiteral("SalesOrderB_ID"),
                  ReferenceGuard::LineIds,
                  QStringLiteral("提示:该单在销售开单中已经被引用,如果你确认要修改该单,"
@@ -236,12 +255,13 @@ ReferenceGuard returnsNameNumber()
 
 DocumentKind makeSalesCash()
 {
-    DocumentKind k = salesDocument(
-        {QString(), QStringLiteral("SalesCash"), QStringLiteral("F003_SalesCash"),
-         QStringLiteral("现金销售"), QStringLiteral("M003_SalesCash"), QStringLiteral("SC-"),
-         QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:现金销售单号不能为空!"),
-         QStringLiteral("提示:请输入正确的现金销售日期!.")},
-        QStringLiteral("速递单管理"));
+    DocumentKind k =
+        salesDocument({QString(), QStringLiteral("SalesCash"), QStringLiteral("F003_SalesCash"),
+                       QStringLiteral("现金销售"), QStringLiteral("M003_SalesCash"),
+                       QStringLiteral("SC-"), QStringLiteral("现金销售单号"), Partner::Client,
+                       QStringLiteral("提示:现金销售单号不能为空!"),
+                       QStringLiteral("提示:请输入正确的现金销售日期!.")},
+                      QStringLiteral("速递单管理"));
     k.title = QStringLiteral("现金销售单");
     changeField(k, k.header.number,
                 [](HeaderField &f) { f.box = QStringLiteral("T_SalesCashA_NO"); });
@@ -294,6 +314,8 @@ DocumentKind makeSalesCash()
     second.reprint = false;
     second.design = false;
     k.otherLists = {second};
+    k.listRefreshAfterChange = true;
+    useSalesChooserCaptions(k);
     k.guards = {returnsNameNumber()};
     k.effects.unpacking = true;
     return k;
@@ -301,12 +323,13 @@ DocumentKind makeSalesCash()
 
 DocumentKind makeSalesReturn()
 {
-    DocumentKind k = salesDocument(
-        {QString(), QStringLiteral("SalesReturn"), QStringLiteral("F003_SalesReturn"),
-         QStringLiteral("销售退货"), QStringLiteral("M003_SalesReturn"), QStringLiteral("SRT-"),
-         QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售退货单号不能为空!"),
-         QStringLiteral("提示:请输入正确的销售退货日期!.")},
-        QStringLiteral("快递单管理"), {false, false});
+    DocumentKind k =
+        salesDocument({QString(), QStringLiteral("SalesReturn"), QStringLiteral("F003_SalesReturn"),
+                       QStringLiteral("销售退货"), QStringLiteral("M003_SalesReturn"),
+                       QStringLiteral("SRT-"), QStringLiteral("销售退货单号"), Partner::Client,
+                       QStringLiteral("提示:销售退货单号不能为空!"),
+                       QStringLiteral("提示:请输入正确的销售退货日期!.")},
+                      QStringLiteral("快递单管理"), {false, false});
     k.title = QStringLiteral("销售退货单");
     changeField(k, k.header.number,
                 [](HeaderField &f) { f.box = QStringLiteral("T_SalesReturnA_NO"); });
@@ -357,12 +380,15 @@ DocumentKind makeSalesReturn()
                        QStringLiteral("T_SalesReturnA_Remark"),
                        QStringLiteral("T_SalesReturnA_Executive")};
     // Fourteen columns: the bill line a copied line came from in column 0, its bill's number
-    // in 11; a return keeps no line id of its own.
+    // in 11 (所属单号); a return keeps no line id of its own.
     k.grid.sourceLineColumn = 0;
+    k.grid.columns[k.grid.sourceNoColumn].caption = QStringLiteral("所属单号");
     k.copyIns = {
         {QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
          QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
-         linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("引用单号")))}};
+         linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("所属单号")))}};
+    k.listRefreshAfterChange = true;
+    useSalesChooserCaptions(k, QStringLiteral("退款方式"), QStringLiteral("退款帐号"));
     return k;
 }
 
@@ -402,6 +428,8 @@ DocumentKind makeSalesReceive()
                     QStringLiteral("SalesBillA_Remark"),
                     QStringLiteral("SalesReceiveA_Gether"),
                     QStringLiteral("SalesReceiveA_Actual")};
+    // A bill settled by its discount alone is settled: its row is saved with 实际收款 0.
+    k.settlement.keepsZeroActual = true;
 
     HeaderField client = fieldOf(salesOrder(), FieldKind::Partner);
     client.label = QStringLiteral("客    户：");
@@ -446,10 +474,10 @@ DocumentKind makeSalesReceive()
         noteNo,
         number,
         date,
-        box(FieldKind::Unbound, QString(), QStringLiteral("合    计"),
+        box(FieldKind::Unbound, QString(), QStringLiteral("合    计    本次结算"),
             QStringLiteral("T_SalesReceiveA_GetherS"), 0, 0, Area::Bottom),
-        box(FieldKind::Unbound, QString(), QString(), QStringLiteral("T_SalesReceiveA_ActualS"), 0,
-            1, Area::Bottom),
+        box(FieldKind::Unbound, QString(), QStringLiteral("实际结算"),
+            QStringLiteral("T_SalesReceiveA_ActualS"), 0, 1, Area::Bottom),
         oper,
         executive,
         remark};
@@ -506,6 +534,8 @@ DocumentKind makeSalesReceive()
                               QStringLiteral("SalesReturnA_No"), QStringLiteral("SalesReturnA_Off"),
                               QStringLiteral("SalesBillB_No"),
                               QStringLiteral("SalesReceiveB_Total")}};
+    k.listRefreshAfterChange = true;
+    useSalesChooserCaptions(k);
     return k;
 }
 
@@ -513,14 +543,16 @@ DocumentKind makeSalesPrior()
 {
     DocumentKind k = moneyDocument(QStringLiteral("SalesPrior"), QStringLiteral("销售预收款"),
                                    QStringLiteral("销售预收单"), QStringLiteral("SP-"));
-    k.searchFields.append({QStringLiteral("收款方式"), QStringLiteral("PayType_Name")});
     k.gridType = GridType::None;
     k.lineTable.clear();
     k.linesProcedure.clear();
     k.printProcedure.clear();
     k.formTemplate.clear();
     k.header.check = QStringLiteral("SalesPriorA_Check");
-    k.listHasDates = false;
+    // Its list has no printed form to reprint, and reads its rows again once a changed
+    // prepayment's window has closed.
+    k.listReprint = false;
+    k.listRefreshAfterChange = true;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
     // Kept under the operator's account; an audited one opens to be read.
@@ -586,6 +618,7 @@ DocumentKind makeSalesPrior()
          QStringLiteral("出错提示！你输入的金额必须为有效的数值型数据"), false,
          QStringLiteral("出错")},
     };
+    useSalesChooserCaptions(k);
     return k;
 }
 

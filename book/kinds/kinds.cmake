@@ -416,11 +416,10 @@ document_kind(SalesPrior
     HEADER T003_SalesPriorA
     PARTNER Client
     PROCEDURES P003
-    NO_RANGE
     LIST a.@A_ID a.@A_No a.@A_Date a.Client_NO c.Client_Name a.PayType_ID p.PayType_Name
          a.Account_ID ac.Account_Name a.@A_Receipt a.@A_Note a.@A_Executive a.@A_Remark
          a.@A_CHECK a.Upd_User a.Upd_Date
-    SEARCH a.@A_No c.Client_Name p.PayType_Name
+    SEARCH a.@A_No c.Client_Name
     BALANCE a.@A_Receipt 0 0
     MONEY a.Account_ID a.@A_Receipt)
 

@@ -75,7 +75,10 @@ bool backupChosenBook(const QString &folder, const QDateTime &at, QWidget *paren
         msg::warn(QStringLiteral("提示：数据库备份失败.") + error, admin::MessageTitle, parent);
         return false;
     }
-    msg::warn(QStringLiteral("提示：备份文件名") + name + QStringLiteral(", 数据库备份成功."),
+    // Where it went, which no dialog asked: the folder of the settings (BackupFolder).
+    msg::warn(QStringLiteral("提示：备份文件名") + name + QStringLiteral(", 数据库备份成功.\n") +
+                  QStringLiteral("备份文件保存在: ") +
+                  QDir::toNativeSeparators(QDir(folder).absoluteFilePath(name)),
               admin::MessageTitle, parent);
     try {
         record(sql::mainConnection(), name, time, session().currentUserName);

@@ -50,16 +50,24 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
     // Listed by the task that makes it, under the name's lock: a book that cannot be listed is
     // dropped again, and one a stopped program left unlisted is found by the next start.
     QString listingError;
-    *error = restoreDatabase(backupFile, database, b.folder.trimmed(), 1, false,
-                             [&](const QString &made) {
-                                 try {
-                                     booklist::add({QString(), made, b.name.trimmed(),
-                                                    b.folder.trimmed(), b.remark.trimmed()});
-                                 } catch (const sql::Error &e) {
-                                     listingError = e.message();
-                                     throw;
-                                 }
-                             });
+    *error = restoreDatabase(
+        backupFile, database, b.folder.trimmed(), 1, false,
+        [&](const QString &made) {
+            try {
+                booklist::add(
+                    {QString(), made, b.name.trimmed(), b.folder.trimmed(), b.remark.trimmed()});
+            } catch (const sql::Error &e) {
+                listingError = e.message();
+                throw;
+            }
+        },
+        // Part of the book made, before it takes its name.
+        [&b](const QSqlDatabase &book) {
+            if (b.prepare) {
+                b.prepare(book);
+                sql::reachedStep(QStringLiteral("prepared"));
+            }
+        });
     if (!listingError.isEmpty()) {
         *error = listingError;
         return Added::ListingFailed;

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QSqlDatabase;
+
 namespace bookadmin {
 
 enum class Gate { Passed, UnknownAccount, WrongPassword };
@@ -30,6 +34,9 @@ struct NewBook
     QString name;   // display name
     QString folder; // where the book's file goes
     QString remark;
+    // Run on the book made, checked, before it takes its name (its administrator); what it
+    // throws leaves no book behind.
+    std::function<void(const QSqlDatabase &book)> prepare = {};
 };
 
 enum class Added { Yes, RestoreFailed, ListingFailed };

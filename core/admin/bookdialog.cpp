@@ -27,6 +27,7 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     m_path = admin::addPathBox(m_form, "T_Database_Path", QStringLiteral("存储路径"), "CMD_SAVE",
                                &folderButton);
     m_remark = admin::addTextBox(m_form, "T_Database_Remark", QStringLiteral("描    述"));
+    m_lastBox = m_remark;
     // A server keeps its databases where it keeps them: a folder of this computer means nothing
     // there.
     for (int row = 0; row < m_form->rowCount(); ++row) {
@@ -46,6 +47,12 @@ BookDialog::BookDialog(const char *name, const QString &caption, std::function<v
     });
     EnterAsTab::install(this);
     resize(460, sizeHint().height());
+}
+
+void BookDialog::addedBelow(QWidget *box)
+{
+    setTabOrder(m_lastBox, box);
+    m_lastBox = box;
 }
 
 void BookDialog::chooseFolder()
@@ -87,7 +94,8 @@ bool BookDialog::checkInput()
 void BookDialog::createFrom(const QString &backupFile, const QString &failure,
                             const QString &success)
 {
-    const bookadmin::NewBook book{m_code->text(), m_name->text(), m_path->text(), m_remark->text()};
+    const bookadmin::NewBook book{m_code->text(), m_name->text(), m_path->text(), m_remark->text(),
+                                  [this](const QSqlDatabase &db) { prepareBook(db); }};
     QString error;
     switch (bookadmin::addBook(backupFile, book, &error)) {
     case bookadmin::Added::RestoreFailed:
@@ -98,12 +106,18 @@ void BookDialog::createFrom(const QString &backupFile, const QString &failure,
     case bookadmin::Added::ListingFailed:
         admin::showSystemDatabaseError(error, this);
         break;
-    case bookadmin::Added::Yes:
-        msg::warn(QStringLiteral("提示:套帐成功添加!."), admin::MessageTitle, this);
-        if (!success.isEmpty()) {
-            msg::info(success, admin::ResultTitle, this);
+    case bookadmin::Added::Yes: {
+        // Said with the last message: how to enter the book just made.
+        const QString note =
+            QStringLiteral("\n\n") + signInNote(QStringLiteral("D") + m_code->text().trimmed());
+        if (success.isEmpty()) {
+            msg::warn(QStringLiteral("提示:套帐成功添加!.") + note, admin::MessageTitle, this);
+        } else {
+            msg::warn(QStringLiteral("提示:套帐成功添加!."), admin::MessageTitle, this);
+            msg::info(success + note, admin::ResultTitle, this);
         }
         break;
+    }
     }
     admin::relistBooks(m_relist, this);
     accept();

@@ -1,5 +1,5 @@
 // The frame that 建立套帐 and 引入套帐 share: the new book's code, name, folder and remark, and
-// its creation from a backup file.
+// its creation from a backup file, after which the dialog says how to sign in to the book.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +8,7 @@
 
 class QFormLayout;
 class QLineEdit;
+class QSqlDatabase;
 
 class BookDialog : public QDialog
 {
@@ -23,6 +24,14 @@ protected:
                QWidget *parent);
     // Restores the backup as the typed book and shows the outcome; then re-lists and closes.
     void createFrom(const QString &backupFile, const QString &failure, const QString &success);
+    // Run on the book made, before it is listed: what the book needs before anyone can enter
+    // it. Throws sql::Error, and then no book is made.
+    virtual void prepareBook(const QSqlDatabase &book) { Q_UNUSED(book) }
+    // How to sign in to the book made, said after its success message.
+    virtual QString signInNote(const QString &database) const = 0;
+    // A box a dialog adds below the frame's: Enter and Tab reach it after the boxes above it
+    // and before the buttons.
+    void addedBelow(QWidget *box);
 
     QLineEdit *m_code;
     QLineEdit *m_name;
@@ -33,4 +42,5 @@ protected:
 private:
     void chooseFolder();
     std::function<void()> m_relist;
+    QWidget *m_lastBox;
 };

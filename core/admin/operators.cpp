@@ -73,7 +73,11 @@ bool accountExists(const QSqlDatabase &db, const QString &account)
     return findByAccount(db, account).has_value();
 }
 
-std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString &password)
+namespace {
+
+std::optional<int> insertOperator(const QSqlDatabase &db, const Operator &op,
+                                  const QString &password, const QString &rights,
+                                  const QString &stampUser)
 {
     // The slow hash before the write lock: the others saving meanwhile need not wait for it.
     const QString hash = protect::hashPassword(password);
@@ -92,7 +96,7 @@ std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString
                            "User_Password, User_IsChangePW, User_IsFalse, Upd_User, Upd_Date) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {id, op.account.trimmed(), op.name, op.remark, hash, op.mayNotChangePassword ? 1 : 0,
-             op.disabled ? 1 : 0, session().currentUserName, QDateTime::currentDateTime()});
+             op.disabled ? 1 : 0, stampUser, QDateTime::currentDateTime()});
     } catch (const sql::Error &e) {
         if (e.kind() == sql::Error::Kind::Duplicate) {
             return std::nullopt; // the account's unique key: taken after all
@@ -100,8 +104,25 @@ std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString
         throw;
     }
     fillMissingRights(db, id);
+    if (rights != QLatin1String(NoRights)) {
+        sql::exec(db, QStringLiteral("UPDATE T001_Right SET right_str = ? WHERE user_id = ?"),
+                  {rights, id});
+    }
     transaction.commit();
     return id;
+}
+
+} // namespace
+
+std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString &password)
+{
+    return insertOperator(db, op, password, QLatin1String(NoRights), session().currentUserName);
+}
+
+std::optional<int> addAdministrator(const QSqlDatabase &db, const Operator &op,
+                                    const QString &password)
+{
+    return insertOperator(db, op, password, QLatin1String(EveryRight), op.name);
 }
 
 bool update(const QSqlDatabase &db, const Operator &op)

@@ -14,6 +14,7 @@ class QSqlDatabase;
 namespace operators {
 
 inline constexpr const char *NoRights = "000000000";
+inline constexpr const char *EveryRight = "111111111";
 
 struct Operator
 {
@@ -45,6 +46,10 @@ bool accountExists(const QSqlDatabase &db, const QString &account);
 // transaction. The password is stored hashed. Returns the new id, or nothing when the account
 // is taken (checked again inside the transaction).
 std::optional<int> add(const QSqlDatabase &db, const Operator &op, const QString &password);
+// As add, with every right under every menu entry and the operator's own name as the save
+// stamp: the administrator of a book made a moment ago, before anyone signed in to it.
+std::optional<int> addAdministrator(const QSqlDatabase &db, const Operator &op,
+                                    const QString &password);
 // Name, remark, the two flags and the save stamp; the account never changes. False when the
 // operator is gone.
 bool update(const QSqlDatabase &db, const Operator &op);

@@ -97,6 +97,9 @@ frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field
         c.columns = {{p.numberColumn, p.numberCaption},
                      {p.nameColumn, p.nameCaption},
                      {p.priceModeColumn, QString(), true}};
+        for (const auto &[column, box] : p.pickFills) {
+            c.columns.append({column, QString(), true});
+        }
         return c;
     }
     // Registering the kind made sure its catalogs are known.
@@ -132,6 +135,9 @@ frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field
         if (!c.columns.isEmpty()) {
             c.columns.last().caption = field.chooserCaption;
         }
+    }
+    if (!field.chooserNumberCaption.isEmpty() && c.columns.size() > 1) {
+        c.columns.first().caption = field.chooserNumberCaption;
     }
     return c;
 }
@@ -292,13 +298,15 @@ void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
         connect(b, &QPushButton::clicked, this, [this, copy] { copyIn(copy); });
         gridBar->addWidget(b);
     }
-    QPushButton *removeRow =
-        button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
-    gridBar->addWidget(removeRow);
+    if (m_kind.removeRowButton) {
+        QPushButton *removeRow =
+            button(QStringLiteral("CMD_REMOVEROW"), QStringLiteral("删  行(&D)"), this);
+        gridBar->addWidget(removeRow);
+        connect(removeRow, &QPushButton::clicked, m_grid, &DocumentGrid::removeCurrentLine);
+    }
     layout->addLayout(gridBar);
     layout->addWidget(m_grid->grid(), 1);
 
-    connect(removeRow, &QPushButton::clicked, m_grid, &DocumentGrid::removeCurrentLine);
     // The first total is the quantity (or the amount settled), the second the amount (or the
     // actual payment).
     connect(m_grid, &DocumentGrid::totalsChanged, this,
@@ -371,8 +379,17 @@ void DocumentEditWindow::build()
 
     auto *row = new QHBoxLayout;
     row->addStretch();
+    QList<QKeySequence> accessKeys;
     for (const EditButton &spec : editButtons(m_kind)) {
-        row->addWidget(addButton(spec));
+        QPushButton *b = addButton(spec);
+        // Two captions of one row underlining one letter (保 存(&S) and 设计报表(&S)): the
+        // first keeps the key, so Alt+S saves rather than moving between the two.
+        if (!b->shortcut().isEmpty() && accessKeys.contains(b->shortcut())) {
+            b->setShortcut(QKeySequence());
+        } else if (spec.shown != EditButton::Shown::Never) {
+            accessKeys.append(b->shortcut());
+        }
+        row->addWidget(b);
     }
     layout->addLayout(row);
     // The template designer, its tutorial and 退出系统 on the 报表设置 page.
@@ -661,6 +678,11 @@ void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChoos
         }
         setPartner(number, mode);
         m_pickedTexts.insert(field.box, chooser->text());
+        if (!cleared) {
+            for (const auto &[column, box] : p.pickFills) {
+                setBoxText(box, nullToText(record.value(column), QString()).trimmed());
+            }
+        }
         focus = m_kind.partnerFocus;
     } else if (field.kind == FieldKind::Catalog || field.kind == FieldKind::Store) {
         // Each box its own id: a transfer's two stores are two columns.
@@ -988,7 +1010,7 @@ std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
                                    sql::quoteName(c.textColumn)),
                           {typed});
             if (!row.next()) {
-                return Refusal{typedNameMessage(f), f.column, false};
+                return Refusal{unknownNameMessage(f, typed), f.column, false};
             }
             id = row.value(0);
             if (partner) {
@@ -1027,9 +1049,19 @@ QString DocumentEditWindow::typedNameMessage(const HeaderField &field) const
             return c.message;
         }
     }
+    return QStringLiteral("提示:%1不能为空.").arg(fieldNoun(field));
+}
+
+QString DocumentEditWindow::unknownNameMessage(const HeaderField &field, const QString &typed)
+{
+    // Not "cannot be empty": the box is not empty, what it names is not there.
+    return QStringLiteral("提示:%1“%2”不存在,请从下拉列表中选择.").arg(fieldNoun(field), typed);
+}
+
+QString DocumentEditWindow::fieldNoun(const HeaderField &field)
+{
     QString label = field.label;
-    label.remove(u' ').remove(u'：').remove(u':');
-    return QStringLiteral("提示:%1不能为空.").arg(label);
+    return label.remove(u' ').remove(u'：').remove(u':');
 }
 
 void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)

@@ -142,6 +142,10 @@ private:
     // text names (none when emptied); a text no row has is refused, its box focused.
     std::optional<Refusal> resolveTypedNames();
     QString typedNameMessage(const HeaderField &field) const;
+    // A name typed into a drop-down's box that no row of its catalog has.
+    static QString unknownNameMessage(const HeaderField &field, const QString &typed);
+    // What a box holds, as its label says it without blanks and colon.
+    static QString fieldNoun(const HeaderField &field);
     // After a partner was picked: false when the lines belong to the partner picked before and
     // the operator keeps them; true after they were emptied, or when nothing belongs to it.
     bool keepsLinesOfPartner(const QString &number);

@@ -102,7 +102,7 @@ const PickableCatalog *pickableCatalog(const QString &name)
          QStringLiteral("M001_Store")},
         {QStringLiteral("Department"), QStringLiteral("T001_Department"),
          QStringLiteral("Department_ID"), QStringLiteral("Department_Name"),
-         QStringLiteral("部门名称"), QStringLiteral("Department_No"), QStringLiteral("部门编号"),
+         QStringLiteral("部门名称"), QStringLiteral("Department_No"), QStringLiteral("编 号"),
          QStringLiteral("F001_Department_Auto"), QStringLiteral("M001_Dep"), true},
         {QStringLiteral("Employee"), QStringLiteral("T001_Employee"), QStringLiteral("Employee_ID"),
          QStringLiteral("Employee_Name"), QStringLiteral("姓 名"), QStringLiteral("Employee_No"),

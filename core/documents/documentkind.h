@@ -102,6 +102,9 @@ struct HeaderField
     QString chooserCaption;
     // Of a remark: one line, which Enter leaves as it leaves any box.
     bool oneLine = false;
+    // The caption over the list's number column, where the window has it otherwise than the
+    // catalog's (the cash documents' staff: 工    号).
+    QString chooserNumberCaption{};
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -281,6 +284,10 @@ struct PartnerSpec
     QString label{};
     QString searchCaption{};
     QString missingMessage{};
+    // Columns of the picked row written into boxes by the pick (the client's contact into the
+    // quotation's 收件人), each a hidden column of the drop-down's list; the boxes stay free to
+    // change.
+    QList<std::pair<QString, QString>> pickFills{}; // column, box
 };
 
 // The settlement grid of a payment or a receipt: the captions of its columns 1 to 8 (the
@@ -303,6 +310,9 @@ struct SettlementSpec
     // over, or left behind by a line changed since, would store a header its lines deny).
     QString headerSettledColumn;
     QString headerActualColumn;
+    // A row whose actual payment is 0 is saved too, as long as one is written (a document
+    // settled by its discount alone); otherwise only rows paying something are.
+    bool keepsZeroActual = false;
 };
 
 class DocumentEditWindow;
@@ -319,8 +329,9 @@ struct DocumentList
     QString listTemplate; // empty: none is loaded
     QList<frames::SearchField> searchFields;
     bool hasDates = true; // the procedure takes the date range before the search
-    // The toolbar: 重打 (the printed form of the selected row) and 设置 (the list template in
-    // the designer); without 设置 the design right is not asked.
+    // The toolbar: 重打 (the printed form of the selected row, which a double-click on a row
+    // previews too) and 设置 (the list template in the designer); without 设置 the design right
+    // is not asked.
     bool reprint = true;
     bool design = true;
     // 修改 fetches the list again when the edit window closes, saved or not.
@@ -442,6 +453,8 @@ struct DocumentKind
     QStringList paidTotalBoxes;
     QString lineWithoutNumberMessage;
     QList<CopyIn> copyIns;
+    // 删行 above the grid.
+    bool removeRowButton = true;
     // The list window reads no date range (its procedure takes the search field and text).
     bool listHasDates = true;
     // The own list's toolbar and refresh (as DocumentList's), and the kind's other lists.

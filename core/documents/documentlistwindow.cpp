@@ -224,8 +224,9 @@ void DocumentListWindow::reprint(const QString &number)
 void DocumentListWindow::previewChosenRow()
 {
     // A preview of the row chosen is a preview, whichever way it was asked for: the operator
-    // needs the preview right the 预览 button follows.
-    if (!rights().preview) {
+    // needs the preview right the 预览 button follows. A list without 重打 offers no printed
+    // form of its rows (the quotations').
+    if (!rights().preview || !m_list.reprint) {
         return;
     }
     const QString number = currentRow().number;

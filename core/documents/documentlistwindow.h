@@ -1,10 +1,10 @@
 // The document list window (F002_ReceivingNoteA, F002_PurchaseOrder, ...): the catalog list
 // window with a date range before its search bar, the list's procedure behind its report
 // viewer, 审核 and 反审 (with 重打 and 设置 where the list has them) on its toolbar, audited
-// rows' audit text in red, and a double-click or Enter that previews the row's printed form
-// under the preview right. 修改, 删除, 审核, 反审 and 重打 act on the row selected when the button
-// is pressed: its id, number and audit text; DocumentStore checks the stored flag and the guards
-// again inside the change.
+// rows' audit text in red, and (where it has 重打) a double-click or Enter that previews the
+// row's printed form under the preview right. 修改, 删除, 审核, 反审 and 重打 act on the row
+// selected when the button is pressed: its id, number and audit text; DocumentStore checks the
+// stored flag and the guards again inside the change.
 #pragma once
 
 #include "core/documents/documentkind.h"

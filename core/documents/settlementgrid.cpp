@@ -136,7 +136,7 @@ QList<DocumentLine> SettlementGrid::linesToSave() const
     QList<DocumentLine> lines;
     for (int r = 1; r < m_grid->rows(); ++r) {
         double actual = 0;
-        if (!numeric(text(r, Actual), &actual) || actual == 0) {
+        if (!numeric(text(r, Actual), &actual) || (actual == 0 && !m_spec.keepsZeroActual)) {
             continue; // nothing paid on this row
         }
         const auto number = [this, r](int col) { return numericValue(text(r, col)); };

@@ -36,7 +36,8 @@ public:
 
     // A stored payment's lines into rows 1, 2, ...; false when they do not all fit.
     bool loadLines(QSqlQuery &rows) override;
-    // The rows with an actual payment other than 0, as the save stores them.
+    // The rows with an actual payment other than 0 (or of 0, where the kind keeps those), as
+    // the save stores them.
     QList<DocumentLine> linesToSave() const override;
     // The amount settled, the discount and the actual payment of every row that has one:
     // numbers (a return's are below 0).

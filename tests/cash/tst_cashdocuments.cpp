@@ -142,6 +142,8 @@ private slots:
             }
             testui::type(w, "T_AccountTurn_Amount", "1200.50");
             testui::type(w, "T_AccountTurn_NoteNO", "00123");
+            QCOMPARE(child<Grid>(w, "FG_Operator")->textMatrix(0, 1), QString("工    号"));
+            QCOMPARE(child<Grid>(w, "FG_Operator")->textMatrix(0, 2), QString("名    称"));
             pickFromList(w, "T_AccountTurn_Operator", "FG_Operator", "张敏");
             focusedIs("T_AccountTurn_Remark");
             testui::type(w, "T_AccountTurn_Remark", "备用金");
@@ -289,7 +291,10 @@ private slots:
         testui::type(&w, "T_AccountTurn_Date", "2024-02-30");
         refused("提示:日期错误!", "T_AccountTurn_Date");
         testui::type(&w, "T_AccountTurn_Date", "2024-02-29");
+        // A name no account has: said so, not that the box is empty.
         testui::type(&w, "T_Account_NAME_IN", "没有这个帐户");
+        refused("提示:转入帐户“没有这个帐户”不存在,请从下拉列表中选择.", "T_Account_NAME_IN");
+        testui::type(&w, "T_Account_NAME_IN", "");
         refused("提示:帐户名称不能为空.", "T_Account_NAME_IN");
 
         auto *in = child<QLineEdit>(&w, "T_Account_NAME_IN");

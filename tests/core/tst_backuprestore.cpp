@@ -62,8 +62,11 @@ private slots:
     {
         addOperator("a");
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:30:00")));
+        // The message says where the file went: the folder no dialog asked for.
         QCOMPARE(msg::seam::lastText(),
-                 QString("提示：备份文件名Norlo_Dempty_20240105093000.bak, 数据库备份成功."));
+                 QString("提示：备份文件名Norlo_Dempty_20240105093000.bak, 数据库备份成功.\n"
+                         "备份文件保存在: ") +
+                     QDir::toNativeSeparators(f->path("NorloDBB/Norlo_Dempty_20240105093000.bak")));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
         addOperator("b");
         QVERIFY(backups::backupChosenBook(folder, at("2024-01-05 09:31:00")));
@@ -222,7 +225,8 @@ private slots:
         QCOMPARE(opened, QStringList({"File_Right", "File_ChangePWS", "File_Restoredatabase"}));
 
         QVERIFY(!windows::open("M_BackupDatabase"));
-        QVERIFY(msg::seam::lastText().endsWith(", 数据库备份成功."));
+        QVERIFY(msg::seam::lastText().contains(", 数据库备份成功.\n备份文件保存在: " +
+                                               QDir::toNativeSeparators(folder)));
         QCOMPARE(QDir(folder).entryList({"Norlo_Dempty_??????????????.bak"}).size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM TFile_Bak"), 1);
         windows::clearRegistry();

@@ -7,11 +7,16 @@
 #include "core/admin/bookadmin.h"
 #include "core/admin/importbookdialog.h"
 #include "core/admin/newbookdialog.h"
+#include "core/admin/operators.h"
+#include "core/rights.h"
+#include "core/session.h"
 #include "core/startup/bookchooserwindow.h"
+#include "core/startup/operatorsignin.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/sql/engine.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMutex>
@@ -57,9 +62,11 @@ class TestBookAdmin : public QObject
             click(d, "CMD_Login");
         };
     }
-    // A book form filled in and confirmed.
+    // A book form filled in and confirmed; a new book's with its administrator's password.
     static std::function<void(QDialog *)> bookForm(const QString &code, const QString &name,
-                                                   const QString &folder, const QString &file = {})
+                                                   const QString &folder, const QString &file = {},
+                                                   const QString &password = "boss-1",
+                                                   const QString &confirm = "boss-1")
     {
         return [=](QDialog *d) {
             if (!file.isNull()) {
@@ -71,15 +78,26 @@ class TestBookAdmin : public QObject
                 type(d, "T_Database_Path", folder);
             }
             type(d, "T_Database_Remark", "备注");
+            if (d->objectName() == QLatin1String("F000_AllSql_Add")) {
+                type(d, "T_Admin_Password1", password);
+                type(d, "T_Admin_Password2", confirm);
+            }
             click(d, "CMD_EDIT");
         };
+    }
+    // What a new book's dialog says after its success message.
+    static QString newBookNote(const QString &account)
+    {
+        return "\n\n新套帐的管理员帐号为 " + account +
+               ", 密码是刚才输入的管理员密码, 拥有全部权限: 在套帐列表中选中该套帐, 单击 "
+               "[登录套帐], 用它们登录. 其他操作员在该套帐的 文件 > 帐户权限 中添加.";
     }
     void addBook(const QString &code, const QString &name)
     {
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog(bookForm(code, name, f->path("books/")));
         core::runAddBook(nullptr, relist());
-        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QCOMPARE(msg::seam::lastText(), "提示:套帐成功添加!." + newBookNote("admin"));
     }
 
 private slots:
@@ -177,11 +195,13 @@ private slots:
             type(d, "T_Database_ID", "01");
             type(d, "T_Database_Name", "一号套帐");
             type(d, "T_Database_Remark", "备注");
+            type(d, "T_Admin_Password1", "pw");
+            type(d, "T_Admin_Password2", "pw");
             click(d, "CMD_EDIT");
             QVERIFY(!d->isVisible());
         });
         core::runAddBook(nullptr, relist());
-        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QCOMPARE(msg::seam::lastText(), "提示:套帐成功添加!." + newBookNote("admin"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
         QCOMPARE(relists, 1);
         // The server keeps its databases in its own place.
@@ -189,7 +209,8 @@ private slots:
         {
             sql::ScopedConnection d01("D01");
             QVERIFY(count(d01.db(), "SELECT COUNT(*) FROM T001_MENU") > 0);
-            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 0);
+            // Its administrator, and no one else.
+            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 1);
             book::SystemConnection cordel;
             QSqlQuery row = sql::exec(cordel.db(), "SELECT T1, T2, t3, t4 FROM T0009");
             QVERIFY(row.next());
@@ -210,6 +231,50 @@ private slots:
         QCOMPARE(relists, 2);
     }
 
+    // Whoever makes a book through the chooser is told how to enter it, and can: its
+    // administrator, the account the dialog names with the password typed there, signs in
+    // holding every right; the password is kept as a hash only.
+    void aNewBookIsEnteredWithWhatTheDialogSaid()
+    {
+        BookChooserWindow chooser;
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog([this](QDialog *d) {
+            // Enter walks from the remark through the administrator's boxes, then the buttons.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            child<QLineEdit>(d, "T_Database_Remark")->setFocus();
+            QStringList walked;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                walked.append(QApplication::focusWidget()->objectName());
+            }
+            QCOMPARE(walked, QStringList({"T_Admin_No", "T_Admin_Password1", "T_Admin_Password2",
+                                          "CMD_EDIT"}));
+            type(d, "T_Admin_No", " boss ");
+            bookForm("05", "五号", f->path("books/"), {}, "Secret-5", "Secret-5")(d);
+        });
+        click(&chooser, "CMD_ADD");
+        const QString said = msg::seam::lastText();
+        QCOMPARE(said, "提示:套帐成功添加!." + newBookNote("boss"));
+        const QRegularExpressionMatch told = QRegularExpression("管理员帐号为 (\\S+),").match(said);
+        QVERIFY(told.hasMatch());
+
+        // Chosen and signed in to, as the road does.
+        QCOMPARE(chooser.grid()->textMatrix(1, 1), QString("D05"));
+        session().currentDatabase = chooser.grid()->textMatrix(1, 1);
+        book::openBook(session().currentDatabase);
+        QCOMPARE(signin::signIn(told.captured(1), "admin"), signin::Result::WrongPassword);
+        QCOMPARE(signin::signIn(told.captured(1), "Secret-5"), signin::Result::SignedIn);
+        QCOMPARE(session().currentUserName, QString("系统管理员"));
+        QVERIFY(hasRight("F_SETREPORT", "M_Right"));
+        QVERIFY(hasRight("F_UNCHECK", "M003_SalesBill"));
+        const QSqlDatabase d05 = sql::mainConnection();
+        QVERIFY(count(d05, "SELECT COUNT(*) FROM T001_Right") >=
+                count(d05, "SELECT COUNT(*) FROM T001_MENU"));
+        QCOMPARE(count(d05, "SELECT COUNT(*) FROM T001_Right WHERE right_str <> '111111111'"), 0);
+        QVERIFY(protect::isPasswordHash(
+            sql::scalar(d05, "SELECT User_Password FROM T001_UserInfo").toString()));
+    }
+
     void bookFormChecks_data()
     {
         QTest::addColumn<QString>("code");
@@ -217,31 +282,31 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("code") << " "
-                              << ""
-                              << ""
-                              << "提示:套帐代号不能为空."
-                              << "T_Database_ID";
-        QTest::newRow("code characters") << "0-1"
-                                         << "N"
-                                         << "/tmp/"
-                                         << "提示:套帐代号只能由字母、数字和下划线组成."
-                                         << "T_Database_ID";
-        QTest::newRow("code letters only") << "帐"
-                                           << "N"
-                                           << "/tmp/"
-                                           << "提示:套帐代号只能由字母、数字和下划线组成."
-                                           << "T_Database_ID";
-        QTest::newRow("name") << "01"
-                              << " "
-                              << ""
-                              << "提示:套帐名称不能为空."
-                              << "T_Database_Name";
-        QTest::newRow("folder") << "01"
-                                << "N"
-                                << " "
-                                << "提示:存储路径不能为空."
-                                << "T_Database_Path";
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirm");
+        const auto row = [](const char *tag, const QString &code, const QString &name,
+                            const QString &folder, const QString &message, const QString &focus,
+                            const QString &admin = "admin", const QString &password = "p",
+                            const QString &confirm = "p") {
+            QTest::newRow(tag) << code << name << folder << message << focus << admin << password
+                               << confirm;
+        };
+        row("code", " ", "", "", "提示:套帐代号不能为空.", "T_Database_ID");
+        row("code characters", "0-1", "N", "/tmp/", "提示:套帐代号只能由字母、数字和下划线组成.",
+            "T_Database_ID");
+        row("code letters only", "帐", "N", "/tmp/", "提示:套帐代号只能由字母、数字和下划线组成.",
+            "T_Database_ID");
+        row("name", "01", " ", "", "提示:套帐名称不能为空.", "T_Database_Name");
+        row("folder", "01", "N", " ", "提示:存储路径不能为空.", "T_Database_Path");
+        // The new book's administrator: an account, a password, typed twice alike.
+        row("administrator", "01", "N", "/tmp/", "提示:管理员帐号不能为空.", "T_Admin_No", " ");
+        row("no password", "01", "N", "/tmp/", "提示:管理员密码不能为空.", "T_Admin_Password1",
+            "admin", "", "");
+        row("passwords differ", "01", "N", "/tmp/", "提示:两次输入密码不一样!", "T_Admin_Password1",
+            "admin", "p", "q");
+        row("apostrophe", "01", "N", "/tmp/", "提示:密码含有非法字符!", "T_Admin_Password1",
+            "admin", "a'b", "a'b");
     }
     void bookFormChecks()
     {
@@ -250,18 +315,25 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(QString, admin);
+        QFETCH(QString, password);
+        QFETCH(QString, confirm);
         NewBookDialog add(relist());
         add.show();
+        QCOMPARE(child<QLineEdit>(&add, "T_Admin_No")->text(), QString("admin"));
+        QCOMPARE(child<QLineEdit>(&add, "T_Admin_Password1")->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QLineEdit>(&add, "T_Admin_Password2")->maxLength(), 20);
+        type(&add, "T_Admin_No", admin);
         if (testengine::onServer() && focus == "T_Database_Path") {
             // A server keeps its databases itself: no folder is asked for there.
             QVERIFY(!add.findChild<QPushButton *>("CMD_SAVE")->isVisible());
-            bookForm(code, name, folder)(&add);
-            QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+            bookForm(code, name, folder, {}, password, confirm)(&add);
+            QVERIFY(msg::seam::lastText().startsWith("提示:套帐成功添加!."));
             QCOMPARE(sql::engine().databases().filter(QRegularExpression("^D")),
                      QStringList{"D01"});
             return;
         }
-        bookForm(code, name, folder)(&add);
+        bookForm(code, name, folder, {}, password, confirm)(&add);
         QCOMPARE(msg::seam::lastText(), message);
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Critical);
         QCOMPARE(add.focusWidget()->objectName(), focus);
@@ -278,7 +350,7 @@ private slots:
         add.show();
         const QString longest(bookadmin::MaxCodeLength, u'a');
         bookForm(longest + "bcdx", "长", f->path("books/"))(&add);
-        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QVERIFY(msg::seam::lastText().startsWith("提示:套帐成功添加!."));
         QVERIFY(sql::engine().exists("D" + longest));
         QCOMPARE(books("D" + longest), 1);
         QVERIFY(!bookadmin::isValidCode(longest + 'a'));
@@ -292,14 +364,26 @@ private slots:
         const auto add = [&] {
             QString error;
             const bookadmin::Added added =
-                bookadmin::addBook(backup, {"07", "七", f->path("books/"), {}}, &error);
+                bookadmin::addBook(backup,
+                                   {"07",
+                                    "七",
+                                    f->path("books/"),
+                                    {},
+                                    [](const QSqlDatabase &db) {
+                                        operators::Operator op;
+                                        op.account = "admin";
+                                        op.name = "系统管理员";
+                                        QVERIFY(operators::addAdministrator(db, op, "pw"));
+                                    }},
+                                   &error);
             QVERIFY2(added == bookadmin::Added::Yes, qPrintable(error));
         };
         QStringList steps;
         sql::setStepHook([&](const QString &step) { steps.append(step); });
         add();
         sql::setStepHook({});
-        QVERIFY2(steps.contains("renamed") && steps.contains("registered"),
+        QVERIFY2(steps.contains("renamed") && steps.contains("prepared") &&
+                     steps.contains("registered"),
                  qPrintable(steps.join(',')));
         QVERIFY(bookadmin::deleteBook("D07").isEmpty());
         for (const QString &stop : std::as_const(steps)) {
@@ -329,7 +413,7 @@ private slots:
         {
             sql::ScopedConnection d01("D01");
             sql::exec(d01.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
-                                "VALUES (1, 'kept', 'K')");
+                                "VALUES (2, 'kept', 'K')");
         }
         const QString sample = f->programFile(book::SampleBookTemplate);
 
@@ -351,7 +435,8 @@ private slots:
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Information);
         {
             sql::ScopedConnection d01("D01");
-            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 1);
+            QCOMPARE(count(d01.db(), "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'kept'"),
+                     1);
         }
         QCOMPARE(books("D01"), 1);
 
@@ -362,7 +447,10 @@ private slots:
         const auto shown = msg::seam::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QString("提示:套帐成功添加!."));
-        QCOMPARE(shown[1].text, QString("套帐引入成功!"));
+        // The importer is told that the book's own operators sign in to it, and which.
+        QCOMPARE(shown[1].text,
+                 QString("套帐引入成功!\n\n引入的套帐保留它原有的操作员, 密码也是原来的: "
+                         "请用其中的帐号和它的密码登录 (admin、001、002)."));
         QCOMPARE(shown[1].title, QString("提示信息"));
         QCOMPARE(books("D02"), 1);
         sql::ScopedConnection d02("D02");

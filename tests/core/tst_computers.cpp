@@ -215,10 +215,12 @@ private slots:
         msg::seam::onNextDialog([](QDialog *d) {
             type(d, "T_Database_ID", "02");
             type(d, "T_Database_Name", "二号");
+            type(d, "T_Admin_Password1", "er-2");
+            type(d, "T_Admin_Password2", "er-2");
             click(d, "CMD_EDIT");
         });
         click(chooser, "CMD_ADD");
-        QCOMPARE(msg::seam::lastText(), QString("提示:套帐成功添加!."));
+        QVERIFY(msg::seam::lastText().startsWith("提示:套帐成功添加!."));
         QCOMPARE(RoadFixture::bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
 
         // A sees B's row and B's book, which it may open and delete.
@@ -226,7 +228,7 @@ private slots:
         chooser = a.start();
         QVERIFY(chooser);
         QCOMPARE(RoadFixture::bookNames(chooser), QStringList({"Dnorlo_Sample", "D02"}));
-        signInto(chooser, "D02", "QARIN", "8467093"); // a new book's only account
+        signInto(chooser, "D02", "admin", "er-2"); // the new book's administrator
         chooser = a.start();
         signInto(chooser, "Dnorlo_Sample");
         QVERIFY(operatorsOf(sql::mainConnection()).contains("yi"));

@@ -205,14 +205,18 @@ private slots:
         testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_StoreOut_Name")),
                             QStringLiteral("无此仓库"));
         testui::click(&w, QStringLiteral("CMD_SAVE"));
-        QCOMPARE(messages(), QStringList({QStringLiteral("提示:调出仓库不能为空.")}));
+        QCOMPARE(
+            messages(),
+            QStringList({QStringLiteral("提示:调出仓库“无此仓库”不存在,请从下拉列表中选择.")}));
         QCOMPARE(focusName(), QStringLiteral("T_StoreOut_Name"));
         testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_StoreOut_Name")),
                             QStringLiteral("门市仓"));
         testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_PayType_Name")),
                             QStringLiteral("无此方式"));
         testui::click(&w, QStringLiteral("CMD_SAVE"));
-        QCOMPARE(messages(), QStringList({QStringLiteral("提示:付款方式不能为空.")}));
+        QCOMPARE(
+            messages(),
+            QStringList({QStringLiteral("提示:付款方式“无此方式”不存在,请从下拉列表中选择.")}));
         QCOMPARE(focusName(), QStringLiteral("T_PayType_Name"));
         testui::replaceText(testui::child<QLineEdit>(&w, QStringLiteral("T_PayType_Name")),
                             QString());

@@ -82,7 +82,8 @@ private slots:
         } else {
             QCOMPARE(session().sqlPassword, programPassword());
         }
-        QCOMPARE(session().messOff, 1);
+        // The shipped alert switch lets the alert window come up at sign-in.
+        QCOMPARE(session().messOff, 0);
         QVERIFY(session().currentDatabase.isEmpty());
     }
 

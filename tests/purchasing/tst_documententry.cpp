@@ -187,14 +187,16 @@ private slots:
             typeHere("2");
             testui::replaceText(child<QLineEdit>(w, "T_Supplier_Name"), "无此供应商");
             click(w, "CMD_SAVE");
-            QCOMPARE(messages(), QStringList({"提示|提示:供应商不能为空."}));
+            QCOMPARE(messages(),
+                     QStringList({"提示|提示:供应商“无此供应商”不存在,请从下拉列表中选择."}));
             QCOMPARE(focusName(), QString("T_Supplier_Name"));
             QCOMPARE(notesNumbered(first), 0);
             // The store typed over likewise.
             testui::replaceText(child<QLineEdit>(w, "T_Supplier_Name"), "东莞精工五金");
             testui::replaceText(child<QLineEdit>(w, "T_Store_Name"), "无此仓库");
             click(w, "CMD_SAVE");
-            QCOMPARE(messages(), QStringList({"提示|提示:仓库不能为空."}));
+            QCOMPARE(messages(),
+                     QStringList({"提示|提示:仓库“无此仓库”不存在,请从下拉列表中选择."}));
             QCOMPARE(focusName(), QString("T_Store_Name"));
             testui::replaceText(child<QLineEdit>(w, "T_Store_Name"), "原料仓");
             click(w, "CMD_SAVE");

@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(w->pageFailure(3), QString());
     }
 
+    // A number is shown whole, whatever the font: its column is as wide as it needs.
+    void theNumberColumnShowsTheWholeNumber()
+    {
+        const QString number = QStringLiteral("RN-202403059876");
+        QVERIFY(store(purchasing::receivingNote()).add(receivingNote(number, -40, 30, 5)).saved());
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        reports::AlertWindow *w = openAlerts();
+        QApplication::setFont(before);
+        QVERIFY(w);
+        Grid *grid = w->grid(3);
+        QCOMPARE(rowsOf(grid, {number}).size(), 1);
+        QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(number) < grid->colWidthTwips(0) / 15,
+                 qPrintable(QString::number(grid->colWidthTwips(0))));
+        // Never narrower than the column's own width.
+        QVERIFY(grid->colWidthTwips(9) >= 1500);
+    }
+
     // A sales bill likewise by its prompt days, with what receipts settled of it.
     void overdueReceivablesByTheirDueDate()
     {
@@ -261,29 +281,46 @@ private slots:
                  QStringLiteral("超期应收款"));
     }
 
-    // The box shows the switch read at the start; ticking or clearing it writes Mess at once,
-    // and opening the window with the switch off writes nothing.
+    // The box shows the switch as the settings hold it when the window opens; ticking or
+    // clearing it writes Mess at once, and opening writes nothing: a choice made since the
+    // start stays made when the window is opened again.
     void theSwitchIsWrittenAsTheBoxChanges()
     {
-        reports::AlertWindow *w = openAlerts();
-        QVERIFY(w);
-        auto *box = w->findChild<QCheckBox *>(QStringLiteral("Check_SHOW"));
-        QVERIFY(!box->isChecked());
+        const auto box = [this] {
+            reports::AlertWindow *w = openAlerts();
+            return w ? w->findChild<QCheckBox *>(QStringLiteral("Check_SHOW")) : nullptr;
+        };
+        const auto reopen = [&] {
+            testui::click(windows::findOpen(QStringLiteral("F005_Message")),
+                          QStringLiteral("CMD_CLOSE"));
+            QTRY_VERIFY(!windows::findOpen(QStringLiteral("F005_Message")));
+        };
+        QCheckBox *off = box();
+        QVERIFY(off);
+        QVERIFY(!off->isChecked());
         QVERIFY(!QFile::exists(iniPath()));
-        box->click();
+        off->click();
         QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("1"));
         QCOMPARE(session().messOff, 0);
-        box->click();
-        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("0"));
-        testui::click(w, QStringLiteral("CMD_CLOSE"));
-        QTRY_VERIFY(!windows::findOpen(QStringLiteral("F005_Message")));
+        reopen();
+        off = box();
+        QVERIFY(off->isChecked());
 
-        // Off at the start: the box shows ticked and writes "1" back.
+        // Off at the start, cleared by the operator, opened again: cleared, and still "0".
         session().messOff = 1;
-        w = openAlerts();
-        QVERIFY(w);
-        QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("Check_SHOW"))->isChecked());
-        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("1"));
+        off->click();
+        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("0"));
+        reopen();
+        off = box();
+        QVERIFY(!off->isChecked());
+        QCOMPARE(readIniValue("SYSTEM", "Mess", iniPath()), QStringLiteral("0"));
+    }
+
+    // The shipped settings let the alert window come up at sign-in.
+    void theShippedSwitchLetsItComeUp()
+    {
+        QCOMPARE(readIniValue("SYSTEM", "Mess", NORLO_PROGRAM_DIR "/system.ini"),
+                 QStringLiteral("0"));
     }
 };
 

@@ -179,6 +179,11 @@ private slots:
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("CMD_LISTFind")));
         QCOMPARE(records(w, {"T_Goods_No", "T_Qty_sum"}),
                  (QList<QVariantList>{{"RA", 22.0}, {"RB", 6.0}, {"RC", 9.0}}));
+        // Nothing to add, change or delete in the stock now, whatever the rights.
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!w->button(QLatin1String(key))->isEnabled(), key);
+        }
+        QVERIFY(w->button(QStringLiteral("M_PREVIEW"))->isEnabled());
     }
 };
 

@@ -131,6 +131,51 @@ private slots:
         }
     }
 
+    // Picking a client addresses the quotation to the client's contact, by Enter in the box as
+    // by a double-click in the list; the box stays free to change and the quotation keeps what
+    // it shows. The form is the customer quotation, 录入 or 修改, without 删行.
+    void theReceiverIsThePickedClientsContact()
+    {
+        const QString number = "QT-" + today() + "0001";
+        const QString sendType =
+            value("SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID").toString();
+        DocumentListWindow *list = openList("M003_Quotation");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("客户报价单录入"));
+            QVERIFY(!w->findChild<QPushButton *>("CMD_REMOVEROW"));
+            pick(w, "T_Client_Name", "新世纪");
+            QCOMPARE(text(w, "T_Receive"), QString("孙丽"));
+            click(w, "CMD_Client");
+            Grid *clients = child<Grid>(w, "FG_Client");
+            int row = 1;
+            while (row < clients->rows() && clients->textMatrix(row, 2) != "蓉城商贸") {
+                ++row;
+            }
+            QVERIFY(row < clients->rows());
+            testui::doubleClickCell(clients, row, 2);
+            QCOMPARE(text(w, "T_Client_Name"), QString("蓉城商贸"));
+            QCOMPARE(text(w, "T_Receive"), QString("周强"));
+            testui::replaceText(child<QLineEdit>(w, "T_Receive"), "周经理");
+            pick(w, "T_SendType_Name", sendType.left(1));
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(value("SELECT Client_NO || '|' || QuotationA_Receiver FROM T003_QuotationA "
+                       "WHERE QuotationA_No = ?",
+                       {number})
+                     .toString(),
+                 QString("C004|周经理"));
+        selectNumber(list, number);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("客户报价单修改"));
+            QCOMPARE(text(w, "T_Receive"), QString("周经理"));
+            w->reject();
+        });
+        press(list, "M_EDIT");
+        QVERIFY(messages().isEmpty());
+    }
+
     // The send types have no menu item: their quick add and clear are offered to an operator
     // holding every right of the menu, and the clear empties the box.
     void sendTypeQuickAddOffered()

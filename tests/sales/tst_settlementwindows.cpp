@@ -222,6 +222,74 @@ private slots:
         QCOMPARE(offFlag(returnNo), 0);
     }
 
+    // A bill settled by its discount alone (settled 50 at discount 0, nothing received): its
+    // row is saved with 实际收款 0, so the bill is no longer open; a change saved as it stands
+    // keeps the row.
+    void aBillSettledByItsDiscountAlone()
+    {
+        QVERIFY(
+            store(sales::salesBill())
+                .add(bill("SB-Z1", "C003", 1, {line("T1", 5, 10)}, dateText(QDate::currentDate())))
+                .saved());
+        const QString receiptNo = "SRE-" + salestest::today() + "0001";
+        const auto settledRows = [&] {
+            return value("SELECT COUNT(*) FROM T003_SalesReceiveB WHERE SalesReceiveB_No = ? AND "
+                         "SalesBillB_No = 'SB-Z1' AND SalesReceiveB_Gether = 50 AND "
+                         "SalesReceiveB_Actual = 0",
+                         {receiptNo})
+                .toInt();
+        };
+        // The client's open documents the settlement picker lists.
+        const auto openDocuments = [](DocumentEditWindow *w) -> int {
+            int open = -1;
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                open = child<Grid>(picker, "VSFG")->rows() - 1;
+                if (open > 0) {
+                    click(picker, "CMD_ALL_SELECT");
+                    click(picker, "CMD_OK");
+                } else {
+                    click(picker, "CMD_CANCEL");
+                }
+            });
+            click(w, "CMD_Select");
+            w->activateWindow();
+            return QTest::qWaitForWindowActive(w) ? open : -2;
+        };
+        DocumentListWindow *receipts = openList("M003_SalesReceive");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            QCOMPARE(openDocuments(w), 1);
+            Grid *fg = w->settlement()->grid();
+            QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("SB-Z1"));
+            enter(fg, 1, SettlementGrid::Settled, "50");
+            enter(fg, 1, SettlementGrid::Discount, "0");
+            QCOMPARE(fg->textMatrix(1, SettlementGrid::Actual), QString("0.00"));
+            fg->commitEditing();
+            pick(w, "T_PayType_Name", "银行");
+            pick(w, "T_Account_Name", "工商");
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        });
+        press(receipts, "M_ADD");
+        QCOMPARE(settledRows(), 1);
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Client_Name", "新世纪");
+            QCOMPARE(openDocuments(w), 0);
+            w->reject();
+        });
+        press(receipts, "M_ADD");
+
+        selectNumber(receipts, receiptNo);
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(w->settlement()->grid()->textMatrix(1, SettlementGrid::Actual),
+                     QString("0.00"));
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        });
+        press(receipts, "M_EDIT");
+        QCOMPARE(settledRows(), 1);
+    }
+
     // The receipt grid's rules, row by row: the actual amount from the settled amount and
     // the discount on Enter, a blank or 0 discount, a settled 0 keeping the discount, and the
     // last row staying the current one.

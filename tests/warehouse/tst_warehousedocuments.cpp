@@ -105,34 +105,42 @@ class TestWarehouseDocuments : public QObject
         QTest::addColumn<QList<int>>("signs"); // E01 in 成品仓 (1), 门市仓 (3)
         QTest::addColumn<QString>("listCaption");
         QTest::addColumn<QString>("windowCaption");
+        QTest::addColumn<QString>("department"); // its box's label
         QTest::newRow("finished-goods entry") << "StoreEntry"
                                               << "T_StoreEntryA_NO"
                                               << "SEO-" << QList<int>{1, 0} << "成品入库"
-                                              << "成品入库";
+                                              << "成品入库"
+                                              << "生产部门";
         QTest::newRow("requisition") << "StoreReceipt"
                                      << "T_StoreReceiptA_No"
                                      << "STR-" << QList<int>{-1, 0} << "领料单"
-                                     << "领 料 单";
+                                     << "领 料 单"
+                                     << "领用部门";
         QTest::newRow("return") << "StoreCredit"
                                 << "T_StoreCreditA_NO"
                                 << "STC-" << QList<int>{1, 0} << "退料单"
-                                << "退料单";
+                                << "退料单"
+                                << "退料部门";
         QTest::newRow("other entry") << "StoreOEntry"
                                      << "T_StoreOEntryA_No"
                                      << "SOE-" << QList<int>{1, 0} << "其它入库"
-                                     << "其它入库";
+                                     << "其它入库"
+                                     << "相关部门";
         QTest::newRow("other issue") << "StoreEOut"
                                      << "T_StoreEOutA_No"
                                      << "SEO-" << QList<int>{-1, 0} << "其他出库"
-                                     << "其它出库管理";
+                                     << "其它出库管理"
+                                     << "相关部门";
         QTest::newRow("transfer") << "StoreTransfer"
                                   << "T_StoreTransferA_NO"
                                   << "STR-" << QList<int>{-1, 1} << "仓库调拨管理"
-                                  << "仓库调拨管理";
+                                  << "仓库调拨管理"
+                                  << "";
         QTest::newRow("stock count") << "StoreCount"
                                      << "T_StoreCountA_NO"
                                      << "STC-" << QList<int>{0, 0} << "库存盘点"
-                                     << "仓库盘点管理";
+                                     << "仓库盘点管理"
+                                     << "";
     }
 
 private slots:
@@ -177,6 +185,26 @@ private slots:
             QCOMPARE(w->windowTitle(), windowCaption);
             QCOMPARE(child<QLabel>(w, "L_Title")->text(), "录入" + k.caption);
             QCOMPARE(text(w, numberBox), number);
+            // The buttons; of two captions underlining one letter the first keeps the key.
+            QStringList buttons;
+            for (const char *name :
+                 {"CMD_SAVE", "CMD_ADD", "CMD_PREVIEW", "CMD_PRINT", "Cmd_ReportSeting",
+                  "Cmd_ReportView", "CMD_CANCEL", "Cmd_ExitShow"}) {
+                buttons.append(child<QPushButton>(w, name)->text());
+            }
+            QCOMPARE(buttons,
+                     QStringList({"保 存(&S)", "新  增(&A)", "预  览(&V)", "打  印(&P)",
+                                  "设计报表(&S)", "演示教程(&V)", "取  消(&X)", "退出系统(&E)"}));
+            QCOMPARE(child<QPushButton>(w, "CMD_SAVE")->shortcut(), QKeySequence("Alt+S"));
+            QCOMPARE(child<QPushButton>(w, "CMD_PREVIEW")->shortcut(), QKeySequence("Alt+V"));
+            QVERIFY(child<QPushButton>(w, "Cmd_ReportSeting")->shortcut().isEmpty());
+            QVERIFY(child<QPushButton>(w, "Cmd_ReportView")->shortcut().isEmpty());
+            // The drop-downs' headers.
+            QCOMPARE(child<Grid>(w, "FG_Employee")->textMatrix(0, 1), QString("工 号"));
+            if (k.fieldOfColumn("Department_No")) {
+                QCOMPARE(child<Grid>(w, "FG_Department")->textMatrix(0, 1), QString("编 号"));
+                QCOMPARE(child<Grid>(w, "FG_Department")->textMatrix(0, 2), QString("部门名称"));
+            }
             pickHeader(w, k);
             typeLine(w, 1, "E01", "2.5", "首行");
             typeLine(w, 2, "S01", "3");
@@ -259,6 +287,7 @@ private slots:
     {
         QFETCH(QString, noun);
         QFETCH(QString, numberBox);
+        QFETCH(QString, department);
         const DocumentKind &k = kindNamed(noun);
         DocumentEditWindow w(k);
         QVERIFY(w.load());
@@ -303,9 +332,10 @@ private slots:
                     "T_Store_Name");
             pick(&w, "T_Store_Name", "成品");
             if (k.fieldOfColumn("Department_No")) {
-                // A name typed without a pick is no department.
+                // A name typed without a pick is no department, and is said to be none.
                 testui::replaceText(child<QLineEdit>(&w, "T_Department_Name"), "无此部门");
-                refused("提示:部门不能为空.", "T_Department_Name");
+                refused("提示:" + department + "“无此部门”不存在,请从下拉列表中选择.",
+                        "T_Department_Name");
                 testui::replaceText(child<QLineEdit>(&w, "T_Department_Name"), QString());
                 refused("提示:部门不能为空.", "T_Department_Name");
                 pick(&w, "T_Department_Name", "销售");
