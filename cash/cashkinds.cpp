@@ -17,12 +17,13 @@ QString text(const char *s)
 // and 修改 while changing, the number and the date, the amount, bill number, handler and
 // remark, and the checks of the number, the date and the amount. An audited document opens
 // to be read.
-DocumentKind cashDocument(const QString &noun, const char *caption, const char *prefix)
+DocumentKind cashDocument(const QString &noun, const char *listWindow, const char *editWindow,
+                          const char *caption, const char *prefix)
 {
     DocumentKind k;
     k.noun = noun;
-    k.listWindow = QStringLiteral("F006_") + noun;
-    k.editWindow = k.listWindow + QStringLiteral("_Auto");
+    k.listWindow = text(listWindow);
+    k.editWindow = text(editWindow);
     k.caption = text(caption);
     k.menuKey = QStringLiteral("M006_") + noun;
     k.listTemplate = QStringLiteral("R006_") + noun + QStringLiteral(".grf");
@@ -109,7 +110,8 @@ HeaderField cashPick(const char *catalog, const QString &column, const char *lab
 
 DocumentKind makeAccountTurn()
 {
-    DocumentKind k = cashDocument(QStringLiteral("AccountTurn"), "帐户转账", "AT-");
+    DocumentKind k = cashDocument(QStringLiteral("AccountTurn"), "F006_AccountTurn",
+                                  "F006_AccountTurn_Auto", "帐户转账", "AT-");
     k.title = QStringLiteral("账户转账");
     HeaderField out =
         cashPick("Account", QStringLiteral("Account_Out"), "转出帐户：", "T_Account_NAME_Out", 1, 0,
@@ -143,10 +145,11 @@ DocumentKind makeAccountTurn()
 
 // The other expense and the other receipt: one account, its pay type and the income-and-
 // expense category.
-DocumentKind otherDocument(const QString &noun, const char *caption, const char *prefix,
-                           const char *accountLabel, const char *payTypeLabel)
+DocumentKind otherDocument(const QString &noun, const char *listWindow, const char *editWindow,
+                           const char *caption, const char *prefix, const char *accountLabel,
+                           const char *payTypeLabel)
 {
-    DocumentKind k = cashDocument(noun, caption, prefix);
+    DocumentKind k = cashDocument(noun, listWindow, editWindow, caption, prefix);
     const QString t = QStringLiteral("T_") + noun;
     k.fields = {box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
                     t + QStringLiteral("_No"), 0, 0),
@@ -180,15 +183,17 @@ const DocumentKind &accountTurn()
 
 const DocumentKind &otherExpense()
 {
-    static const DocumentKind kind = otherDocument(QStringLiteral("OtherExpense"), "其他支出",
-                                                   "OE-", "支出帐户：", "付款方式：");
+    static const DocumentKind kind =
+        otherDocument(QStringLiteral("OtherExpense"), "F006_OtherExpense", "F006_OtherExpense_Auto",
+                      "其他支出", "OE-", "支出帐户：", "付款方式：");
     return kind;
 }
 
 const DocumentKind &otherReceipt()
 {
-    static const DocumentKind kind = otherDocument(QStringLiteral("OtherReceipt"), "其他收入",
-                                                   "OR-", "收入帐户：", "收款方式：");
+    static const DocumentKind kind =
+        otherDocument(QStringLiteral("OtherReceipt"), "F006_OtherReceipt", "F006_OtherReceipt_Auto",
+                      "其他收入", "OR-", "收入帐户：", "收款方式：");
     return kind;
 }
 

@@ -25,17 +25,18 @@ ListColumn column(const char *field, const char *caption)
     return c;
 }
 
-// The names that follow from the noun: windows, table, code column, procedures, template.
-CatalogTree named(const QString &noun)
+// The windows as named, and the names that follow from the noun: table, code column,
+// procedures, template.
+CatalogTree named(const QString &noun, const QString &listWindow, const QString &editWindow)
 {
     CatalogTree t;
     ListWindowConfig &list = t.list;
-    list.name = QStringLiteral("F001_") + noun;
+    list.name = listWindow;
     list.table = QStringLiteral("T001_") + noun;
     list.idColumn = noun + QStringLiteral("_ID");
     list.listProcedure = QStringLiteral("P001_") + noun + QStringLiteral("List");
     list.templateFile = QStringLiteral("R001_") + noun + QStringLiteral(".grf");
-    list.editWindow = list.name + QStringLiteral("_Auto");
+    list.editWindow = editWindow;
     EditWindowConfig &edit = t.edit;
     edit.name = list.editWindow;
     edit.table = list.table;
@@ -51,7 +52,8 @@ CatalogTree named(const QString &noun)
 
 CatalogTree department()
 {
-    CatalogTree t = named(QStringLiteral("Department"));
+    CatalogTree t = named(QStringLiteral("Department"), QStringLiteral("F001_Department"),
+                          QStringLiteral("F001_Department_Auto"));
     ListWindowConfig &list = t.list;
     list.caption = QStringLiteral("部门资料");
     list.menuKey = QStringLiteral("M001_Dep");
@@ -91,7 +93,8 @@ CatalogTree department()
 
 CatalogTree goodsType()
 {
-    CatalogTree t = named(QStringLiteral("GoodsType"));
+    CatalogTree t = named(QStringLiteral("GoodsType"), QStringLiteral("F001_GoodsType"),
+                          QStringLiteral("F001_GoodsType_Auto"));
     ListWindowConfig &list = t.list;
     list.caption = QStringLiteral("货品类型");
     list.menuKey = QStringLiteral("M001_GoodsType");

@@ -12,6 +12,8 @@ namespace {
 struct Row
 {
     QString noun;
+    QString listWindow; // empty: none
+    QString editWindow;
     QString caption;
     QString menuKey; // empty: no list window
     ToolBar toolBar = ToolBar::Ten;
@@ -26,7 +28,7 @@ struct Row
     QList<ListColumn> columns;
 };
 
-constexpr int FieldCount = 13;
+constexpr int FieldCount = 15;
 
 // The row of a line of the table; false for a line that is not one. The build reads the
 // same table and refuses a line of another field count.
@@ -42,27 +44,30 @@ bool readRow(const QString &line, Row *row)
         }
     }
     row->noun = f[0];
-    row->caption = f[1];
-    row->menuKey = f[2];
-    row->toolBar = f[3] == QLatin1String("7") ? ToolBar::Seven : ToolBar::Ten;
-    row->refresh = f[4] == QLatin1String("flag")     ? ListRefreshRule::WhileFlagSet
-                   : f[4] == QLatin1String("always") ? ListRefreshRule::Always
+    row->listWindow = f[1];
+    row->editWindow = f[2];
+    row->caption = f[3];
+    row->menuKey = f[4];
+    row->toolBar = f[5] == QLatin1String("7") ? ToolBar::Seven : ToolBar::Ten;
+    row->refresh = f[6] == QLatin1String("flag")     ? ListRefreshRule::WhileFlagSet
+                   : f[6] == QLatin1String("always") ? ListRefreshRule::Always
                                                      : ListRefreshRule::None;
-    row->title = f[5];
-    row->nameLabel = f[6];
-    row->nameLimit = f[7].toInt();
-    row->remarkLabel = f[8];
-    row->remarkLimit = f[9].toInt();
-    row->searchItem = f[10];
-    row->emptyMessage = f[11];
-    for (const QString &text : f[12].split(u' ', Qt::SkipEmptyParts)) {
+    row->title = f[7];
+    row->nameLabel = f[8];
+    row->nameLimit = f[9].toInt();
+    row->remarkLabel = f[10];
+    row->remarkLimit = f[11].toInt();
+    row->searchItem = f[12];
+    row->emptyMessage = f[13];
+    for (const QString &text : f[14].split(u' ', Qt::SkipEmptyParts)) {
         report::ReportTemplate::ColumnSpec spec;
         if (!report::ReportTemplate::ColumnSpec::parse(text, &spec)) {
             return false;
         }
         row->columns.append({spec.field, spec.caption, int(spec.width), spec.visible, spec.format});
     }
-    return !row->noun.isEmpty();
+    return !row->noun.isEmpty() && !row->editWindow.isEmpty() &&
+           row->listWindow.isEmpty() == row->menuKey.isEmpty();
 }
 
 QList<Row> readMembers()
@@ -115,9 +120,9 @@ CodeTable fromRow(const Row &row)
     const QString id = noun + QStringLiteral("_ID");
     const QString name = noun + QStringLiteral("_Name");
     const QString remark = noun + QStringLiteral("_Remark");
-    const QString listName = QStringLiteral("F001_") + noun;
-    const QString editName = listName + QStringLiteral("_Auto");
-    const bool hasList = !row.menuKey.isEmpty();
+    const QString &listName = row.listWindow;
+    const QString &editName = row.editWindow;
+    const bool hasList = !listName.isEmpty();
 
     if (hasList) {
         ListWindowConfig &l = t.list;

@@ -1,7 +1,8 @@
 # The code tables' table of members, book/codetables/members.tsv, read at configure time:
-# NORLO_CODE_TABLES lists the nouns; for each noun, NORLO_CODE_TABLE_<noun>_CAPTION and
-# NORLO_CODE_TABLE_<noun>_COLUMNS (a list in norlo-grf's column syntax, empty for a member
-# without a list window). The build makes the members' procedures (book/) and list templates
+# NORLO_CODE_TABLES lists the nouns; for each noun, NORLO_CODE_TABLE_<noun>_CAPTION,
+# NORLO_CODE_TABLE_<noun>_LIST_WINDOW and _EDIT_WINDOW (the windows' names as the row spells
+# them; the list window empty for a member without one) and NORLO_CODE_TABLE_<noun>_COLUMNS (a
+# list in norlo-grf's column syntax, empty for a member without a list window). The build makes the members' procedures (book/) and list templates
 # (app/) from them; the catalogs read the same file at run time.
 set(NORLO_CODE_TABLES_FILE ${CMAKE_SOURCE_DIR}/book/codetables/members.tsv)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -14,18 +15,29 @@ foreach(line IN LISTS norlo_member_lines)
     endif()
     string(REPLACE "\t" ";" fields "${line}")
     list(LENGTH fields count)
-    if(NOT count EQUAL 13)
-        message(FATAL_ERROR "${NORLO_CODE_TABLES_FILE}: ${count} fields, not 13, in: ${line}")
+    if(NOT count EQUAL 15)
+        message(FATAL_ERROR "${NORLO_CODE_TABLES_FILE}: ${count} fields, not 15, in: ${line}")
     endif()
     list(GET fields 0 noun)
-    list(GET fields 1 caption)
-    list(GET fields 2 menu_key)
-    list(GET fields 12 columns)
+    list(GET fields 1 list_window)
+    list(GET fields 2 edit_window)
+    list(GET fields 3 caption)
+    list(GET fields 4 menu_key)
+    list(GET fields 14 columns)
+    if((list_window STREQUAL "-") AND NOT (menu_key STREQUAL "-"))
+        message(FATAL_ERROR "${NORLO_CODE_TABLES_FILE}: ${noun} has a menu key and no list window")
+    endif()
+    if((menu_key STREQUAL "-") AND NOT (list_window STREQUAL "-"))
+        message(FATAL_ERROR "${NORLO_CODE_TABLES_FILE}: ${noun} has a list window and no menu key")
+    endif()
     list(APPEND NORLO_CODE_TABLES ${noun})
     set(NORLO_CODE_TABLE_${noun}_CAPTION "${caption}")
+    set(NORLO_CODE_TABLE_${noun}_EDIT_WINDOW "${edit_window}")
     if(menu_key STREQUAL "-")
+        set(NORLO_CODE_TABLE_${noun}_LIST_WINDOW "")
         set(NORLO_CODE_TABLE_${noun}_COLUMNS "")
     else()
+        set(NORLO_CODE_TABLE_${noun}_LIST_WINDOW "${list_window}")
         separate_arguments(columns UNIX_COMMAND "${columns}")
         set(NORLO_CODE_TABLE_${noun}_COLUMNS "${columns}")
     endif()

@@ -116,7 +116,7 @@ frames::EditWindowConfig goodsEditConfig()
     downQty.sign = NumberSign::NotNegative;
     // The origin area and the default store are picked from their catalogs (a typed text is
     // never taken), with a quick add that neither refreshes a list nor picks the new row.
-    const auto chooser = [](const char *noun, const char *caption) {
+    const auto chooser = [](const char *noun, const char *caption, const char *editWindow) {
         frames::ChooserConfig c;
         c.name = QLatin1String(noun);
         c.box = QStringLiteral("T_%1_Name").arg(c.name);
@@ -124,7 +124,7 @@ frames::EditWindowConfig goodsEditConfig()
         c.idColumn = c.name + QStringLiteral("_ID");
         c.textColumn = c.name + QStringLiteral("_Name");
         c.caption = QString::fromUtf8(caption);
-        c.editWindow = QStringLiteral("F001_%1_Auto").arg(c.name);
+        c.editWindow = QLatin1String(editWindow);
         c.quickAddRefresh = windows::ListRefresh::Suppressed;
         c.pickAdded = false;
         return [c](QWidget *window) -> QWidget * {
@@ -134,9 +134,9 @@ frames::EditWindowConfig goodsEditConfig()
         };
     };
     K area = editField("Area_Name", "产    地", "T_Area_Name", 0, 5, 1, K::Custom);
-    area.makeBox = chooser("Area", "产 地");
+    area.makeBox = chooser("Area", "产 地", "F001_Area_Auto");
     K store = editField("Store_Name", "默认仓库", "T_Store_Name", 0, 7, 0, K::Custom);
-    store.makeBox = chooser("Store", "仓库");
+    store.makeBox = chooser("Store", "仓库", "F001_Store_Auto");
     K remark = editField("Goods_Remark", "备    注", "T_Goods_Remark", 100, 8, 0);
     remark.gridSpan = 2;
     edit.fields = {number,

@@ -35,7 +35,8 @@ DocumentKind makeReceivingNote()
     DocumentKind k = purchasingDocument(
         {QString(), QStringLiteral("ReceivingNote"), QStringLiteral("F002_ReceivingNoteA"),
          QStringLiteral("采购收货单"), QStringLiteral("M002_ReceivingNoteA"), QStringLiteral("RN-"),
-         QStringLiteral("收货单号")});
+         QStringLiteral("收货单号"), Partner::Supplier, QString(), QString(),
+         QStringLiteral("F002_ReceivingNoteA_Auto")});
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
@@ -99,7 +100,8 @@ DocumentKind makePurchaseOrder()
     DocumentKind k = purchasingDocument(
         {QString(), QStringLiteral("PurchaseOrder"), QStringLiteral("F002_PurchaseOrder"),
          QStringLiteral("采购订单"), QStringLiteral("M002_PurchaseOrder"), QStringLiteral("PO-"),
-         QStringLiteral("采购单号")});
+         QStringLiteral("采购单号"), Partner::Supplier, QString(), QString(),
+         QStringLiteral("F002_PurchaseOrder_Auto")});
     HeaderField delivery =
         box(FieldKind::Date, QStringLiteral("PurchaseOrderA_Delivery"), QStringLiteral("交货日期"),
             QStringLiteral("D_PurchaseOrderA_Delivery"), 1, 0);
@@ -138,7 +140,8 @@ DocumentKind makePurchaseReturn()
     DocumentKind k = purchasingDocument(
         {QString(), QStringLiteral("PurchaseReturn"), QStringLiteral("F002_PurchaseReturnA"),
          QStringLiteral("采购退货单"), QStringLiteral("M002_PurchaseReturnA"),
-         QStringLiteral("RP-"), QStringLiteral("退货单号")});
+         QStringLiteral("RP-"), QStringLiteral("退货单号"), Partner::Supplier, QString(), QString(),
+         QStringLiteral("F002_PurchaseReturnA_Auto")});
     k.searchFields = {{QStringLiteral("退货单号"), QStringLiteral("PurchaseReturnA_No")},
                       {QStringLiteral("仓库名称"), QStringLiteral("Store_Name")},
                       {QStringLiteral("供 应 商"), QStringLiteral("Supplier_Name")},
@@ -213,7 +216,8 @@ DocumentKind makeCashOrder()
     DocumentKind k = purchasingDocument(
         {QString(), QStringLiteral("CashOrder"), QStringLiteral("F002_CashOrderA"),
          QStringLiteral("现金采购单"), QStringLiteral("M002_CashOrderA"), QStringLiteral("CO-"),
-         QStringLiteral("采购单号")});
+         QStringLiteral("采购单号"), Partner::Supplier, QString(), QString(),
+         QStringLiteral("F002_CashOrderA_Auto")});
     k.header.store = QStringLiteral("Store_ID");
     // Nothing fills the source line: it is stored as 0.
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
@@ -272,20 +276,22 @@ DocumentKind makeCashOrder()
 }
 
 // The payment and the prepayment: a supplier, a pay type and an account, no goods.
-DocumentKind moneyDocument(const QString &noun, const QString &caption, const QString &prefix)
+DocumentKind moneyDocument(const QString &noun, const QString &listWindow,
+                           const QString &editWindow, const QString &caption, const QString &prefix)
 {
     const QString a = noun + u'A';
-    DocumentKind k =
-        documents::moneyDocument({QStringLiteral("002"), noun, QStringLiteral("F002_") + a, caption,
-                                  QStringLiteral("M002_") + a, prefix, QString()});
+    DocumentKind k = documents::moneyDocument(
+        {QStringLiteral("002"), noun, listWindow, caption, QStringLiteral("M002_") + a, prefix,
+         QString(), Partner::Supplier, QString(), QString(), editWindow});
     k.partner = purchaseOrder().partner;
     return k;
 }
 
 DocumentKind makePayment()
 {
-    DocumentKind k = moneyDocument(QStringLiteral("Payment"), QStringLiteral("采购付款单"),
-                                   QStringLiteral("PM-"));
+    DocumentKind k = moneyDocument(QStringLiteral("Payment"), QStringLiteral("F002_PaymentA"),
+                                   QStringLiteral("F002_PaymentA_Auto"),
+                                   QStringLiteral("采购付款单"), QStringLiteral("PM-"));
     k.searchFields = {{QStringLiteral("收货单号"), QStringLiteral("PaymentA_No")},
                       {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")}};
     k.gridType = GridType::Settlement;
@@ -391,8 +397,9 @@ DocumentKind makePayment()
 
 DocumentKind makePriorPay()
 {
-    DocumentKind k = moneyDocument(QStringLiteral("PriorPay"), QStringLiteral("采购预付单"),
-                                   QStringLiteral("PP-"));
+    DocumentKind k = moneyDocument(QStringLiteral("PriorPay"), QStringLiteral("F002_PriorPayA"),
+                                   QStringLiteral("F002_PriorPayA_Auto"),
+                                   QStringLiteral("采购预付单"), QStringLiteral("PP-"));
     k.searchFields = {{QStringLiteral("预付单号"), QStringLiteral("PriorPayA_No")},
                       {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")},
                       {QStringLiteral("付款类型"), QStringLiteral("PayType_Name")}};

@@ -304,7 +304,7 @@ DocumentKind makeQuotation()
         {QStringLiteral("003"), QStringLiteral("Quotation"), QStringLiteral("F003_Quotation"),
          QStringLiteral("报价单"), QStringLiteral("M003_Quotation"), QStringLiteral("QT-"),
          QStringLiteral("报价单号"), Partner::Client, QStringLiteral("提示:单号不能为空!"),
-         QStringLiteral("提示：日期错误!")});
+         QStringLiteral("提示：日期错误!"), QStringLiteral("F003_Quotation_Auto")});
     k.header.amount = QStringLiteral("QuotationA_Total");
     k.header.discount.clear();
     k.line.price = QStringLiteral("QuotationB_Price");

@@ -101,7 +101,7 @@ DocumentKind makeSalesBill()
         {QString(), QStringLiteral("SalesBill"), QStringLiteral("F003_SalesBill"),
          QStringLiteral("销售开单"), QStringLiteral("M003_SalesBill"), QStringLiteral("SB-"),
          QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售开单单号不能为空!"),
-         QStringLiteral("提示:请输入正确的销售开单日期!.")},
+         QStringLiteral("提示:请输入正确的销售开单日期!."), QStringLiteral("F003_SalesBill_Auto")},
         QStringLiteral("快递单管理"));
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
@@ -174,7 +174,7 @@ DocumentKind makeSalesOrder()
         {QString(), QStringLiteral("SalesOrder"), QStringLiteral("F003_SalesOrder"),
          QStringLiteral("销售订单"), QStringLiteral("M003_SalesOrder"), QStringLiteral("SO-"),
          QStringLiteral("销售单号"), Partner::Client, QStringLiteral("提示:销售单号不能为空!"),
-         QStringLiteral("提示:请输入正确的销售日期!.")},
+         QStringLiteral("提示:请输入正确的销售日期!."), QStringLiteral("F003_SalesOrder_Auto")},
         QStringLiteral("速递单管理"));
     k.line.dprice = QStringLiteral("SalesOrderB_dPrice");
     // Its list reads its rows again once a changed order's window has closed.
@@ -255,13 +255,13 @@ ReferenceGuard returnsNameNumber()
 
 DocumentKind makeSalesCash()
 {
-    DocumentKind k =
-        salesDocument({QString(), QStringLiteral("SalesCash"), QStringLiteral("F003_SalesCash"),
-                       QStringLiteral("现金销售"), QStringLiteral("M003_SalesCash"),
-                       QStringLiteral("SC-"), QStringLiteral("现金销售单号"), Partner::Client,
-                       QStringLiteral("提示:现金销售单号不能为空!"),
-                       QStringLiteral("提示:请输入正确的现金销售日期!.")},
-                      QStringLiteral("速递单管理"));
+    DocumentKind k = salesDocument(
+        {QString(), QStringLiteral("SalesCash"), QStringLiteral("F003_SalesCash"),
+         QStringLiteral("现金销售"), QStringLiteral("M003_SalesCash"), QStringLiteral("SC-"),
+         QStringLiteral("现金销售单号"), Partner::Client,
+         QStringLiteral("提示:现金销售单号不能为空!"),
+         QStringLiteral("提示:请输入正确的现金销售日期!."), QStringLiteral("F003_SalesCash_Auto")},
+        QStringLiteral("速递单管理"));
     k.title = QStringLiteral("现金销售单");
     changeField(k, k.header.number,
                 [](HeaderField &f) { f.box = QStringLiteral("T_SalesCashA_NO"); });
@@ -328,7 +328,8 @@ DocumentKind makeSalesReturn()
                        QStringLiteral("销售退货"), QStringLiteral("M003_SalesReturn"),
                        QStringLiteral("SRT-"), QStringLiteral("销售退货单号"), Partner::Client,
                        QStringLiteral("提示:销售退货单号不能为空!"),
-                       QStringLiteral("提示:请输入正确的销售退货日期!.")},
+                       QStringLiteral("提示:请输入正确的销售退货日期!."),
+                       QStringLiteral("F003_SalesReturn_Auto")},
                       QStringLiteral("快递单管理"), {false, false});
     k.title = QStringLiteral("销售退货单");
     changeField(k, k.header.number,
@@ -393,12 +394,13 @@ DocumentKind makeSalesReturn()
 }
 
 // The receipt and the prepayment: a client, a pay type and an account, no goods.
-DocumentKind moneyDocument(const QString &noun, const QString &caption, const QString &title,
+DocumentKind moneyDocument(const QString &noun, const QString &listWindow,
+                           const QString &editWindow, const QString &caption, const QString &title,
                            const QString &prefix)
 {
     DocumentKind k = documents::moneyDocument(
-        {QStringLiteral("003"), noun, QStringLiteral("F003_") + noun, caption,
-         QStringLiteral("M003_") + noun, prefix, QStringLiteral("销售单号"), Partner::Client});
+        {QStringLiteral("003"), noun, listWindow, caption, QStringLiteral("M003_") + noun, prefix,
+         QStringLiteral("销售单号"), Partner::Client, QString(), QString(), editWindow});
     k.title = title;
     k.commandAfterCaption = true;
     k.partner.typingDropsPick = true;
@@ -408,8 +410,10 @@ DocumentKind moneyDocument(const QString &noun, const QString &caption, const QS
 
 DocumentKind makeSalesReceive()
 {
-    DocumentKind k = moneyDocument(QStringLiteral("SalesReceive"), QStringLiteral("销售收款"),
-                                   QStringLiteral("销售收款单"), QStringLiteral("SRE-"));
+    DocumentKind k =
+        moneyDocument(QStringLiteral("SalesReceive"), QStringLiteral("F003_SalesReceive"),
+                      QStringLiteral("F003_SalesReceive_Auto"), QStringLiteral("销售收款"),
+                      QStringLiteral("销售收款单"), QStringLiteral("SRE-"));
     useSalesFrame(k);
     k.gridType = GridType::Settlement;
     k.line.id = QStringLiteral("SalesReceiveB_ID");
@@ -541,8 +545,10 @@ DocumentKind makeSalesReceive()
 
 DocumentKind makeSalesPrior()
 {
-    DocumentKind k = moneyDocument(QStringLiteral("SalesPrior"), QStringLiteral("销售预收款"),
-                                   QStringLiteral("销售预收单"), QStringLiteral("SP-"));
+    DocumentKind k =
+        moneyDocument(QStringLiteral("SalesPrior"), QStringLiteral("F003_SalesPrior"),
+                      QStringLiteral("F003_SalesPrior_Auto"), QStringLiteral("销售预收款"),
+                      QStringLiteral("销售预收单"), QStringLiteral("SP-"));
     k.gridType = GridType::None;
     k.lineTable.clear();
     k.linesProcedure.clear();

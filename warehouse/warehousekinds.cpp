@@ -11,6 +11,8 @@ using namespace documents;
 struct WarehouseNames
 {
     const char *noun;
+    const char *listWindow;
+    const char *editWindow;
     const char *caption; // the title of the edit window, after 录入 or before 修改
     const char *listCaption;
     const char *windowCaption;
@@ -38,9 +40,9 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     const QString noun = text(n.noun);
     const QString a = noun + u'A';
     DocumentKind k =
-        goodsDocument({QStringLiteral("004"), noun, QStringLiteral("F004_") + noun, text(n.caption),
+        goodsDocument({QStringLiteral("004"), noun, text(n.listWindow), text(n.caption),
                        QStringLiteral("M004_") + noun, text(n.numberPrefix), text(n.numberSearch),
-                       Partner::None, text(n.numberMissing), text(n.badDate)});
+                       Partner::None, text(n.numberMissing), text(n.badDate), text(n.editWindow)});
     k.listCaption = text(n.listCaption);
     k.windowCaption = text(n.windowCaption);
     k.listSearchFieldStartsEmpty = true;
@@ -147,10 +149,10 @@ void addOutsideNumber(DocumentKind &k)
 
 DocumentKind makeStoreEntry()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreEntry", "成品入库单", "成品入库", "成品入库", "SEO-",
-                           "T_StoreEntryA_NO", "入库单号", "提示:单号不能为空!",
-                           "提示:请输入正确的入库日期!.", "仓    库：", "生产部门：", "经办人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreEntry", "F004_StoreEntry", "F004_StoreEntry_Auto", "成品入库单", "成品入库",
+         "成品入库", "SEO-", "T_StoreEntryA_NO", "入库单号", "提示:单号不能为空!",
+         "提示:请输入正确的入库日期!.", "仓    库：", "生产部门：", "经办人："});
     // A department picked by a double-click goes on to the handler.
     changeField(k, QStringLiteral("Department_No"), [](HeaderField &f) {
         f.focus.afterDoubleClick = QStringLiteral("T_StoreEntryA_Operator");
@@ -161,10 +163,10 @@ DocumentKind makeStoreEntry()
 
 DocumentKind makeStoreReceipt()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreReceipt", "领料单", "领料单", "领 料 单", "STR-",
-                           "T_StoreReceiptA_No", "领料单号", "提示:单号不能为空!",
-                           "提示:请输入正确的领料日期!.", "仓    库：", "领用部门：", "领料人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreReceipt", "F004_StoreReceipt", "F004_StoreReceipt_Auto", "领料单", "领料单",
+         "领 料 单", "STR-", "T_StoreReceiptA_No", "领料单号", "提示:单号不能为空!",
+         "提示:请输入正确的领料日期!.", "仓    库：", "领用部门：", "领料人："});
     // This kind's message has a full-width colon.
     for (HeaderCheck &c : k.checks) {
         if (c.column == QLatin1String("Store_ID")) {
@@ -176,10 +178,10 @@ DocumentKind makeStoreReceipt()
 
 DocumentKind makeStoreCredit()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreCredit", "退料单", "退料单", "退料单", "STC-", "T_StoreCreditA_NO",
-                           "退料单号", "提示:退料单号不能为空!", "提示:请输入正确的退料日期!.",
-                           "仓    库：", "退料部门：", "退料人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreCredit", "F004_StoreCredit", "F004_StoreCredit_Auto", "退料单", "退料单", "退料单",
+         "STC-", "T_StoreCreditA_NO", "退料单号", "提示:退料单号不能为空!",
+         "提示:请输入正确的退料日期!.", "仓    库：", "退料部门：", "退料人："});
     // The department's tree code beside its number: set by the pick, cleared by 置空.
     changeField(k, QStringLiteral("Department_No"),
                 [](HeaderField &f) { f.pickedColumns.append(QStringLiteral("Department_ID")); });
@@ -188,10 +190,10 @@ DocumentKind makeStoreCredit()
 
 DocumentKind makeStoreOEntry()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreOEntry", "其它入库", "其它入库", "其它入库", "SOE-",
-                           "T_StoreOEntryA_No", "入库单号", "提示:单号不能为空!",
-                           "提示:请输入正确的入库日期!.", "入库仓库：", "相关部门：", "经办人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreOEntry", "F004_StoreOEntry", "F004_StoreOEntry_Auto", "其它入库", "其它入库",
+         "其它入库", "SOE-", "T_StoreOEntryA_No", "入库单号", "提示:单号不能为空!",
+         "提示:请输入正确的入库日期!.", "入库仓库：", "相关部门：", "经办人："});
     addOutsideNumber(k);
     k.line.id = QStringLiteral("StoreOEntryB_id");
     k.addEnabledWhenAdding = true;
@@ -201,10 +203,10 @@ DocumentKind makeStoreOEntry()
 
 DocumentKind makeStoreEOut()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreEOut", "其它出库", "其他出库", "其它出库管理", "SEO-",
-                           "T_StoreEOutA_No", "出库单号", "提示:出库单号不能为空!",
-                           "提示:请输入正确的出库日期!.", "出库仓库：", "相关部门：", "经办人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreEOut", "F004_StoreEOut", "F004_StoreEOut_Auto", "其它出库", "其他出库",
+         "其它出库管理", "SEO-", "T_StoreEOutA_No", "出库单号", "提示:出库单号不能为空!",
+         "提示:请输入正确的出库日期!.", "出库仓库：", "相关部门：", "经办人："});
     addOutsideNumber(k);
     k.line.id = QStringLiteral("StoreEOutB_id");
     return k;
@@ -212,10 +214,10 @@ DocumentKind makeStoreEOut()
 
 DocumentKind makeStoreTransfer()
 {
-    DocumentKind k =
-        warehouseDocument({"StoreTransfer", "仓库调拨单", "仓库调拨管理", "仓库调拨管理", "STR-",
-                           "T_StoreTransferA_NO", "单号", "提示:调拨单号不能为空!",
-                           "提示:请输入正确的调拨日期!.", nullptr, nullptr, "经办人："});
+    DocumentKind k = warehouseDocument(
+        {"StoreTransfer", "F004_StoreTransfer", "F004_StoreTransfer_Auto", "仓库调拨单",
+         "仓库调拨管理", "仓库调拨管理", "STR-", "T_StoreTransferA_NO", "单号",
+         "提示:调拨单号不能为空!", "提示:请输入正确的调拨日期!.", nullptr, nullptr, "经办人："});
     // Two stores, each its own id; the table keeps no names, the find procedure joins them.
     HeaderField out =
         box(FieldKind::Store, QStringLiteral("Store_ID_Out"), QStringLiteral("调出仓库："),
@@ -241,8 +243,9 @@ DocumentKind makeStoreTransfer()
 DocumentKind makeStoreCount()
 {
     DocumentKind k = warehouseDocument(
-        {"StoreCount", "仓库盘点单", "库存盘点", "仓库盘点管理", "STC-", "T_StoreCountA_NO", "单号",
-         "提示:单号不能为空!", "提示:请输入正确的盘点日期!.", "仓库盘点：", nullptr, "经办人："});
+        {"StoreCount", "F004_StoreCount", "F004_StoreCount_Auto", "仓库盘点单", "库存盘点",
+         "仓库盘点管理", "STC-", "T_StoreCountA_NO", "单号", "提示:单号不能为空!",
+         "提示:请输入正确的盘点日期!.", "仓库盘点：", nullptr, "经办人："});
     // The handler's name is kept twice.
     changeField(k, QStringLiteral("StoreCountA_Operator"),
                 [](HeaderField &f) { f.alsoColumn = QStringLiteral("StoreCountA_Executive"); });

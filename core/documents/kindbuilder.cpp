@@ -213,7 +213,7 @@ DocumentKind goodsDocument(const GoodsDocumentNames &n)
     k.partner = partnerSpec(n.partner);
     k.noun = n.noun;
     k.listWindow = n.listWindow;
-    k.editWindow = n.listWindow + QStringLiteral("_Auto");
+    k.editWindow = n.editWindow;
     k.caption = n.caption;
     k.menuKey = n.menuKey;
     k.listTemplate = r + a + QStringLiteral(".grf");

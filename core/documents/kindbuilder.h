@@ -24,6 +24,7 @@ struct GoodsDocumentNames
     // The checks' messages: the number left empty, the date not a date.
     QString numberMissingMessage{};
     QString badDateMessage{};
+    QString editWindow{}; // F002_ReceivingNoteA_Auto
 };
 
 // A goods document: its tables, columns, procedures and templates, the number and the date,

@@ -12,10 +12,12 @@ using frames::ListColumn;
 struct KindTexts
 {
     PartnerKind kind;
-    QString noun;      // Client
-    QString caption;   // 客户资料
-    QString who;       // 客户: the column of a dealings page that names the partner
-    QString numberBox; // T_Client_No
+    QString noun;       // Client
+    QString listWindow; // F001_Client
+    QString editWindow; // F001_Client_Auto
+    QString caption;    // 客户资料
+    QString who;        // 客户: the column of a dealings page that names the partner
+    QString numberBox;  // T_Client_No
     QStringList priceModes;
     QString numberEmpty;
     QString nameEmpty;
@@ -57,7 +59,7 @@ EditField own(const KindTexts &t, const char *suffix, const char *label, int row
 frames::ListWindowConfig listWindow(const KindTexts &t)
 {
     frames::ListWindowConfig l;
-    l.name = QStringLiteral("F001_") + t.noun;
+    l.name = t.listWindow;
     l.caption = t.caption;
     l.menuKey = QStringLiteral("M001_") + t.noun;
     l.table = QStringLiteral("T001_") + t.noun;
@@ -104,14 +106,14 @@ frames::ListWindowConfig listWindow(const KindTexts &t)
         {QStringLiteral("传真号码"), columnOf(t, "Fax")},
     };
     l.toolBar = frames::ToolBar::Ten;
-    l.editWindow = l.name + QStringLiteral("_Auto");
+    l.editWindow = t.editWindow;
     return l;
 }
 
 frames::EditWindowConfig editWindow(const KindTexts &t)
 {
     frames::EditWindowConfig e;
-    e.name = QStringLiteral("F001_%1_Auto").arg(t.noun);
+    e.name = t.editWindow;
     e.caption = t.caption;
     e.title = t.caption;
     e.table = QStringLiteral("T001_") + t.noun;
@@ -158,7 +160,7 @@ frames::EditWindowConfig editWindow(const KindTexts &t)
         priceMode,
         own(t, "Remark", "备    注", 10, -1),
     };
-    e.listWindow = QStringLiteral("F001_") + t.noun;
+    e.listWindow = t.listWindow;
     e.refresh = frames::ListRefreshRule::WhileFlagSet;
     e.nameColumn = columnOf(t, "Name");
     return e;
@@ -271,6 +273,8 @@ const PartnerConfig &partnerConfig(PartnerKind kind)
     static const PartnerConfig client = make({
         PartnerKind::Client,
         QStringLiteral("Client"),
+        QStringLiteral("F001_Client"),
+        QStringLiteral("F001_Client_Auto"),
         QStringLiteral("客户资料"),
         QStringLiteral("客户"),
         QStringLiteral("T_Client_No"),
@@ -287,6 +291,8 @@ const PartnerConfig &partnerConfig(PartnerKind kind)
     static const PartnerConfig supplier = make({
         PartnerKind::Supplier,
         QStringLiteral("Supplier"),
+        QStringLiteral("F001_Supplier"),
+        QStringLiteral("F001_Supplier_Auto"),
         QStringLiteral("供应商资料"),
         QStringLiteral("供应商"),
         QStringLiteral("T_Supplier_NO"),
