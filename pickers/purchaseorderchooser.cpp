@@ -159,3 +159,8 @@ bool PurchaseOrderChooser::choose(int row)
     }
     return false;
 }
+
+void windows::choosePurchaseOrderNumber(const QString &callerName, QWidget *parent)
+{
+    openChooser(QLatin1String(PurchaseOrderChooserName), callerName, parent);
+}

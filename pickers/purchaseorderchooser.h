@@ -2,15 +2,26 @@
 // narrowed by the beginning of the number and of the supplier's name; a double-click hands the
 // order's number to the box T_PurchaseOrderA_No of the window named in Get_FrmName and closes.
 //
-// Windows of other subsystems open it through core (core/documents/linepicker.h).
+// Windows of other subsystems open it by its name through core (windows::openChooser).
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class Grid;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+
+namespace windows {
+
+inline constexpr const char *PurchaseOrderChooserName = "F020_PurchaseOrder";
+
+// Opens the chooser for the window named callerName, which receives the chosen number in its
+// box T_PurchaseOrderA_No.
+void choosePurchaseOrderNumber(const QString &callerName, QWidget *parent = nullptr);
+
+} // namespace windows
 
 class PurchaseOrderChooser : public QDialog
 {

@@ -1,6 +1,8 @@
 #include "warehouse/warehousekinds.h"
 
 #include "core/documents/kindbuilder.h"
+#include "core/stock/otherdocuments.h"
+#include "core/stock/stockledger.h"
 
 namespace warehouse {
 namespace {
@@ -188,6 +190,29 @@ DocumentKind makeStoreCredit()
     return k;
 }
 
+// The other entry and the other issue are written by the goods rules as well: their tables
+// and columns are the ones those writers describe.
+void readOtherDocumentTables(DocumentKind &k, const char *kind)
+{
+    const stock::OtherDocumentTables &t = stock::otherDocumentTables(QLatin1String(kind));
+    k.headerTable = t.header;
+    k.lineTable = t.lines;
+    k.header.id = t.id;
+    k.header.number = t.number;
+    k.header.date = t.date;
+    k.header.check = t.check;
+    k.header.sumQty = t.sumQty;
+    k.header.amount = t.total;
+    k.line.id = t.lineId;
+    k.line.number = t.lineNumber;
+    k.line.qty = t.qty;
+    k.line.discount = t.discount;
+    k.line.dprice = t.discountedPrice;
+    k.line.price = t.price;
+    k.line.amount = t.amount;
+    k.line.remark = t.lineRemark;
+}
+
 DocumentKind makeStoreOEntry()
 {
     DocumentKind k = warehouseDocument(
@@ -195,7 +220,7 @@ DocumentKind makeStoreOEntry()
          "其它入库", "SOE-", "T_StoreOEntryA_No", "入库单号", "提示:单号不能为空!",
          "提示:请输入正确的入库日期!.", "入库仓库：", "相关部门：", "经办人："});
     addOutsideNumber(k);
-    k.line.id = QStringLiteral("StoreOEntryB_id");
+    readOtherDocumentTables(k, stock::OtherEntry);
     k.addEnabledWhenAdding = true;
     k.printEnabledWhenAdding = true;
     return k;
@@ -208,7 +233,7 @@ DocumentKind makeStoreEOut()
          "其它出库管理", "SEO-", "T_StoreEOutA_No", "出库单号", "提示:出库单号不能为空!",
          "提示:请输入正确的出库日期!.", "出库仓库：", "相关部门：", "经办人："});
     addOutsideNumber(k);
-    k.line.id = QStringLiteral("StoreEOutB_id");
+    readOtherDocumentTables(k, stock::OtherIssue);
     return k;
 }
 

@@ -1,5 +1,7 @@
 #include "core/documents/documentkind.h"
 
+#include "book/documentkinds.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -210,6 +212,18 @@ QList<EditButton> editButtons(const DocumentKind &kind)
 
 bool registerDocumentKind(const DocumentKind &kind)
 {
+    // A kind with lines, or one that says it moves stock or cost, takes its stock sides, its
+    // cost sign and its branches of the book's views from its row of the table of kinds:
+    // without one it would save, move nothing and say nothing. A header form of a test or a
+    // later kind that moves nothing needs none.
+    const Effects &effects = kind.effects;
+    const bool moves = kind.gridType != GridType::None || effects.costSign != 0 ||
+                       !effects.stockKind.isEmpty() || effects.unpacking;
+    if (moves && !book::documentKindDirections(kind.noun)) {
+        qWarning("document kind %s: no row in the book's table of kinds (book/kinds/kinds.cmake)",
+                 qPrintable(kind.noun));
+        return false;
+    }
     for (const HeaderField &f : kind.fields) {
         if (f.kind == FieldKind::Catalog && !pickableCatalog(f.catalog)) {
             qWarning("document kind %s: no pickable catalog named \"%s\"", qPrintable(kind.noun),

@@ -552,7 +552,9 @@ QList<EditButton> editButtons(const DocumentKind &kind);
 
 // The kinds by noun and by edit window, registered by the subsystems that own them. A kind
 // whose drop-down names a catalog that pickableCatalog does not know is refused (false, and
-// not registered): the window could not open it.
+// not registered): the window could not open it. So is a kind with lines or effects whose noun
+// has no row in the book's table of kinds (book::documentKindDirections): its saves would
+// move no stock and no cost.
 bool registerDocumentKind(const DocumentKind &kind);
 const DocumentKind *documentKind(const QString &noun);
 const DocumentKind *documentKindOfEditWindow(const QString &editWindow);

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/stock/documentcosts.h"
 #include "core/stock/goodsrules.h"
+#include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
 #include "platform/dates.h"
 #include "platform/decimalsum.h"
@@ -130,10 +131,7 @@ void DocumentStore::lockTables(bool guarded) const
         tables.append(flag.table);
     }
     if (m_kind.effects.unpacking) {
-        for (const char *table :
-             {"T004_StoreEOutA", "T004_StoreEOutB", "T004_StoreOEntryA", "T004_StoreOEntryB"}) {
-            tables.append(QLatin1String(table));
-        }
+        tables += stock::otherDocumentTableNames();
     }
     if (guarded) {
         // No row can come to name the document between the guards' look and the end.

@@ -51,9 +51,9 @@ LinePickerCaller *findLinePickerCaller(const QString &name)
     return nullptr;
 }
 
-void choosePurchaseOrderNumber(const QString &callerName, QWidget *parent)
+void openChooser(const QString &chooser, const QString &callerName, QWidget *parent)
 {
-    std::unique_ptr<QDialog> dialog = makeDialog(QLatin1String(PurchaseOrderChooserName), parent);
+    std::unique_ptr<QDialog> dialog = makeDialog(chooser, parent);
     if (!dialog) {
         return;
     }

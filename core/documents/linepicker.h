@@ -1,6 +1,6 @@
 // The pickers that copy lines of earlier documents into a document's line grid (the order-line
 // picker F020_PurchaseOrder_List of the receiving note, and later the others of returns and
-// sales), and the purchase-order number chooser F020_PurchaseOrder, as the document windows
+// sales), and the choosers that hand a value to a box of their caller, as the document windows
 // reach them without including the pickers' headers: the pickers subsystem registers the
 // dialogs in the window registry, and what a caller hands over travels as their properties
 // (Get_FrmName, Get_FG_ROW, Get_Item1, Get_Item2).
@@ -14,7 +14,6 @@ class QWidget;
 namespace windows {
 
 inline constexpr const char *PurchaseOrderLinePickerName = "F020_PurchaseOrder_List";
-inline constexpr const char *PurchaseOrderChooserName = "F020_PurchaseOrder";
 
 // What a window offers a line picker (PickerCaller): its line grid FG, into whose rows 1 to
 // 999 the picker writes, and uTotalSum, which the picker calls once after the copy.
@@ -41,8 +40,9 @@ void pickLines(const LinePickRequest &request, QWidget *parent = nullptr);
 // The open window of that name (compared exactly) that offers itself to the line pickers.
 LinePickerCaller *findLinePickerCaller(const QString &name);
 
-// Opens the purchase-order number chooser for the window named callerName, which receives the
-// chosen number in its box T_PurchaseOrderA_No.
-void choosePurchaseOrderNumber(const QString &callerName, QWidget *parent = nullptr);
+// Opens the chooser of that name modally for the window named callerName (Get_FrmName), which
+// receives the chosen value in a box of its own. Nothing happens while no subsystem registered
+// it.
+void openChooser(const QString &chooser, const QString &callerName, QWidget *parent = nullptr);
 
 } // namespace windows

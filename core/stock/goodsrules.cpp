@@ -531,9 +531,8 @@ QStringList boxNumbers(const QSqlDatabase &db, const char *kind, const QString &
     if (count == 0) {
         return {};
     }
-    const QString noun = QLatin1String(kind);
-    const QString first = nextDocumentNo(db, QStringLiteral("T004_") + noun + u'A',
-                                         noun + QStringLiteral("A_No"), prefix, 4);
+    const OtherDocumentTables &t = otherDocumentTables(QLatin1String(kind));
+    const QString first = nextDocumentNo(db, t.header, t.number, prefix, 4);
     const qint64 serial = first.mid(prefix.size()).toLongLong();
     if (first.size() != prefix.size() + 4 || serial + count - 1 > 9999) {
         return {};
@@ -637,10 +636,10 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
         const bool numbered = !issues.isEmpty() && !entries.isEmpty();
         if (!numbered) {
             // Past the digits: each numbered once the one before it is there.
-            unpacking.issueNo = nextDocumentNo(db, QStringLiteral("T004_StoreEOutA"),
-                                               QStringLiteral("StoreEOutA_No"), prefix, 4);
-            unpacking.entryNo = nextDocumentNo(db, QStringLiteral("T004_StoreOEntryA"),
-                                               QStringLiteral("StoreOEntryA_No"), prefix, 4);
+            const OtherDocumentTables &issue = otherDocumentTables(QLatin1String(OtherIssue));
+            const OtherDocumentTables &entry = otherDocumentTables(QLatin1String(OtherEntry));
+            unpacking.issueNo = nextDocumentNo(db, issue.header, issue.number, prefix, 4);
+            unpacking.entryNo = nextDocumentNo(db, entry.header, entry.number, prefix, 4);
         }
         const QList<OtherDocument> pair = {
             unpackingDocument(OtherIssue, unpacking.issueNo, o.rule.bigStore, o.rule.big, o.boxes,

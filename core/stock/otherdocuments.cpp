@@ -7,6 +7,36 @@
 namespace stock {
 namespace {
 
+OtherDocumentTables describe(const char *kind, bool executive)
+{
+    const QString noun = QLatin1String(kind);
+    const QString a = noun + u'A';
+    const QString b = noun + u'B';
+    OtherDocumentTables t;
+    t.noun = noun;
+    t.header = QStringLiteral("T004_") + a;
+    t.lines = QStringLiteral("T004_") + b;
+    t.id = a + QStringLiteral("_ID");
+    t.number = a + QStringLiteral("_No");
+    t.date = a + QStringLiteral("_Date");
+    t.check = a + QStringLiteral("_CHECK");
+    t.sumQty = a + QStringLiteral("_SumQty");
+    t.total = a + QStringLiteral("_Total");
+    t.remark = a + QStringLiteral("_Remark");
+    if (executive) {
+        t.executive = a + QStringLiteral("_Executive");
+    }
+    t.lineId = b + QStringLiteral("_ID");
+    t.lineNumber = b + QStringLiteral("_No");
+    t.qty = b + QStringLiteral("_Qty");
+    t.discount = b + QStringLiteral("_Discount");
+    t.discountedPrice = b + QStringLiteral("_DPrice");
+    t.price = b + QStringLiteral("_Price");
+    t.amount = b + QStringLiteral("_Amount");
+    t.lineRemark = b + QStringLiteral("_Remark");
+    return t;
+}
+
 // The numbers as one statement's values, filled up with the last to a power of two, so that
 // the server keeps a few statements prepared rather than one per count.
 QVariantList numberValues(const QStringList &numbers)
@@ -55,32 +85,29 @@ QString marks(qsizetype count)
 }
 
 // The documents of one kind (OtherIssue or OtherEntry), in their order.
-void writeDocumentsOfKind(const QSqlDatabase &db, const QString &noun,
+void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                           const QList<const OtherDocument *> &documents)
 {
-    const QString header = QStringLiteral("T004_") + noun + u'A';
-    const QString lines = QStringLiteral("T004_") + noun + u'B';
-    const auto column = [&noun](const char *name) { return noun + QLatin1String(name); };
-    qint64 headerId = nextId(db, header, column("A_ID"));
+    qint64 headerId = nextId(db, t.header, t.id);
     // A run of headers with the same columns (a store name or not) is one statement.
     QStringList runColumns;
     QList<QVariantList> run;
     const auto flush = [&] {
         if (!run.isEmpty()) {
-            sql::insertRows(db, header, runColumns, run);
+            sql::insertRows(db, t.header, runColumns, run);
             run.clear();
         }
     };
     QStringList numbers;
     for (const OtherDocument *document : documents) {
-        QStringList columns = {column("A_ID"),
-                               column("A_Date"),
-                               column("A_No"),
-                               column("A_CHECK"),
+        QStringList columns = {t.id,
+                               t.date,
+                               t.number,
+                               t.check,
                                QStringLiteral("Store_ID"),
-                               column("A_SumQty"),
-                               column("A_Total"),
-                               column("A_Remark"),
+                               t.sumQty,
+                               t.total,
+                               t.remark,
                                QStringLiteral("Upd_User"),
                                QStringLiteral("Upd_Date")};
         QVariantList values = {
@@ -91,8 +118,8 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const QString &noun,
             columns.append(QStringLiteral("Store_Name"));
             values.append(document->storeName);
         }
-        if (noun == QLatin1String(OtherIssue)) {
-            columns.append(column("A_Executive"));
+        if (!t.executive.isEmpty()) {
+            columns.append(t.executive);
             values.append(QString());
         }
         if (columns != runColumns) {
@@ -111,18 +138,18 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const QString &noun,
     const auto within = [&range](const QString &column) {
         return range.isEmpty() ? QString() : QStringLiteral("%1 BETWEEN ? AND ? AND ").arg(column);
     };
-    const QString numberColumn = sql::quoteName(column("B_No"));
-    sql::exec(
-        db,
-        QStringLiteral("DELETE FROM %1 WHERE %2%3 IN (%4)")
-            .arg(sql::quoteName(lines), within(numberColumn), numberColumn, marks(numbered.size())),
-        range + numbered);
+    const QString numberColumn = sql::quoteName(t.lineNumber);
+    sql::exec(db,
+              QStringLiteral("DELETE FROM %1 WHERE %2%3 IN (%4)")
+                  .arg(sql::quoteName(t.lines), within(numberColumn), numberColumn,
+                       marks(numbered.size())),
+              range + numbered);
     sql::exec(db,
               QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND %1Ledger_No "
                              "IN (%2)")
                   .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
-              QVariantList{noun} + range + numbered);
-    const qint64 firstLineId = nextId(db, lines, column("B_ID"));
+              QVariantList{t.noun} + range + numbered);
+    const qint64 firstLineId = nextId(db, t.lines, t.lineId);
     qint64 lineId = firstLineId;
     QList<QVariantList> lineRows;
     for (const OtherDocument *document : documents) {
@@ -131,17 +158,30 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const QString &noun,
                              line.discountedPrice, line.price, line.amount, line.remark});
         }
     }
-    sql::insertRows(db, lines,
-                    {column("B_ID"), column("B_No"), QStringLiteral("Goods_No"), column("B_Qty"),
-                     column("B_Discount"), column("B_DPrice"), column("B_Price"),
-                     column("B_Amount"), column("B_Remark")},
+    sql::insertRows(db, t.lines,
+                    {t.lineId, t.lineNumber, QStringLiteral("Goods_No"), t.qty, t.discount,
+                     t.discountedPrice, t.price, t.amount, t.lineRemark},
                     lineRows);
     if (lineId > firstLineId) {
-        postNewLines(db, noun, firstLineId, lineId - 1);
+        postNewLines(db, t.noun, firstLineId, lineId - 1);
     }
 }
 
 } // namespace
+
+const OtherDocumentTables &otherDocumentTables(const QString &kind)
+{
+    static const OtherDocumentTables issue = describe(OtherIssue, true);
+    static const OtherDocumentTables entry = describe(OtherEntry, false);
+    return kind == QLatin1String(OtherEntry) ? entry : issue;
+}
+
+QStringList otherDocumentTableNames()
+{
+    const OtherDocumentTables &issue = otherDocumentTables(QLatin1String(OtherIssue));
+    const OtherDocumentTables &entry = otherDocumentTables(QLatin1String(OtherEntry));
+    return {issue.header, issue.lines, entry.header, entry.lines};
+}
 
 void writeOtherDocument(const QSqlDatabase &db, const OtherDocument &document)
 {
@@ -158,7 +198,7 @@ void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &doc
             }
         }
         if (!ofKind.isEmpty()) {
-            writeDocumentsOfKind(db, QLatin1String(noun), ofKind);
+            writeDocumentsOfKind(db, otherDocumentTables(QLatin1String(noun)), ofKind);
         }
     }
 }

@@ -8,11 +8,45 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSqlDatabase;
 
 namespace stock {
+
+// The tables of the other issue or the other entry and their columns, described once: the
+// writers here, the goods split, the lock of a save that unpacks and both warehouse kinds read
+// them.
+struct OtherDocumentTables
+{
+    QString noun;   // StoreEOut: the kind of its ledger rows (OtherIssue, OtherEntry)
+    QString header; // T004_StoreEOutA
+    QString lines;  // T004_StoreEOutB
+    // The header's columns.
+    QString id;
+    QString number;
+    QString date;
+    QString check;
+    QString sumQty;
+    QString total;
+    QString remark;
+    QString executive; // written empty by the writers; none on the other entry
+    // The lines' columns.
+    QString lineId;
+    QString lineNumber;
+    QString qty;
+    QString discount;
+    QString discountedPrice;
+    QString price;
+    QString amount;
+    QString lineRemark;
+};
+// Of OtherIssue or OtherEntry (stockledger.h); the other issue for any other kind.
+const OtherDocumentTables &otherDocumentTables(const QString &kind);
+// The four tables, the issue's before the entry's, headers before lines: the order in which
+// every writer of them takes them.
+QStringList otherDocumentTableNames();
 
 struct OtherDocumentLine
 {

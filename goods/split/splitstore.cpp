@@ -20,8 +20,8 @@ constexpr int SerialDigits = 4;
 // Where a number of the kind stands: the records and both documents.
 struct NumberColumn
 {
-    const char *table;
-    const char *column;
+    QString table;
+    QString column;
 };
 
 QString recordTable(Kind kind)
@@ -32,10 +32,14 @@ QString recordTable(Kind kind)
 
 QList<NumberColumn> numberColumns(Kind kind)
 {
-    return {{kind == Kind::Split ? "T001_GoodsSplit" : "T001_GoodsCompose",
-             kind == Kind::Split ? "GoodsSplit_NO" : "GoodsCompose_NO"},
-            {"T004_StoreEOutA", "StoreEOutA_No"},
-            {"T004_StoreOEntryA", "StoreOEntryA_No"}};
+    const stock::OtherDocumentTables &issue =
+        stock::otherDocumentTables(QLatin1String(stock::OtherIssue));
+    const stock::OtherDocumentTables &entry =
+        stock::otherDocumentTables(QLatin1String(stock::OtherEntry));
+    return {{recordTable(kind),
+             QLatin1String(kind == Kind::Split ? "GoodsSplit_NO" : "GoodsCompose_NO")},
+            {issue.header, issue.number},
+            {entry.header, entry.number}};
 }
 
 // On the server, the tables whose ids and numbers the save takes, locked against other writers
@@ -44,9 +48,8 @@ QList<NumberColumn> numberColumns(Kind kind)
 void lockTables(const QSqlDatabase &db, Kind kind)
 {
     sql::lockForAllocation(db, recordTable(kind));
-    for (const char *table :
-         {"T004_StoreEOutA", "T004_StoreEOutB", "T004_StoreOEntryA", "T004_StoreOEntryB"}) {
-        sql::lockForAllocation(db, QLatin1String(table));
+    for (const QString &table : stock::otherDocumentTableNames()) {
+        sql::lockForAllocation(db, table);
     }
 }
 
@@ -55,8 +58,7 @@ bool numberFree(const QSqlDatabase &db, Kind kind, const QString &number)
     for (const NumberColumn &c : numberColumns(kind)) {
         if (!sql::scalar(db,
                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                             .arg(sql::quoteName(QLatin1String(c.table)),
-                                  sql::quoteName(QLatin1String(c.column))),
+                             .arg(sql::quoteName(c.table), sql::quoteName(c.column)),
                          {number})
                  .isNull()) {
             return false;
@@ -136,8 +138,7 @@ QString nextNumber(const QSqlDatabase &db, Kind kind, const QDate &date)
     const QString prefix = numberPrefix(kind, date);
     QString next;
     for (const NumberColumn &c : numberColumns(kind)) {
-        const QString candidate = nextDocumentNo(db, QLatin1String(c.table),
-                                                 QLatin1String(c.column), prefix, SerialDigits);
+        const QString candidate = nextDocumentNo(db, c.table, c.column, prefix, SerialDigits);
         // Same prefix: the longer serial is the larger, then the text order.
         if (candidate.size() > next.size() ||
             (candidate.size() == next.size() && candidate > next)) {
@@ -241,14 +242,15 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
     // Holds both headers against an audit until the deletion ends.
     bool audited = false;
     bool found = false;
-    for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
-        const QString header = QStringLiteral("T004_%1A").arg(QLatin1String(noun));
-        const QString check = sql::quoteName(QStringLiteral("%1A_CHECK").arg(QLatin1String(noun)));
+    const QList<const stock::OtherDocumentTables *> documents = {
+        &stock::otherDocumentTables(QLatin1String(stock::OtherIssue)),
+        &stock::otherDocumentTables(QLatin1String(stock::OtherEntry))};
+    for (const stock::OtherDocumentTables *t : documents) {
+        const QString check = sql::quoteName(t->check);
         QSqlQuery flags =
             sql::exec(db,
                       QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ? RETURNING %2")
-                          .arg(sql::quoteName(header), check,
-                               sql::quoteName(QStringLiteral("%1A_No").arg(QLatin1String(noun)))),
+                          .arg(sql::quoteName(t->header), check, sql::quoteName(t->number)),
                       {number});
         while (flags.next()) {
             found = true;
@@ -261,24 +263,27 @@ Removal remove(const QSqlDatabase &db, Kind kind, const QString &number)
     }
     // The stock of the goods moves back: they are held as every save holds the goods it moves.
     QStringList goods;
-    for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
-        QSqlQuery lines = sql::exec(db,
-                                    QStringLiteral("SELECT Goods_No FROM T004_%1B WHERE %1B_No = ?")
-                                        .arg(QLatin1String(noun)),
-                                    {number});
+    for (const stock::OtherDocumentTables *t : documents) {
+        QSqlQuery lines =
+            sql::exec(db,
+                      QStringLiteral("SELECT Goods_No FROM %1 WHERE %2 = ?")
+                          .arg(sql::quoteName(t->lines), sql::quoteName(t->lineNumber)),
+                      {number});
         while (lines.next()) {
             goods.append(lines.value(0).toString());
         }
     }
     stock::lockGoods(db, goods);
-    for (const char *noun : {"StoreEOut", "StoreOEntry"}) {
-        for (const char side : {'B', 'A'}) {
-            sql::exec(db,
-                      QStringLiteral("DELETE FROM T004_%1%2 WHERE %1%2_No = ?")
-                          .arg(QLatin1String(noun), QChar::fromLatin1(side)),
-                      {number});
-        }
-        stock::postDocument(db, QLatin1String(noun), number);
+    for (const stock::OtherDocumentTables *t : documents) {
+        sql::exec(db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(sql::quoteName(t->lines), sql::quoteName(t->lineNumber)),
+                  {number});
+        sql::exec(db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(sql::quoteName(t->header), sql::quoteName(t->number)),
+                  {number});
+        stock::postDocument(db, t->noun, number);
     }
     const QString table = recordTable(kind);
     const QString noun =

@@ -191,6 +191,48 @@ private slots:
         }
     }
 
+    // A kind with lines, or one saying it moves stock or cost, whose noun has no row in the
+    // book's table of kinds is refused, naming it: its saves would move nothing. A kind of the
+    // table registers; a header form that moves nothing needs no row.
+    void aKindThatCannotWorkIsRefused()
+    {
+        const DocumentKind bill =
+            goodsDocument({QStringLiteral("009"), QStringLiteral("TestStockBill"),
+                           QStringLiteral("F009_TestStockBillA"), QStringLiteral("测试单"),
+                           QString(), QStringLiteral("TB-"), QStringLiteral("单号"), Partner::None,
+                           QString(), QString(), QStringLiteral("F009_TestStockBillA_Auto")});
+        QTest::ignoreMessage(QtWarningMsg, "document kind TestStockBill: no row in the book's "
+                                           "table of kinds (book/kinds/kinds.cmake)");
+        QVERIFY(!registerDocumentKind(bill));
+        QVERIFY(!documentKind(QStringLiteral("TestStockBill")));
+        QVERIFY(!documentKindOfEditWindow(QStringLiteral("F009_TestStockBillA_Auto")));
+
+        DocumentKind costing = moveKind();
+        costing.noun = QStringLiteral("TestCostMove");
+        costing.effects.costSign = 1;
+        QTest::ignoreMessage(QtWarningMsg, "document kind TestCostMove: no row in the book's "
+                                           "table of kinds (book/kinds/kinds.cmake)");
+        QVERIFY(!registerDocumentKind(costing));
+        QVERIFY(!documentKind(QStringLiteral("TestCostMove")));
+
+        DocumentKind unpacking = moveKind();
+        unpacking.noun = QStringLiteral("TestUnpack");
+        unpacking.effects.unpacking = true;
+        QTest::ignoreMessage(QtWarningMsg, "document kind TestUnpack: no row in the book's "
+                                           "table of kinds (book/kinds/kinds.cmake)");
+        QVERIFY(!registerDocumentKind(unpacking));
+
+        DocumentKind tabled = bill;
+        tabled.noun = QStringLiteral("InitialStorage");
+        tabled.editWindow = QStringLiteral("F009_TestInitialStorage_Auto");
+        QVERIFY(registerDocumentKind(tabled));
+        QVERIFY(documentKind(QStringLiteral("InitialStorage")));
+
+        DocumentKind form = moveKind();
+        form.noun = QStringLiteral("TestForm");
+        QVERIFY(registerDocumentKind(form));
+    }
+
     // Two store boxes: each writes the store picked in it, and the name beside the second's
     // id; a name typed over a pick is refused unless it names a store, which is then taken.
     void twoStoresAndNamesTypedOverAPick()

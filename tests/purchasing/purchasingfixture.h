@@ -7,6 +7,7 @@
 #include "support/documentfixture.h"
 
 #include "core/documents/documentstore.h"
+#include "pickers/purchaseorderchooser.h"
 #include "platform/messages.h"
 #include "purchasing/purchasing.h"
 #include "purchasing/purchasingkinds.h"
