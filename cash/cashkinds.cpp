@@ -162,10 +162,8 @@ DocumentKind otherDocument(const QString &noun, const char *listWindow, const ch
                 cashPick("IncomeType", QStringLiteral("IncomeType_ID"), "收支类别：",
                          "T_IncomeType_Name", 2, 0, t + QStringLiteral("_Amount"), "收支类别")};
     k.checks += {
-        {HeaderCheck::Picked, QStringLiteral("Account_ID"),
-         QStringLiteral("提示:帐户名称不能为空."), false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:收款类型不能为空."), false},
+        accountPicked(QStringLiteral("提示:帐户名称不能为空.")),
+        payTypePicked(QStringLiteral("提示:收款类型不能为空.")),
         {HeaderCheck::Picked, QStringLiteral("IncomeType_ID"),
          QStringLiteral("提示:收支类别不能为空."), false},
     };

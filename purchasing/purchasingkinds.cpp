@@ -41,9 +41,7 @@ DocumentKind makeReceivingNote()
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
 
-    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
-                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
-    store.findColumn = QStringLiteral("Store_Name");
+    const HeaderField store = storeBox();
     HeaderField note =
         box(FieldKind::Choice, QStringLiteral("ReceivingNoteA_Note"), QStringLiteral("发票类型"),
             QStringLiteral("C_ReceivingNoteA_Note"), 2, 0);
@@ -60,8 +58,7 @@ DocumentKind makeReceivingNote()
                     QStringLiteral("180"), QStringLiteral("360")};
     // Enter walks supplier, store, invoice type, ticket number (then the grid), payment term.
     placeAfter(k, QStringLiteral("Supplier_NO"), {store, note, ticket, payDay});
-    k.checks.append({HeaderCheck::Picked, QStringLiteral("Store_ID"),
-                     QStringLiteral("提示:仓库不能为空."), false});
+    k.checks.append(storePicked());
 
     k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
                       QStringLiteral("T_Store_Name")};
@@ -150,9 +147,7 @@ DocumentKind makePurchaseReturn()
     k.line.sourceLine = QStringLiteral("ReceivingNoteB_ID");
     k.line.sourceNo = QStringLiteral("PurchaseReturnB_nos");
 
-    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
-                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
-    store.findColumn = QStringLiteral("Store_Name");
+    const HeaderField store = storeBox();
     HeaderField note =
         box(FieldKind::Choice, QStringLiteral("PurchaseReturnA_Note"), QStringLiteral("发票类型"),
             QStringLiteral("C_PurchaseReturnA_Note"), 2, 0);
@@ -172,12 +167,10 @@ DocumentKind makePurchaseReturn()
     // Enter walks supplier, store, invoice type, refund type, pay type, account, ticket number.
     placeAfter(k, QStringLiteral("Supplier_NO"),
                {store, note, type,
-                catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
+                payTypeBox(QStringLiteral("付款方式"), 3, 0,
                            {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                             QStringLiteral("T_Account_Name")}),
-                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                           QStringLiteral("收款帐号"), QStringLiteral("T_Account_Name"), 3, 1,
+                accountBox(QStringLiteral("收款帐号"), 3, 1,
                            {QStringLiteral("T_PurchaseReturnA_TicketNo"),
                             QStringLiteral("T_PurchaseReturnA_TicketNo"),
                             QStringLiteral("T_PurchaseReturnA_TicketNo")}),
@@ -189,8 +182,7 @@ DocumentKind makePurchaseReturn()
          false},
         {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
          false},
-        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
-         false},
+        storePicked(),
         {HeaderCheck::Required, QStringLiteral("PurchaseReturnA_Type"),
          QStringLiteral("提示:退款类型不能为空!"), false},
     };
@@ -222,9 +214,7 @@ DocumentKind makeCashOrder()
     // Nothing fills the source line: it is stored as 0.
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
 
-    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
-                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
-    store.findColumn = QStringLiteral("Store_Name");
+    const HeaderField store = storeBox();
     changeField(k, k.header.discount, [](HeaderField &f) {
         f.row = 2;
         f.half = 0;
@@ -236,12 +226,10 @@ DocumentKind makeCashOrder()
     ticket.leavesIntoGrid = true;
     placeAfter(k, QStringLiteral("Supplier_NO"), {store});
     placeAfter(k, k.header.discount,
-               {catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                           QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 2, 1,
+               {payTypeBox(QStringLiteral("付款方式"), 2, 1,
                            {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                             QString()}),
-                catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                           QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 3, 0,
+                accountBox(QStringLiteral("付款帐号"), 3, 0,
                            {QStringLiteral("T_CashOrderA_NoteNo"),
                             QStringLiteral("T_CashOrderA_NoteNo"), QString()}),
                 ticket});
@@ -333,12 +321,10 @@ DocumentKind makePayment()
     // The tab order: supplier, pay type, account, the two sums, bill number, then below.
     k.fields = {
         supplier,
-        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 1, 0,
+        payTypeBox(QStringLiteral("付款方式"), 1, 0,
                    {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                     QStringLiteral("T_Account_Name")}),
-        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                   QStringLiteral("付款帐号"), QStringLiteral("T_Account_Name"), 2, 0,
+        accountBox(QStringLiteral("付款帐号"), 2, 0,
                    {QStringLiteral("T_PaymentA_APay"), QStringLiteral("FG"), QStringLiteral("FG")}),
         apay,
         dpay,
@@ -365,10 +351,8 @@ DocumentKind makePayment()
          false},
         {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
          false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:付款类型不能为空."), false},
-        {HeaderCheck::Picked, QStringLiteral("Account_ID"),
-         QStringLiteral("提示:付款帐号不能为空."), false},
+        payTypePicked(QStringLiteral("提示:付款类型不能为空.")),
+        accountPicked(QStringLiteral("提示:付款帐号不能为空.")),
     };
     k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
                       QStringLiteral("T_PayType_Name")};
@@ -436,12 +420,10 @@ DocumentKind makePriorPay()
         number,
         date,
         supplier,
-        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                   QStringLiteral("付款方式"), QStringLiteral("T_PayType_Name"), 1, 1,
+        payTypeBox(QStringLiteral("付款方式"), 1, 1,
                    {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"), QString()}),
-        catalogBox(
-            QStringLiteral("Account"), QStringLiteral("Account_ID"), QStringLiteral("付款帐号"),
-            QStringLiteral("T_Account_Name"), 2, 0,
+        accountBox(
+            QStringLiteral("付款帐号"), 2, 0,
             {QStringLiteral("T_PriorPayA_Pay"), QStringLiteral("T_PriorPayA_Pay"), QString()}),
         pay,
         note,
@@ -461,8 +443,7 @@ DocumentKind makePriorPay()
         {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示：日期错误!"), false},
         {HeaderCheck::Picked, QStringLiteral("Supplier_NO"), QStringLiteral("提示:供应商不能为空."),
          false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:付款类型不能为空."), false},
+        payTypePicked(QStringLiteral("提示:付款类型不能为空.")),
         {HeaderCheck::Required, QStringLiteral("PriorPayA_Pay"),
          QStringLiteral("预付金额不能为空."), false},
         {HeaderCheck::Numeric, QStringLiteral("PriorPayA_Pay"),

@@ -107,9 +107,7 @@ DocumentKind makeSalesBill()
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
     k.line.sourceNo = QStringLiteral("SalesBillB_NOB");
 
-    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
-                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
-    store.findColumn = QStringLiteral("Store_Name");
+    const HeaderField store = storeBox();
     HeaderField noteNo =
         box(FieldKind::Text, QStringLiteral("SalesBillA_NoteNo"), QStringLiteral("票    号"),
             QStringLiteral("T_SalesBillA_NoteNo"), 2, 1);
@@ -126,8 +124,7 @@ DocumentKind makeSalesBill()
         k, k.header.discount,
         {invoiceType(QStringLiteral("SalesBillA_Note"), QStringLiteral("C_SalesBillA_Note"), 2, 0),
          noteNo, prompt});
-    k.checks.append({HeaderCheck::Picked, QStringLiteral("Store_ID"),
-                     QStringLiteral("提示:仓库不能为空."), false});
+    k.checks.append(storePicked());
 
     k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
                       QStringLiteral("T_Client_Name")};
@@ -226,14 +223,6 @@ DocumentKind makeSalesOrder()
 }
 
 // The store box of a goods document of sales, on the row under the client.
-HeaderField storeBox()
-{
-    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"),
-                            QStringLiteral("仓    库"), QStringLiteral("T_Store_Name"), 1, 0);
-    store.findColumn = QStringLiteral("Store_Name");
-    return store;
-}
-
 HeaderField payeeBox()
 {
     return box(FieldKind::Unbound, QString(), QStringLiteral("收款人："),
@@ -279,23 +268,18 @@ DocumentKind makeSalesCash()
     placeAfter(k, QStringLiteral("Client_NO"), {storeBox()});
     placeAfter(
         k, k.header.discount,
-        {catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                    QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 3, 1,
+        {payTypeBox(QStringLiteral("收款方式"), 3, 1,
                     {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                      QStringLiteral("T_PayType_Name")}),
-         catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                    QStringLiteral("账    号"), QStringLiteral("T_Account_Name"), 3, 0,
+         accountBox(QStringLiteral("账    号"), 3, 0,
                     {QStringLiteral("T_SalesCashA_NoteNo"), QStringLiteral("T_SalesCashA_NoteNo"),
                      QStringLiteral("T_Account_Name")}),
          noteNo});
     k.fields.append(payeeBox());
     k.checks += {
-        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
-         false},
-        {HeaderCheck::Picked, QStringLiteral("Account_ID"), QStringLiteral("提示:账号不能为空."),
-         false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:收款类型不能为空."), false},
+        storePicked(),
+        accountPicked(QStringLiteral("提示:账号不能为空.")),
+        payTypePicked(QStringLiteral("提示:收款类型不能为空.")),
     };
     k.partnerFocus = {QStringLiteral("T_Store_Name"), QStringLiteral("T_Store_Name"),
                       QStringLiteral("T_Client_Name")};
@@ -354,22 +338,17 @@ DocumentKind makeSalesReturn()
     placeAfter(
         k, k.header.discount,
         {note, type,
-         catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                    QStringLiteral("退款方式"), QStringLiteral("T_PayType_Name"), 3, 0,
+         payTypeBox(QStringLiteral("退款方式"), 3, 0,
                     {QStringLiteral("T_SalesReturnA_Discount"),
                      QStringLiteral("T_SalesReturnA_Discount"), QStringLiteral("T_PayType_Name")}),
-         catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                    QStringLiteral("退款帐户"), QStringLiteral("T_Account_Name"), 3, 1,
+         accountBox(QStringLiteral("退款帐户"), 3, 1,
                     {k.field(FieldKind::Operator)->box, QStringLiteral("T_SalesReturnA_Executive"),
                      k.field(FieldKind::Operator)->box})});
     k.fields.append(payeeBox());
     k.checks += {
-        {HeaderCheck::Picked, QStringLiteral("Store_ID"), QStringLiteral("提示:仓库不能为空."),
-         false},
-        {HeaderCheck::Picked, QStringLiteral("Account_ID"), QStringLiteral("提示:账号不能为空."),
-         false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:退款方式不能为空."), false},
+        storePicked(),
+        accountPicked(QStringLiteral("提示:账号不能为空.")),
+        payTypePicked(QStringLiteral("提示:退款方式不能为空.")),
         {HeaderCheck::Required, QStringLiteral("SalesReturnA_Type"),
          QStringLiteral("提示:退款类型不能为空!"), false},
     };
@@ -465,12 +444,10 @@ DocumentKind makeSalesReceive()
     // The tab order: client, pay type, account, the two sums, ticket number, then below.
     k.fields = {
         client,
-        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                   QStringLiteral("收款方式："), QStringLiteral("T_PayType_Name"), 1, 0,
+        payTypeBox(QStringLiteral("收款方式："), 1, 0,
                    {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                     QStringLiteral("T_PayType_Name")}),
-        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                   QStringLiteral("收款帐号："), QStringLiteral("T_Account_Name"), 2, 0,
+        accountBox(QStringLiteral("收款帐号："), 2, 0,
                    {QStringLiteral("T_SalesReceiveA_NoteNo"),
                     QStringLiteral("T_SalesReceiveA_NoteNo"), QStringLiteral("T_Account_Name")}),
         gether,
@@ -498,10 +475,8 @@ DocumentKind makeSalesReceive()
          false},
         {HeaderCheck::Picked, QStringLiteral("Client_NO"), QStringLiteral("提示:客户不能为空."),
          false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:收款类型不能为空."), false},
-        {HeaderCheck::Picked, QStringLiteral("Account_ID"),
-         QStringLiteral("提示:收款帐号不能为空."), false},
+        payTypePicked(QStringLiteral("提示:收款类型不能为空.")),
+        accountPicked(QStringLiteral("提示:收款帐号不能为空.")),
     };
     k.partnerFocus = {QStringLiteral("T_PayType_Name"), QStringLiteral("T_PayType_Name"),
                       QStringLiteral("T_Client_Name")};
@@ -592,12 +567,10 @@ DocumentKind makeSalesPrior()
         number,
         date,
         client,
-        catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"),
-                   QStringLiteral("收款方式"), QStringLiteral("T_PayType_Name"), 1, 1,
+        payTypeBox(QStringLiteral("收款方式"), 1, 1,
                    {QStringLiteral("T_Account_Name"), QStringLiteral("T_Account_Name"),
                     QStringLiteral("T_PayType_Name")}),
-        catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"),
-                   QStringLiteral("收款帐号"), QStringLiteral("T_Account_Name"), 2, 0,
+        accountBox(QStringLiteral("收款帐号"), 2, 0,
                    {QStringLiteral("T_SalesPriorA_Receipt"),
                     QStringLiteral("T_SalesPriorA_Receipt"), QStringLiteral("T_Account_Name")}),
         receipt,
@@ -618,8 +591,7 @@ DocumentKind makeSalesPrior()
         {HeaderCheck::ValidDate, k.header.date, QStringLiteral("提示：日期错误!"), false},
         {HeaderCheck::Picked, QStringLiteral("Client_NO"), QStringLiteral("提示:客户不能为空."),
          false},
-        {HeaderCheck::Picked, QStringLiteral("PayType_ID"),
-         QStringLiteral("提示:付款类型不能为空."), false},
+        payTypePicked(QStringLiteral("提示:付款类型不能为空.")),
         {HeaderCheck::Numeric, QStringLiteral("SalesPriorA_Receipt"),
          QStringLiteral("出错提示！你输入的金额必须为有效的数值型数据"), false,
          QStringLiteral("出错")},

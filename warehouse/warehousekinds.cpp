@@ -99,13 +99,10 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     };
     if (n.storeLabel) {
         k.header.store = QStringLiteral("Store_ID");
-        HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"), text(n.storeLabel),
-                                QStringLiteral("T_Store_Name"), 1, 0);
-        store.findColumn = QStringLiteral("Store_Name");
+        HeaderField store = storeBox(text(n.storeLabel));
         store.nameColumn = QStringLiteral("Store_Name");
         k.fields.append(store);
-        k.checks.append({HeaderCheck::Picked, QStringLiteral("Store_ID"),
-                         QStringLiteral("提示:仓库不能为空."), false});
+        k.checks.append(storePicked());
     }
     if (n.departmentLabel) {
         HeaderField department = catalogBox(

@@ -71,6 +71,41 @@ HeaderField catalogBox(const QString &catalog, const QString &column, const QStr
     return f;
 }
 
+HeaderField storeBox(const QString &label, int row, int half)
+{
+    HeaderField store = box(FieldKind::Store, QStringLiteral("Store_ID"), label,
+                            QStringLiteral("T_Store_Name"), row, half);
+    store.findColumn = QStringLiteral("Store_Name");
+    return store;
+}
+
+HeaderField payTypeBox(const QString &label, int row, int half, PickFocus focus)
+{
+    return catalogBox(QStringLiteral("PayType"), QStringLiteral("PayType_ID"), label,
+                      QStringLiteral("T_PayType_Name"), row, half, std::move(focus));
+}
+
+HeaderField accountBox(const QString &label, int row, int half, PickFocus focus)
+{
+    return catalogBox(QStringLiteral("Account"), QStringLiteral("Account_ID"), label,
+                      QStringLiteral("T_Account_Name"), row, half, std::move(focus));
+}
+
+HeaderCheck storePicked(const QString &message)
+{
+    return {HeaderCheck::Picked, QStringLiteral("Store_ID"), message, false};
+}
+
+HeaderCheck payTypePicked(const QString &message)
+{
+    return {HeaderCheck::Picked, QStringLiteral("PayType_ID"), message, false};
+}
+
+HeaderCheck accountPicked(const QString &message)
+{
+    return {HeaderCheck::Picked, QStringLiteral("Account_ID"), message, false};
+}
+
 GridColumn gridColumn(const char *caption, int twips, Qt::Alignment alignment, const char *format,
                       bool hidden)
 {

@@ -48,6 +48,16 @@ HeaderField box(FieldKind kind, const QString &column, const QString &label, con
 // A drop-down of a pickable catalog (pickableCatalog) writing its id into the column.
 HeaderField catalogBox(const QString &catalog, const QString &column, const QString &label,
                        const QString &name, int row, int half, PickFocus focus = {});
+// The store drop-down T_Store_Name writing Store_ID, its name read back from Store_Name.
+HeaderField storeBox(const QString &label = QStringLiteral("仓    库"), int row = 1, int half = 0);
+// The pay-type drop-down T_PayType_Name writing PayType_ID, and the account drop-down
+// T_Account_Name writing Account_ID, each with where the focus goes after a pick.
+HeaderField payTypeBox(const QString &label, int row, int half, PickFocus focus);
+HeaderField accountBox(const QString &label, int row, int half, PickFocus focus);
+// The checks that a store, a pay type and an account were picked, refusing with the message.
+HeaderCheck storePicked(const QString &message = QStringLiteral("提示:仓库不能为空."));
+HeaderCheck payTypePicked(const QString &message);
+HeaderCheck accountPicked(const QString &message);
 // A column of the line grid.
 GridColumn gridColumn(const char *caption, int twips, Qt::Alignment alignment = {},
                       const char *format = "", bool hidden = false);
