@@ -5,6 +5,7 @@
 #include "platform/sql/engine.h"
 #include "support/testengine.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -305,6 +306,97 @@ private slots:
         }
         // The cases found rows, not only empty lists.
         QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
+    }
+
+    // The partners' twin procedures made from one template each return what the hand-written
+    // pairs returned: the list window's search over every field, the goods lines by number,
+    // by name and for all, and the overdue documents, which turn on the due day (overdue
+    // from the day after it) and on an amount left once rounded to the cent.
+    void partnerTwinsReturnWhatTheHandWrittenOnesDid()
+    {
+        m_engine->create("D01");
+        const QSqlDatabase db = book::openBook("D01");
+        runSeeds(db, book::latestVersion(book::Schema::Book));
+        addDocuments(db);
+        sql::exec(db, "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Client_Bank, "
+                      "Client_Contact, Client_Fax) VALUES (91, 'C%9', '百%_客户', 'B_1', "
+                      "'O''Neil', '!9'), (92, 'C_9', 'ABC 华', '', 'x%', NULL)");
+        sql::exec(db, "UPDATE T001_Supplier SET Supplier_Bank = 'B_1', Supplier_Tel1 = '5%' "
+                      "WHERE Supplier_ID = 91");
+        const QDate today = QDate::currentDate();
+        const auto day = [&today](int days) {
+            return today.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+        };
+        // Number, date, days to pay, total, settled by the lines: due today, due yesterday,
+        // paid but for a third of a cent, paid but for a cent, paid in full, due in a month.
+        const struct
+        {
+            const char *number;
+            int dated;
+            int days;
+            double total;
+            double settled;
+        } owed[] = {{"%T1", -30, 30, 100, 0},     {"_T2", -31, 30, 100, 40},
+                    {"'T3", -60, 10, 50, 49.997}, {"!T4", -60, 10, 50, 49.99},
+                    {"T5", -90, 0, 80, 80},       {"T6", 0, 30, 70, 0}};
+        int id = 900;
+        for (const auto &o : owed) {
+            ++id;
+            sql::exec(db,
+                      "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, ReceivingNoteA_No, "
+                      "ReceivingNoteA_Date, Supplier_NO, ReceivingNoteA_PayDay, "
+                      "ReceivingNoteA_Amount, ReceivingNoteA_Remark) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {id, QStringLiteral("RN%1").arg(QLatin1String(o.number)), day(o.dated),
+                       id % 2 ? "S%9" : "NONE", o.days, o.total, "备注"});
+            sql::exec(db,
+                      "INSERT INTO T002_PaymentB (PaymentB_ID, PaymentB_No, ReceivingNoteB_No, "
+                      "PaymentB_APay) VALUES (?, 'PM-T', ?, ?)",
+                      {id, QStringLiteral("RN%1").arg(QLatin1String(o.number)), o.settled});
+            sql::exec(db,
+                      "INSERT INTO T003_SalesBillA (SalesBillA_ID, SalesBillA_No, SalesBillA_Date, "
+                      "Client_NO, SalesBillA_Prompt, SalesBillA_Total, SalesBillA_Remark) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {id, QStringLiteral("SB%1").arg(QLatin1String(o.number)), day(o.dated),
+                       id % 2 ? "C%9" : "C_9", o.days, o.total, QVariant()});
+            sql::exec(db,
+                      "INSERT INTO T003_SalesReceiveB (SalesReceiveB_ID, SalesReceiveB_No, "
+                      "SalesBillB_No, SalesReceiveB_Gether) VALUES (?, 'SR-T', ?, ?)",
+                      {id, QStringLiteral("SB%1").arg(QLatin1String(o.number)), o.settled});
+            sql::exec(db,
+                      "INSERT INTO T003_SalesBillB (SalesBillB_ID, SalesBillB_No, Goods_No, "
+                      "SalesBillB_Qty, SalesBillB_Amount) VALUES (?, ?, 'W01', 2, 9.5)",
+                      {id, QStringLiteral("SB%1").arg(QLatin1String(o.number))});
+        }
+        int compared = 0;
+        const auto compare = [&](const char *name, const QVariantList &args) {
+            const auto old = rowsOf(runText(db, before(QLatin1String(name)), args));
+            QCOMPARE(procedureRows(db, QLatin1String(name), args), old);
+            compared += old.size() - 1;
+        };
+        for (const char *name : {"P005_AccountPayable_Message", "P005_AccountReceivable_Message"}) {
+            compare(name, {});
+        }
+        const QStringList texts{"", "%", "_", "'", "!", "B_", "5%", "百%", "O'N", "abc", "9", "x"};
+        for (const char *name : {"P001_SupplierList", "P001_ClientList"}) {
+            for (int field = -1; field <= 10; ++field) {
+                for (const QString &text : texts) {
+                    compare(name, {QString::number(field), text});
+                }
+            }
+        }
+        for (const char *name : {"P005_SupplierAllGoods", "P005_ClientSCList"}) {
+            for (const QVariantList &range :
+                 {QVariantList{"2000-01-01", "2099-12-31"}, QVariantList{day(-45), day(0)},
+                  QVariantList{day(0), day(-45)}}) {
+                for (const char *field : {"-1", "NO", "1", "0"}) {
+                    for (const char *text : {"", "S%9", "s%9", "C_9", "c%9", "百%_供应", "百%",
+                                             "ABC 华", "abc 华", "%", "_"}) {
+                        compare(name, range + QVariantList{field, text});
+                    }
+                }
+            }
+        }
+        QVERIFY2(compared > 200, qPrintable(QString::number(compared)));
     }
 
     // A book of the build before the table of kinds (its scripts, its ledger, every purchasing
