@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Tick = 0;
+constexpr int Tick = 0; // as CopyInPickerDialog::Tick
 constexpr int HeadNumber = 1;
 constexpr int LineOpen = 9;
 constexpr int LineNumber = 14;
@@ -60,14 +60,6 @@ void setUp(Grid *grid, const QList<ColumnSpec> &columns)
     grid->setColEditor(Tick, Grid::Editor::CheckBox);
 }
 
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString value(const QSqlQuery &row, const QString &column)
 {
     return column.isEmpty() ? QString() : cellText(row.value(column));
@@ -76,30 +68,10 @@ QString value(const QSqlQuery &row, const QString &column)
 } // namespace
 
 LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
-    : QDialog(parent), m_config(std::move(config))
+    : CopyInPickerDialog(config.name, config.caption, parent), m_config(std::move(config))
 {
-    setObjectName(m_config.name);
-    setWindowTitle(m_config.caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (QWidget *main = pickers::mainWindowOf(parent)) {
-        setWindowIcon(main->windowIcon());
-    }
-    auto *layout = new QVBoxLayout(this);
-    auto *dates = new QHBoxLayout;
-    const DateRangeBar range = addDateRangeBar(dates, this, QStringLiteral("开单日期"));
-    m_start = range.start;
-    m_end = range.end;
-    for (QDateEdit *d : {m_start, m_end}) {
-        connect(d, &QDateEdit::dateChanged, this, &LinePickerDialog::uShowGrid);
-    }
-    dates->addStretch();
-    layout->addLayout(dates);
-
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("P_Frm"));
-    auto *grids = new QVBoxLayout(panel);
-    grids->setContentsMargins(0, 0, 0, 0);
-    m_heads = new Grid(panel);
+    QWidget *frame = panel()->parentWidget();
+    m_heads = new Grid(frame);
     m_heads->setObjectName(QStringLiteral("VSFG"));
     setUp(m_heads, {{"选 择", 1000, Centre, ""},
                     {"单 号", 2500, Centre, ""},
@@ -111,7 +83,7 @@ LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
     const QByteArray taken = m_config.takenCaption.toUtf8();
     const QByteArray open = m_config.openCaption.toUtf8();
     const QByteArray price = m_config.priceCaption.toUtf8();
-    m_lines = new Grid(panel);
+    m_lines = new Grid(frame);
     m_lines->setObjectName(QStringLiteral("FG"));
     setUp(m_lines, {{"选 择", 1000, Centre, ""},
                     {"编号", 1200, Centre, ""},
@@ -136,36 +108,11 @@ LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
     }
     m_lineReader = new GridRowReader(
         m_lines, [this](const QSqlQuery &row) { return lineCells(row); }, this);
-    grids->addWidget(m_heads, 2);
-    grids->addWidget(m_lines, 3);
-    layout->addWidget(panel, 1);
+    panel()->addWidget(m_heads, 2);
+    panel()->addWidget(m_lines, 3);
     connect(m_heads, &Grid::afterEdit, this, &LinePickerDialog::headTicked);
-
-    auto *buttons = new QHBoxLayout;
-    QPushButton *all = button("CMD_ALL_SELECT", QStringLiteral("全选(&S)"), this);
-    QPushButton *none = button("CMD_ALL_CLEAR", QStringLiteral("全清(&C)"), this);
-    QPushButton *ok = button("CMD_OK", QStringLiteral("确  定(&O)"), this);
-    QPushButton *cancel = button("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
-    buttons->addWidget(all);
-    buttons->addWidget(none);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
-    connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
-    connect(ok, &QPushButton::clicked, this, &LinePickerDialog::copyTicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addButtons({}, {m_heads, m_lines}, m_lineReader);
     resize(820, 560);
-}
-
-void LinePickerDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        uShowGrid();
-    }
 }
 
 void LinePickerDialog::uShowGrid()
@@ -240,33 +187,16 @@ void LinePickerDialog::headTicked(int row, int col)
     }
 }
 
-void LinePickerDialog::tickAll(bool ticked)
-{
-    m_lineReader->finish();
-    for (Grid *grid : {m_heads, m_lines}) {
-        for (int r = 1; r < grid->rows(); ++r) {
-            grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
-        }
-    }
-}
-
 bool LinePickerDialog::copyTicked()
 {
-    windows::LinePickerCaller *caller = windows::findLinePickerCaller(m_callerName);
-    Grid *fg = caller ? caller->lineGrid() : nullptr;
+    windows::LinePickerCaller *caller = this->caller();
+    Grid *fg = callerGrid(caller);
     if (!fg) {
         return false; // the caller is gone: nothing to write into, the picker stays
     }
     m_lineReader->finish();
-    QList<int> ticked;
-    for (int r = 1; r < m_lines->rows(); ++r) {
-        if (m_lines->valueMatrix(r, Tick) != 0) {
-            ticked.append(r);
-        }
-    }
-    // Never into the caption row nor past the caller's last line row.
-    const int last = qMin(999, fg->rows() - 1);
-    const int room = m_callerRow < 1 ? 0 : qMax(0, last - m_callerRow + 1);
+    const QList<int> ticked = tickedRows(m_lines);
+    const int room = this->room(fg);
     if (ticked.size() > room) {
         msg::warn(QStringLiteral("提示:选中了%1行货品,单据只能再放%2行,请少选一些.")
                       .arg(ticked.size())

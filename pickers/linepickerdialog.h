@@ -8,13 +8,13 @@
 // Windows of other subsystems open it through core (core/documents/linepicker.h).
 #pragma once
 
-#include <QDialog>
+#include "pickers/copyinpickerdialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class Grid;
 class GridRowReader;
-class QDateEdit;
 class QSqlQuery;
 
 // What differs between the members.
@@ -35,13 +35,9 @@ struct LinePickerConfig
     bool sizeCallerColumns = true;
 };
 
-class LinePickerDialog : public QDialog
+class LinePickerDialog : public CopyInPickerDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Get_FrmName MEMBER m_callerName)
-    Q_PROPERTY(QString Get_FG_ROW READ callerRowText WRITE setCallerRowText)
-    Q_PROPERTY(QString Get_Item1 MEMBER m_columnMap)
-    Q_PROPERTY(QString Get_Item2 MEMBER m_partnerNo)
 
 public:
     explicit LinePickerDialog(LinePickerConfig config, QWidget *parent = nullptr);
@@ -49,33 +45,20 @@ public:
     // uShowGrid: both grids filled again; every tick is lost.
     void uShowGrid();
 
-    QString callerRowText() const { return QString::number(m_callerRow); }
-    void setCallerRowText(const QString &row) { m_callerRow = qint16(row.toInt()); }
-
-    // 确定: the ticked lines copied into the caller; false (the picker stays open) when the
-    // caller is gone or its free rows cannot take them.
-    bool copyTicked();
+    // 确定: the ticked lines copied into the caller.
+    bool copyTicked() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void fetch() override { uShowGrid(); }
 
 private:
     QStringList lineCells(const QSqlQuery &rows) const;
     void headTicked(int row, int col);
-    void tickAll(bool ticked);
 
     LinePickerConfig m_config;
-    QString m_callerName;
-    qint16 m_callerRow = 0;
-    QString m_columnMap;
-    QString m_partnerNo;
-
-    QDateEdit *m_start;
-    QDateEdit *m_end;
     Grid *m_heads;
     Grid *m_lines;
     GridRowReader *m_lineReader;
-    bool m_loaded = false;
 };
 
 // The members, registered in the window registry under their names.

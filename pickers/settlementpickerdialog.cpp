@@ -21,37 +21,13 @@
 
 namespace {
 
-constexpr int Tick = 0;
 constexpr QStringView Money = u"###0.00";
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
 SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QWidget *parent)
-    : QDialog(parent), m_config(std::move(config))
+    : CopyInPickerDialog(config.name, config.caption, parent), m_config(std::move(config))
 {
-    setObjectName(m_config.name);
-    setWindowTitle(m_config.caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (QWidget *main = pickers::mainWindowOf(parent)) {
-        setWindowIcon(main->windowIcon());
-    }
-    auto *row = new QHBoxLayout;
-    const DateRangeBar range = addDateRangeBar(row, this, QStringLiteral("开单日期"));
-    m_start = range.start;
-    m_end = range.end;
-    row->addStretch();
-    for (QDateEdit *d : {m_start, m_end}) {
-        connect(d, &QDateEdit::dateChanged, this, &SettlementPickerDialog::fetch);
-    }
-
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("VSFG"));
     m_grid->setCols(7);
@@ -87,26 +63,7 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
     m_grid->setColEditable(Tick, true);
     m_grid->setColEditor(Tick, Grid::Editor::CheckBox);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("P_Frm"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(m_grid);
-
-    auto *buttons = new QHBoxLayout;
-    QPushButton *all = button("CMD_ALL_SELECT", QStringLiteral("全选(&S)"), this);
-    QPushButton *none = button("CMD_ALL_CLEAR", QStringLiteral("全清(&C)"), this);
-    QPushButton *add = button("CMD_ADD", QStringLiteral("新  增(&A)"), this);
-    QPushButton *ok = button("CMD_OK", QStringLiteral("确  定(&O)"), this);
-    QPushButton *cancel = button("CMD_CANCEL", QStringLiteral("取  消(&X)"), this);
-    add->setEnabled(false); // it has no action
-    for (QPushButton *b : {all, none}) {
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (QPushButton *b : {add, ok, cancel}) {
-        buttons->addWidget(b);
-    }
+    panel()->addWidget(m_grid);
     m_reader = new GridRowReader(
         m_grid,
         [this](const QSqlQuery &found) -> QStringList {
@@ -120,31 +77,10 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
                     QString()};
         },
         this);
-    const auto tickAll = [this](bool ticked) {
-        m_reader->finish();
-        for (int r = 1; r < m_grid->rows(); ++r) {
-            m_grid->setTextMatrix(r, Tick, ticked ? QStringLiteral("-1") : QString());
-        }
-    };
-    connect(all, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
-    connect(none, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
-    connect(ok, &QPushButton::clicked, this, &SettlementPickerDialog::copyTicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(panel, 1);
-    layout->addLayout(buttons);
+    QPushButton *add = button("CMD_ADD", QStringLiteral("新  增(&A)"), this);
+    add->setEnabled(false); // it has no action
+    addButtons({add}, {m_grid}, m_reader);
     resize(820, 460);
-}
-
-void SettlementPickerDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        fetch();
-    }
 }
 
 void SettlementPickerDialog::fetch()
@@ -161,20 +97,14 @@ void SettlementPickerDialog::fetch()
 
 bool SettlementPickerDialog::copyTicked()
 {
-    windows::LinePickerCaller *caller = windows::findLinePickerCaller(m_callerName);
-    Grid *fg = caller ? caller->lineGrid() : nullptr;
+    windows::LinePickerCaller *caller = this->caller();
+    Grid *fg = callerGrid(caller);
     if (!fg) {
         return false;
     }
     m_reader->finish();
-    QList<int> ticked;
-    for (int r = 1; r < m_grid->rows(); ++r) {
-        if (m_grid->valueMatrix(r, Tick) != 0) {
-            ticked.append(r);
-        }
-    }
-    const int last = qMin(999, fg->rows() - 1);
-    const int room = m_callerRow < 1 ? 0 : qMax(0, last - m_callerRow + 1);
+    const QList<int> ticked = tickedRows(m_grid);
+    const int room = this->room(fg);
     if (ticked.size() > room) {
         msg::warn(QStringLiteral("提示:选中了%1张单据,%2只能再放%3行,请少选一些.")
                       .arg(ticked.size())

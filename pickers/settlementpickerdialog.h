@@ -6,13 +6,13 @@
 // F020_ReceivingNote_Count is the first member.
 #pragma once
 
-#include <QDialog>
+#include "pickers/copyinpickerdialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class Grid;
 class GridRowReader;
-class QDateEdit;
 
 // What differs between the members.
 struct SettlementPickerConfig
@@ -30,37 +30,21 @@ struct SettlementPickerConfig
     bool sizeCallerColumns = true;
 };
 
-class SettlementPickerDialog : public QDialog
+class SettlementPickerDialog : public CopyInPickerDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Get_FrmName MEMBER m_callerName)
-    Q_PROPERTY(QString Get_FG_ROW READ callerRowText WRITE setCallerRowText)
-    Q_PROPERTY(QString Get_Item1 MEMBER m_columnMap)
-    Q_PROPERTY(QString Get_Item2 MEMBER m_partnerNo)
 
 public:
     explicit SettlementPickerDialog(SettlementPickerConfig config, QWidget *parent = nullptr);
 
-    void fetch();
-    QString callerRowText() const { return QString::number(m_callerRow); }
-    void setCallerRowText(const QString &row) { m_callerRow = qint16(row.toInt()); }
-    // 确定: false (the picker stays open) when the caller is gone or its rows cannot take them.
-    bool copyTicked();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void fetch() override;
+    // 确定: the ticked documents written into the caller's settlement grid.
+    bool copyTicked() override;
 
 private:
     SettlementPickerConfig m_config;
-    QString m_callerName;
-    qint16 m_callerRow = 0;
-    QString m_columnMap;
-    QString m_partnerNo;
-    QDateEdit *m_start;
-    QDateEdit *m_end;
     Grid *m_grid;
     GridRowReader *m_reader;
-    bool m_loaded = false;
 };
 
 // The members, in the window registry.
