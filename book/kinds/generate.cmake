@@ -396,14 +396,11 @@ endfunction()
 # How far each line of an order (table stem <prefix>_<order>A/B) has been carried out: what
 # the later documents that copied it have taken so far (every one, audited or not, as the
 # order-line pickers count), 0 where nothing has. A <delivered> line names the order line it
-# takes, a <returned> line the <delivered> line it returns. The alert window reads the columns
-# by position: their order stays as it is.
+# takes, a <returned> line the <delivered> line it returns. What was taken and returned is
+# summed per order line in one grouped pass each over the lines that name one: the lines of no
+# order (0), most of a shop's, are never read. The alert window reads the columns by position:
+# their order stays as it is.
 function(norlo_order_execution out view prefix order partner alias delivered returned)
-    set(delivery "FROM ${prefix}_${delivered}B n
-                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
-    set(returns "FROM ${prefix}_${delivered}B n
-                 JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
-                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
     set(${out} "CREATE VIEW ${view} AS
 SELECT a.${order}A_No AS T_NO,
        a.${order}A_Date AS T_DATE,
@@ -416,12 +413,23 @@ SELECT a.${order}A_No AS T_NO,
        g.Goods_Unit AS T_Goods_Unit,
        b.${order}B_Qty AS T_PO_QTY,
        b.${order}B_Amount AS T_PO_AMOUNT,
-       COALESCE((SELECT SUM(n.${delivered}B_Qty) ${delivery} AS T_RN_QTY,
-       COALESCE((SELECT SUM(n.${delivered}B_Amount) ${delivery} AS T_RN_AMOUNT,
-       COALESCE((SELECT SUM(r.${returned}B_Qty) ${returns} AS T_PR_QTY,
-       COALESCE((SELECT SUM(r.${returned}B_Amount) ${returns} AS T_PR_AMOUNT
+       COALESCE(d.Taken_Qty, 0) AS T_RN_QTY,
+       COALESCE(d.Taken_Amount, 0) AS T_RN_AMOUNT,
+       COALESCE(rt.Returned_Qty, 0) AS T_PR_QTY,
+       COALESCE(rt.Returned_Amount, 0) AS T_PR_AMOUNT
 FROM ${prefix}_${order}A a
 JOIN ${prefix}_${order}B b ON b.${order}B_No = a.${order}A_No
+LEFT JOIN (SELECT n.${order}B_ID, SUM(n.${delivered}B_Qty) AS Taken_Qty,
+                  SUM(n.${delivered}B_Amount) AS Taken_Amount
+           FROM ${prefix}_${delivered}B n
+           WHERE n.${order}B_ID > 0
+           GROUP BY n.${order}B_ID) d ON d.${order}B_ID = b.${order}B_ID
+LEFT JOIN (SELECT n.${order}B_ID, SUM(r.${returned}B_Qty) AS Returned_Qty,
+                  SUM(r.${returned}B_Amount) AS Returned_Amount
+           FROM ${prefix}_${delivered}B n
+           JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
+           WHERE n.${order}B_ID > 0
+           GROUP BY n.${order}B_ID) rt ON rt.${order}B_ID = b.${order}B_ID
 LEFT JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = a.${partner}_NO
 LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No;\n\n" PARENT_SCOPE)
 endfunction()
@@ -728,6 +736,32 @@ function(norlo_partner_procedures)
         V005_ReceiveSList "" "What a client owed the firm" receivable)
 endfunction()
 
+# The order-line pickers' orders and lines, alike but for the order and the document that
+# takes its lines (a receiving note a purchase order's, a sales bill a sales order's): what
+# the takers took of each line is summed once over their lines that name a line of the
+# orders shown.
+function(norlo_order_picker O T N P partner orders taken takers PICKER DPRICE PRICE TOTAL)
+    foreach(template orderheads orderlines)
+        if(template STREQUAL "orderheads")
+            set(name P020_${O}_Heads)
+        else()
+            set(name P020_${O}_Lines)
+        endif()
+        file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${template}.sql.in content)
+        file(CONFIGURE OUTPUT "${NORLO_KINDS_OUT}/procedures/${name}.sql" CONTENT "${content}"
+            @ONLY)
+        set_property(GLOBAL APPEND PROPERTY NORLO_KIND_FILES_MADE procedures/${name}.sql)
+        set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${name}:3")
+    endforeach()
+endfunction()
+
+function(norlo_order_pickers)
+    norlo_order_picker(PurchaseOrder T002 ReceivingNote Supplier supplier "purchase orders"
+        received "receiving notes" "The order-line picker" dPrice OPrice Amount)
+    norlo_order_picker(SalesOrder T003 SalesBill Client client "sales orders" billed
+        "sales bills" "The sales-order line picker" DPrice Price Total)
+endfunction()
+
 # The C++ table: each kind's directions and the procedures the build checks.
 function(norlo_kind_table)
     get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
@@ -799,5 +833,6 @@ foreach(noun IN LISTS norlo_kinds)
 endforeach()
 norlo_kind_views()
 norlo_partner_procedures()
+norlo_order_pickers()
 norlo_kind_table()
 get_property(NORLO_KIND_FILES GLOBAL PROPERTY NORLO_KIND_FILES_MADE)
