@@ -500,6 +500,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(dealings_Supplier "")
     set(dealings_Client "")
     set(profit_lines "")
+    set(profit_sums "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -600,6 +601,14 @@ FROM T001_Account ac")
        ${signed_amount} AS T_AMOUNT")
                 norlo_lines_from(${noun} "${select}" left from)
                 list(APPEND profit_lines "${select}\n${from}")
+                # And summed per goods over the lines of a range, the goods not yet named.
+                set(select "SELECT b.Goods_No AS T_Goods_No,
+       SUM(${signed_qty}) AS T_QTY,
+       SUM(${signed_amount}) AS T_AMOUNT")
+                norlo_lines_from(${noun} "${select}" left from)
+                list(APPEND profit_sums "${select}\n${from}
+WHERE ${date} >= :1 AND ${date} < :2
+GROUP BY b.Goods_No")
             endif()
         endif()
 
@@ -689,6 +698,26 @@ FROM T001_Goods g
 WHERE 1 = 0")
     endif()
     norlo_union(profit_lines ${profit_lines})
+    if(NOT profit_sums)
+        set(profit_sums "SELECT CAST(NULL AS TEXT) AS T_Goods_No,
+       CAST(NULL AS DOUBLE PRECISION) AS T_QTY, CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Goods g
+WHERE 1 = 0")
+    endif()
+    norlo_union(profit_sums ${profit_sums})
+    norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
+-- The goods sales summary with its gross profit: what every goods sold within a range, each
+-- kind of sale summed per goods in one grouped pass over its lines of the range (read from
+-- their number index alone) before the goods are named, once each, with their unit cost.
+-- :1 the range's first day, :2 the day after its last.
+SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit, g.Goods_Cost AS T_Cost, s.T_QTY, s.T_AMOUNT
+FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
+      FROM (${profit_sums}) k
+      GROUP BY k.T_Goods_No) s
+LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
     norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
         "${profit_lines}")
     string(APPEND creates "${trade_creates}")
