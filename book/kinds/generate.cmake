@@ -396,14 +396,11 @@ endfunction()
 # How far each line of an order (table stem <prefix>_<order>A/B) has been carried out: what
 # the later documents that copied it have taken so far (every one, audited or not, as the
 # order-line pickers count), 0 where nothing has. A <delivered> line names the order line it
-# takes, a <returned> line the <delivered> line it returns. The alert window reads the columns
-# by position: their order stays as it is.
+# takes, a <returned> line the <delivered> line it returns. What was taken and returned is
+# summed per order line in one grouped pass each over the lines that name one: the lines of no
+# order (0), most of a shop's, are never read. The alert window reads the columns by position:
+# their order stays as it is.
 function(norlo_order_execution out view prefix order partner alias delivered returned)
-    set(delivery "FROM ${prefix}_${delivered}B n
-                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
-    set(returns "FROM ${prefix}_${delivered}B n
-                 JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
-                 WHERE n.${order}B_ID = b.${order}B_ID), 0)")
     set(${out} "CREATE VIEW ${view} AS
 SELECT a.${order}A_No AS T_NO,
        a.${order}A_Date AS T_DATE,
@@ -416,12 +413,23 @@ SELECT a.${order}A_No AS T_NO,
        g.Goods_Unit AS T_Goods_Unit,
        b.${order}B_Qty AS T_PO_QTY,
        b.${order}B_Amount AS T_PO_AMOUNT,
-       COALESCE((SELECT SUM(n.${delivered}B_Qty) ${delivery} AS T_RN_QTY,
-       COALESCE((SELECT SUM(n.${delivered}B_Amount) ${delivery} AS T_RN_AMOUNT,
-       COALESCE((SELECT SUM(r.${returned}B_Qty) ${returns} AS T_PR_QTY,
-       COALESCE((SELECT SUM(r.${returned}B_Amount) ${returns} AS T_PR_AMOUNT
+       COALESCE(d.Taken_Qty, 0) AS T_RN_QTY,
+       COALESCE(d.Taken_Amount, 0) AS T_RN_AMOUNT,
+       COALESCE(rt.Returned_Qty, 0) AS T_PR_QTY,
+       COALESCE(rt.Returned_Amount, 0) AS T_PR_AMOUNT
 FROM ${prefix}_${order}A a
 JOIN ${prefix}_${order}B b ON b.${order}B_No = a.${order}A_No
+LEFT JOIN (SELECT n.${order}B_ID, SUM(n.${delivered}B_Qty) AS Taken_Qty,
+                  SUM(n.${delivered}B_Amount) AS Taken_Amount
+           FROM ${prefix}_${delivered}B n
+           WHERE n.${order}B_ID > 0
+           GROUP BY n.${order}B_ID) d ON d.${order}B_ID = b.${order}B_ID
+LEFT JOIN (SELECT n.${order}B_ID, SUM(r.${returned}B_Qty) AS Returned_Qty,
+                  SUM(r.${returned}B_Amount) AS Returned_Amount
+           FROM ${prefix}_${delivered}B n
+           JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
+           WHERE n.${order}B_ID > 0
+           GROUP BY n.${order}B_ID) rt ON rt.${order}B_ID = b.${order}B_ID
 LEFT JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = a.${partner}_NO
 LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No;\n\n" PARENT_SCOPE)
 endfunction()
@@ -492,6 +500,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(dealings_Supplier "")
     set(dealings_Client "")
     set(profit_lines "")
+    set(profit_sums "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -592,6 +601,14 @@ FROM T001_Account ac")
        ${signed_amount} AS T_AMOUNT")
                 norlo_lines_from(${noun} "${select}" left from)
                 list(APPEND profit_lines "${select}\n${from}")
+                # And summed per goods over the lines of a range, the goods not yet named.
+                set(select "SELECT b.Goods_No AS T_Goods_No,
+       SUM(${signed_qty}) AS T_QTY,
+       SUM(${signed_amount}) AS T_AMOUNT")
+                norlo_lines_from(${noun} "${select}" left from)
+                list(APPEND profit_sums "${select}\n${from}
+WHERE ${date} >= :1 AND ${date} < :2
+GROUP BY b.Goods_No")
             endif()
         endif()
 
@@ -681,6 +698,26 @@ FROM T001_Goods g
 WHERE 1 = 0")
     endif()
     norlo_union(profit_lines ${profit_lines})
+    if(NOT profit_sums)
+        set(profit_sums "SELECT CAST(NULL AS TEXT) AS T_Goods_No,
+       CAST(NULL AS DOUBLE PRECISION) AS T_QTY, CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Goods g
+WHERE 1 = 0")
+    endif()
+    norlo_union(profit_sums ${profit_sums})
+    norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
+-- The goods sales summary with its gross profit: what every goods sold within a range, each
+-- kind of sale summed per goods in one grouped pass over its lines of the range (read from
+-- their number index alone) before the goods are named, once each, with their unit cost.
+-- :1 the range's first day, :2 the day after its last.
+SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit, g.Goods_Cost AS T_Cost, s.T_QTY, s.T_AMOUNT
+FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
+      FROM (${profit_sums}) k
+      GROUP BY k.T_Goods_No) s
+LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
+")
+    set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
     norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
         "${profit_lines}")
     string(APPEND creates "${trade_creates}")
@@ -795,6 +832,32 @@ function(norlo_partner_twins)
     norlo_overdue_procedure(P005_AccountReceivable_Message SalesBill SalesReceive)
 endfunction()
 
+# The order-line pickers' orders and lines, alike but for the order and the document that
+# takes its lines (a receiving note a purchase order's, a sales bill a sales order's): what
+# the takers took of each line is summed once over their lines that name a line of the
+# orders shown.
+function(norlo_order_picker O T N P partner orders taken takers PICKER DPRICE PRICE TOTAL)
+    foreach(template orderheads orderlines)
+        if(template STREQUAL "orderheads")
+            set(name P020_${O}_Heads)
+        else()
+            set(name P020_${O}_Lines)
+        endif()
+        file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${template}.sql.in content)
+        file(CONFIGURE OUTPUT "${NORLO_KINDS_OUT}/procedures/${name}.sql" CONTENT "${content}"
+            @ONLY)
+        set_property(GLOBAL APPEND PROPERTY NORLO_KIND_FILES_MADE procedures/${name}.sql)
+        set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "${name}:3")
+    endforeach()
+endfunction()
+
+function(norlo_order_pickers)
+    norlo_order_picker(PurchaseOrder T002 ReceivingNote Supplier supplier "purchase orders"
+        received "receiving notes" "The order-line picker" dPrice OPrice Amount)
+    norlo_order_picker(SalesOrder T003 SalesBill Client client "sales orders" billed
+        "sales bills" "The sales-order line picker" DPrice Price Total)
+endfunction()
+
 # The C++ table: each kind's directions and the procedures the build checks.
 function(norlo_kind_table)
     get_property(kinds GLOBAL PROPERTY NORLO_KINDS)
@@ -867,5 +930,6 @@ endforeach()
 norlo_kind_views()
 norlo_partner_procedures()
 norlo_partner_twins()
+norlo_order_pickers()
 norlo_kind_table()
 get_property(NORLO_KIND_FILES GLOBAL PROPERTY NORLO_KIND_FILES_MADE)

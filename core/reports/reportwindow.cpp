@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
 
@@ -35,6 +37,23 @@ QString bindRange(QString text, const QDate &start, const QDate &endAfter, QVari
         params.append(isStart ? start : endAfter);
         at = pos + 1;
     }
+}
+
+// The text of a book procedure as a source of rows: its :1 and :2 the range's marks.
+QString procedureSource(const QString &name)
+{
+    QFile file(QStringLiteral(":/book/procedures/%1.sql").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw sql::Error(QStringLiteral("找不到存储过程: %1").arg(name));
+    }
+    // Its comments go, which name the arguments too.
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeIf([](const QString &line) { return line.trimmed().startsWith(u"--"); });
+    QString text = lines.join(u'\n');
+    static const QRegularExpression first(QStringLiteral(":1(?!\\d)"));
+    static const QRegularExpression second(QStringLiteral(":2(?!\\d)"));
+    text.replace(first, StartMark).replace(second, EndMark);
+    return QStringLiteral("(%1\n) norlo_source").arg(text.trimmed());
 }
 
 } // namespace
@@ -256,9 +275,13 @@ QString reportStatement(const QSqlDatabase &db, const ReportWindowConfig &config
                         const windows::QueryCondition &condition, QVariantList &params)
 {
     const QDate endAfter = end.isValid() ? end.addDays(1) : QDate();
-    QString text = QStringLiteral("SELECT ") + bindRange(config.select, start, endAfter, params) +
-                   QStringLiteral(" FROM ") + bindRange(config.source, start, endAfter, params) +
-                   QStringLiteral(" WHERE 1 = 1");
+    QString text =
+        QStringLiteral("SELECT ") + bindRange(config.select, start, endAfter, params) +
+        QStringLiteral(" FROM ") +
+        bindRange(config.sourceProcedure.isEmpty() ? config.source
+                                                   : procedureSource(config.sourceProcedure),
+                  start, endAfter, params) +
+        QStringLiteral(" WHERE 1 = 1");
     if (!config.dateColumn.isEmpty() && start.isValid()) {
         text += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(config.dateColumn);
         params << start << endAfter;

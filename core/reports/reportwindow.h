@@ -73,6 +73,10 @@ struct ReportWindowConfig
     // after its last, each bound as a date: a range is [start 00:00, end + 1 day).
     QString select;
     QString source;
+    // Set: the source is the rows of this book procedure (book/procedures), its :1 the range's
+    // first day and :2 the day after its last, for sums that must be bounded before they are
+    // joined to what names their rows.
+    QString sourceProcedure;
     QString dateColumn; // empty: the rows are not bounded (the bounds act inside the sums)
     QString groupBy;
     QString orderBy;

@@ -168,12 +168,17 @@ QHash<QString, qint64> &identities()
 void startSession(const QSqlDatabase &db)
 {
     // How long a statement waits for a lock another session holds (a save taking numbers, a
-    // restore) before it fails, as the embedded engine's busy time.
+    // restore) before it fails, as the embedded engine's busy time. Statements are planned for
+    // their values at every execution: a prepared list or report statement that the server
+    // switched to a generic plan read a goods of 100,000 lines as one row and took seconds
+    // (write transactions go back to generic plans, sql::Transaction).
     QSqlQuery session = exec(db,
                              QStringLiteral("SELECT set_config('client_min_messages', 'warning', "
                                             "false), set_config('lock_timeout', ?, false), "
                                             "(SELECT oid FROM pg_database "
-                                            "WHERE datname = current_database())"),
+                                            "WHERE datname = current_database()), "
+                                            "set_config('plan_cache_mode', "
+                                            "'force_custom_plan', false)"),
                              {QString::number(busyTimeoutMs())});
     const qint64 identity = session.next() ? session.value(2).toLongLong() : 0;
     {

@@ -1107,6 +1107,20 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     int &depth = transactionDepth()[m_db.connectionName()];
     exec(m_db,
          depth == 0 ? beginStatement(m_db) : QStringLiteral("SAVEPOINT norlo_sp%1").arg(depth));
+    if (depth == 0 && isServer(m_db)) {
+        // A save's many small statements keep their generic plans: planning each again for
+        // its values would cost more than it gains (the session plans reads for their values).
+        try {
+            exec(m_db, QStringLiteral("SET LOCAL plan_cache_mode = auto"));
+        } catch (const Error &) {
+            try {
+                runPlain(m_db, QStringLiteral("ROLLBACK"));
+            } catch (const Error &) {
+                // The connection is gone, and the transaction with it.
+            }
+            throw;
+        }
+    }
     ++depth;
 }
 

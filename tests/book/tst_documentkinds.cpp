@@ -101,6 +101,35 @@ const Kind PurchasingKinds[] = {
 // Texts that a search must take as they are.
 const char *const Numbers[] = {"%1", "_2", "'3", "!4", "货5"};
 
+// One side of trade whose documents take the lines of its orders: the tables' prefix, the
+// order, the document that takes its lines, the one that returns those, and the partner.
+struct OrderSide
+{
+    const char *prefix;
+    const char *order;
+    const char *taker;
+    const char *returner;
+    const char *partner;
+    const char *orderTotal; // the order header's amount column
+    const char *orderPrice; // the order line's price column
+};
+
+const OrderSide OrderSides[] = {
+    {"T002", "PurchaseOrder", "ReceivingNote", "PurchaseReturn", "Supplier", "Amount", "OPrice"},
+    {"T003", "SalesOrder", "SalesBill", "SalesReturn", "Client", "Total", "Price"},
+};
+
+void insertRow(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+               const QVariantList &values)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    sql::exec(db,
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(u','), marks.join(u',')),
+              values);
+}
+
 } // namespace
 
 class TestDocumentKinds : public QObject
@@ -306,6 +335,129 @@ private slots:
         }
         // The cases found rows, not only empty lists.
         QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
+    }
+
+    // A shop's orders and what later documents took of them: two partners, orders on several
+    // days, their lines taken in part, in full and beyond by several documents, lines taken
+    // back by negative lines, goods no longer in the book, returns of what was taken, and
+    // most lines from no order.
+    static void addOrdersAndTakers(const QSqlDatabase &db, const OrderSide &side)
+    {
+        const QString prefix = QLatin1String(side.prefix);
+        const QString order = QLatin1String(side.order);
+        const QString taker = QLatin1String(side.taker);
+        const QString returner = QLatin1String(side.returner);
+        const QString partner = QLatin1String(side.partner);
+        insertRow(db, "T001_" + partner, {partner + "_ID", partner + "_NO", partner + "_Name"},
+                  {9101, "P-91", "东方贸易"});
+        insertRow(db, "T001_" + partner, {partner + "_ID", partner + "_NO", partner + "_Name"},
+                  {9102, "P-92", "西城商行"});
+        // What each order line's taker lines take, in parts: a line left open, taken in full,
+        // beyond, taken and given back, and one nothing took.
+        const QList<QList<double>> takes{{3, 2}, {1.5, 2.5}, {2, 1.5}, {4, -4}, {}, {6, 0.25}};
+        const double quantities[] = {10, 4, 2.5, 4, 7, 8};
+        const char *goods[] = {"S01", "S02", "GONE", "S01", "S03", "S02"};
+        int line = 900000;
+        int taken = 910000;
+        int taking = 0;
+        for (int o = 0; o < 6; ++o) {
+            const QString number = QStringLiteral("%1-%2").arg(order.left(2).toUpper()).arg(o);
+            insertRow(db, prefix + "_" + order + "A",
+                      {order + "A_ID", order + "A_No", order + "A_Date", partner + "_NO",
+                       order + "A_Delivery", order + "A_SumQty", order + "A_" + side.orderTotal,
+                       order + "A_Discount"},
+                      {900 + o, number, QStringLiteral("2024-03-0%1").arg(o + 1),
+                       o % 3 == 2 ? "p-92" : (o % 2 ? "P-92" : "P-91"),
+                       QStringLiteral("2024-04-0%1").arg(o + 1), 30 + o, 300.5 + o, 95});
+            for (int l = 0; l < 6; ++l) {
+                if ((o + l) % 4 == 3) {
+                    continue; // orders of fewer lines
+                }
+                ++line;
+                const double qty = quantities[l] + (l == 4 ? o : 0);
+                insertRow(db, prefix + "_" + order + "B",
+                          {order + "B_ID", order + "B_No", "Goods_No", order + "B_Qty",
+                           order + "B_Amount", order + "B_Discount", order + "B_dPrice",
+                           order + "B_" + side.orderPrice, order + "B_Remark"},
+                          {line, number, goods[l], qty, qty * 2.5, 90 + l, 2.5, 2.25,
+                           l == 2 ? QVariant() : QVariant(QStringLiteral("第%1行").arg(l))});
+                for (const double q : takes.at((l + o) % takes.size())) {
+                    ++taken;
+                    const QString doc =
+                        QStringLiteral("%1-%2").arg(taker.left(2)).arg(taking++ % 5);
+                    insertRow(db, prefix + "_" + taker + "B",
+                              {order + "B_ID", taker + "B_ID", taker + "B_No", "Goods_No",
+                               taker + "B_Qty", taker + "B_Amount"},
+                              {line, taken, doc, goods[l], q, q * 3});
+                    if (taken % 3 == 0) {
+                        insertRow(db, prefix + "_" + returner + "B",
+                                  {taker + "B_ID", returner + "B_ID", returner + "B_No", "Goods_No",
+                                   returner + "B_Qty", returner + "B_Amount"},
+                                  {taken, taken, "RT-1", goods[l], 0.5, 1.5});
+                    }
+                }
+            }
+        }
+        // Most lines from no order, and returns of lines from no order.
+        for (int i = 0; i < 40; ++i) {
+            ++taken;
+            insertRow(db, prefix + "_" + taker + "B",
+                      {order + "B_ID", taker + "B_ID", taker + "B_No", "Goods_No", taker + "B_Qty",
+                       taker + "B_Amount"},
+                      {0, taken, QStringLiteral("NO-%1").arg(i % 4), goods[i % 6], i % 5 + 1,
+                       (i % 5 + 1) * 3.5});
+            insertRow(db, prefix + "_" + returner + "B",
+                      {taker + "B_ID", returner + "B_ID", returner + "B_No", "Goods_No",
+                       returner + "B_Qty", returner + "B_Amount"},
+                      {i % 2 ? taken : 0, taken, "RT-2", goods[i % 6], 1, 3.5});
+        }
+    }
+
+    // The order pickers and every reader of what was taken of an order's lines (the order
+    // execution reports, the alert window's due orders) return what the texts that summed per
+    // order line returned, on a book of shop's shape.
+    void orderPickersReturnWhatTheViewOfEveryLineDid()
+    {
+        m_engine->create("D01");
+        const QSqlDatabase db = book::openBook("D01");
+        runSeeds(db, book::latestVersion(book::Schema::Book));
+        for (const OrderSide &side : OrderSides) {
+            addOrdersAndTakers(db, side);
+        }
+        const QList<QVariantList> ranges{{"2024-01-01", "2024-12-31"},
+                                         {"2024-03-02", "2024-03-04"},
+                                         {"2024-03-06", "2024-03-06"},
+                                         {"2025-01-01", "2025-01-31"}};
+        int compared = 0;
+        for (const OrderSide &side : OrderSides) {
+            const QString order = QLatin1String(side.order);
+            for (const char *suffix : {"_Heads", "_Lines"}) {
+                const QString name = "P020_" + order + suffix;
+                for (const QVariantList &range : ranges) {
+                    for (const char *partner : {"P-91", "P-92", "p-92", "S001", "C001", "NONE"}) {
+                        const QVariantList args = range + QVariantList{partner};
+                        const auto old = rowsOf(runText(db, before(name), args));
+                        QCOMPARE(procedureRows(db, name, args), old);
+                        compared += old.size() - 1;
+                    }
+                }
+            }
+        }
+        QVERIFY2(compared > 60, qPrintable(QString::number(compared)));
+        // The views, in one order.
+        for (const char *view : {"V005_Supplier_GoodsList", "V005_Client_GoodsList2"}) {
+            const QString orderBy = "ORDER BY T_NO, T_PO_QTY, T_Goods_No";
+            const auto old = rows(db, "SELECT * FROM (" + before(view) + ") v " + orderBy);
+            QCOMPARE(rows(db, QStringLiteral("SELECT * FROM %1 %2").arg(view, orderBy)), old);
+            QVERIFY(old.size() > 25);
+        }
+        for (const char *view : {"V020_PurchaseOrder_List", "V020_SalesOrder_List"}) {
+            const QString order = QString::fromLatin1(view).section(u'_', 1, 1);
+            const QString orderBy = QStringLiteral("ORDER BY %1B_ID").arg(order);
+            const auto old = rows(db, "SELECT * FROM (" + before(view) + ") v " + orderBy);
+            QCOMPARE(rows(db, QStringLiteral("SELECT * FROM %1 %2").arg(view, orderBy)), old);
+            QVERIFY(old.size() > 25);
+        }
     }
 
     // The partners' twin procedures made from one template each return what the hand-written

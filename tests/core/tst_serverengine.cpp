@@ -146,6 +146,53 @@ private slots:
         QVERIFY(!lockedElsewhere());
     }
 
+    // A read is planned for its values at every execution, however often it runs: the
+    // server's generic plan after the fifth would read the value of most rows as a rare one.
+    // A write transaction's statements keep generic plans, which spare the planning.
+    void aReadIsPlannedForItsValuesEveryTime()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine plans every statement for its values");
+        }
+        const QSqlDatabase db = f->openEmpty();
+        // 19,000 rows of one value and 1,000 of values of their own.
+        sql::exec(db, "CREATE TABLE plan_probe AS SELECT CASE WHEN g <= 19000 THEN 0 "
+                      "ELSE g END AS k FROM generate_series(1, 20000) g");
+        sql::exec(db, "CREATE INDEX plan_probe_k ON plan_probe (k)");
+        sql::exec(db, "ANALYZE plan_probe");
+        const auto plans = [&db](const QString &marker) {
+            QSqlQuery q =
+                sql::exec(db,
+                          "SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                          "WHERE statement LIKE ? AND statement NOT LIKE '%pg_prep%'",
+                          {"%" + marker + "%"});
+            return q.next() ? QPair<int, int>(q.value(0).toInt(), q.value(1).toInt())
+                            : QPair<int, int>(-1, -1);
+        };
+        const QList<int> values{19001, 19500, 19002, 19999, 19003, 19004, 19005, 0};
+        for (const int k : values) {
+            sql::scalar(db, "SELECT COUNT(*) AS read_probe FROM plan_probe WHERE k = ?", {k});
+        }
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM plan_probe WHERE k = ?", {0}).toInt(),
+                 19000);
+        QCOMPARE(plans("read_probe"), (QPair<int, int>(0, 8)));
+
+        sql::Transaction save(db);
+        for (const int k : values) {
+            sql::scalar(db, "SELECT COUNT(*) AS write_probe FROM plan_probe WHERE k = ?", {k});
+        }
+        const QPair<int, int> written = plans("write_probe");
+        QVERIFY2(
+            written.first > 0,
+            qPrintable(QString("generic %1, custom %2").arg(written.first).arg(written.second)));
+        save.commit();
+        // The transaction's setting ends with it.
+        for (const int k : values) {
+            sql::scalar(db, "SELECT COUNT(*) AS after_probe FROM plan_probe WHERE k = ?", {k});
+        }
+        QCOMPARE(plans("after_probe"), (QPair<int, int>(0, 8)));
+    }
+
     void backupsTheEngineCannotReadGiveAClearMessage()
     {
         f->openSample();

@@ -13,6 +13,7 @@
 #include "platform/report/report.h"
 #include "purchasing/purchasingkinds.h"
 #include "reports/reports.h"
+#include "reports/tradereports.h"
 #include "sales/saleskinds.h"
 
 #include <QAction>
@@ -326,6 +327,86 @@ private slots:
         });
         QCOMPARE(got, (QList<QVariantList>{
                           {"SB-R1", "十号公司"}, {"SC-R1", "九号公司"}, {"SR-R1", "百号公司"}}));
+    }
+
+    // The gross profit sums each kind of sale per goods within the range before it names the
+    // goods: the rows are those the report gave from every line named one by one, over bills,
+    // cash sales and returns on several days, goods of no row any more, negative lines and a
+    // search.
+    void grossProfitGivesTheRowsOfEveryLineNamed()
+    {
+        const QSqlDatabase book = db();
+        const char *goods[] = {"G1", "P1", "P2", "GONE"};
+        int id = 700000;
+        for (const char *kind : {"SalesBill", "SalesCash", "SalesReturn"}) {
+            const QString k = QLatin1String(kind);
+            for (int d = 0; d < 6; ++d) {
+                const QString no = QStringLiteral("%1-%2").arg(k.left(6)).arg(d);
+                sql::exec(book,
+                          QStringLiteral("INSERT INTO T003_%1A (%1A_ID, %1A_No, %1A_Date, "
+                                         "Client_NO) VALUES (?, ?, ?, '9')")
+                              .arg(k),
+                          {++id, no, QDate(2025, 6, 1).addDays(d * 3).toString(Qt::ISODate)});
+                for (int l = 0; l < 7; ++l) {
+                    const double qty = l == 6 ? -1.5 : 0.5 * (l + d + 1);
+                    sql::exec(book,
+                              QStringLiteral("INSERT INTO T003_%1B (%1B_ID, %1B_No, Goods_No, "
+                                             "%1B_Qty, %1B_Amount) VALUES (?, ?, ?, ?, ?)")
+                                  .arg(k),
+                              {++id, no, goods[(l + d) % 4], qty, qty * 12.25});
+                }
+            }
+        }
+        reports::ReportWindowConfig report;
+        for (const reports::ReportWindowConfig &c : reports::tradeReportWindows()) {
+            if (c.window.name == QLatin1String("F005_Goods_SOSUM")) {
+                report = c;
+            }
+        }
+        const auto rowsOf = [](QSqlQuery q) {
+            QList<QStringList> rows;
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+                }
+                rows << row;
+            }
+            return rows;
+        };
+        int compared = 0;
+        for (const auto &[start, end] : {std::pair{QDate(2025, 1, 1), QDate(2025, 12, 31)},
+                                         std::pair{QDate(2025, 6, 4), QDate(2025, 6, 10)},
+                                         std::pair{QDate(2025, 6, 16), QDate(2025, 6, 16)},
+                                         std::pair{QDate(2026, 1, 1), QDate(2026, 1, 31)}}) {
+            for (const QString &goodsNo : {QString(), QStringLiteral("G"), QStringLiteral("P2")}) {
+                windows::QueryCondition condition;
+                QVariantList oldParams{start, end.addDays(1)};
+                QString where;
+                if (!goodsNo.isEmpty()) {
+                    condition = {sql::translate(book, QStringLiteral("And T_Goods_No {like} ?")),
+                                 {goodsNo + u'%'}};
+                    where = sql::translate(book, QStringLiteral(" AND T_Goods_No {like} ?"));
+                    oldParams << goodsNo + u'%';
+                }
+                QVariantList params;
+                const QString text =
+                    reports::reportStatement(book, report, start, end, condition, params);
+                const auto old = rowsOf(sql::exec(
+                    book,
+                    "SELECT T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Cost, "
+                    "SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, "
+                    "SUM(T_AMOUNT) - SUM(T_QTY) * T_Cost AS T_YL FROM V005_SGoods_S0Sum "
+                    "WHERE T_DATE >= ? AND T_DATE < ?" +
+                        where +
+                        " GROUP BY T_Goods_No, T_Goods_Name, T_Cost, T_Goods_Spec, T_Goods_Unit "
+                        "ORDER BY T_Goods_No, T_Cost",
+                    oldParams));
+                QCOMPARE(rowsOf(sql::exec(book, text, params)), old);
+                compared += old.size();
+            }
+        }
+        QVERIFY2(compared > 20, qPrintable(QString::number(compared)));
     }
 
     // Choosing a field lists each value of the report once; a later choice replaces the list,
