@@ -55,6 +55,20 @@ bool isChooser(FieldKind kind)
            kind == FieldKind::Catalog;
 }
 
+// The grid of the kind's grid type, in the window; nullptr for a header-only document.
+DocumentGrid *makeDocumentGrid(const DocumentKind &kind, QWidget *window)
+{
+    switch (kind.gridType) {
+    case GridType::Goods:
+        return new LineGrid(kind, window);
+    case GridType::Settlement:
+        return new SettlementGrid(kind, window);
+    case GridType::None:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)

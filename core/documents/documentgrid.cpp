@@ -1,7 +1,5 @@
 #include "core/documents/documentgrid.h"
 
-#include "core/documents/linegrid.h"
-#include "core/documents/settlementgrid.h"
 #include "platform/grid/grid.h"
 
 namespace documents {
@@ -15,19 +13,6 @@ void DocumentGrid::focusCell(int row, int col)
     g->setFocus();
     g->setCurrentCell(row, col);
     g->startEditing();
-}
-
-DocumentGrid *makeDocumentGrid(const DocumentKind &kind, QWidget *window)
-{
-    switch (kind.gridType) {
-    case GridType::Goods:
-        return new LineGrid(kind, window);
-    case GridType::Settlement:
-        return new SettlementGrid(kind, window);
-    case GridType::None:
-        break;
-    }
-    return nullptr;
 }
 
 } // namespace documents

@@ -13,7 +13,6 @@
 
 class Grid;
 class QSqlQuery;
-class QWidget;
 
 namespace documents {
 
@@ -67,8 +66,5 @@ signals:
     // Esc released in the grid.
     void escapeReleased();
 };
-
-// The grid of the kind's grid type, in the window; nullptr for a header-only document.
-DocumentGrid *makeDocumentGrid(const DocumentKind &kind, QWidget *window);
 
 } // namespace documents

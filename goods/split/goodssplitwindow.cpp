@@ -23,9 +23,9 @@ GoodsSplitWindow::GoodsSplitWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("STab"));
-    m_split = new SplitComposePage(split::Kind::Split, this);
-    m_compose = new SplitComposePage(split::Kind::Compose, this);
-    m_packing = new PackingRulesPage(this);
+    m_split = new SplitComposePage(split::Kind::Split, this, this);
+    m_compose = new SplitComposePage(split::Kind::Compose, this, this);
+    m_packing = new PackingRulesPage(this, this);
     m_history = new SplitHistoryPage(this);
     m_tabs->addTab(m_split, QStringLiteral("货品拆分"));
     m_tabs->addTab(m_compose, QStringLiteral("货品组合"));
@@ -93,6 +93,15 @@ windows::PickedGoods GoodsSplitWindow::pickInSplitMode(bool *picked)
         *picked = m_hasPick;
     }
     return m_picked;
+}
+
+void GoodsSplitWindow::pickOntoLines(int row)
+{
+    windows::GoodsPickRequest request;
+    request.callerName = objectName();
+    request.row = row;
+    windows::pickGoods(request, this);
+    activateWindow();
 }
 
 Grid *GoodsSplitWindow::lineGrid()

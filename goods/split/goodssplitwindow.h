@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/goodspicker.h"
+#include "goods/split/splitpagehost.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class PackingRulesPage;
 class SplitComposePage;
 class SplitHistoryPage;
 
-class GoodsSplitWindow : public QDialog, public windows::GoodsPickerCaller
+class GoodsSplitWindow : public QDialog, public windows::GoodsPickerCaller, public SplitPageHost
 {
     Q_OBJECT
 public:
@@ -24,9 +25,9 @@ public:
     enum Page { SplitPage, ComposePage, PackingPage, HistoryPage };
     QTabWidget *tabs() const { return m_tabs; }
 
-    // The goods picker in split mode (F_GoodsID ... emptied, stock and price 0, first): what it
-    // handed back, all empty when it was closed without a pick; *picked says which.
-    windows::PickedGoods pickInSplitMode(bool *picked = nullptr);
+    // What the pages ask of the window.
+    windows::PickedGoods pickInSplitMode(bool *picked) override;
+    void pickOntoLines(int row) override;
 
     // The goods picker's view of the window.
     Grid *lineGrid() override;

@@ -4,8 +4,8 @@
 #include "core/frames/editwindow.h"
 #include "core/session.h"
 #include "core/shell/quickadd.h"
-#include "goods/split/goodssplitwindow.h"
 #include "goods/split/listgrid.h"
+#include "goods/split/splitpagehost.h"
 #include "goods/split/splitstore.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
@@ -56,7 +56,8 @@ QPushButton *boxButton(const QString &name, QWidget *parent)
 
 } // namespace
 
-PackingRulesPage::PackingRulesPage(GoodsSplitWindow *window) : QWidget(window), m_window(window)
+PackingRulesPage::PackingRulesPage(SplitPageHost *host, QWidget *window)
+    : QWidget(window), m_host(host), m_window(window)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frames::makeTitleLabel(QStringLiteral("货品包装"), this));
@@ -274,7 +275,7 @@ void PackingRulesPage::pickStore(int row)
 void PackingRulesPage::pickGoods(Side side)
 {
     SideWidgets &s = sideOf(side);
-    const windows::PickedGoods goods = m_window->pickInSplitMode();
+    const windows::PickedGoods goods = m_host->pickInSplitMode();
     s.goods->setText(goods.number);
     s.name->setText(goods.name);
     s.spec->setText(goods.spec);

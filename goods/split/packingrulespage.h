@@ -5,17 +5,18 @@
 
 #include <QWidget>
 
-class GoodsSplitWindow;
 class Grid;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class SplitPageHost;
 
 class PackingRulesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PackingRulesPage(GoodsSplitWindow *window);
+    // Messages and drop-downs belong to window; the goods picker is opened through host.
+    PackingRulesPage(SplitPageHost *host, QWidget *window);
 
     // ShowPackingRules: the fields emptied, the rules listed afresh.
     void showRules();
@@ -55,7 +56,8 @@ private:
     void select(int row);
     bool refuse(const QString &message, QLineEdit *field);
 
-    GoodsSplitWindow *m_window;
+    SplitPageHost *m_host;
+    QWidget *m_window;
     SideWidgets m_big;
     SideWidgets m_small;
     Side m_served = Side::Big;

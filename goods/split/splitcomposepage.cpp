@@ -6,7 +6,7 @@
 #include "core/frames/editwindow.h"
 #include "core/goodspicker.h"
 #include "core/session.h"
-#include "goods/split/goodssplitwindow.h"
+#include "goods/split/splitpagehost.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
@@ -198,8 +198,8 @@ documents::LineColumns lineColumns()
 
 } // namespace
 
-SplitComposePage::SplitComposePage(split::Kind kind, GoodsSplitWindow *window)
-    : QWidget(window), m_kind(kind), m_window(window)
+SplitComposePage::SplitComposePage(split::Kind kind, SplitPageHost *host, QWidget *window)
+    : QWidget(window), m_kind(kind), m_host(host), m_window(window)
 {
     const PageTexts &t = kind == split::Kind::Split ? SplitTexts : ComposeTexts;
     auto *layout = new QVBoxLayout(this);
@@ -341,7 +341,7 @@ QWidget *SplitComposePage::buildLines()
     layout->addWidget(m_lines->grid(), 1);
     // Goods looked up come undiscounted, and so do the picker's next ones.
     connect(m_lines, &documents::LineGrid::discountForNewLinesChanged, this,
-            [this](int discount) { m_window->setDiscountForNewLines(discount); });
+            [this](int discount) { m_host->setDiscountForNewLines(discount); });
     connect(m_lines, &documents::LineGrid::totalsChanged, this,
             [this](const QString &qty, const QString &amount) {
                 m_sumQty->setText(qty);
@@ -428,7 +428,7 @@ QList<QWidget *> SplitComposePage::enterKeepingBoxes() const
 
 void SplitComposePage::pickHeaderGoods()
 {
-    const windows::PickedGoods goods = m_window->pickInSplitMode();
+    const windows::PickedGoods goods = m_host->pickInSplitMode();
     m_goods->setText(goods.number);
     m_info.at(0)->setText(goods.name);
     m_info.at(1)->setText(goods.spec);
@@ -443,18 +443,14 @@ void SplitComposePage::pickHeaderGoods()
 void SplitComposePage::pickLineGoods(int row)
 {
     if (m_kind == split::Kind::Split) {
-        windows::GoodsPickRequest request;
-        request.callerName = m_window->objectName();
-        request.row = row;
-        windows::pickGoods(request, m_window);
-        m_window->activateWindow();
+        m_host->pickOntoLines(row);
         m_lines->recompute();
         m_lines->totalSum();
         m_lines->sizeColumns();
         return;
     }
     bool picked = false;
-    const windows::PickedGoods goods = m_window->pickInSplitMode(&picked);
+    const windows::PickedGoods goods = m_host->pickInSplitMode(&picked);
     // A picker closed without a pick leaves the line as it was.
     if (picked) {
         m_lines->writeGoods(row, goods);

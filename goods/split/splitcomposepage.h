@@ -8,8 +8,8 @@
 
 #include <QWidget>
 
-class GoodsSplitWindow;
 class Grid;
+class SplitPageHost;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +26,8 @@ class SplitComposePage : public QWidget
 {
     Q_OBJECT
 public:
-    SplitComposePage(split::Kind kind, GoodsSplitWindow *window);
+    // Messages and drop-downs belong to window; the goods picker is opened through host.
+    SplitComposePage(split::Kind kind, SplitPageHost *host, QWidget *window);
 
     // InitSplitPage, InitComposePage: everything but the remark emptied, a number proposed.
     void init();
@@ -63,7 +64,8 @@ private:
     bool refuse(const QString &message, QWidget *field);
 
     split::Kind m_kind;
-    GoodsSplitWindow *m_window;
+    SplitPageHost *m_host;
+    QWidget *m_window;
     QDate m_date;
     double m_headerPrice = 0;
 

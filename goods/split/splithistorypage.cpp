@@ -1,7 +1,6 @@
 #include "goods/split/splithistorypage.h"
 
 #include "core/frames/editwindow.h"
-#include "goods/split/goodssplitwindow.h"
 #include "goods/split/listgrid.h"
 #include "goods/split/splitstore.h"
 #include "platform/failures.h"
@@ -22,7 +21,7 @@ const QString SplitType = QStringLiteral("货品拆分");
 
 } // namespace
 
-SplitHistoryPage::SplitHistoryPage(GoodsSplitWindow *window) : QWidget(window), m_window(window)
+SplitHistoryPage::SplitHistoryPage(QWidget *window) : QWidget(window), m_window(window)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frames::makeTitleLabel(QStringLiteral("货品拆分/组合查询"), this));

@@ -4,14 +4,14 @@
 
 #include <QWidget>
 
-class GoodsSplitWindow;
 class Grid;
 
 class SplitHistoryPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SplitHistoryPage(GoodsSplitWindow *window);
+    // Messages belong to window.
+    explicit SplitHistoryPage(QWidget *window);
 
     // ShowSplitComposeHistory: the selection cleared, the records listed afresh.
     void showHistory();
@@ -27,7 +27,7 @@ signals:
 private:
     void select(int row);
 
-    GoodsSplitWindow *m_window;
+    QWidget *m_window;
     Grid *m_list = nullptr;
     qint64 m_selectedId = 0;
     QString m_selectedNo;

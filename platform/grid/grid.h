@@ -3,6 +3,8 @@
 // 1 .. rows() - 1, columns 0 .. cols() - 1. Every cell holds text.
 #pragma once
 
+#include "platform/grid/gridcells.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -12,28 +14,12 @@ class GridModel;
 class GridDelegate;
 class QSqlQuery;
 
-// Rows kept elsewhere (a list's records, read on demand) that a grid shows read-only: the grid
-// asks for a cell's text only as it paints or reads it, and for more rows as it scrolls to the
-// end of those read.
-class GridRowSource
-{
-public:
-    virtual ~GridRowSource() = default;
-    virtual int rowCount() const = 0;
-    // Data row `row` (0 is the grid's row 1) and column `col`.
-    virtual QString text(int row, int col) const = 0;
-    virtual bool canFetchMore() const { return false; }
-    // Reads some more rows; the grid learns of them through Grid::rowSourceGrew.
-    virtual void fetchMore() {}
-};
-
 class Grid : public QTableView
 {
     Q_OBJECT
 public:
-    // What edits a column's cells: a text box, a drop-down list of items, a tick box (ticked
-    // cells hold "-1", unticked ones are empty) or a text box with a "..." button.
-    enum class Editor { Text, ComboList, CheckBox, CellButton };
+    // What edits a column's cells (gridcells.h).
+    using Editor = GridEditor;
 
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;

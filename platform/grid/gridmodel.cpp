@@ -57,7 +57,7 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QString GridModel::displayText(const QString &text, const Column &column) const
 {
-    if (column.editor == Grid::Editor::CheckBox) {
+    if (column.editor == GridEditor::CheckBox) {
         return {};
     }
     if (column.format.isEmpty() || text.isEmpty()) {
@@ -79,7 +79,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return text(row, col);
     case Qt::CheckStateRole:
-        if (column.editor != Grid::Editor::CheckBox) {
+        if (column.editor != GridEditor::CheckBox) {
             return {};
         }
         return numericValue(text(row, col)) != 0 ? Qt::Checked : Qt::Unchecked;
@@ -166,7 +166,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const Column &column = m_columns.at(index.column());
     if (column.editable) {
         flags |=
-            column.editor == Grid::Editor::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+            column.editor == GridEditor::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     }
     return flags;
 }

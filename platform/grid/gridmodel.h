@@ -4,7 +4,7 @@
 // Model row m is grid row m + 1: the caption row is the horizontal header.
 #pragma once
 
-#include "platform/grid/grid.h"
+#include "platform/grid/gridcells.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -23,7 +23,7 @@ public:
         Qt::Alignment alignment; // none: general (numbers right, text left)
         QColor foreground;
         bool editable = false;
-        Grid::Editor editor = Grid::Editor::Text;
+        GridEditor editor = GridEditor::Text;
         QStringList items;
     };
 
