@@ -1,10 +1,10 @@
 #include "core/documents/documenteditwindow.h"
 
 #include "core/displaytext.h"
+#include "core/documents/headerform.h"
 #include "core/documents/linegrid.h"
 #include "core/documents/printedform.h"
 #include "core/documents/settlementgrid.h"
-#include "core/frames/catalogchooser.h"
 #include "core/frames/editwindow.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -16,16 +16,12 @@
 #include "platform/files.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
-#include "platform/memobox.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/report/report.h"
 #include "platform/sql/sql.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,12 +43,6 @@ QPushButton *button(const QString &name, const QString &text, QWidget *window)
     QPushButton *b = frames::makeEditButton(name.toLatin1().constData(), text, window);
     b->setMinimumWidth(90);
     return b;
-}
-
-bool isChooser(FieldKind kind)
-{
-    return kind == FieldKind::Partner || kind == FieldKind::Store || kind == FieldKind::Employee ||
-           kind == FieldKind::Catalog;
 }
 
 // The grid of the kind's grid type, in the window; nullptr for a header-only document.
@@ -80,6 +70,16 @@ DocumentEditWindow::DocumentEditWindow(DocumentKind kind, QWidget *parent)
     if (windows::host()) {
         setChildIcon(this, windows::host()->hostWidget());
     }
+    m_form = new HeaderForm(m_kind, this);
+    m_form->setPartnerGuard([this](const QString &number) { return keepsLinesOfPartner(number); });
+    connect(m_form, &HeaderForm::partnerSet, this, [this](const QString &number, int mode) {
+        if (m_grid) {
+            m_grid->setPartner(number, mode);
+        }
+    });
+    connect(m_form, &HeaderForm::partnerChanged, this, &DocumentEditWindow::partnerChanged);
+    connect(m_form, &HeaderForm::focusAfterPick, this, &DocumentEditWindow::focusAfterPick);
+    connect(m_form, &HeaderForm::boxLeft, this, &DocumentEditWindow::leaveBox);
     build();
 }
 
@@ -90,196 +90,9 @@ DocumentEditWindow::~DocumentEditWindow()
     if (m_grid) {
         disconnect(m_grid, nullptr, this, nullptr);
     }
-}
-
-frames::ChooserConfig DocumentEditWindow::chooserConfig(const HeaderField &field) const
-{
-    frames::ChooserConfig c;
-    c.box = field.box;
-    c.quickAddRefresh = windows::ListRefresh::Suppressed;
-    c.pickAdded = false; // the operator picks the new row from the list afterwards
-    c.filterWhileTyping = field.filterWhileTyping;
-    if (field.kind == FieldKind::Partner) {
-        const PartnerSpec &p = m_kind.partner;
-        c.name = p.name;
-        c.table = p.table;
-        c.idColumn = p.idColumn;
-        c.textColumn = p.nameColumn;
-        c.caption = p.nameCaption;
-        c.editWindow = p.editWindow;
-        c.addRightKey = p.menuKey;
-        c.columns = {{p.numberColumn, p.numberCaption},
-                     {p.nameColumn, p.nameCaption},
-                     {p.priceModeColumn, QString(), true}};
-        for (const auto &[column, box] : p.pickFills) {
-            c.columns.append({column, QString(), true});
-        }
-        return c;
-    }
-    // Registering the kind made sure its catalogs are known.
-    const PickableCatalog *t = pickableCatalog(catalogOf(field));
-    if (!t) {
-        return c;
-    }
-    c.name = t->name;
-    c.table = t->table;
-    c.idColumn = t->idColumn;
-    c.textColumn = t->textColumn;
-    c.caption = t->caption;
-    c.editWindow = t->editWindow;
-    c.addRightKey = t->rightKey;
-    if (!t->numberColumn.isEmpty()) {
-        c.columns = {{t->numberColumn, t->numberCaption}, {t->textColumn, t->caption}};
-    }
-    if (field.kind == FieldKind::Employee) {
-        c.button = m_kind.employeeButton;
-        c.addButton = QStringLiteral("CMD_Employee_Add");
-    }
-    const auto override = [](QString &value, const QString &own) {
-        if (!own.isEmpty()) {
-            value = own;
-        }
-    };
-    override(c.name, field.chooserName);
-    override(c.button, field.chooserButton);
-    override(c.addButton, field.chooserAddButton);
-    override(c.clearButton, field.chooserClearButton);
-    if (!field.chooserCaption.isEmpty()) {
-        c.caption = field.chooserCaption;
-        if (!c.columns.isEmpty()) {
-            c.columns.last().caption = field.chooserCaption;
-        }
-    }
-    if (!field.chooserNumberCaption.isEmpty() && c.columns.size() > 1) {
-        c.columns.first().caption = field.chooserNumberCaption;
-    }
-    return c;
-}
-
-QString DocumentEditWindow::catalogOf(const HeaderField &field)
-{
-    if (!field.catalog.isEmpty()) {
-        return field.catalog;
-    }
-    return field.kind == FieldKind::Store      ? QStringLiteral("Store")
-           : field.kind == FieldKind::Employee ? QStringLiteral("Employee")
-                                               : QString();
-}
-
-QWidget *DocumentEditWindow::makeBox(const HeaderField &field)
-{
-    QWidget *box = nullptr;
-    switch (field.kind) {
-    case FieldKind::Partner:
-    case FieldKind::Store:
-    case FieldKind::Catalog:
-    case FieldKind::Employee: {
-        const frames::ChooserConfig c = chooserConfig(field);
-        auto *chooser = new frames::CatalogChooser(c, this);
-        m_choosers.append(chooser);
-        const HeaderField copy = field;
-        connect(chooser, &frames::CatalogChooser::picked, this,
-                [this, copy, chooser] { onPicked(copy, chooser); });
-        if (field.kind == FieldKind::Partner && m_kind.partner.typingDropsPick) {
-            connect(chooser->box(), &QLineEdit::textEdited, this, [this, copy] {
-                if (!partnerNo().isEmpty() || priceMode() != 0) {
-                    setPartner(QString(), 0);
-                    m_pickedTexts.insert(copy.box, QString());
-                }
-            });
-        }
-        m_boxes.insert(field.box, chooser->box());
-        return chooser;
-    }
-    case FieldKind::Remark: {
-        if (field.oneLine) {
-            auto *line = new QLineEdit(this);
-            if (field.maxLength > 0) {
-                line->setMaxLength(field.maxLength);
-            }
-            box = line;
-            break;
-        }
-        auto *memo = new MemoBox(this);
-        memo->setMaxLength(field.maxLength);
-        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-        box = memo;
-        break;
-    }
-    case FieldKind::Choice:
-    case FieldKind::Whole: {
-        auto *combo = new QComboBox(this);
-        combo->setEditable(!field.itemsOnly);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->addItems(field.items);
-        combo->setCurrentIndex(-1);
-        if (!field.focus.afterBoxEnter.isEmpty()) {
-            const QString next = field.focus.afterBoxEnter;
-            connect(combo, &QComboBox::activated, this, [this, next] { focusBox(next); });
-        }
-        box = combo;
-        break;
-    }
-    case FieldKind::Date: {
-        auto *date = new QDateEdit(this);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        date->setDate(QDate::currentDate());
-        box = date;
-        break;
-    }
-    default: {
-        auto *line = new QLineEdit(this);
-        if (field.maxLength > 0) {
-            line->setMaxLength(field.maxLength);
-        }
-        const bool shown = field.kind == FieldKind::SumQty || field.kind == FieldKind::Amount ||
-                           field.kind == FieldKind::Operator;
-        line->setReadOnly(shown);
-        if (shown) {
-            line->setFocusPolicy(Qt::NoFocus);
-        }
-        if (field.kind == FieldKind::Amount || field.kind == FieldKind::SumQty ||
-            field.kind == FieldKind::Money) {
-            line->setAlignment(Qt::AlignRight);
-        }
-        box = line;
-        break;
-    }
-    }
-    box->setObjectName(field.box);
-    m_boxes.insert(field.box, box);
-    return box;
-}
-
-void DocumentEditWindow::placeFields(Area area, QGridLayout *form)
-{
-    QWidget *previous = nullptr;
-    for (int i = 0; i < m_kind.fields.size(); ++i) {
-        const HeaderField &field = m_kind.fields.at(i);
-        if (field.area != area) {
-            continue;
-        }
-        auto *label = new QLabel(field.label, this);
-        label->setObjectName(QStringLiteral("L_str(%1)").arg(i));
-        QWidget *box = makeBox(field);
-        label->setBuddy(box);
-        const bool wide = field.kind == FieldKind::Remark;
-        const int col = wide ? 0 : field.half * 2;
-        form->addWidget(label, field.row, col, Qt::AlignRight | Qt::AlignVCenter);
-        form->addWidget(box, field.row, col + 1, 1, wide ? 3 : 1);
-        QWidget *focus = box->focusProxy() ? box->focusProxy() : box;
-        if (field.kind == FieldKind::Discount || field.kind == FieldKind::Money ||
-            field.leavesIntoGrid) {
-            focus->installEventFilter(this);
-        }
-        if (previous) {
-            setTabOrder(previous, focus);
-        }
-        previous = focus;
-    }
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
+    // The form reads the kind, which goes with the members: the form goes first, so that a box
+    // losing the focus as the children go reaches nothing.
+    delete m_form;
 }
 
 void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
@@ -327,20 +140,20 @@ void DocumentEditWindow::buildGrid(QVBoxLayout *layout)
             [this](const QString &first, const QString &second) {
                 for (const HeaderField &f : std::as_const(m_kind.fields)) {
                     if (f.kind == FieldKind::SumQty) {
-                        setBoxText(f.box, first);
+                        m_form->setText(f.box, first);
                     } else if (f.kind == FieldKind::Amount) {
-                        setBoxText(f.box, second);
+                        m_form->setText(f.box, second);
                     }
                 }
                 for (const QString &box : std::as_const(m_kind.settledTotalBoxes)) {
-                    setBoxText(box, first);
+                    m_form->setText(box, first);
                 }
                 for (const QString &box : std::as_const(m_kind.paidTotalBoxes)) {
-                    setBoxText(box, second);
+                    m_form->setText(box, second);
                 }
             });
     connect(m_grid, &DocumentGrid::escapeReleased, this,
-            [this] { focusBox(m_kind.grid.escapeFocus); });
+            [this] { m_form->focusBox(m_kind.grid.escapeFocus); });
     if (!modes) {
         return;
     }
@@ -379,7 +192,7 @@ void DocumentEditWindow::build()
     top->setObjectName(QStringLiteral("P_frm(0)"));
     auto *topForm = new QGridLayout(top);
     topForm->setContentsMargins(0, 0, 0, 0);
-    placeFields(Area::Top, topForm);
+    m_form->place(Area::Top, topForm);
     layout->addWidget(top);
 
     buildGrid(layout);
@@ -388,7 +201,7 @@ void DocumentEditWindow::build()
     bottom->setObjectName(QStringLiteral("P_frm(2)"));
     auto *bottomForm = new QGridLayout(bottom);
     bottomForm->setContentsMargins(0, 0, 0, 0);
-    placeFields(Area::Bottom, bottomForm);
+    m_form->place(Area::Bottom, bottomForm);
     layout->addWidget(bottom);
 
     auto *row = new QHBoxLayout;
@@ -429,8 +242,8 @@ void DocumentEditWindow::build()
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
         // Enter in a remark of several lines starts a new line; in a drop-down's box it picks
         // the first row.
-        if ((f.kind == FieldKind::Remark && !f.oneLine) || isChooser(f.kind)) {
-            enter->exceptFor(m_boxes.value(f.box));
+        if ((f.kind == FieldKind::Remark && !f.oneLine) || HeaderForm::isChooser(f.kind)) {
+            enter->exceptFor(m_form->box(f.box));
         }
     }
     if (!m_grid) {
@@ -547,7 +360,7 @@ void DocumentEditWindow::chainIntoGrid()
     }
     for (const Area area : {Area::Top, Area::Bottom}) {
         for (const HeaderField &f : std::as_const(m_kind.fields)) {
-            QWidget *box = m_boxes.value(f.box);
+            QWidget *box = m_form->box(f.box);
             if (f.area != area || !box) {
                 continue;
             }
@@ -569,60 +382,19 @@ void DocumentEditWindow::chainIntoGrid()
     }
 }
 
-QWidget *DocumentEditWindow::boxOfColumn(const QString &column) const
+QString DocumentEditWindow::partnerNo() const
 {
-    const HeaderField *field = m_kind.fieldOfColumn(column);
-    return field ? m_boxes.value(field->box) : nullptr;
+    return m_form->partnerNo();
 }
 
-void DocumentEditWindow::focusBox(const QString &name)
+int DocumentEditWindow::priceMode() const
 {
-    if (QWidget *box = m_boxes.value(name, findChild<QWidget *>(name))) {
-        box->setFocus();
-    }
-}
-
-QString DocumentEditWindow::boxText(const QString &name) const
-{
-    const QWidget *box = m_boxes.value(name);
-    if (const auto *line = qobject_cast<const QLineEdit *>(box)) {
-        return line->text();
-    }
-    if (const auto *memo = qobject_cast<const MemoBox *>(box)) {
-        return memo->toPlainText();
-    }
-    if (const auto *combo = qobject_cast<const QComboBox *>(box)) {
-        return combo->currentText();
-    }
-    if (const auto *date = qobject_cast<const QDateEdit *>(box)) {
-        return dateText(date->date());
-    }
-    return {};
-}
-
-void DocumentEditWindow::setBoxText(const QString &name, const QString &text)
-{
-    QWidget *box = m_boxes.value(name);
-    if (auto *line = qobject_cast<QLineEdit *>(box)) {
-        line->setText(text);
-    } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
-        memo->setPlainText(text);
-    } else if (auto *combo = qobject_cast<QComboBox *>(box)) {
-        if (combo->isEditable()) {
-            combo->setEditText(text);
-        } else {
-            combo->setCurrentIndex(combo->findText(text.trimmed()));
-        }
-    } else if (auto *date = qobject_cast<QDateEdit *>(box)) {
-        const QDate d = dateFromText(text);
-        date->setDate(d.isValid() ? d : QDate::currentDate());
-    }
+    return m_form->priceMode();
 }
 
 qint64 DocumentEditWindow::storeId() const
 {
-    const HeaderField *f = m_kind.field(FieldKind::Store);
-    return f ? m_catalogIds.value(f->column, 0) : 0;
+    return m_form->storeId();
 }
 
 LineGrid *DocumentEditWindow::lines() const
@@ -633,19 +405,6 @@ LineGrid *DocumentEditWindow::lines() const
 SettlementGrid *DocumentEditWindow::settlement() const
 {
     return qobject_cast<SettlementGrid *>(m_grid);
-}
-
-void DocumentEditWindow::setPartner(const QString &number, int priceMode)
-{
-    const bool changed = number != m_partnerNo;
-    m_partnerNo = number;
-    m_priceMode = priceMode;
-    if (m_grid) {
-        m_grid->setPartner(number, priceMode);
-    }
-    if (changed) {
-        emit partnerChanged(number);
-    }
 }
 
 Grid *DocumentEditWindow::lineGrid()
@@ -672,68 +431,38 @@ void DocumentEditWindow::totalSum()
     }
 }
 
-void DocumentEditWindow::onPicked(const HeaderField &field, frames::CatalogChooser *chooser)
+void DocumentEditWindow::focusAfterPick(const QString &next, bool movesOn)
 {
-    using Route = frames::CatalogChooser::PickRoute;
-    const Route route = chooser->lastPickRoute();
-    const bool cleared = route == Route::Cleared;
-    const QSqlRecord record = chooser->pickedRecord();
-    PickFocus focus;
-    if (field.kind == FieldKind::Partner) {
-        const PartnerSpec &p = m_kind.partner;
-        const int mode = cleared ? (p.clearKeepsPriceMode ? priceMode() : 0)
-                                 : record.value(p.priceModeColumn).toInt();
-        const QString number =
-            cleared ? QString() : record.value(p.numberColumn).toString().trimmed();
-        // Settled documents belong to the supplier they were picked for.
-        if (!keepsLinesOfPartner(number)) {
-            chooser->setText(m_pickedTexts.value(field.box));
-            return;
-        }
-        setPartner(number, mode);
-        m_pickedTexts.insert(field.box, chooser->text());
-        if (!cleared) {
-            for (const auto &[column, box] : p.pickFills) {
-                setBoxText(box, nullToText(record.value(column), QString()).trimmed());
-            }
-        }
-        focus = m_kind.partnerFocus;
-    } else if (field.kind == FieldKind::Catalog || field.kind == FieldKind::Store) {
-        // Each box its own id: a transfer's two stores are two columns.
-        if (field.pickedColumns.isEmpty()) {
-            m_catalogIds.insert(field.column, cleared ? 0 : chooser->pickedId());
-        }
-        for (const QString &column : field.pickedColumns) {
-            m_pickedValues.insert(column, cleared ? QString()
-                                                  : nullToText(record.value(column), QString()));
-        }
-        m_pickedTexts.insert(field.box, cleared ? QString() : chooser->text());
-        const bool ownFocus = !field.focus.afterBoxEnter.isEmpty() ||
-                              !field.focus.afterDoubleClick.isEmpty() ||
-                              !field.focus.afterGridEnter.isEmpty();
-        focus = ownFocus || field.kind == FieldKind::Catalog ? field.focus : m_kind.storeFocus;
-    } else {
-        m_employee = cleared ? QString() : chooser->text();
-        focus = m_kind.employeeFocus;
-    }
-    const QString next = route == Route::BoxEnter          ? focus.afterBoxEnter
-                         : route == Route::GridDoubleClick ? focus.afterDoubleClick
-                         : route == Route::GridEnter       ? focus.afterGridEnter
-                                                           : QString();
     if (next == QLatin1String("FG") && lineGrid()) {
         lineGrid()->setFocus();
     } else if (!next.isEmpty()) {
-        focusBox(next);
+        m_form->focusBox(next);
     }
-    if (route == Route::GridEnter && m_kind.listEnterMovesOn) {
+    if (movesOn) {
         focusNextChild(); // the Enter that picked moves on, as it does from any box
     }
 }
 
-void DocumentEditWindow::hidePanels()
+void DocumentEditWindow::leaveBox(const HeaderField &field)
 {
-    for (frames::CatalogChooser *chooser : std::as_const(m_choosers)) {
-        chooser->hidePanel();
+    if (field.kind == FieldKind::Discount && settleDiscount()) {
+        // Said once the focus has settled, unless a save has said it meanwhile or the box
+        // holds a discount again.
+        m_discountRefused = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!std::exchange(m_discountRefused, false)) {
+                    return;
+                }
+                if (const std::optional<Refusal> refusal = settleDiscount()) {
+                    showRefusal(*refusal);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    if (field.leavesIntoGrid && lineGrid()) {
+        lineGrid()->setCurrentCell(1, 1);
     }
 }
 
@@ -767,11 +496,11 @@ bool DocumentEditWindow::load()
         setDiscountForNewLines(100);
         for (const HeaderField &f : std::as_const(m_kind.fields)) {
             if (f.kind == FieldKind::DocumentDate || f.todayWhenAdding) {
-                setBoxText(f.box, dateText(QDate::currentDate()));
+                m_form->setText(f.box, dateText(QDate::currentDate()));
             } else if (f.kind == FieldKind::Operator) {
-                setBoxText(f.box, stampOperator());
+                m_form->setText(f.box, stampOperator());
             } else if (!f.whenAdding.isEmpty()) {
-                setBoxText(f.box, f.whenAdding);
+                m_form->setText(f.box, f.whenAdding);
             }
         }
         try {
@@ -781,7 +510,7 @@ bool DocumentEditWindow::load()
             msg::showDatabaseFailure(e, msg::Doing::Reading, this);
         }
         if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
-            setBoxText(f->box, m_number);
+            m_form->setText(f->box, m_number);
         }
         showDiscountBox();
         totalSum();
@@ -811,11 +540,11 @@ bool DocumentEditWindow::load()
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
         if (!m_kind.numberRewritten &&
             (f.kind == FieldKind::DocumentNo || f.kind == FieldKind::DocumentDate)) {
-            if (auto *line = qobject_cast<QLineEdit *>(m_boxes.value(f.box))) {
+            if (auto *line = qobject_cast<QLineEdit *>(m_form->box(f.box))) {
                 line->setReadOnly(true);
             }
         } else if (f.kind == FieldKind::Operator && m_kind.numberRewritten) {
-            setBoxText(f.box, stampOperator()); // this save's operator
+            m_form->setText(f.box, stampOperator()); // this save's operator
         }
     }
     showDiscountBox();
@@ -834,55 +563,13 @@ bool DocumentEditWindow::load()
 
 void DocumentEditWindow::fill(const QSqlRecord &record)
 {
+    m_form->fill(record);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        const QString column = f.findColumn.isEmpty() ? f.column : f.findColumn;
-        const QVariant value = column.isEmpty() ? QVariant() : record.value(column);
-        switch (f.kind) {
-        case FieldKind::DocumentNo:
+        const QVariant value = HeaderForm::storedValue(f, record);
+        if (f.kind == FieldKind::DocumentNo) {
             m_number = value.toString().trimmed();
-            setBoxText(f.box, value.toString());
-            break;
-        case FieldKind::DocumentDate:
-        case FieldKind::Date:
-            setBoxText(f.box, dateText(sql::dateTime(value).date()));
-            break;
-        case FieldKind::Partner:
-            // The price mode stays 0 (the goods' own price) until a supplier is picked again.
-            setPartner(record.value(f.column).toString().trimmed(), 0);
-            m_pickedTexts.insert(f.box, nullToText(value, QString()));
-            setBoxText(f.box, m_pickedTexts.value(f.box));
-            break;
-        case FieldKind::Catalog:
-        case FieldKind::Store:
-            if (!f.storesName && f.pickedColumns.isEmpty()) {
-                m_catalogIds.insert(f.column, record.value(f.column).toLongLong());
-            }
-            for (const QString &column : f.pickedColumns) {
-                m_pickedValues.insert(column, nullToText(record.value(column), QString()));
-            }
-            m_pickedTexts.insert(f.box, nullToText(value, QString()));
-            setBoxText(f.box, m_pickedTexts.value(f.box));
-            break;
-        case FieldKind::Money:
-            setBoxText(f.box, formatNumber(value.toDouble(), u"###0.00"));
-            break;
-        case FieldKind::Employee:
-            m_employee = nullToText(value, QString());
-            setBoxText(f.box, m_employee);
-            break;
-        case FieldKind::Discount: {
-            const double discount = numericValue(nullToText(value, QString()));
-            setDiscountForNewLines(int(discount));
-            setBoxText(f.box, cellText(discount));
-            break;
-        }
-        case FieldKind::SumQty:
-        case FieldKind::Amount:
-        case FieldKind::Unbound:
-            break; // the grid's totals
-        default:
-            setBoxText(f.box, nullToText(value, QString()));
-            break;
+        } else if (f.kind == FieldKind::Discount) {
+            setDiscountForNewLines(int(numericValue(nullToText(value, QString()))));
         }
     }
 }
@@ -890,69 +577,7 @@ void DocumentEditWindow::fill(const QSqlRecord &record)
 DocumentDraft DocumentEditWindow::draft() const
 {
     DocumentDraft d;
-    for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        if (f.column.isEmpty()) {
-            continue;
-        }
-        QVariant value;
-        switch (f.kind) {
-        case FieldKind::Partner:
-            value = partnerNo();
-            if (!f.nameColumn.isEmpty()) {
-                d.header.append({f.nameColumn, boxText(f.box).trimmed()});
-            }
-            break;
-        case FieldKind::Store:
-        case FieldKind::Catalog:
-            if (f.storesName) {
-                value = boxText(f.box).trimmed();
-                break;
-            }
-            if (f.pickedColumns.isEmpty()) {
-                value = m_catalogIds.value(f.column, 0);
-            } else {
-                value = m_pickedValues.value(f.column);
-                for (const QString &column : f.pickedColumns.mid(1)) {
-                    d.header.append({column, m_pickedValues.value(column)});
-                }
-            }
-            if (!f.nameColumn.isEmpty()) {
-                d.header.append({f.nameColumn, boxText(f.box).trimmed()});
-            }
-            break;
-        case FieldKind::Money:
-            value = boxText(f.box).trimmed();
-            break;
-        case FieldKind::Employee:
-            value = m_employee;
-            if (!f.alsoColumn.isEmpty()) {
-                d.header.append({f.alsoColumn, m_employee});
-            }
-            break;
-        case FieldKind::Text:
-        case FieldKind::Choice:
-            value = boxText(f.box).trimmed();
-            break;
-        case FieldKind::Whole:
-            value = qint64(numericValue(boxText(f.box)));
-            break;
-        case FieldKind::Discount:
-            value = boxText(f.box).trimmed().isEmpty() && isAdding() && !f.blankWhenAdding.isEmpty()
-                        ? numericValue(f.blankWhenAdding)
-                        : numericValue(boxText(f.box));
-            break;
-        case FieldKind::Date:
-            value = qobject_cast<const QDateEdit *>(m_boxes.value(f.box))->date();
-            break;
-        default: // the number and the date as typed, the remark as it stands
-            value = boxText(f.box);
-            break;
-        }
-        d.header.append({f.column, value});
-        if (isChooser(f.kind)) {
-            d.shown.append({f.column, boxText(f.box).trimmed()});
-        }
-    }
+    m_form->writeHeader(d, isAdding());
     d.lines = m_grid ? m_grid->linesToSave() : QList<DocumentLine>();
     return d;
 }
@@ -968,7 +593,7 @@ void DocumentEditWindow::showRefusal(const Refusal &refusal)
         m_grid->focusCell(refusal.gridRow, col >= 0 ? col : 1);
         return;
     }
-    if (QWidget *box = refusal.column.isEmpty() ? nullptr : boxOfColumn(refusal.column)) {
+    if (QWidget *box = refusal.column.isEmpty() ? nullptr : m_form->boxOfColumn(refusal.column)) {
         box->setFocus();
     }
 }
@@ -989,101 +614,12 @@ bool DocumentEditWindow::keepsLinesOfPartner(const QString &number)
     return true;
 }
 
-std::optional<Refusal> DocumentEditWindow::resolveTypedNames()
-{
-    for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        if ((f.kind != FieldKind::Partner && f.kind != FieldKind::Store &&
-             f.kind != FieldKind::Catalog) ||
-            f.storesName) {
-            continue;
-        }
-        const QString typed = boxText(f.box).trimmed();
-        if (typed == m_pickedTexts.value(f.box).trimmed()) {
-            continue; // as picked (or as loaded)
-        }
-        // A text typed over the pick: the row it names, none when emptied, refused when no
-        // row has it (the old id would be saved under the new name).
-        const frames::ChooserConfig c = chooserConfig(f);
-        QVariant id;
-        QString number;
-        int mode = 0;
-        if (!typed.isEmpty()) {
-            const bool partner = f.kind == FieldKind::Partner;
-            QString extra = partner ? QStringLiteral(", %1, %2")
-                                          .arg(sql::quoteName(m_kind.partner.numberColumn),
-                                               sql::quoteName(m_kind.partner.priceModeColumn))
-                                    : QString();
-            for (const QString &column : f.pickedColumns) {
-                extra += QStringLiteral(", ") + sql::quoteName(column);
-            }
-            QSqlQuery row =
-                sql::exec(sql::mainConnection(),
-                          QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 = ? "
-                                         "ORDER BY %1 LIMIT 1")
-                              .arg(sql::quoteName(c.idColumn), extra, sql::quoteName(c.table),
-                                   sql::quoteName(c.textColumn)),
-                          {typed});
-            if (!row.next()) {
-                return Refusal{unknownNameMessage(f, typed), f.column, false};
-            }
-            id = row.value(0);
-            if (partner) {
-                number = row.value(1).toString().trimmed();
-                mode = row.value(2).toInt();
-            }
-            for (int i = 0; i < f.pickedColumns.size(); ++i) {
-                m_pickedValues.insert(f.pickedColumns.at(i),
-                                      nullToText(row.value(i + 1), QString()));
-            }
-        } else {
-            for (const QString &column : f.pickedColumns) {
-                m_pickedValues.insert(column, QString());
-            }
-        }
-        if (f.kind == FieldKind::Partner) {
-            if (!keepsLinesOfPartner(number)) {
-                setBoxText(f.box, m_pickedTexts.value(f.box));
-                return Refusal{typedNameMessage(f), f.column, false};
-            }
-            setPartner(number, typed.isEmpty() ? priceMode() : mode);
-        } else {
-            m_catalogIds.insert(f.column, id.toLongLong());
-        }
-        m_pickedTexts.insert(f.box, typed);
-    }
-    return std::nullopt;
-}
-
-QString DocumentEditWindow::typedNameMessage(const HeaderField &field) const
-{
-    // The kind's own message for a box left without a pick.
-    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
-        if (c.rule == HeaderCheck::Picked &&
-            c.column.compare(field.column, Qt::CaseInsensitive) == 0) {
-            return c.message;
-        }
-    }
-    return QStringLiteral("提示:%1不能为空.").arg(fieldNoun(field));
-}
-
-QString DocumentEditWindow::unknownNameMessage(const HeaderField &field, const QString &typed)
-{
-    // Not "cannot be empty": the box is not empty, what it names is not there.
-    return QStringLiteral("提示:%1“%2”不存在,请从下拉列表中选择.").arg(fieldNoun(field), typed);
-}
-
-QString DocumentEditWindow::fieldNoun(const HeaderField &field)
-{
-    QString label = field.label;
-    return label.remove(u' ').remove(u'：').remove(u':');
-}
-
 void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
 {
     // A number the window proposed and another save took meanwhile: the next free one is put
     // in its place, so the next 保存 saves. A number the clerk typed stays, refused.
     const HeaderField *f = m_kind.field(FieldKind::DocumentNo);
-    if (!f || m_proposed.isEmpty() || boxText(f->box).trimmed() != m_proposed ||
+    if (!f || m_proposed.isEmpty() || m_form->text(f->box).trimmed() != m_proposed ||
         refusal.column.compare(m_kind.header.number, Qt::CaseInsensitive) != 0) {
         return;
     }
@@ -1102,7 +638,7 @@ void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
         return;
     }
     m_number = m_proposed;
-    setBoxText(f->box, m_proposed);
+    m_form->setText(f->box, m_proposed);
 }
 
 bool DocumentEditWindow::save()
@@ -1111,7 +647,7 @@ bool DocumentEditWindow::save()
     if ((adding && m_saved) || isReadOnly()) {
         return false; // saved once: 新增 starts the next document; an audited one is read only
     }
-    hidePanels();
+    m_form->hidePanels();
     // The cell being edited counts as typed: committed (and recomputed) before anything is
     // read, so a line whose quantity is still open is saved, or refused as its cell refuses.
     if (m_grid && m_grid->grid()->isEditing()) {
@@ -1124,7 +660,7 @@ bool DocumentEditWindow::save()
     }
     SaveResult result;
     try {
-        std::optional<Refusal> refusal = resolveTypedNames();
+        std::optional<Refusal> refusal = m_form->resolveTypedNames();
         if (!refusal && m_grid) {
             refusal = m_grid->checkLines();
         }
@@ -1174,18 +710,7 @@ bool DocumentEditWindow::isReadOnly() const
 void DocumentEditWindow::showReadOnly()
 {
     enableButtons(EditAction::Save, false);
-    for (QWidget *box : std::as_const(m_boxes)) {
-        if (auto *line = qobject_cast<QLineEdit *>(box)) {
-            line->setReadOnly(true);
-        } else if (auto *memo = qobject_cast<MemoBox *>(box)) {
-            memo->setReadOnly(true);
-        } else {
-            box->setEnabled(false); // choices and dates
-        }
-    }
-    for (frames::CatalogChooser *chooser : std::as_const(m_choosers)) {
-        chooser->setEnabled(false);
-    }
+    m_form->showReadOnly();
     if (m_grid) {
         m_grid->grid()->setEditable(false);
     }
@@ -1198,7 +723,7 @@ void DocumentEditWindow::showSavedState()
     enableButtons(EditAction::NewDocument, m_rights.add);
     enableButtons(EditAction::Save, false);
     if (const HeaderField *f = m_kind.field(FieldKind::DocumentNo)) {
-        setBoxText(f->box, m_number);
+        m_form->setText(f->box, m_number);
     }
 }
 
@@ -1265,51 +790,17 @@ void DocumentEditWindow::keyPressEvent(QKeyEvent *event)
 {
     // Esc closes the drop-downs, never the window (nothing typed is thrown away).
     if (event->key() == Qt::Key_Escape) {
-        hidePanels();
+        m_form->hidePanels();
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-bool DocumentEditWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        for (const HeaderField &f : std::as_const(m_kind.fields)) {
-            if (m_boxes.value(f.box) != watched) {
-                continue;
-            }
-            if (f.kind == FieldKind::Discount && settleDiscount()) {
-                // Said once the focus has settled, unless a save has said it meanwhile or the
-                // box holds a discount again.
-                m_discountRefused = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (!std::exchange(m_discountRefused, false)) {
-                            return;
-                        }
-                        if (const std::optional<Refusal> refusal = settleDiscount()) {
-                            showRefusal(*refusal);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-            if (f.kind == FieldKind::Money) {
-                leaveMoneyBox(f);
-            }
-            if (f.leavesIntoGrid && lineGrid()) {
-                lineGrid()->setCurrentCell(1, 1);
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void DocumentEditWindow::showDiscountBox()
 {
     const HeaderField *f = m_kind.field(FieldKind::Discount);
-    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    auto *box = f ? qobject_cast<QLineEdit *>(m_form->box(f->box)) : nullptr;
     if (!box) {
         return;
     }
@@ -1325,7 +816,7 @@ void DocumentEditWindow::showDiscountBox()
 std::optional<Refusal> DocumentEditWindow::settleDiscount()
 {
     const HeaderField *f = m_kind.field(FieldKind::Discount);
-    auto *box = f ? qobject_cast<QLineEdit *>(m_boxes.value(f->box)) : nullptr;
+    auto *box = f ? qobject_cast<QLineEdit *>(m_form->box(f->box)) : nullptr;
     if (!box || !m_grid || box->isReadOnly()) {
         return std::nullopt;
     }
@@ -1346,35 +837,6 @@ std::optional<Refusal> DocumentEditWindow::settleDiscount()
     m_grid->applyDocumentDiscount(numericValue(text));
     m_lineDiscount = text;
     return std::nullopt;
-}
-
-void DocumentEditWindow::leaveMoneyBox(const HeaderField &field)
-{
-    auto *box = qobject_cast<QLineEdit *>(m_boxes.value(field.box));
-    const QString text = box ? box->text().trimmed() : QString();
-    if (text.isEmpty()) {
-        return;
-    }
-    if (isNumberText(text)) {
-        box->setText(formatNumber(numericValue(text), u"##0.00"));
-        return;
-    }
-    for (const HeaderCheck &c : std::as_const(m_kind.checks)) {
-        if (c.rule == HeaderCheck::Numeric &&
-            c.column.compare(field.column, Qt::CaseInsensitive) == 0) {
-            // After the focus has settled: the box takes it back, its text selected.
-            QMetaObject::invokeMethod(
-                this,
-                [this, box, message = c.message,
-                 title = c.title.isEmpty() ? QStringLiteral("操作提示") : c.title] {
-                    msg::show(message, title, msg::Icon::Critical, msg::Ok, msg::NoButton, this);
-                    box->selectAll();
-                    box->setFocus();
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-    }
 }
 
 EditButtonStates openingButtonStates(const DocumentKind &kind, bool adding)

@@ -1,8 +1,9 @@
 // The document edit window (F002_ReceivingNoteA_Auto, F002_PurchaseOrder_Auto, ...): a modal
 // dialog that adds a document or changes the one its list window hands over (Get_RsID,
-// Get_Cmd). Its header boxes, drop-downs, line grid, checks and save come from the kind's row;
-// DocumentStore writes it in one transaction. It offers itself to the goods picker and the
-// line pickers (its grid FG, F_Discount, uTotalSum).
+// Get_Cmd). Its header boxes and drop-downs (HeaderForm), line grid (DocumentGrid), buttons,
+// pages, checks and save come from the kind's row; DocumentStore writes it in one
+// transaction. It offers itself to the goods picker and the line pickers (its grid FG,
+// F_Discount, uTotalSum).
 #pragma once
 
 #include "core/documents/documentkind.h"
@@ -11,27 +12,21 @@
 #include "core/goodspicker.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
 
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QHBoxLayout;
 class QVBoxLayout;
 
-namespace frames {
-class CatalogChooser;
-struct ChooserConfig;
-} // namespace frames
-
 namespace documents {
 
 class DocumentGrid;
+class HeaderForm;
 class LineGrid;
 class SettlementGrid;
 
@@ -88,9 +83,9 @@ public:
     // The grid, when it is a goods line grid or a settlement grid (tests read their cells).
     LineGrid *lines() const;
     SettlementGrid *settlement() const;
-    // The partner picked (number, price mode), the store picked, the staff member picked.
-    QString partnerNo() const { return m_partnerNo; }
-    int priceMode() const { return m_priceMode; }
+    // The partner picked (number, price mode).
+    QString partnerNo() const;
+    int priceMode() const;
     // The id of the first store box.
     qint64 storeId() const;
 
@@ -120,7 +115,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -135,27 +129,14 @@ private:
     void showButtonsOfMode();
     // The Tab (and Enter) order: the header's boxes, the grid, the boxes below.
     void chainIntoGrid();
-    frames::ChooserConfig chooserConfig(const HeaderField &field) const;
-    static QString catalogOf(const HeaderField &field);
-    QWidget *makeBox(const HeaderField &field);
-    // Before a save: each drop-down whose text is no longer the one picked takes the row its
-    // text names (none when emptied); a text no row has is refused, its box focused.
-    std::optional<Refusal> resolveTypedNames();
-    QString typedNameMessage(const HeaderField &field) const;
-    // A name typed into a drop-down's box that no row of its catalog has.
-    static QString unknownNameMessage(const HeaderField &field, const QString &typed);
-    // What a box holds, as its label says it without blanks and colon.
-    static QString fieldNoun(const HeaderField &field);
     // After a partner was picked: false when the lines belong to the partner picked before and
     // the operator keeps them; true after they were emptied, or when nothing belongs to it.
     bool keepsLinesOfPartner(const QString &number);
     void proposeAgainIfTaken(const Refusal &refusal);
-    void placeFields(Area area, QGridLayout *form);
-    void onPicked(const HeaderField &field, frames::CatalogChooser *chooser);
-    void focusBox(const QString &name);
-    QWidget *boxOfColumn(const QString &column) const;
-    QString boxText(const QString &name) const;
-    void setBoxText(const QString &name, const QString &text);
+    // After a pick: the focus where the kind sends it ("FG": the grid), and on by one.
+    void focusAfterPick(const QString &next, bool movesOn);
+    // The discount box or a box leading into the grid was left.
+    void leaveBox(const HeaderField &field);
     void fill(const class QSqlRecord &record);
     DocumentDraft draft() const;
     void showRefusal(const Refusal &refusal);
@@ -170,9 +151,6 @@ private:
     // The operator the operator box shows.
     QString stampOperator() const;
     QString titleText() const { return m_kind.title.isEmpty() ? m_kind.caption : m_kind.title; }
-    void hidePanels();
-    void setPartner(const QString &number, int priceMode);
-    void leaveMoneyBox(const HeaderField &field);
     // The whole-document discount typed: a number above 0 goes to every priced line, a blank
     // box shows the discount the lines were given again, other text is refused.
     std::optional<Refusal> settleDiscount();
@@ -186,24 +164,15 @@ private:
     QString m_check;
     qint64 m_recordId = 0;
     QString m_number;
-    QString m_employee;
-    QString m_partnerNo;
-    int m_priceMode = 0;
     QString m_proposed;             // the number the adding window proposed
     QString m_lineDiscount;         // what the discount box last gave the lines (or loaded)
     bool m_discountRefused = false; // a refusal of the box waits to be shown
-    // A store's, a pay type's, an account's id by its column; what each drop-down showed when
-    // it was picked or loaded, by box.
-    QHash<QString, qint64> m_catalogIds;
-    QHash<QString, QString> m_pickedValues; // by column, of the boxes with pickedColumns
-    QHash<QString, QString> m_pickedTexts;
     bool m_saved = false;
     bool m_newDocument = false;
 
-    DocumentGrid *m_grid = nullptr;    // none: a header-only document
-    QTabWidget *m_pages = nullptr;     // none: the window is the document page
-    QHash<QString, QWidget *> m_boxes; // by the field's box name
-    QList<frames::CatalogChooser *> m_choosers;
+    HeaderForm *m_form = nullptr;
+    DocumentGrid *m_grid = nullptr; // none: a header-only document
+    QTabWidget *m_pages = nullptr;  // none: the window is the document page
     QLabel *m_title = nullptr;
     QList<std::pair<EditButton, QPushButton *>> m_buttons;
     std::optional<EditButtonStates> m_opening;
