@@ -521,6 +521,9 @@ private slots:
         }
         int compared = 0;
         const auto compare = [&](const char *name, const QVariantList &args) {
+            if (QTest::currentTestFailed()) {
+                return; // the first difference says it
+            }
             const auto old = rowsOf(runText(db, before(QLatin1String(name)), args));
             QCOMPARE(procedureRows(db, QLatin1String(name), args), old);
             compared += old.size() - 1;
