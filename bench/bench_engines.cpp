@@ -193,9 +193,7 @@ int main(int argc, char **argv)
     for (const auto &b : books) {
         registerFor(*b);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    goals::runCases(argc, argv);
     benchmark::ClearRegisteredBenchmarks(); // they hold the connections
 
     QList<benchfigures::Row> table;
@@ -220,7 +218,7 @@ int main(int argc, char **argv)
         add("NextDocumentNo, in a save's transaction", &Calls::documentNoInSave,
             QStringLiteral("-"));
     }
-    benchfigures::printTable(table);
+    const int tableCode = benchfigures::printTable(table);
 
     for (auto &b : books) {
         const QString name = b->db.connectionName();
@@ -231,5 +229,5 @@ int main(int argc, char **argv)
             pg->drop(bookName(b->rows));
         }
     }
-    return 0;
+    return std::max(tableCode, goals::exitCode());
 }
