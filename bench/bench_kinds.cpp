@@ -25,9 +25,9 @@ using benchbook::numbers;
 using benchbook::readRows;
 
 const char BenchBook[] = "Dbench_kinds";
-constexpr int Goods = 20000;
-constexpr int Suppliers = 1000;
-constexpr int Clients = 1000;
+const int Goods = benchbook::scaled(20000);
+const int Suppliers = benchbook::scaled(1000);
+const int Clients = benchbook::scaled(1000);
 const int Documents = benchbook::scaled(40000); // per kind
 // six kinds + 20,000 opening rows: 1,000,000 lines
 const int LinesPerKind = benchbook::scaled(163334);

@@ -39,7 +39,7 @@ using benchbook::numbers;
 using benchbook::readRows;
 
 const char BenchBook[] = "Dbench_stock";
-constexpr int Goods = 20000;
+const int Goods = benchbook::scaled(20000);
 const int Documents = benchbook::scaled(8000); // per kind
 // 12 kinds + 20,000 opening rows: 1,000,004 lines
 const int LinesPerKind = benchbook::scaled(81667);
