@@ -205,10 +205,14 @@ int main(int argc, char **argv)
                 ? QStringLiteral("< 2 x floor = ") + benchfigures::number(2 * floor, "us")
                 : QStringLiteral("-");
         const QString rows = QLocale::c().toString(b->rows);
+        const bool held = b->engine == QLatin1String("server");
         const auto add = [&](const char *what, Call call, const QString &rowGoal) {
-            table.append({QLatin1String(what), rows, b->engine,
-                          benchfigures::number(median(*b, call), "us"), rowGoal,
-                          benchfigures::number(floor, "us")});
+            const double figure = median(*b, call);
+            const bool hasGoal = held && rowGoal != QLatin1String("-");
+            table.append({QLatin1String(what), rows, b->engine, benchfigures::number(figure, "us"),
+                          rowGoal, benchfigures::number(floor, "us"),
+                          hasGoal ? QList<benchfigures::Limit>{{figure, 2 * floor}}
+                                  : QList<benchfigures::Limit>{}});
         };
         add("HasRight, a right checked", &Calls::rightsCheck, goal);
         add("P001_AreaList procedure, 1 row found", &Calls::areaFound, goal);
