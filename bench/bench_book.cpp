@@ -102,11 +102,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     makeLargeBook(folder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    goals::runCases(argc, argv);
     QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
     QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
     sql::setEngine(nullptr);
-    return 0;
+    return goals::exitCode();
 }

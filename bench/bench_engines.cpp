@@ -193,9 +193,7 @@ int main(int argc, char **argv)
     for (const auto &b : books) {
         registerFor(*b);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    goals::runCases(argc, argv);
     benchmark::ClearRegisteredBenchmarks(); // they hold the connections
 
     QList<benchfigures::Row> table;
@@ -207,10 +205,14 @@ int main(int argc, char **argv)
                 ? QStringLiteral("< 2 x floor = ") + benchfigures::number(2 * floor, "us")
                 : QStringLiteral("-");
         const QString rows = QLocale::c().toString(b->rows);
+        const bool held = b->engine == QLatin1String("server");
         const auto add = [&](const char *what, Call call, const QString &rowGoal) {
-            table.append({QLatin1String(what), rows, b->engine,
-                          benchfigures::number(median(*b, call), "us"), rowGoal,
-                          benchfigures::number(floor, "us")});
+            const double figure = median(*b, call);
+            const bool hasGoal = held && rowGoal != QLatin1String("-");
+            table.append({QLatin1String(what), rows, b->engine, benchfigures::number(figure, "us"),
+                          rowGoal, benchfigures::number(floor, "us"),
+                          hasGoal ? QList<benchfigures::Limit>{{figure, 2 * floor}}
+                                  : QList<benchfigures::Limit>{}});
         };
         add("HasRight, a right checked", &Calls::rightsCheck, goal);
         add("P001_AreaList procedure, 1 row found", &Calls::areaFound, goal);
@@ -220,7 +222,7 @@ int main(int argc, char **argv)
         add("NextDocumentNo, in a save's transaction", &Calls::documentNoInSave,
             QStringLiteral("-"));
     }
-    benchfigures::printTable(table);
+    const int tableCode = benchfigures::printTable(table);
 
     for (auto &b : books) {
         const QString name = b->db.connectionName();
@@ -231,5 +233,5 @@ int main(int argc, char **argv)
             pg->drop(bookName(b->rows));
         }
     }
-    return 0;
+    return std::max(tableCode, goals::exitCode());
 }

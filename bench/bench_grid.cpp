@@ -2,6 +2,7 @@
 // filled and striped cell by cell as the old grid was. Memory cases report the resident size
 // they add; run each in a process of its own for clean figures:
 //   bench_grid --benchmark_filter=Memory/Grid
+#include "goals.h"
 #include "platform/colors.h"
 #include "platform/grid/grid.h"
 #include "platform/twips.h"
@@ -226,9 +227,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    goals::runCases(argc, argv);
+    return goals::exitCode();
 }

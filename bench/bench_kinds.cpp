@@ -3,40 +3,35 @@
 // purchase returns, cash purchases, sales bills, other entries and issues), made alike in a
 // book of the embedded engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or
 // NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_kinds   (one command line)
-// Targets, each beside the single-table grouped sum over as many rows (Floor_groupedSum)
-// measured in the same run: the stock balance of all goods (StockBalance_allGoods), the
-// payables of all suppliers (Payables_allSuppliers) and the receivables of all clients
-// (Receivables_allClients) within 3x of it; a book made by the build before the table of kinds,
-// of 100,000 documents, upgraded in under 5 s (Upgrade_previousBuild, one run).
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_kinds
+// Goals, each a goal line of medians beside the floor of the same run (goals::measure; a
+// failed or missed case fails the bench): the stock balance of all goods
+// (StockBalance_allGoods), the payables of all suppliers (Payables_allSuppliers) and the
+// receivables of all clients (Receivables_allClients) within 3x of the single-table grouped sum
+// over as many rows; a book made by the build before the table of kinds, of 100,000 documents,
+// upgraded in under 5 s (Upgrade_previousBuild, one run, beside that build's own making of the
+// ledger).
 #include "benchbook.h"
 #include "core/stock/stockledger.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+using benchbook::Book;
 using benchbook::numbers;
-using benchbook::readAll;
+using benchbook::readRows;
 
 const char BenchBook[] = "Dbench_kinds";
-constexpr int Goods = 20000;
-constexpr int Suppliers = 1000;
-constexpr int Clients = 1000;
-constexpr int Documents = 40000;     // per kind
-constexpr int LinesPerKind = 163334; // six kinds + 20,000 opening rows: 1,000,000 lines
-constexpr int UpgradeDocuments = 100000;
-
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+const int Goods = benchbook::scaled(20000);
+const int Suppliers = benchbook::scaled(1000);
+const int Clients = benchbook::scaled(1000);
+const int Documents = benchbook::scaled(40000); // per kind
+// six kinds + 20,000 opening rows: 1,000,000 lines
+const int LinesPerKind = benchbook::scaled(163334);
+const int UpgradeDocuments = benchbook::scaled(100000);
 
 void run(const QSqlDatabase &db, const QString &statement)
 {
@@ -102,8 +97,6 @@ void fillKind(const QSqlDatabase &db, const QString &table, const QString &noun,
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
     fillGoodsAndPartners(db);
     run(db, numbers(Goods) +
@@ -121,38 +114,6 @@ void fill(const QSqlDatabase &db)
     benchbook::makeFloor(db);
     rows.commit();
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms, %d ledger rows", timer.elapsed(),
-          sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt());
-}
-
-void registerFor(const Book &book)
-{
-    const auto add = [&](const char *name, auto body) {
-        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    add("Floor_groupedSum", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            readAll(state, sql::exec(book.db, benchbook::FloorStatement));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("StockBalance_allGoods", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            readAll(state, sql::callProcedure(book.db, "P005_StoreGoodsAll", {"-1", ""}));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("Payables_allSuppliers", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            readAll(state, sql::callProcedure(book.db, "P005_AccPayCount",
-                                              {"2024-02-01", "2024-12-31", "-1", ""}));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("Receivables_allClients", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            readAll(state, sql::callProcedure(book.db, "P005_ReceiveSL",
-                                              {"2024-02-01", "2024-12-31", "-1", ""}));
-        }
-    })->Unit(benchmark::kMillisecond);
 }
 
 // The build before the table of kinds made its ledger so.
@@ -163,41 +124,82 @@ const char PreviousLedgerRebuild[] =
     "SELECT Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, Goods_No, Move_Qty, "
     "Move_Price, Move_Amount, Move_Partner FROM V005_StockMovement";
 
+// A procedure's rows for every goods or partner, within 3x of the floor.
+void beside3xFloor(benchmark::State &state, const Book &book, const char *procedure,
+                   const QVariantList &args)
+{
+    goals::measure(
+        state, {.timesFloor = 3.0}, 10,
+        {.floor = [&book](int) { readRows(sql::exec(book.db, benchbook::FloorStatement)); },
+         .work = [&](int) { readRows(sql::callProcedure(book.db, procedure, args)); }});
+}
+
+void stockBalance(benchmark::State &state, const Book &book)
+{
+    beside3xFloor(state, book, "P005_StoreGoodsAll", {"-1", ""});
+}
+
+void payables(benchmark::State &state, const Book &book)
+{
+    beside3xFloor(state, book, "P005_AccPayCount", {"2024-02-01", "2024-12-31", "-1", ""});
+}
+
+void receivables(benchmark::State &state, const Book &book)
+{
+    beside3xFloor(state, book, "P005_ReceiveSL", {"2024-02-01", "2024-12-31", "-1", ""});
+}
+
+void registerFor(const Book &book)
+{
+    benchbook::addGoal(book, "StockBalance_allGoods", stockBalance);
+    benchbook::addGoal(book, "Payables_allSuppliers", payables);
+    benchbook::addGoal(book, "Receivables_allClients", receivables);
+}
+
 // A book of the scripts of the build before the table of kinds, 100,000 receiving notes of
 // three lines and their ledger, brought up to date.
 void registerUpgrade(sql::Engine &engine, const QString &name)
 {
     const std::string full = ("Upgrade_previousBuild/" + name).toStdString();
-    benchmark::RegisterBenchmark(full.c_str(),
-                                 [&engine, name](benchmark::State &state) {
-                                     const QString database = QStringLiteral("Dbench_upgrade");
-                                     for (auto _ : state) {
-                                         state.PauseTiming();
-                                         if (engine.exists(database)) {
-                                             engine.drop(database);
-                                         }
-                                         engine.create(database);
-                                         {
-                                             sql::ScopedConnection made(database, engine);
-                                             book::migrate(made.db(), book::Schema::Book, 90);
-                                             sql::Transaction rows(made.db());
-                                             fillGoodsAndPartners(made.db());
-                                             fillKind(made.db(), "T002_", "ReceivingNote", "RN-",
-                                                      UpgradeDocuments, 3 * UpgradeDocuments,
-                                                      Partner::Supplier);
-                                             run(made.db(), PreviousLedgerRebuild);
-                                             rows.commit();
-                                         }
-                                         state.ResumeTiming();
-                                         {
-                                             sql::ScopedConnection upgraded(database, engine);
-                                             book::migrate(upgraded.db(), book::Schema::Book);
-                                         }
-                                         state.PauseTiming();
-                                         engine.drop(database);
-                                         state.ResumeTiming();
-                                     }
-                                 })
+    benchmark::RegisterBenchmark(
+        full.c_str(),
+        [&engine, full](benchmark::State &state) {
+            goals::currentCase() = full;
+            const QString database = QStringLiteral("Dbench_upgrade");
+            std::unique_ptr<sql::ScopedConnection> made;
+            for (auto _ : state) {
+                goals::measure(
+                    state, {.belowMs = 5000}, 1,
+                    {.prepare =
+                         [&](int) {
+                             if (engine.exists(database)) {
+                                 engine.drop(database);
+                             }
+                             engine.create(database);
+                             made = std::make_unique<sql::ScopedConnection>(database, engine);
+                             book::migrate(made->db(), book::Schema::Book, 90);
+                             sql::Transaction rows(made->db());
+                             fillGoodsAndPartners(made->db());
+                             fillKind(made->db(), "T002_", "ReceivingNote", "RN-", UpgradeDocuments,
+                                      3 * UpgradeDocuments, Partner::Supplier);
+                             rows.commit();
+                         },
+                     .floor =
+                         [&](int) {
+                             sql::Transaction rows(made->db());
+                             run(made->db(), PreviousLedgerRebuild);
+                             rows.commit();
+                             made.reset();
+                         },
+                     .work =
+                         [&](int) {
+                             sql::ScopedConnection upgraded(database, engine);
+                             book::migrate(upgraded.db(), book::Schema::Book);
+                         },
+                     .check = [&](int) { engine.drop(database); }},
+                    0);
+            }
+        })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }
@@ -206,20 +208,9 @@ void registerUpgrade(sql::Engine &engine, const QString &name)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("upgrade")));
-    registerUpgrade(embedded, QStringLiteral("embedded"));
-    std::unique_ptr<sql::Engine> pg;
-    if (!benchbook::serverSetting().isEmpty()) {
-        pg = benchbook::serverEngine(benchbook::serverSetting());
-        registerUpgrade(*pg, QStringLiteral("server"));
-    }
-    return benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
+    return benchbook::run(argc, argv,
+                          {.database = QLatin1String(BenchBook),
+                           .fill = fill,
+                           .registerFor = registerFor,
+                           .registerForEngine = registerUpgrade});
 }

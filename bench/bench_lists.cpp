@@ -663,13 +663,20 @@ int drive(const Options &options)
                 }
                 const Figures first = run("first-screen", 0, name);
                 const QString what = QStringLiteral("%1 %2 window opened").arg(name, list.caption);
-                table.append({what + QStringLiteral(" to its first screen, time"), count,
-                              engineName, number(first.value("first_screen_ms"), "ms"),
-                              QStringLiteral("< 300 ms"), number(first.value("floor_ms"), "ms")});
-                table.append({what + QStringLiteral(" to its first screen, peak memory"), count,
-                              engineName, number(first.value("first_screen_mib"), "MiB"),
+                table.append({what + QStringLiteral(" to its first screen, time"),
+                              count,
+                              engineName,
+                              number(first.value("first_screen_ms"), "ms"),
+                              QStringLiteral("< 300 ms"),
+                              number(first.value("floor_ms"), "ms"),
+                              {{first.value("first_screen_ms"), 300}}});
+                table.append({what + QStringLiteral(" to its first screen, peak memory"),
+                              count,
+                              engineName,
+                              number(first.value("first_screen_mib"), "MiB"),
                               QStringLiteral("< 150 MiB"),
-                              number(first.value("floor_mib"), "MiB")});
+                              number(first.value("floor_mib"), "MiB"),
+                              {{first.value("first_screen_mib"), 150}}});
                 table.append({what + QStringLiteral(", after 3 s untouched"), count, engineName,
                               number(first.value("idle_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("idle_rows")),
@@ -688,14 +695,18 @@ int drive(const Options &options)
                     continue;
                 }
                 const Figures shown = run("picker", 0, name);
-                table.append({name + QStringLiteral(" picker opened to its first screen"), count,
+                table.append({name + QStringLiteral(" picker opened to its first screen"),
+                              count,
                               engineName,
                               number(shown.value("first_screen_ms"), "ms") + QStringLiteral(", ") +
                                   number(shown.value("first_screen_mib"), "MiB") +
                                   (shown.value("first_rows") >= 0
                                        ? QStringLiteral(" (%1 rows)").arg(shown.value("first_rows"))
                                        : QString()),
-                              QStringLiteral("< 300 ms, < 150 MiB"), QStringLiteral("-")});
+                              QStringLiteral("< 300 ms, < 150 MiB"),
+                              QStringLiteral("-"),
+                              {{shown.value("first_screen_ms"), 300},
+                               {shown.value("first_screen_mib"), 150}}});
             }
             for (const DropDown &d : DropDowns) {
                 const QString name = QLatin1String(d.window);
@@ -704,11 +715,14 @@ int drive(const Options &options)
                     continue;
                 }
                 const Figures drop = run("drop-down", 0, name);
-                table.append({name + QStringLiteral(" C_Search_Text drop-down shown"), count,
+                table.append({name + QStringLiteral(" C_Search_Text drop-down shown"),
+                              count,
                               engineName,
                               number(drop.value("drop_down_ms"), "ms") +
                                   QStringLiteral(" (%1 items)").arg(drop.value("items")),
-                              QStringLiteral("< 50 ms"), number(drop.value("floor_ms"), "ms")});
+                              QStringLiteral("< 50 ms"),
+                              number(drop.value("floor_ms"), "ms"),
+                              {{drop.value("drop_down_ms"), 50}}});
                 table.append({name + QStringLiteral(" C_Search_Text names collected"), count,
                               engineName,
                               number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
@@ -721,8 +735,12 @@ int drive(const Options &options)
                               engineName, number(book.value("xlsx_ms"), "ms"),
                               QStringLiteral("linear"), number(book.value("floor_ms"), "ms")});
                 table.append({QStringLiteral("Excel export of a 10-column list, peak memory"),
-                              count, engineName, number(book.value("xlsx_mib"), "MiB"),
-                              QStringLiteral("< 250 MB"), number(book.value("floor_mib"), "MiB")});
+                              count,
+                              engineName,
+                              number(book.value("xlsx_mib"), "MiB"),
+                              QStringLiteral("< 250 MB"),
+                              number(book.value("floor_mib"), "MiB"),
+                              {{book.value("xlsx_mib"), 250e6 / (1024.0 * 1024.0)}}});
             }
             if (options.cases.contains(QLatin1String("pdf"))) {
                 // The goal is set for 10,000 grouped rows; the first book prints them too.
@@ -738,7 +756,9 @@ int drive(const Options &options)
                          number(printed.value("pdf_ms"), "ms") + QStringLiteral(", ") +
                              number(printed.value("pdf_mib"), "MiB"),
                          limit == 10000 ? QStringLiteral("< 600 ms") : QStringLiteral("linear"),
-                         number(printed.value("floor_ms"), "ms")});
+                         number(printed.value("floor_ms"), "ms"),
+                         limit == 10000 ? QList<Limit>{{printed.value("pdf_ms"), 600}}
+                                        : QList<Limit>{}});
                 }
             }
             engine->drop(bookName(rows));

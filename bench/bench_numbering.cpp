@@ -1,85 +1,79 @@
-// The next document number inside a save, on a day with 0, 10,000 and 100,000 documents of one
-// prefix, on the embedded engine and on the PostgreSQL server that NORLO_BENCH_PG (or
-// NORLO_TEST_PG) names, e.g.
+// The next document number inside a save, on a day with 10,000 and 100,000 documents of one
+// prefix beside a day of 100, on the embedded engine and on the PostgreSQL server that
+// NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_numbering
-// The time per call is to stay the same however many documents the day holds. The server's
-// book is dropped again at the end; without a server only the embedded engine runs.
+// Goal: flat, the time per call on a full day within twice that on the day of 100 measured in
+// turns with it (goals::measure; a missed goal fails the bench).
 #include "benchbook.h"
 #include "core/numbering.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+using benchbook::Book;
+
 const char BenchBook[] = "Dbench_numbering";
-const int DayDocuments[] = {0, 10000, 100000};
+// The days' documents: the first day is the floor's.
+const int DayDocuments[] = {100, benchbook::scaled(10000), benchbook::scaled(100000)};
 
-// A day of its own for each size.
-QString dayPrefix(int documents)
+QString dayPrefix(int day)
 {
-    const int day = documents == 0 ? 1 : documents == 10000 ? 2 : 3;
-    return QStringLiteral("RN-2024010%1").arg(day);
+    return QStringLiteral("RN-2024010%1").arg(day + 1);
 }
-
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
 
 // The document table with the days' numbers, and one save of every day before the measure, as
 // the day's earlier saves would have made.
-Book makeBook(const QString &name, const QSqlDatabase &db)
+void fill(const QSqlDatabase &db)
 {
-    Book b{name, db};
-    sql::runScript(b.db, QStringLiteral("CREATE TABLE T002_BenchA ("
-                                        "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
-                                        "BenchA_No {ci_text} NOT NULL UNIQUE)"));
+    sql::runScript(db, QStringLiteral("CREATE TABLE T002_BenchA ("
+                                      "BenchA_ID INTEGER NOT NULL PRIMARY KEY, "
+                                      "BenchA_No {ci_text} NOT NULL UNIQUE)"));
     int id = 0;
-    for (const int documents : DayDocuments) {
-        benchbook::insertMany(b.db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?)"),
-                              documents, [&](QSqlQuery &q, int i) {
-                                  q.bindValue(0, ++id);
-                                  q.bindValue(1,
-                                              dayPrefix(documents) +
-                                                  QString::number(i + 1).rightJustified(4, u'0'));
-                              });
+    for (int day = 0; day < 3; ++day) {
+        benchbook::insertMany(
+            db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?)"), DayDocuments[day],
+            [&](QSqlQuery &q, int i) {
+                q.bindValue(0, ++id);
+                q.bindValue(1, dayPrefix(day) + QString::number(i + 1).rightJustified(4, u'0'));
+            });
     }
-    if (sql::isServer(b.db)) {
-        sql::exec(b.db, QStringLiteral("ANALYZE"));
+    if (sql::isServer(db)) {
+        sql::exec(db, QStringLiteral("ANALYZE"));
     }
-    for (const int documents : DayDocuments) {
-        sql::Transaction save(b.db);
-        const QString no = nextDocumentNo(b.db, QStringLiteral("T002_BenchA"),
-                                          QStringLiteral("BenchA_No"), dayPrefix(documents), 4);
-        sql::exec(b.db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?)"), {++id, no});
+    for (int day = 0; day < 3; ++day) {
+        sql::Transaction save(db);
+        const QString no = nextDocumentNo(db, QStringLiteral("T002_BenchA"),
+                                          QStringLiteral("BenchA_No"), dayPrefix(day), 4);
+        sql::exec(db, QStringLiteral("INSERT INTO T002_BenchA VALUES (?, ?)"), {++id, no});
         save.commit();
     }
-    return b;
+}
+
+// The next number of the day, in a transaction as a save takes it (locked on the server).
+std::function<void(int)> nextNumberOn(const Book &book, int day)
+{
+    return [db = book.db, day](int) {
+        sql::Transaction save(db);
+        benchmark::DoNotOptimize(nextDocumentNo(db, QStringLiteral("T002_BenchA"),
+                                                QStringLiteral("BenchA_No"), dayPrefix(day), 4));
+    };
 }
 
 void registerFor(const Book &book)
 {
-    for (const int documents : DayDocuments) {
-        benchmark::RegisterBenchmark(
-            QStringLiteral("NextDocumentNo_inSave/%1/%2")
-                .arg(book.name)
-                .arg(documents)
-                .toStdString()
-                .c_str(),
-            [book, documents](benchmark::State &state) {
-                for (auto _ : state) {
-                    sql::Transaction save(book.db); // as a save takes it: locked on the server
-                    const QString no =
-                        nextDocumentNo(book.db, QStringLiteral("T002_BenchA"),
-                                       QStringLiteral("BenchA_No"), dayPrefix(documents), 4);
-                    benchmark::DoNotOptimize(no);
-                }
-            })
-            ->Unit(benchmark::kMicrosecond);
+    for (const int day : {1, 2}) {
+        benchbook::addGoal(book,
+                           QStringLiteral("NextDocumentNo_inSave_%1Documents")
+                               .arg(DayDocuments[day])
+                               .toStdString(),
+                           [day](benchmark::State &state, const Book &b) {
+                               goals::measure(
+                                   state, {.timesFloor = 2.0}, 200,
+                                   {.floor = nextNumberOn(b, 0), .work = nextNumberOn(b, day)}, 20);
+                           });
     }
 }
 
@@ -87,7 +81,5 @@ void registerFor(const Book &book)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    return benchbook::runOnBothEngines<Book>(argc, argv, QLatin1String(BenchBook), makeBook,
-                                             registerFor);
+    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
 }

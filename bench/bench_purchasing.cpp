@@ -1,26 +1,27 @@
-// Purchasing on a book of 1,000 goods, 100,000 receiving notes and 1,000 purchase orders of 10
-// open lines each, made alike in a book of the embedded engine and in one of the PostgreSQL
-// server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_purchasing   (one command line)
-// Targets: a 100-line receiving note saved (header, cost rule per line, lines, price memory,
-// stock movements, one transaction) within twice its floor on each engine, the median of 30
-// saves beside the median of 30 bare transactions writing the same rows (savefloor.h; a missed
-// goal fails the bench); the
-// receiving-note list over every note, its first screen, under 300 ms; the order-line picker's
-// 10,000 open lines under 300 ms, and its first screen (every order, the first lines) under
-// 150 ms on the server.
+// Purchasing on a book of a shop's shape: 1,000 goods, 100,000 receiving notes of 10 lines
+// each (1,000,000 lines, most typed in and one in twenty from a received order; the goods G1 on
+// one line in ten, 100,000 movements) and 1,000 purchase orders of 10 open lines each, made
+// alike in a book of the embedded engine and in one of the PostgreSQL server that
+// NORLO_BENCH_PG (or NORLO_TEST_PG) names:
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_purchasing
+// Goals, each a goal line of medians beside the floor of the same run (goals::measure; a
+// failed or missed case fails the bench): a 100-line receiving note saved (header, cost rule
+// per line, lines, price memory, stock movements, one transaction) within twice its floor, one
+// bare transaction writing the same rows (savefloor.h); the receiving-note list's first rows,
+// read as the list window reads them, under 300 ms; the order-line picker's first rows (every
+// order, the first lines) and its 10,000 open lines each under 150 ms.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/session.h"
+#include "core/stock/stockledger.h"
 #include "purchasing/purchasingkinds.h"
 #include "savefloor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -29,17 +30,17 @@ using benchbook::twoDigits;
 
 const char BenchBook[] = "Dbench_purchasing";
 constexpr int Goods = 1000;
-constexpr int Notes = 100000;
-constexpr int Orders = 1000;
+const int Notes = benchbook::scaled(100000);
+constexpr int LinesPerNote = 10;
+constexpr int Orders = 1000; // open, of 2024
 constexpr int LinesPerOrder = 10;
-constexpr int FirstScreen = 50;
-constexpr int PickerFirstScreen = 200; // the tick grids' first rows (GridRowReader)
+constexpr int FromOrder = 20; // one note line in twenty was copied from an order line
+// As many order lines as note lines were copied.
+const int ReceivedOrders = std::max(1, (Notes * LinesPerNote) / (FromOrder * LinesPerOrder));
+constexpr int FirstRows = 50;
+constexpr int PickerFirstRows = 200; // the tick grids' first rows (GridRowReader)
 
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+using benchbook::Book;
 
 void run(const QSqlDatabase &db, const QString &statement)
 {
@@ -48,8 +49,6 @@ void run(const QSqlDatabase &db, const QString &statement)
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
     run(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '总仓'), (2, '分仓')");
     run(db, "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name, "
@@ -59,7 +58,7 @@ void fill(const QSqlDatabase &db)
                 "Goods_BarCode, Goods_Cost, Goods_Price, Goods_CostType, Goods_PriceType) "
                 "SELECT i, 'G' || i, '货品' || i, '个', '69' || i, 5, 8, '移动加权平均法', "
                 "'指定销售价' FROM n");
-    // 100 notes a day over 1,000 days (28 a month), without lines: the list reads headers only.
+    // 100 notes a day over 1,000 days (28 a month).
     run(db, numbers(Notes) +
                 "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, ReceivingNoteA_No, "
                 "Supplier_NO, ReceivingNoteA_Date, Store_ID, ReceivingNoteA_SumQty, "
@@ -81,9 +80,33 @@ void fill(const QSqlDatabase &db)
                 "PurchaseOrderB_Amount) SELECT i, 'PO-H' || (1 + (i - 1) / " +
                 QString::number(LinesPerOrder) + "), 'G' || (1 + i % " + QString::number(Goods) +
                 "), 10, 5, 5, 50 FROM n");
+    // Most lines typed in; one in twenty copied from a line of an order received in full.
+    const QString orderLines = QString::number(Orders * LinesPerOrder);
+    run(db,
+        numbers(Notes * LinesPerNote) +
+            "INSERT INTO T002_ReceivingNoteB (ReceivingNoteB_ID, ReceivingNoteB_No, Goods_No, "
+            "PurchaseOrderB_ID, ReceivingNoteB_Qty, ReceivingNoteB_DPrice, "
+            "ReceivingNoteB_OPrice, ReceivingNoteB_Amount) SELECT i, 'RN-H' || (1 + (i - 1) / " +
+            QString::number(LinesPerNote) +
+            "), CASE WHEN i % 10 = 1 THEN 'G1' ELSE 'G' || (1 + i % " + QString::number(Goods) +
+            ") END, CASE WHEN i % " + QString::number(FromOrder) + " = 0 THEN " + orderLines +
+            " + i / " + QString::number(FromOrder) + " ELSE 0 END, 1, 5, 5, 5 FROM n");
+    // The orders the copied lines came from, of 2023, received.
+    run(db, numbers(ReceivedOrders) +
+                "INSERT INTO T002_PurchaseOrderA (PurchaseOrderA_ID, PurchaseOrderA_No, "
+                "Supplier_NO, PurchaseOrderA_Date, PurchaseOrderA_Delivery, "
+                "PurchaseOrderA_SumQty, PurchaseOrderA_Amount) SELECT " +
+                QString::number(Orders) +
+                " + i, 'PO-D' || i, 'B001', '2023-03-01', '2023-03-10', 10, 50 FROM n");
+    run(db, numbers(ReceivedOrders * LinesPerOrder) +
+                "INSERT INTO T002_PurchaseOrderB (PurchaseOrderB_ID, PurchaseOrderB_No, "
+                "Goods_No, PurchaseOrderB_Qty, PurchaseOrderB_dPrice, PurchaseOrderB_OPrice, "
+                "PurchaseOrderB_Amount) SELECT " +
+                orderLines + " + i, 'PO-D' || (1 + (i - 1) / " + QString::number(LinesPerOrder) +
+                "), 'G' || (1 + i % " + QString::number(Goods) + "), 1, 5, 5, 5 FROM n");
     rows.commit();
+    stock::rebuildLedger(db);
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms", timer.elapsed());
 }
 
 documents::DocumentDraft hundredLines(int round)
@@ -164,79 +187,79 @@ void writeNoteFloor(const QSqlDatabase &db, int round)
 }
 
 // The 100-line note, each line's cost averaged, beside its floor.
-void measureNoteSave(benchmark::State &state, const Book &book)
+void noteSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(purchasing::receivingNote(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
-    savefloor::measure(state, "ReceivingNote_save100Lines/" + book.name.toStdString(), 30, 2.0,
-                       savefloor::documentSteps(store, next, hundredLines,
-                                                [&book](int n) { writeNoteFloor(book.db, n); }));
+    goals::measure(state, {.timesFloor = 2.0}, 30,
+                   savefloor::documentSteps(store, next, hundredLines,
+                                            [&book](int n) { writeNoteFloor(book.db, n); }),
+                   3);
+}
+
+// The list's first rows, read as the list window reads them (on demand, on the server from a
+// cursor).
+void noteList(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 300}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&book](int) {
+                        benchbook::readFirstRows(
+                            sql::callListProcedure(book.db, "P002_ReceivingNoteAList",
+                                                   {QDate(2022, 1, 1), QDate(2030, 12, 31),
+                                                    QStringLiteral("0"), QString()}),
+                            FirstRows);
+                    }});
+}
+
+const QVariantList PickerArgs{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("B001")};
+
+// What the picker reads before it shows: every order, and the first rows of its lines.
+void orderLinePickerFirstRows(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 150}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&book](int) {
+                        benchbook::readRows(
+                            sql::callProcedure(book.db, "P020_PurchaseOrder_Heads", PickerArgs));
+                        benchbook::readFirstRows(
+                            sql::callListProcedure(book.db, "P020_PurchaseOrder_Lines", PickerArgs),
+                            PickerFirstRows);
+                    }});
+}
+
+// Every open line of the supplier's orders, as the picker reads them to their end; beside as
+// many order lines read from their one table.
+void orderLinePicker(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 150}, 20,
+                   {.floor =
+                        [&book](int) {
+                            benchbook::readRows(
+                                sql::exec(book.db,
+                                          QStringLiteral("SELECT * FROM T002_PurchaseOrderB WHERE "
+                                                         "PurchaseOrderB_ID <= ?"),
+                                          {Orders * LinesPerOrder}));
+                        },
+                    .work =
+                        [&book](int) {
+                            const int rows = benchbook::readRows(sql::callListProcedure(
+                                book.db, "P020_PurchaseOrder_Lines", PickerArgs));
+                            if (rows != Orders * LinesPerOrder) {
+                                throw std::runtime_error("the picker did not list every open line");
+                            }
+                        }});
 }
 
 void registerFor(const Book &book)
 {
-    const auto add = [&](const char *name, auto body) {
-        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    add("ReceivingNote_save100Lines",
-        [book](benchmark::State &state) {
-            for (auto _ : state) {
-                measureNoteSave(state, book);
-            }
-        })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    add("ReceivingNoteList_firstScreen", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            QSqlQuery rows = sql::callListProcedure(
-                book.db, "P002_ReceivingNoteAList",
-                {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
-            benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
-        }
-    })->Unit(benchmark::kMillisecond);
-    // What the picker reads before it shows: every order, and its first screen of lines.
-    add("PurchaseOrderLinePicker_firstScreen", [book](benchmark::State &state) {
-        const QVariantList args{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("B001")};
-        for (auto _ : state) {
-            QSqlQuery orders = sql::callProcedure(book.db, "P020_PurchaseOrder_Heads", args);
-            int heads = 0;
-            while (orders.next()) {
-                benchmark::DoNotOptimize(orders.value(0));
-                ++heads;
-            }
-            QSqlQuery rows = sql::callListProcedure(book.db, "P020_PurchaseOrder_Lines", args);
-            int n = 0;
-            while (n < PickerFirstScreen && rows.next()) {
-                benchmark::DoNotOptimize(rows.value(8));
-                ++n;
-            }
-            state.counters["orders"] = heads;
-            state.counters["rows"] = n;
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("PurchaseOrderLinePicker_openLines", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            QSqlQuery rows = sql::callProcedure(
-                book.db, "P020_PurchaseOrder_Lines",
-                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("B001")});
-            benchbook::readAll(state, std::move(rows));
-        }
-    })->Unit(benchmark::kMillisecond);
+    benchbook::addGoal(book, "ReceivingNote_save100Lines", noteSave);
+    benchbook::addGoal(book, "ReceivingNoteList_firstRows", noteList);
+    benchbook::addGoal(book, "PurchaseOrderLinePicker_firstRows", orderLinePickerFirstRows);
+    benchbook::addGoal(book, "PurchaseOrderLinePicker_openLines", orderLinePicker);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    session().currentUserName = QStringLiteral("bench");
-    const int ran = benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
-    return ran != 0 || savefloor::missed() ? 1 : 0;
+    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
 }

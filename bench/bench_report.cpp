@@ -1,6 +1,7 @@
 // The report engine at the sizes the windows meet: the viewer's first screen of 100,000 rows,
 // a PDF of 10,000 rows, an .xlsx of 100,000 rows by 10 columns. Each run fetches afresh from
 // an SQLite table through fillReportFromRecordset, as the windows do.
+#include "goals.h"
 #include "movements.h"
 #include "platform/report/fillreport.h"
 #include "platform/report/report.h"
@@ -209,8 +210,6 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     makeTable(100000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    goals::runCases(argc, argv);
+    return goals::exitCode();
 }

@@ -1,30 +1,31 @@
-// Sales on a book of 1,000 goods in stock, 20 goods sold loose from boxes, 100,000 sales bills
-// of 10 lines each (1,000,000 sales lines) and 1,000 sales orders of 10 open lines each, made
-// alike in a book of the embedded engine and
-// in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_sales   (one command line)
-// Targets: a 100-line sales bill that unpacks 20 goods saved (header, unpacking documents,
-// lines, stock movements, price memory, one transaction) within twice its floor on each engine,
-// the median of 30 saves beside the median of 30 bare transactions writing the same rows
-// (savefloor.h; a missed goal fails the bench); the sales-bill list over every bill, its first
-// screen, under 300 ms; the sales-order line picker's 10,000 open lines under 300 ms; the goods
-// sales summary with its gross profit over every goods and the whole 1,000,000 lines under 2 s
-// (Floor_salesLinesGroupedSum: the lines' amounts summed by goods over their one table, beside it).
+// Sales on a book of a shop's shape: 1,000 goods in stock, 20 goods sold loose from boxes,
+// 100,000 sales bills of 10 lines each (1,000,000 sales lines, most typed in and one in twenty
+// from a delivered order; the goods G1 on one line in ten, 100,000 movements), 1,000 sales
+// orders of 10 open lines each and 100,000 express waybills, made alike in a book of the
+// embedded engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG)
+// names:
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_sales
+// Goals, each a goal line of medians beside the floor of the same run (goals::measure; a
+// failed or missed case fails the bench): a 100-line sales bill that unpacks 20 goods saved
+// (header, unpacking documents, lines, stock movements, price memory, one transaction) within
+// twice its floor, one bare transaction writing the same rows (savefloor.h); the sales-bill
+// list's first rows, read as the list window reads them, under 300 ms; the sales-order line
+// picker's 10,000 open lines under 150 ms; the goods sales summary with its gross profit over
+// every goods and the whole 1,000,000 lines under 1 s, beside the lines' amounts summed by
+// goods over their one table.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "core/reports/reportwindow.h"
-#include "core/session.h"
+#include "core/stock/stockledger.h"
 #include "reports/tradereports.h"
 #include "sales/saleskinds.h"
 #include "savefloor.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -35,17 +36,17 @@ using benchbook::twoDigits;
 const char BenchBook[] = "Dbench_sales";
 constexpr int Goods = 1000;
 constexpr int Boxed = 20; // L1 .. L20, sold loose, 10 to a box of X1 .. X20
-constexpr int Bills = 100000;
+const int Bills = benchbook::scaled(100000);
 constexpr int LinesPerBill = 10;
-constexpr int Orders = 1000;
+constexpr int Orders = 1000; // open, of 2024
 constexpr int LinesPerOrder = 10;
-constexpr int FirstScreen = 50;
+constexpr int FromOrder = 20; // one bill line in twenty was copied from an order line
+// As many order lines as bill lines were copied.
+const int DeliveredOrders = std::max(1, (Bills * LinesPerBill) / (FromOrder * LinesPerOrder));
+const int Waybills = benchbook::scaled(100000);
+constexpr int FirstRows = 50;
 
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+using benchbook::Book;
 
 void run(const QSqlDatabase &db, const QString &statement)
 {
@@ -54,8 +55,6 @@ void run(const QSqlDatabase &db, const QString &statement)
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
     run(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '总仓'), (2, '箱仓')");
     run(db, "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Client_SelsID) "
@@ -97,12 +96,16 @@ void fill(const QSqlDatabase &db)
                 twoDigits("1 + ((i - 1) / 100) % 28") +
                 " AS {date}), "
                 "1, 10, 80, i % 3 FROM n");
+    // Most lines typed in; one in twenty copied from a line of an order delivered in full.
+    const QString orderLines = QString::number(Orders * LinesPerOrder);
     run(db, numbers(Bills * LinesPerBill) +
                 "INSERT INTO T003_SalesBillB (SalesBillB_ID, SalesBillB_No, Goods_No, "
-                "SalesBillB_Qty, SalesBillB_DPrice, SalesBillB_Price, SalesBillB_Amount) "
-                "SELECT i, 'SB-H' || (1 + (i - 1) / " +
-                QString::number(LinesPerBill) + "), 'G' || (1 + i % " + QString::number(Goods) +
-                "), 1, 8, 8, 8 FROM n");
+                "SalesOrderB_ID, SalesBillB_Qty, SalesBillB_DPrice, SalesBillB_Price, "
+                "SalesBillB_Amount) SELECT i, 'SB-H' || (1 + (i - 1) / " +
+                QString::number(LinesPerBill) +
+                "), CASE WHEN i % 10 = 1 THEN 'G1' ELSE 'G' || (1 + i % " + QString::number(Goods) +
+                ") END, CASE WHEN i % " + QString::number(FromOrder) + " = 0 THEN " + orderLines +
+                " + i / " + QString::number(FromOrder) + " ELSE 0 END, 1, 8, 8, 8 FROM n");
     run(db, numbers(Orders) +
                 "INSERT INTO T003_SalesOrderA (SalesOrderA_ID, SalesOrderA_No, Client_NO, "
                 "SalesOrderA_Date, SalesOrderA_Delivery, SalesOrderA_SumQty, SalesOrderA_Total) "
@@ -113,10 +116,35 @@ void fill(const QSqlDatabase &db)
                 "SELECT i, 'SO-H' || (1 + (i - 1) / " +
                 QString::number(LinesPerOrder) + "), 'G' || (1 + i % " + QString::number(Goods) +
                 "), 10, 8, 8, 80 FROM n");
+    // The orders the copied lines came from, of 2023, delivered.
+    run(db, numbers(DeliveredOrders) +
+                "INSERT INTO T003_SalesOrderA (SalesOrderA_ID, SalesOrderA_No, Client_NO, "
+                "SalesOrderA_Date, SalesOrderA_Delivery, SalesOrderA_SumQty, SalesOrderA_Total) "
+                "SELECT " +
+                QString::number(Orders) +
+                " + i, 'SO-D' || i, 'K001', '2023-03-01', "
+                "'2023-03-10', 10, 80 FROM n");
+    run(db, numbers(DeliveredOrders * LinesPerOrder) +
+                "INSERT INTO T003_SalesOrderB (SalesOrderB_ID, SalesOrderB_No, Goods_No, "
+                "SalesOrderB_Qty, SalesOrderB_dPrice, SalesOrderB_Price, SalesOrderB_Amount) "
+                "SELECT " +
+                orderLines + " + i, 'SO-D' || (1 + (i - 1) / " + QString::number(LinesPerOrder) +
+                "), 'G' || (1 + i % " + QString::number(Goods) + "), 1, 8, 8, 8 FROM n");
+    // 100 waybills a day, numbered as the waybill page numbers them.
+    run(db, numbers(Waybills) +
+                "INSERT INTO T021_QuickPrintA (QP_ID, QP_DanHao, QP_SetFile_Company, "
+                "QP_SetFile_Name, QP_SetFile_Tel, QP_SetFile_Address, QP_RecFile_Company, "
+                "QP_RecFile_Name, QP_RecFile_Tel, QP_RecFile_Address, QP_SentCont, QP_Price, "
+                "QP_MoneysLei, QP_Date) SELECT i, 'QP-' || CAST(2022 + (i - 1) / 33600 AS TEXT) "
+                "|| " +
+                twoDigits("1 + ((i - 1) / 2800) % 12") + " || " +
+                twoDigits("1 + ((i - 1) / 100) % 28") + " || '00' || " +
+                twoDigits("(i - 1) % 100") +
+                ", '本公司', '张敏', '020-1', '广州', '客户' || (i % 500), '收件人', '139', "
+                "'地址' || i, '货品', '12', '寄付', '2024-06-15' FROM n");
     rows.commit();
-    sql::callProcedure(db, QStringLiteral("P005_StockLedgerRebuild"));
+    stock::rebuildLedger(db);
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms", timer.elapsed());
 }
 
 // 80 lines of goods in stock and 20 of loose goods, each of which opens a box.
@@ -229,7 +257,7 @@ void writeBillFloor(const QSqlDatabase &db, int round)
 }
 
 // The 100-line bill of 20 boxes opened, beside its floor.
-void measureBillSave(benchmark::State &state, const Book &book)
+void billSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(sales::salesBill(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
@@ -239,16 +267,55 @@ void measureBillSave(benchmark::State &state, const Book &book)
             .toInt();
     };
     int before = 0;
-    savefloor::measure(
-        state, "SalesBill_save100LinesUnpacking20/" + book.name.toStdString(), 30, 2.0,
-        savefloor::documentSteps(
-            store, next, hundredLines, [&book](int n) { writeBillFloor(book.db, n); },
-            [&] { before = opened(); },
-            [&] {
-                if (opened() - before != Boxed) {
-                    throw std::runtime_error("the bill did not open a box of each loose goods");
-                }
-            }));
+    goals::measure(state, {.timesFloor = 2.0}, 30,
+                   savefloor::documentSteps(
+                       store, next, hundredLines, [&book](int n) { writeBillFloor(book.db, n); },
+                       [&] { before = opened(); },
+                       [&] {
+                           if (opened() - before != Boxed) {
+                               throw std::runtime_error(
+                                   "the bill did not open a box of each loose goods");
+                           }
+                       }),
+                   3);
+}
+
+// The list's first rows, read as the list window reads them (on demand, on the server from a
+// cursor).
+void billList(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 300}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&book](int) {
+                        benchbook::readFirstRows(
+                            sql::callListProcedure(book.db, "P003_SalesBillAList",
+                                                   {QDate(2022, 1, 1), QDate(2030, 12, 31),
+                                                    QStringLiteral("0"), QString()}),
+                            FirstRows);
+                    }});
+}
+
+// Every open line of the client's orders, as the picker reads them to their end; beside as
+// many order lines read from their one table.
+void orderLinePicker(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 150}, 20,
+                   {.floor =
+                        [&book](int) {
+                            benchbook::readRows(
+                                sql::exec(book.db,
+                                          QStringLiteral("SELECT * FROM T003_SalesOrderB WHERE "
+                                                         "SalesOrderB_ID <= ?"),
+                                          {Orders * LinesPerOrder}));
+                        },
+                    .work =
+                        [&book](int) {
+                            const int rows = benchbook::readRows(sql::callListProcedure(
+                                book.db, "P020_SalesOrder_Lines",
+                                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")}));
+                            if (rows != Orders * LinesPerOrder) {
+                                throw std::runtime_error("the picker did not list every open line");
+                            }
+                        }});
 }
 
 reports::ReportWindowConfig grossProfitReport()
@@ -258,70 +325,42 @@ reports::ReportWindowConfig grossProfitReport()
             return c;
         }
     }
-    return {};
+    throw std::runtime_error("no goods sales summary");
+}
+
+// The goods sales summary with its gross profit over every goods, beside the lines' amounts
+// summed by goods over their one table.
+void grossProfit(benchmark::State &state, const Book &book)
+{
+    const reports::ReportWindowConfig report = grossProfitReport();
+    goals::measure(state, {.belowMs = 1000}, 5,
+                   {.floor =
+                        [&book](int) {
+                            benchbook::readRows(sql::exec(
+                                book.db, QStringLiteral("SELECT Goods_No, SUM(SalesBillB_Amount) "
+                                                        "FROM T003_SalesBillB GROUP BY Goods_No")));
+                        },
+                    .work =
+                        [&book, &report](int) {
+                            QVariantList params;
+                            const QString text =
+                                reports::reportStatement(book.db, report, QDate(2022, 1, 1),
+                                                         QDate(2030, 12, 31), {}, params);
+                            benchbook::readRows(sql::exec(book.db, text, params));
+                        }});
 }
 
 void registerFor(const Book &book)
 {
-    const auto add = [&](const char *name, auto body) {
-        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    add("SalesBill_save100LinesUnpacking20",
-        [book](benchmark::State &state) {
-            for (auto _ : state) {
-                measureBillSave(state, book);
-            }
-        })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    add("SalesBillList_firstScreen", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            QSqlQuery rows = sql::callProcedure(
-                book.db, "P003_SalesBillAList",
-                {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
-            benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("GoodsSalesSummary_grossProfitAllGoods", [book](benchmark::State &state) {
-        const reports::ReportWindowConfig report = grossProfitReport();
-        for (auto _ : state) {
-            QVariantList params;
-            const QString text = reports::reportStatement(book.db, report, QDate(2022, 1, 1),
-                                                          QDate(2030, 12, 31), {}, params);
-            benchbook::readAll(state, sql::exec(book.db, text, params));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("Floor_salesLinesGroupedSum", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            benchbook::readAll(
-                state,
-                sql::exec(book.db, QStringLiteral("SELECT Goods_No, SUM(SalesBillB_Amount) "
-                                                  "FROM T003_SalesBillB GROUP BY Goods_No")));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("SalesOrderLinePicker_openLines", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            QSqlQuery rows = sql::callProcedure(
-                book.db, "P020_SalesOrder_Lines",
-                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")});
-            benchbook::readAll(state, std::move(rows));
-        }
-    })->Unit(benchmark::kMillisecond);
+    benchbook::addGoal(book, "SalesBill_save100LinesUnpacking20", billSave);
+    benchbook::addGoal(book, "SalesBillList_firstRows", billList);
+    benchbook::addGoal(book, "SalesOrderLinePicker_openLines", orderLinePicker);
+    benchbook::addGoal(book, "GoodsSalesSummary_grossProfitAllGoods", grossProfit);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    session().currentUserName = QStringLiteral("bench");
-    const int ran = benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
-    return ran != 0 || savefloor::missed() ? 1 : 0;
+    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
 }

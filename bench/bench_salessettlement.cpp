@@ -1,21 +1,21 @@
 // Receipts on a book of 10,000 open sales bills and 1,000 returns of one client, made alike in
 // a book of the embedded engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or
 // NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_salessettlement   (one command line)
-// Targets: the client settlement picker's open documents (10,000 bills, the returns) under
-// 300 ms; a 100-line receipt saved (header, lines, the returns' offset flags, one transaction)
-// under 50 ms embedded and 150 ms on the server.
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_salessettlement
+// Goals, each a goal line of medians beside a trivial statement's round trip measured in the
+// same run (goals::measure; a failed or missed case fails the bench): the client settlement
+// picker's open documents (10,000 bills, the returns), read to their end as the picker reads
+// them, under 300 ms; a 100-line receipt saved (header, lines, the returns' offset flags, one
+// transaction) under 50 ms embedded and 150 ms on the server.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/session.h"
 #include "sales/saleskinds.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -25,11 +25,7 @@ const char BenchBook[] = "Dbench_salessettlement";
 constexpr int Bills = 10000;
 constexpr int Returns = 1000;
 
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+using benchbook::Book;
 
 // A day of 2024 (1 January to 28 December) from a whole number expression, as a date.
 QString dayOf(const QString &expression)
@@ -44,9 +40,12 @@ QString dayOf(const QString &expression)
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
+    // The pay type and the account the receipts name: a save finds every row its header names.
+    sql::runScript(db, "INSERT INTO T001_PayType (PayType_ID, PayType_Name) VALUES (1, '现金') "
+                       "ON CONFLICT DO NOTHING");
+    sql::runScript(db, "INSERT INTO T001_Account (Account_ID, Account_Name) VALUES (1, '现金') "
+                       "ON CONFLICT DO NOTHING");
     sql::runScript(db, "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, "
                        "Client_SelsID) VALUES (1, 'K001', '客户甲', 1), (2, 'K002', '客户乙', 2)");
     // Bills of K001 over 2024, ten a day, and as many of K002 the picker must pass over.
@@ -64,7 +63,6 @@ void fill(const QSqlDatabase &db)
                            dayOf("i") + ", 1, '冲抵往来', 1, 10 FROM n");
     rows.commit();
     sql::runScript(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms", timer.elapsed());
 }
 
 // A receipt settling 90 bills and 10 returns in part, so that every round finds them open.
@@ -92,52 +90,40 @@ documents::DocumentDraft hundredLines(int round)
     return d;
 }
 
+void settlementPicker(benchmark::State &state, const Book &book)
+{
+    goals::measure(state, {.belowMs = 300}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&book](int) {
+                        benchbook::readRows(sql::callListProcedure(
+                            book.db, "P020_SR_List",
+                            {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")}));
+                    }});
+}
+
+void receiptSave(benchmark::State &state, const Book &book)
+{
+    documents::DocumentStore store(sales::salesReceive(), book.db);
+    static int next = 0; // the case runs again for its timing: numbers never repeat
+    const int first = next;
+    goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&](int round) {
+                        next = first + round + 1;
+                        const documents::SaveResult saved = store.add(hundredLines(first + round));
+                        if (!saved.saved()) {
+                            throw std::runtime_error(saved.refusal->message.toStdString());
+                        }
+                    }});
+}
+
 void registerFor(const Book &book)
 {
-    const auto add = [&](const char *name, auto body) {
-        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    add("ClientSettlementPicker_openDocuments", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            QSqlQuery rows = sql::callProcedure(
-                book.db, "P020_SR_List",
-                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")});
-            int n = 0;
-            while (rows.next()) {
-                benchmark::DoNotOptimize(rows.value(4));
-                ++n;
-            }
-            state.counters["rows"] = n;
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("SalesReceive_save100Lines", [book](benchmark::State &state) {
-        documents::DocumentStore store(sales::salesReceive(), book.db);
-        static int round = 0; // the bench runs again for its timing: numbers never repeat
-        for (auto _ : state) {
-            state.PauseTiming();
-            const documents::DocumentDraft draft = hundredLines(round++);
-            state.ResumeTiming();
-            const documents::SaveResult saved = store.add(draft);
-            if (!saved.saved()) {
-                state.SkipWithError(saved.refusal->message.toStdString().c_str());
-                return;
-            }
-        }
-    })->Unit(benchmark::kMillisecond);
+    benchbook::addGoal(book, "ClientSettlementPicker_openDocuments", settlementPicker);
+    benchbook::addGoal(book, "SalesReceive_save100Lines", receiptSave);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    session().currentUserName = QStringLiteral("bench");
-    return benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
+    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
 }

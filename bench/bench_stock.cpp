@@ -4,14 +4,15 @@
 // issues, transfers, each of whose lines moves two stores), made alike in a book of the
 // embedded engine and in one of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG)
 // names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_stock   (one command line)
-// Targets: P005_StoreGoodsAll for every goods within 3x of the single-table grouped sum measured
-// beside it (Floor_groupedSum), and for one goods under 5 ms; the stock movement detail of the
-// goods G1 (some 100,000 lines over the year) to its first screen under 300 ms; the goods
-// picker's first screen under 300 ms; UpdateMovingAverageCost under 2 ms. ViewDesign_allGoods
-// is the same summary read from the union of the document lines instead of the stock ledger,
-// the design not taken. The goals are printed at the end, each figure beside its goal.
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_stock
+// Goals, each a goal line of medians beside the floor of the same run (goals::measure; a
+// failed or missed case fails the bench): P005_StoreGoodsAll for every goods within 3x of the
+// single-table grouped sum, and for one goods under 5 ms; the stock movement detail window of
+// the goods G1 (some 100,000 lines over the year) to its first screen under 300 ms at every one
+// of 20 refreshes, beside G1's first ledger rows read from the ledger alone; the goods picker
+// opened to its first screen under 300 ms; UpdateMovingAverageCost under 2 ms.
+// ViewDesign_allGoods is the same summary read from the union of the document lines instead of
+// the stock ledger, the design not taken.
 #include "benchbook.h"
 #include "core/goodspicker.h"
 #include "core/reports/reportwindow.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
@@ -36,13 +36,15 @@
 namespace {
 
 using benchbook::numbers;
-using benchbook::readAll;
+using benchbook::readRows;
 
 const char BenchBook[] = "Dbench_stock";
-constexpr int Goods = 20000;
-constexpr int Documents = 8000;      // per kind
-constexpr int LinesPerKind = 81667;  // 12 kinds + 20,000 opening rows: 1,000,004 lines
-constexpr int OneGoodsLines = 7693;  // per kind of G1: with a transfer's two sides, 100,009
+const int Goods = benchbook::scaled(20000);
+const int Documents = benchbook::scaled(8000); // per kind
+// 12 kinds + 20,000 opening rows: 1,000,004 lines
+const int LinesPerKind = benchbook::scaled(81667);
+// per kind of G1: with a transfer's two sides, 100,009
+const int OneGoodsLines = benchbook::scaled(7693);
 const QDate ReportStart(2024, 1, 2); // the opening stock before it, the year's movements in it
 const QDate ReportEnd(2024, 12, 31);
 
@@ -61,11 +63,7 @@ const Kind Kinds[] = {
     {"T003_SalesCash", "Store_ID"},     {"T003_SalesReturn", "Store_ID"},
 };
 
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+using benchbook::Book;
 
 void run(const QSqlDatabase &db, const QString &statement)
 {
@@ -74,8 +72,6 @@ void run(const QSqlDatabase &db, const QString &statement)
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
     run(db, "INSERT INTO T001_GoodsType (GoodsType_ID, GoodsType_Name) VALUES ('C001', '类1'), "
             "('C002', '类2'), ('C003', '类3'), ('C004', '类4'), ('C005', '类5')");
@@ -120,22 +116,6 @@ void fill(const QSqlDatabase &db)
     benchbook::makeFloor(db);
     rows.commit();
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms", timer.elapsed());
-}
-
-// The best time of a case per book, in ms, for the goals printed at the end.
-QHash<QString, double> &bestTimes()
-{
-    static QHash<QString, double> times;
-    return times;
-}
-
-void keepBest(const QString &key, double ms)
-{
-    QHash<QString, double> &times = bestTimes();
-    if (!times.contains(key) || ms < times.value(key)) {
-        times.insert(key, ms);
-    }
 }
 
 // The picker reads the main connection: the book's, for the time of its bench (the server's
@@ -154,142 +134,140 @@ public:
     }
 };
 
-void registerFor(const Book &book)
+void allGoods(benchmark::State &state, const Book &book)
 {
-    const auto add = [&](const char *name, auto body) {
-        const std::string full = (QLatin1String(name) + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    add("Floor_groupedSum", [book](benchmark::State &state) {
-        QElapsedTimer clock;
-        for (auto _ : state) {
-            clock.start();
-            readAll(state, sql::exec(book.db, benchbook::FloorStatement));
-            keepBest("floor/" + book.name, clock.nsecsElapsed() / 1e6);
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("StoreGoodsAll_allGoods", [book](benchmark::State &state) {
-        QElapsedTimer clock;
-        for (auto _ : state) {
-            clock.start();
-            readAll(state, sql::callProcedure(book.db, "P005_StoreGoodsAll", {"-1", ""}));
-            keepBest("allGoods/" + book.name, clock.nsecsElapsed() / 1e6);
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("ViewDesign_allGoods", [book](benchmark::State &state) {
-        for (auto _ : state) {
-            readAll(state, sql::exec(book.db,
-                                     "SELECT g.Goods_No, g.Goods_Name, s.T_Qty_sum FROM (SELECT "
-                                     "Goods_No, SUM(Move_Qty) AS T_Qty_sum FROM V005_StockMovement "
-                                     "GROUP BY Goods_No) s JOIN T001_Goods g ON g.Goods_No = "
-                                     "s.Goods_No ORDER BY LENGTH(g.Goods_No), g.Goods_No"));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("StoreGoodsAll_oneGoods", [book](benchmark::State &state) {
-        int i = 0;
-        for (auto _ : state) {
-            const QString goods = QStringLiteral("G%1").arg(1 + (i++ * 37) % Goods);
-            readAll(state, sql::callProcedure(book.db, "P005_StoreGoodsAll", {"0", goods}));
-        }
-    })->Unit(benchmark::kMillisecond);
-    add("GoodsSum_oneGoods", [book](benchmark::State &state) {
-        int i = 0;
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(
-                stock::goodsSum(book.db, QStringLiteral("G%1").arg(1 + (i++ * 37) % Goods)));
-        }
-    })->Unit(benchmark::kMicrosecond);
-    add("UpdateMovingAverageCost_inSave", [book](benchmark::State &state) {
-        int i = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto save = std::make_unique<sql::Transaction>(book.db);
-            state.ResumeTiming();
-            stock::updateMovingAverageCost(book.db, QStringLiteral("G%1").arg(1 + i++ % Goods), 10,
-                                           6.5);
-            state.PauseTiming();
-            save.reset(); // rolled back: every round starts from the same cost
-            state.ResumeTiming();
-        }
-    })->Unit(benchmark::kMicrosecond);
-    add("GoodsPicker_firstScreen", [book](benchmark::State &state) {
-        const MainConnectionTo main(book);
-        for (auto _ : state) {
-            msg::seam::onNextDialog(
-                [](QDialog *picker) { benchmark::DoNotOptimize(picker->grab()); });
-            windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
-        }
-    })->Unit(benchmark::kMillisecond);
-    // The stock movement detail of G1 over the year, narrowed by the query-condition builder as
-    // a user narrows it, fetched and painted to its first screen.
-    add("StoreGoodsList_oneGoods_firstScreen", [book](benchmark::State &state) {
-        const MainConnectionTo main(book);
-        std::unique_ptr<QWidget> window(
-            windows::findByMenuKey(QStringLiteral("M005_StoreGoodsList"))->create(nullptr));
-        auto *report = qobject_cast<reports::ReportWindow *>(window.get());
-        report->resize(1200, 800);
-        report->show();
-        report->startDate()->setDate(ReportStart);
-        report->endDate()->setDate(ReportEnd);
-        report->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
-        QElapsedTimer clock;
-        for (auto _ : state) {
-            clock.start();
-            report->refreshQuery();
-            QApplication::processEvents();
-            benchmark::DoNotOptimize(report->grab());
-            keepBest("oneGoodsList/" + book.name, clock.nsecsElapsed() / 1e6);
-        }
-        // The records read for the first screen, and the goods' movements of the range.
-        state.counters["first_rows"] = report->report()->recordCount();
-        QSqlQuery all = sql::exec(book.db,
-                                  QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE "
-                                                 "T_Goods_No = 'G1' AND T_Date >= ?"),
-                                  {ReportStart});
-        state.counters["goods_rows"] = all.next() ? all.value(0).toDouble() : 0;
-    })->Unit(benchmark::kMillisecond);
+    goals::measure(
+        state, {.timesFloor = 3.0}, 10,
+        {.floor = [&book](int) { readRows(sql::exec(book.db, benchbook::FloorStatement)); },
+         .work =
+             [&book](int) {
+                 readRows(sql::callProcedure(book.db, "P005_StoreGoodsAll", {"-1", ""}));
+             }});
 }
 
-// Each goal's figure beside it, per engine.
-void printGoals()
+void viewDesign(benchmark::State &state, const Book &book)
 {
-    const QHash<QString, double> &t = bestTimes();
-    std::printf("\n%-44s %-9s %12s %22s %10s\n", "goal", "engine", "figure", "beside", "met");
-    for (const char *engine : {"embedded", "server"}) {
-        const QString e = QLatin1String(engine);
-        if (t.contains("allGoods/" + e) && t.contains("floor/" + e)) {
-            const double all = t.value("allGoods/" + e);
-            const double floor = t.value("floor/" + e);
-            std::printf("%-44s %-9s %9.1f ms %11.1f ms = %4.2fx %10s\n",
-                        "stock of all goods: within 3x of the floor", engine, all, floor,
-                        all / floor, all <= 3 * floor ? "yes" : "NO");
-        }
-        if (t.contains("oneGoodsList/" + e)) {
-            const double list = t.value("oneGoodsList/" + e);
-            std::printf("%-44s %-9s %9.1f ms %22s %10s\n",
-                        "movement detail of G1: first screen < 300 ms", engine, list, "",
-                        list < 300 ? "yes" : "NO");
-        }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            readRows(sql::exec(book.db, "SELECT g.Goods_No, g.Goods_Name, s.T_Qty_sum FROM (SELECT "
+                                        "Goods_No, SUM(Move_Qty) AS T_Qty_sum FROM "
+                                        "V005_StockMovement GROUP BY Goods_No) s JOIN T001_Goods g "
+                                        "ON g.Goods_No = s.Goods_No ORDER BY LENGTH(g.Goods_No), "
+                                        "g.Goods_No")));
     }
+}
+
+QString someGoods(int round)
+{
+    return QStringLiteral("G%1").arg(1 + (round * 37) % Goods);
+}
+
+void oneGoods(benchmark::State &state, const Book &book)
+{
+    goals::measure(
+        state, {.belowMs = 5}, 100,
+        {.floor = goals::roundTrip(book.db), .work = [&book](int round) {
+             readRows(sql::callProcedure(book.db, "P005_StoreGoodsAll", {"0", someGoods(round)}));
+         }});
+}
+
+void goodsSum(benchmark::State &state, const Book &book)
+{
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stock::goodsSum(book.db, someGoods(i++)));
+    }
+}
+
+// In a save's transaction, rolled back after each round so that every round starts from the
+// same cost.
+void movingAverageCost(benchmark::State &state, const Book &book)
+{
+    std::unique_ptr<sql::Transaction> save;
+    goals::measure(state, {.belowMs = 2}, 100,
+                   {.prepare = [&](int) { save = std::make_unique<sql::Transaction>(book.db); },
+                    .floor = goals::roundTrip(book.db),
+                    .work =
+                        [&book](int round) {
+                            stock::updateMovingAverageCost(book.db, someGoods(round), 10, 6.5);
+                        },
+                    .check = [&](int) { save.reset(); }});
+}
+
+void goodsPicker(benchmark::State &state, const Book &book)
+{
+    const MainConnectionTo main(book);
+    goals::measure(state, {.belowMs = 300}, 10,
+                   {.floor = goals::roundTrip(book.db), .work = [](int) {
+                        msg::seam::onNextDialog(
+                            [](QDialog *picker) { benchmark::DoNotOptimize(picker->grab()); });
+                        windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
+                    }});
+}
+
+// The stock movement detail of G1 over the year, narrowed by the query-condition builder as a
+// user narrows it, fetched and painted to its first screen; beside G1's first ledger rows read
+// from the ledger alone.
+void oneGoodsMovements(benchmark::State &state, const Book &book)
+{
+    const MainConnectionTo main(book);
+    std::unique_ptr<QWidget> window(
+        windows::findByMenuKey(QStringLiteral("M005_StoreGoodsList"))->create(nullptr));
+    auto *report = qobject_cast<reports::ReportWindow *>(window.get());
+    report->resize(1200, 800);
+    report->show();
+    report->startDate()->setDate(ReportStart);
+    report->endDate()->setDate(ReportEnd);
+    report->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
+    goals::measure(state, {.belowMs = 300, .everyRound = true}, 20,
+                   {.floor =
+                        [&book](int) {
+                            readRows(
+                                sql::exec(book.db,
+                                          QStringLiteral("SELECT * FROM T005_StockLedger WHERE "
+                                                         "Goods_No = 'G1' AND Ledger_Date >= ? "
+                                                         "ORDER BY Ledger_Date LIMIT 100"),
+                                          {ReportStart}));
+                        },
+                    .work =
+                        [report](int) {
+                            report->refreshQuery();
+                            QApplication::processEvents();
+                            benchmark::DoNotOptimize(report->grab());
+                        }});
+    // The records read for the first screen, and the goods' movements of the range.
+    state.counters["first_rows"] = report->report()->recordCount();
+    state.counters["goods_rows"] =
+        sql::scalar(book.db,
+                    QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE "
+                                   "T_Goods_No = 'G1' AND T_Date >= ?"),
+                    {ReportStart})
+            .toDouble();
+}
+
+void registerFor(const Book &book)
+{
+    benchbook::addGoal(book, "StoreGoodsAll_allGoods", allGoods);
+    benchbook::add(book, "ViewDesign_allGoods", viewDesign);
+    benchbook::addGoal(book, "StoreGoodsAll_oneGoods", oneGoods);
+    benchbook::add(book, "GoodsSum_oneGoods", goodsSum)->Unit(benchmark::kMicrosecond);
+    benchbook::addGoal(book, "UpdateMovingAverageCost_inSave", movingAverageCost);
+    benchbook::addGoal(book, "GoodsPicker_firstScreen", goodsPicker);
+    benchbook::addGoal(book, "StoreGoodsList_oneGoods_firstScreen", oneGoodsMovements);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    msg::seam::enable();
-    pickers::registerWindows();
-    reports::registerWindows();
-    paths::setProgramFolder(QStringLiteral(NORLO_PROGRAM_DIR));
-    session().currentUserName = QStringLiteral("bench");
-    const int result = benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
-    printGoals();
-    return result;
+    return benchbook::run(argc, argv,
+                          {.database = QLatin1String(BenchBook),
+                           .fill = fill,
+                           .registerFor = registerFor,
+                           .setUp = [] {
+                               msg::seam::enable();
+                               pickers::registerWindows();
+                               reports::registerWindows();
+                               paths::setProgramFolder(QStringLiteral(NORLO_PROGRAM_DIR));
+                           }});
 }

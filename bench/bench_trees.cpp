@@ -187,13 +187,11 @@ int runOn(int argc, char **argv, const QString &engineName, int rows)
         testhost::MainWindowHost host;
         windows::setHost(&host);
         host.show();
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        goals::runCases(argc, argv);
         windows::setHost(nullptr);
     }
     sql::engine().drop(name);
-    return 0;
+    return goals::exitCode();
 }
 
 } // namespace

@@ -1,21 +1,22 @@
-// The warehouse documents on a book of 1,000 goods and 100,000 documents of each of the seven
-// kinds, made alike in a book of the embedded engine and in one of the PostgreSQL server that
-// NORLO_BENCH_PG (or NORLO_TEST_PG) names:
-//   QT_QPA_PLATFORM=offscreen NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432
-//       build/bench/bench_warehouse   (one command line)
-// Targets: a 100-line transfer saved (header, lines, a stock movement out of one store and one
-// into the other per line, one transaction) under 50 ms embedded and 150 ms on the server; each
-// kind's list over its 100,000 documents, its first screen, under 300 ms.
+// The warehouse documents on a book of 1,000 goods in stock and 100,000 documents of each of
+// the seven kinds, made alike in a book of the embedded engine and in one of the PostgreSQL
+// server that NORLO_BENCH_PG (or NORLO_TEST_PG) names:
+//   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_warehouse
+// Goals, each a goal line of medians beside a trivial statement's round trip measured in the
+// same run (goals::measure; a failed or missed case fails the bench): a 100-line transfer
+// saved (header, lines, a stock movement out of one store and one into the other per line, one
+// transaction) under 50 ms embedded and 150 ms on the server; each kind's list's first rows,
+// read as the list window reads them, under 300 ms.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/session.h"
+#include "core/stock/stockledger.h"
 #include "warehouse/warehousekinds.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -24,27 +25,29 @@ using benchbook::twoDigits;
 
 const char BenchBook[] = "Dbench_warehouse";
 constexpr int Goods = 1000;
-constexpr int Documents = 100000;
-constexpr int FirstScreen = 50;
+const int Documents = benchbook::scaled(100000);
+constexpr int FirstRows = 50;
 
-struct Book
-{
-    QString name; // "embedded" or "server"
-    QSqlDatabase db;
-};
+using benchbook::Book;
 
 void fill(const QSqlDatabase &db)
 {
-    QElapsedTimer timer;
-    timer.start();
     sql::Transaction rows(db);
     sql::runScript(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '总仓'), "
                        "(2, '门市')");
+    // The handler the transfers name: a save finds every row its header names.
+    sql::runScript(db, "INSERT INTO T001_Employee (Employee_ID, Employee_No, Employee_Name) "
+                       "VALUES (9001, 'E9001', '王强')");
     sql::runScript(db, numbers(Goods) +
                            "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Unit, "
                            "Goods_Cost, Goods_Price, Goods_CostType, Goods_PriceType) "
                            "SELECT i, 'G' || i, '货品' || i, '个', 5, 8, '移动加权平均法', "
                            "'指定销售价' FROM n");
+    sql::runScript(db, numbers(Goods) +
+                           "INSERT INTO T001_InitialStorage (InitialStorage_ID, "
+                           "InitialStorage_Date, Store_ID, Goods_No, InitialStorage_Qty, "
+                           "InitialStorage_Cost, InitialStorage_Amount, InitialStorage_CHECK) "
+                           "SELECT i, '2022-01-01', 1, 'G' || i, 1000000, 5, 5000000, 1 FROM n");
     // 100 documents a day over 1,000 days, without lines: the lists read headers only.
     const QString date = "CAST(CAST(2022 + (i - 1) / 33600 AS TEXT) || '-' || " +
                          twoDigits("1 + ((i - 1) / 2800) % 12") + " || '-' || " +
@@ -64,8 +67,8 @@ void fill(const QSqlDatabase &db)
                          date, transfer ? QStringLiteral("1, 2") : QStringLiteral("1, '总仓'")));
     }
     rows.commit();
+    stock::rebuildLedger(db);
     sql::runScript(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
-    qInfo("filled in %lld ms", timer.elapsed());
 }
 
 documents::DocumentDraft hundredLineTransfer(int round)
@@ -89,41 +92,44 @@ documents::DocumentDraft hundredLineTransfer(int round)
     return d;
 }
 
+void transferSave(benchmark::State &state, const Book &book)
+{
+    documents::DocumentStore store(warehouse::storeTransfer(), book.db);
+    static int next = 0; // the case runs again for its timing: numbers never repeat
+    const int first = next;
+    goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&](int round) {
+                        next = first + round + 1;
+                        const documents::SaveResult saved =
+                            store.add(hundredLineTransfer(first + round));
+                        if (!saved.saved()) {
+                            throw std::runtime_error(saved.refusal->message.toStdString());
+                        }
+                    }});
+}
+
+// Each kind's list's first rows, read as the list window reads them (on demand, on the server
+// from a cursor).
+void kindList(benchmark::State &state, const Book &book, const QString &procedure)
+{
+    goals::measure(state, {.belowMs = 300}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&](int) {
+                        benchbook::readFirstRows(
+                            sql::callListProcedure(book.db, procedure,
+                                                   {QDate(2022, 1, 1), QDate(2030, 12, 31),
+                                                    QStringLiteral("0"), QString()}),
+                            FirstRows);
+                    }});
+}
+
 void registerFor(const Book &book)
 {
-    const auto add = [&](const QString &name, auto body) {
-        const std::string full = (name + u'/' + book.name).toStdString();
-        return benchmark::RegisterBenchmark(full.c_str(), body);
-    };
-    const bool server = book.name == QLatin1String("server");
-    add(QStringLiteral("StoreTransfer_save100Lines"), [book, server](benchmark::State &state) {
-        state.SetLabel(server ? "goal < 150 ms" : "goal < 50 ms");
-        documents::DocumentStore store(warehouse::storeTransfer(), book.db);
-        static int round = 0; // the bench runs again for its timing: numbers never repeat
-        for (auto _ : state) {
-            state.PauseTiming();
-            const documents::DocumentDraft draft = hundredLineTransfer(round++);
-            state.ResumeTiming();
-            const documents::SaveResult saved = store.add(draft);
-            if (!saved.saved()) {
-                state.SkipWithError(saved.refusal->message.toStdString().c_str());
-                return;
-            }
-        }
-    })->Unit(benchmark::kMillisecond);
+    benchbook::addGoal(book, "StoreTransfer_save100Lines", transferSave);
     for (const documents::DocumentKind *k : warehouse::warehouseKinds()) {
         const QString procedure = k->listProcedure;
-        add(k->noun + QStringLiteral("List_firstScreen"), [book,
-                                                           procedure](benchmark::State &state) {
-            state.SetLabel("goal < 300 ms");
-            for (auto _ : state) {
-                // Read as the list window reads: on the server from a cursor, a batch at a time.
-                QSqlQuery rows = sql::callListProcedure(
-                    book.db, procedure,
-                    {QDate(2022, 1, 1), QDate(2030, 12, 31), QStringLiteral("0"), QString()});
-                benchbook::readFirstScreen(state, std::move(rows), FirstScreen);
-            }
-        })->Unit(benchmark::kMillisecond);
+        benchbook::addGoal(
+            book, (k->noun + QStringLiteral("List_firstRows")).toStdString(),
+            [procedure](benchmark::State &state, const Book &b) { kindList(state, b, procedure); });
     }
 }
 
@@ -131,13 +137,5 @@ void registerFor(const Book &book)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    session().currentUserName = QStringLiteral("bench");
-    return benchbook::runOnBothEngines<Book>(
-        argc, argv, QLatin1String(BenchBook),
-        [](const QString &name, const QSqlDatabase &db) {
-            fill(db);
-            return Book{name, db};
-        },
-        registerFor);
+    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
 }

@@ -1,21 +1,34 @@
-// The rows of the book benchmarks: a document table of days x documentsPerDay numbered
-// "RN-" + date + serial, operators, and their rights under menuKeys keys (the book's menu
-// entries, then made-up ones). The same rows on either engine.
+// What the benches over filled books share: their one main (run), the settings they run with,
+// the books on both engines and their cases, each measured to a goal line (goals.h). Also the rows
+// of the book benchmarks: a document table of days x documentsPerDay numbered "RN-" + date +
+// serial, operators, and their rights under menuKeys keys (the book's menu entries, then made-up
+// ones). The same rows on either engine.
 #pragma once
 
 #include "book/book.h"
+#include "core/session.h"
+#include "goals.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace benchbook {
 
@@ -161,30 +174,26 @@ inline QStringList fill(const QSqlDatabase &db, const Shape &shape)
     return keys;
 }
 
-// Runs the benchmarks that registerFor registers for each book makeBook makes: one on the
-// embedded engine and, when NORLO_BENCH_PG (or NORLO_TEST_PG) names a server, one there, both
-// from the templates built into a temporary folder. The books are closed, and the server's
-// dropped, at the end. Book has name and db members.
-// Reads every row of a result as a window would, counting them.
-inline void readAll(benchmark::State &state, QSqlQuery rows)
+// Reads every row of a result as a window would; returns how many.
+inline int readRows(QSqlQuery rows)
 {
     int n = 0;
     while (rows.next()) {
-        benchmark::DoNotOptimize(rows.value(1));
+        benchmark::DoNotOptimize(rows.value(0));
         ++n;
     }
-    state.counters["rows"] = n;
+    return n;
 }
 
-// Reads the first screen of a list's rows, as its window shows them first.
-inline void readFirstScreen(benchmark::State &state, QSqlQuery rows, int screen)
+// Reads the first `count` rows of a result, as a list shows them first; returns how many.
+inline int readFirstRows(QSqlQuery rows, int count)
 {
     int n = 0;
-    while (n < screen && rows.next()) {
-        benchmark::DoNotOptimize(rows.value(1));
+    while (n < count && rows.next()) {
+        benchmark::DoNotOptimize(rows.value(0));
         ++n;
     }
-    state.counters["rows"] = n;
+    return n;
 }
 
 // A whole number of one or two digits as two, in SQL (a day or a month of a date made up).
@@ -208,47 +217,143 @@ inline void makeFloor(const QSqlDatabase &db)
 inline constexpr const char *FloorStatement =
     "SELECT Goods_No, SUM(Qty) FROM Bench_Floor GROUP BY Goods_No";
 
-template <typename Book, typename MakeBook, typename RegisterFor>
-int runOnBothEngines(int argc, char **argv, const QString &database, MakeBook makeBook,
-                     RegisterFor registerFor)
+// The book a case runs on: "embedded" or "server", and its connection.
+struct Book
 {
-    QTemporaryDir folder;
-    sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-    book::buildTemplates(embedded, folder.path());
-    const auto make = [&](sql::Engine &engine, const QString &name) {
-        if (engine.exists(database)) {
-            engine.drop(database);
-        }
-        book::restoreBackup(engine, folder.path() + u'/' + QLatin1String(book::EmptyBookTemplate),
-                            database, {}, false);
-        const QSqlDatabase db = engine.open(database, QStringLiteral("bench_") + name);
-        book::migrate(db, book::Schema::Book);
-        return makeBook(name, db);
-    };
-    QList<Book> books{make(embedded, QStringLiteral("embedded"))};
-    const QString server = serverSetting();
-    std::unique_ptr<sql::Engine> pg;
-    if (!server.isEmpty()) {
-        pg = serverEngine(server);
-        books.append(make(*pg, QStringLiteral("server")));
-    }
-    for (const Book &b : books) {
-        registerFor(b);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchmark::ClearRegisteredBenchmarks(); // they hold the connections
-    for (Book &b : books) {
-        const QString name = b.db.connectionName();
-        b.db.close();
-        b.db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    if (pg) {
-        pg->drop(database);
-    }
-    return 0;
+    QString name;
+    QSqlDatabase db;
+};
+
+// A case of a filled book: one function, registered by name for each book.
+using Case = std::function<void(benchmark::State &state, const Book &book)>;
+
+// A case timed by Google Benchmark's own loop, which the case runs.
+inline benchmark::internal::Benchmark *add(const Book &book, const std::string &name, Case body)
+{
+    const std::string full = name + '/' + book.name.toStdString();
+    return benchmark::RegisterBenchmark(full.c_str(),
+                                        [book, full, body](benchmark::State &state) {
+                                            goals::currentCase() = full;
+                                            try {
+                                                body(state, book);
+                                            } catch (const std::exception &e) {
+                                                goals::failCase(state, e.what());
+                                            }
+                                        })
+        ->Unit(benchmark::kMillisecond);
 }
 
+// A case that measures its goal itself (measure), run once.
+inline benchmark::internal::Benchmark *addGoal(const Book &book, const std::string &name, Case body)
+{
+    const std::string full = name + '/' + book.name.toStdString();
+    return benchmark::RegisterBenchmark(full.c_str(),
+                                        [book, full, body](benchmark::State &state) {
+                                            goals::currentCase() = full;
+                                            for (auto _ : state) {
+                                                try {
+                                                    body(state, book);
+                                                } catch (const std::exception &e) {
+                                                    goals::failCase(state, e.what());
+                                                }
+                                            }
+                                        })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// How much smaller than its full size a bench fills its book: NORLO_BENCH_SMALL=100 fills a
+// hundredth, to see a bench run to its end, print its lines and fail on a miss without the
+// long fill. Never a size to read goals from.
+inline int scaled(int rows)
+{
+    return std::max(1, rows / std::max(1, qEnvironmentVariableIntValue("NORLO_BENCH_SMALL")));
+}
+
+// Every setting a bench runs with is made here.
+inline void applySettings()
+{
+    session().currentUserName = QStringLiteral("bench");
+}
+
+// A bench over filled books: the book's database name, how it is filled, its cases per book
+// and (optional) cases of an engine rather than of the filled book.
+struct Bench
+{
+    QString database;
+    std::function<void(const QSqlDatabase &db)> fill;
+    std::function<void(const Book &book)> registerFor;
+    std::function<void(sql::Engine &engine, const QString &name)> registerForEngine = {};
+    // What the bench needs of the program before its books are made (windows registered).
+    std::function<void()> setUp = {};
+};
+
+// The main of every bench over filled books: one book on the embedded engine and, when
+// NORLO_BENCH_PG (or NORLO_TEST_PG) names a server, one there, both from the templates built
+// into a temporary folder and filled alike; the cases registered for each, run, the books
+// closed and the server's dropped at the end. Exits 1 when a case failed or missed its goal,
+// naming each.
+inline int run(int argc, char **argv, const Bench &bench)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    applySettings();
+    if (bench.setUp) {
+        bench.setUp();
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<sql::Engine> pg;
+    QList<Book> books;
+    try {
+        sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
+        book::buildTemplates(embedded, folder.path());
+        const auto make = [&](sql::Engine &engine, const QString &name) {
+            if (engine.exists(bench.database)) {
+                engine.drop(bench.database);
+            }
+            book::restoreBackup(engine,
+                                folder.path() + u'/' + QLatin1String(book::EmptyBookTemplate),
+                                bench.database, {}, false);
+            const QSqlDatabase db = engine.open(bench.database, QStringLiteral("bench_") + name);
+            book::migrate(db, book::Schema::Book);
+            QElapsedTimer timer;
+            timer.start();
+            bench.fill(db);
+            qInfo("%s: filled in %lld ms", qPrintable(name), timer.elapsed());
+            return Book{name, db};
+        };
+        if (bench.registerForEngine) {
+            bench.registerForEngine(embedded, QStringLiteral("embedded"));
+        }
+        books.append(make(embedded, QStringLiteral("embedded")));
+        const QString server = serverSetting();
+        if (!server.isEmpty()) {
+            pg = serverEngine(server);
+            if (bench.registerForEngine) {
+                bench.registerForEngine(*pg, QStringLiteral("server"));
+            }
+            books.append(make(*pg, QStringLiteral("server")));
+        }
+        for (const Book &b : books) {
+            bench.registerFor(b);
+        }
+        goals::runCases(argc, argv);
+        benchmark::ClearRegisteredBenchmarks(); // they hold the connections
+        for (Book &b : books) {
+            const QString name = b.db.connectionName();
+            b.db.close();
+            b.db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+        if (pg) {
+            pg->drop(bench.database);
+        }
+    } catch (const std::exception &e) {
+        goals::failedCases().append(QStringLiteral("the bench's books: ") +
+                                    QString::fromUtf8(e.what()));
+    }
+    return goals::exitCode();
+}
 } // namespace benchbook

@@ -126,6 +126,13 @@ inline Figures runCase(const QStringList &args)
     return Figures(name, figures, false);
 }
 
+// A figure held to a limit it is to stay under.
+struct Limit
+{
+    double figure;
+    double below;
+};
+
 struct Row
 {
     QString what;
@@ -134,7 +141,24 @@ struct Row
     QString value;
     QString goal;
     QString floor;
+    QList<Limit> limits = {}; // none: a figure shown without a verdict
 };
+
+// met, MISSED, failed (a figure missing) or "-" for a row without limits.
+inline QString verdict(const Row &r)
+{
+    if (r.limits.isEmpty()) {
+        return QStringLiteral("-");
+    }
+    bool met = true;
+    for (const Limit &l : r.limits) {
+        if (qIsNaN(l.figure)) {
+            return QStringLiteral("failed");
+        }
+        met = met && l.figure < l.below;
+    }
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
 
 // A figure with its unit; a missing one (a failed case) as "failed".
 inline QString number(double value, const char *unit)
@@ -146,19 +170,20 @@ inline QString number(double value, const char *unit)
            QLatin1String(unit);
 }
 
-// Prints the table, then the cases that failed; returns the bench's exit code, 1 when a case
-// failed.
+// Prints the table, then the cases that failed and the figures that missed their goals;
+// returns the bench's exit code, 1 when a case failed or a goal was missed.
 inline int printTable(const QList<Row> &rows)
 {
     const QStringList head{QStringLiteral("figure"), QStringLiteral("rows"),
                            QStringLiteral("engine"), QStringLiteral("measured"),
-                           QStringLiteral("goal"),   QStringLiteral("floor")};
+                           QStringLiteral("goal"),   QStringLiteral("floor"),
+                           QStringLiteral("verdict")};
     QList<qsizetype> widths;
     for (const QString &h : head) {
         widths.append(h.size());
     }
     const auto cells = [](const Row &r) {
-        return QStringList{r.what, r.rows, r.engine, r.value, r.goal, r.floor};
+        return QStringList{r.what, r.rows, r.engine, r.value, r.goal, r.floor, verdict(r)};
     };
     for (const Row &r : rows) {
         const QStringList c = cells(r);
@@ -180,8 +205,16 @@ inline int printTable(const QList<Row> &rows)
     for (const QString &failed : failedCases()) {
         std::printf("FAILED: case %s\n", qPrintable(failed));
     }
+    bool missed = false;
+    for (const Row &r : rows) {
+        if (verdict(r) == QLatin1String("MISSED")) {
+            std::printf("MISSED: %s, %s, %s: %s, goal %s\n", qPrintable(r.what), qPrintable(r.rows),
+                        qPrintable(r.engine), qPrintable(r.value), qPrintable(r.goal));
+            missed = true;
+        }
+    }
     std::fflush(stdout);
-    return failedCases().isEmpty() ? 0 : 1;
+    return failedCases().isEmpty() && !missed ? 0 : 1;
 }
 
 } // namespace benchfigures

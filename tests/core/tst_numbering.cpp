@@ -107,8 +107,8 @@ private slots:
             QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
         }
         QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "P", 4), QString("P10003"));
+        QCOMPARE(save(), QString("P10003"));
         // Another day, and the first day's numbers brought in without their saves.
-        QCOMPARE(save().left(1), QString("P"));
         addNumbers({"Q9999", "Q10000", "Q10001"});
         QCOMPARE(nextDocumentNo("T002_TestA", "TestA_No", "Q", 4), QString("Q10002"));
         addNumbers({"R0001", "R0007"});

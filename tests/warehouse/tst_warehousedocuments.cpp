@@ -106,41 +106,65 @@ class TestWarehouseDocuments : public QObject
         QTest::addColumn<QString>("listCaption");
         QTest::addColumn<QString>("windowCaption");
         QTest::addColumn<QString>("department"); // its box's label
+        QTest::addColumn<QString>("caption");    // the edit window's title, after 录入
+        QTest::addColumn<QString>("numberMissing");
+        QTest::addColumn<QString>("badDate");
         QTest::newRow("finished-goods entry") << "StoreEntry"
                                               << "T_StoreEntryA_NO"
                                               << "SEO-" << QList<int>{1, 0} << "成品入库"
                                               << "成品入库"
-                                              << "生产部门";
+                                              << "生产部门"
+                                              << "成品入库单"
+                                              << "提示:单号不能为空!"
+                                              << "提示:请输入正确的入库日期!.";
         QTest::newRow("requisition") << "StoreReceipt"
                                      << "T_StoreReceiptA_No"
                                      << "STR-" << QList<int>{-1, 0} << "领料单"
                                      << "领 料 单"
-                                     << "领用部门";
+                                     << "领用部门"
+                                     << "领料单"
+                                     << "提示:单号不能为空!"
+                                     << "提示:请输入正确的领料日期!.";
         QTest::newRow("return") << "StoreCredit"
                                 << "T_StoreCreditA_NO"
                                 << "STC-" << QList<int>{1, 0} << "退料单"
                                 << "退料单"
-                                << "退料部门";
+                                << "退料部门"
+                                << "退料单"
+                                << "提示:退料单号不能为空!"
+                                << "提示:请输入正确的退料日期!.";
         QTest::newRow("other entry") << "StoreOEntry"
                                      << "T_StoreOEntryA_No"
                                      << "SOE-" << QList<int>{1, 0} << "其它入库"
                                      << "其它入库"
-                                     << "相关部门";
+                                     << "相关部门"
+                                     << "其它入库"
+                                     << "提示:单号不能为空!"
+                                     << "提示:请输入正确的入库日期!.";
         QTest::newRow("other issue") << "StoreEOut"
                                      << "T_StoreEOutA_No"
                                      << "SEO-" << QList<int>{-1, 0} << "其他出库"
                                      << "其它出库管理"
-                                     << "相关部门";
+                                     << "相关部门"
+                                     << "其它出库"
+                                     << "提示:出库单号不能为空!"
+                                     << "提示:请输入正确的出库日期!.";
         QTest::newRow("transfer") << "StoreTransfer"
                                   << "T_StoreTransferA_NO"
                                   << "STR-" << QList<int>{-1, 1} << "仓库调拨管理"
                                   << "仓库调拨管理"
-                                  << "";
+                                  << ""
+                                  << "仓库调拨单"
+                                  << "提示:调拨单号不能为空!"
+                                  << "提示:请输入正确的调拨日期!.";
         QTest::newRow("stock count") << "StoreCount"
                                      << "T_StoreCountA_NO"
                                      << "STC-" << QList<int>{0, 0} << "库存盘点"
                                      << "仓库盘点管理"
-                                     << "";
+                                     << ""
+                                     << "仓库盘点单"
+                                     << "提示:单号不能为空!"
+                                     << "提示:请输入正确的盘点日期!.";
     }
 
 private slots:
@@ -165,6 +189,7 @@ private slots:
         QFETCH(QList<int>, signs);
         QFETCH(QString, listCaption);
         QFETCH(QString, windowCaption);
+        QFETCH(QString, caption);
         const DocumentKind &k = kindNamed(noun);
         const double before1 = stockIn(1);
         const double before3 = stockIn(3);
@@ -183,7 +208,7 @@ private slots:
         QVERIFY(!list->button("M_UNCHECK")->isEnabled());
         onEditWindow([&](DocumentEditWindow *w) {
             QCOMPARE(w->windowTitle(), windowCaption);
-            QCOMPARE(child<QLabel>(w, "L_Title")->text(), "录入" + k.caption);
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), "录入" + caption);
             QCOMPARE(text(w, numberBox), number);
             // The buttons; of two captions underlining one letter the first keeps the key.
             QStringList buttons;
@@ -236,7 +261,7 @@ private slots:
         // Reopened: the names beside the ids; the first line's quantity changed.
         selectNumber(list, number);
         onEditWindow([&](DocumentEditWindow *w) {
-            QCOMPARE(child<QLabel>(w, "L_Title")->text(), k.caption + "修改");
+            QCOMPARE(child<QLabel>(w, "L_Title")->text(), caption + "修改");
             if (noun == QLatin1String("StoreTransfer")) {
                 QCOMPARE(text(w, "T_StoreTransferA_Out"), QString("成品仓"));
                 QCOMPARE(text(w, "T_StoreTransferA_Entry"), QString("门市仓"));
@@ -288,6 +313,8 @@ private slots:
         QFETCH(QString, noun);
         QFETCH(QString, numberBox);
         QFETCH(QString, department);
+        QFETCH(QString, numberMissing);
+        QFETCH(QString, badDate);
         const DocumentKind &k = kindNamed(noun);
         DocumentEditWindow w(k);
         QVERIFY(w.load());
@@ -299,16 +326,8 @@ private slots:
             QCOMPARE(messages(), QStringList({"提示|" + message}));
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         };
-        const auto checkMessage = [&](documents::HeaderCheck::Rule rule, const QString &column) {
-            for (const documents::HeaderCheck &c : k.checks) {
-                if (c.rule == rule && (column.isEmpty() || c.column == column)) {
-                    return c.message;
-                }
-            }
-            return QString();
-        };
         testui::replaceText(child<QLineEdit>(&w, numberBox), "  ");
-        refused(checkMessage(documents::HeaderCheck::Required, k.header.number), numberBox);
+        refused(numberMissing, numberBox);
         // A number another document of the kind holds, whatever its blanks.
         const QString taken = value("SELECT " + k.header.number + " FROM " + k.headerTable +
                                     " ORDER BY " + k.header.id)
@@ -318,7 +337,7 @@ private slots:
         testui::replaceText(child<QLineEdit>(&w, numberBox), proposed);
         const QString dateBox = "T_" + noun + "A_Date";
         testui::replaceText(child<QLineEdit>(&w, dateBox), "2024-02-30");
-        refused(checkMessage(documents::HeaderCheck::ValidDate, {}), dateBox);
+        refused(badDate, dateBox);
         testui::replaceText(child<QLineEdit>(&w, dateBox), "2024-03-20");
         if (noun == QLatin1String("StoreTransfer")) {
             refused("提示:调入仓库不能为空.", "T_StoreTransferA_Entry");
