@@ -77,8 +77,8 @@ QWidget *ReportWindow::createBody()
     connect(r, &report::Report::FetchRecord, this, [this] {
         m_runStarted = false;
         m_runKey.clear();
-        m_runQty = 0;
-        m_runAmount = 0;
+        m_runQty = DecimalSum();
+        m_runAmount = DecimalSum();
     });
     connect(r, &report::Report::BeforePostRecord, this, &ReportWindow::beforePost);
     if (m_report.running && (!m_report.running->openQtyParameter.isEmpty() ||
@@ -148,27 +148,32 @@ void ReportWindow::beforePost()
         return;
     }
     // The records come in the query's order, each once: the balance is carried, never summed
-    // again from earlier rows.
+    // again from earlier rows, and carried as a decimal, so that a balance of cents stays cents.
     const RunningBalance &b = *m_report.running;
     const QString key = r->fieldAsText(b.key);
     const bool withQty = !b.quantity.isEmpty();
     if (!m_runStarted || key != m_runKey) {
         m_runStarted = true;
         m_runKey = key;
-        m_runQty = withQty ? r->fieldAsFloat(b.openQty) : 0;
-        m_runAmount = r->fieldAsFloat(b.openAmount);
+        m_runQty = DecimalSum();
+        m_runAmount = DecimalSum();
+        if (withQty) {
+            m_runQty.add(r->fieldAsFloat(b.openQty));
+        }
+        m_runAmount.add(r->fieldAsFloat(b.openAmount));
     }
-    m_runAmount += r->fieldAsFloat(b.amount);
+    m_runAmount.add(r->fieldAsFloat(b.amount));
     for (const QString &lowers : b.amountLowers) {
-        m_runAmount -= r->fieldAsFloat(lowers);
+        m_runAmount.add(-r->fieldAsFloat(lowers));
     }
     if (withQty) {
-        m_runQty += r->fieldAsFloat(b.quantity);
-        r->setFieldFloat(b.runQty, m_runQty);
+        m_runQty.add(r->fieldAsFloat(b.quantity));
+        r->setFieldFloat(b.runQty, m_runQty.value());
     }
-    r->setFieldFloat(b.runAmount, m_runAmount);
+    const double amount = m_runAmount.value();
+    r->setFieldFloat(b.runAmount, amount);
     for (const QString &also : b.runAmountAlso) {
-        r->setFieldFloat(also, m_runAmount);
+        r->setFieldFloat(also, amount);
     }
 }
 

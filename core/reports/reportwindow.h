@@ -7,6 +7,7 @@
 
 #include "core/frames/listwindow.h"
 #include "core/shell/querytarget.h"
+#include "platform/decimalsum.h"
 
 #include <QDate>
 
@@ -138,8 +139,8 @@ private:
     // The running balance of one fetch.
     QString m_runKey;
     bool m_runStarted = false;
-    double m_runQty = 0;
-    double m_runAmount = 0;
+    DecimalSum m_runQty;
+    DecimalSum m_runAmount;
 };
 
 // The statement of a fetch and its values: the window's query over the range [start 00:00,

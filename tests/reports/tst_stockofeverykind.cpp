@@ -10,6 +10,7 @@
 #include "sales/salesfixture.h"
 
 #include "core/shell/querytarget.h"
+#include "platform/decimalsum.h"
 #include "reports/reports.h"
 #include "warehouse/warehousekinds.h"
 
@@ -177,18 +178,22 @@ private slots:
         // KX4 first moves inside it.
         const QHash<QString, std::pair<double, double>> opening{
             {"KX1", {110, 560}}, {"KX2", {5, 5}}, {"KX3", {3, 27}}, {"KX4", {0, 0}}};
+        // The balances are carried to the cent, as decimals.
         QString goods;
-        double qty = 0;
-        double amount = 0;
+        DecimalSum qty;
+        DecimalSum amount;
         for (int i = 0; i < rows.size(); ++i) {
             QCOMPARE(movement(rows.at(i)), expected.at(i));
             if (rows.at(i).at(0).toString() != goods) {
                 goods = rows.at(i).at(0).toString();
-                std::tie(qty, amount) = opening.value(goods);
+                qty = DecimalSum();
+                amount = DecimalSum();
+                qty.add(opening.value(goods).first);
+                amount.add(opening.value(goods).second);
             }
-            qty += rows.at(i).at(4).toDouble();
-            amount += rows.at(i).at(5).toDouble();
-            QCOMPARE(rows.at(i).mid(6), (QVariantList{qty, amount}));
+            qty.add(rows.at(i).at(4).toDouble());
+            amount.add(rows.at(i).at(5).toDouble());
+            QCOMPARE(rows.at(i).mid(6), (QVariantList{qty.value(), amount.value()}));
         }
         // Closing balances: the last row of each goods.
         QCOMPARE(rows.at(12).mid(6), (QVariantList{125.0, 660.68}));

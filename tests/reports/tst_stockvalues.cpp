@@ -14,8 +14,12 @@
 #include "reports/reports.h"
 #include "warehouse/warehousekinds.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -36,15 +40,8 @@ class TestStockValues : public QObject
     {
         reports::ReportWindow *w = reporttest::open("M005_StoreGoodsList");
         search(w, "货品编号", "SV1");
-        QList<QVariantList> rows = records(w, {"T_NO", "T_TYPE", "T_Store_Name", "T_PRICE", "T_QTY",
-                                               "T_AMOUNT", "T_qtys", "t_amounts"});
-        // The running balances are carried as doubles: compared to the cent.
-        for (QVariantList &row : rows) {
-            for (int i = 3; i < row.size(); ++i) {
-                row[i] = std::round(row.at(i).toDouble() * 100) / 100;
-            }
-        }
-        return rows;
+        return records(w, {"T_NO", "T_TYPE", "T_Store_Name", "T_PRICE", "T_QTY", "T_AMOUNT",
+                           "T_qtys", "t_amounts"});
     }
 
     void saveSale(const QString &number, const QString &day, double qty,
@@ -211,6 +208,46 @@ private slots:
         QVERIFY2(
             all.contains(QStringLiteral("T005_StockLedger_GoodsDocument"), Qt::CaseInsensitive),
             qPrintable(all));
+    }
+
+    // Running balances and sums go out to the cent: every number of the exported sheet is a
+    // whole number of cents (sold three times at 0.10, the balance of doubles drifts).
+    void theExportHoldsCentsOnly()
+    {
+        goodsrows::addGoods("SV3", 0.1, 1);
+        goodsrows::addOpeningStock("SV3", 10, 1, 0.1);
+        for (int i = 1; i <= 3; ++i) {
+            saveSale(QStringLiteral("VS%1").arg(i), QStringLiteral("2024-03-1%1").arg(i), 1,
+                     QStringLiteral("SV3"));
+        }
+        reports::ReportWindow *w = reporttest::open("M005_StoreGoodsList");
+        search(w, "货品编号", "SV");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("movements.xlsx"));
+        msg::seam::onNextDialog([&file](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("T_FileName"))->setText(file);
+            d->findChild<QCheckBox *>(QStringLiteral("C_GroupRows"))->setChecked(true);
+            d->findChild<QCheckBox *>(QStringLiteral("C_OpenFile"))->setChecked(false);
+            QTest::mouseClick(d->findChild<QWidget *>(QStringLiteral("CMD_OK")), Qt::LeftButton);
+        });
+        QVERIFY(w->report()->exportExcel());
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(unzip.waitForFinished(60000));
+        const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+        static const QRegularExpression number(
+            QStringLiteral("<c r=\"([A-Z]+\\d+)\"[^>]*><v>([^<]*)</v>"));
+        int numbers = 0;
+        for (const QRegularExpressionMatch &m : number.globalMatch(sheet)) {
+            const double v = m.captured(2).toDouble();
+            QVERIFY2(std::round(v * 100) / 100 == v,
+                     qPrintable(m.captured(1) + QStringLiteral(": ") + m.captured(2)));
+            ++numbers;
+        }
+        QVERIFY(numbers > 40);
+        // SV3's balance after its third sale: 7 left at 0.10.
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<v>0.7</v>"))));
     }
 };
 
