@@ -149,6 +149,10 @@ QString reportStatement(const QSqlDatabase &db, const ReportWindowConfig &config
                         const QDate &start, const QDate &end,
                         const windows::QueryCondition &condition, QVariantList &params);
 
+// The ORDER BY of a report whose template groups by the fields groups: the group columns the
+// select gives first, unless the order starts with them already.
+QString groupedOrder(const QString &select, const QString &orderBy, const QStringList &groups);
+
 // The window part of a report window's row: its name, caption, menu key (its rights key too),
 // template and search fields, with the report toolbar.
 frames::ListWindowConfig reportWindowFrame(const char *name, const char *caption,
