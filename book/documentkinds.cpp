@@ -14,6 +14,7 @@ struct KindRow
     int dealingsSign;
     bool balance;
     bool money;
+    bool valuedAtCost;
 };
 
 struct ProcedureRow
@@ -35,6 +36,7 @@ DocumentKindDirections directions(const KindRow &row)
     d.dealingsSign = row.dealingsSign;
     d.balance = row.balance;
     d.money = row.money;
+    d.valuedAtCost = row.valuedAtCost;
     return d;
 }
 

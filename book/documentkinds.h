@@ -24,6 +24,9 @@ struct DocumentKindDirections
     int dealingsSign = 0; // the partner's goods lines
     bool balance = false; // changes what the partner owes or is owed
     bool money = false;   // moves money on an account
+    // The ledger values the movements at the goods' cost when they are posted (sales,
+    // warehouse documents); false: at the lines' own price (the kinds that set the cost).
+    bool valuedAtCost = false;
 
     // The kind of the ledger's rows: the noun for a kind that moves stock, else empty.
     QString stockKind() const { return stockSides.isEmpty() ? QString() : noun; }

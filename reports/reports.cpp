@@ -15,6 +15,12 @@ frames::ListWindowConfig window(const char *name, const char *caption, const cha
     return reportWindowFrame(name, caption, menuKey, templateFile, std::move(searchFields));
 }
 
+// A sum of money as both engines hand it on: to the cent, not the binary drift of the sum.
+QString centsOf(const QString &sum)
+{
+    return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 2) AS DOUBLE PRECISION)").arg(sum);
+}
+
 // Every movement of each goods in the range, after the goods' own opening balance (its
 // movements before the range, over every store), with the balance carried row by row.
 ReportWindowConfig storeGoodsList()
@@ -34,13 +40,14 @@ ReportWindowConfig storeGoodsList()
         "v.T_Goods_No, v.T_Goods_Name, v.T_Spec, v.T_Unit, v.T_TYPE, v.T_Store_Name, v.T_Date, "
         "v.T_NO, v.T_SC_NAME, v.T_PRICE, v.T_QTY, v.T_AMOUNT, "
         "COALESCE(o.Open_Qty, 0) AS T_Qty_Sumb, COALESCE(o.Open_Amount, 0) AS T_Amount_Sumb");
-    c.source = QStringLiteral(
-        "V005_StoreGoodsList v LEFT JOIN (SELECT l.Goods_No AS Open_Goods, "
-        "SUM(l.Ledger_Qty) AS Open_Qty, SUM(l.Ledger_Amount) AS Open_Amount "
-        "FROM T005_StockLedger l WHERE l.Ledger_Date < {start} GROUP BY l.Goods_No) o "
-        "ON o.Open_Goods = v.T_Goods_No");
+    c.source = QStringLiteral("V005_StoreGoodsList v LEFT JOIN (SELECT l.Goods_No AS Open_Goods, "
+                              "SUM(l.Ledger_Qty) AS Open_Qty, %1 AS Open_Amount "
+                              "FROM T005_StockLedger l WHERE l.Ledger_Date < {start} "
+                              "GROUP BY l.Goods_No) o ON o.Open_Goods = v.T_Goods_No")
+                   .arg(centsOf(QStringLiteral("SUM(l.Ledger_Amount)")));
     c.dateColumn = QStringLiteral("v.T_Date");
-    c.orderBy = QStringLiteral("v.T_Goods_No, v.T_Date, v.T_NO");
+    // Within a document by kind, line and side: a transfer's out-leg before its in-leg.
+    c.orderBy = QStringLiteral("v.T_Goods_No, v.T_Date, v.T_NO, v.T_Kind, v.T_LineID, v.T_Side");
     c.running = RunningBalance{QStringLiteral("T_Goods_No"),    QStringLiteral("T_QTY"),
                                QStringLiteral("T_AMOUNT"),      QStringLiteral("T_Qty_Sumb"),
                                QStringLiteral("T_Amount_Sumb"), QStringLiteral("T_qtys"),
@@ -68,12 +75,14 @@ ReportWindowConfig storeGoodsSum()
                        {"货品单位", "T_Unit"},
                        {"所属仓库", "T_Store_Name"}});
     const QString inRange = QStringLiteral("T_Date >= {start} AND T_Date < {end}");
-    const auto sum = [](const QString &column, const QString &when, const char *as) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
-            .arg(when, column, QLatin1String(as));
+    const QString amount = QStringLiteral("T_AMOUNT");
+    const auto sum = [&amount](const QString &column, const QString &when, const char *as) {
+        const QString total =
+            QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(when, column);
+        return (column == amount ? centsOf(total) : total) + QStringLiteral(" AS ") +
+               QLatin1String(as);
     };
     const QString qty = QStringLiteral("T_QTY");
-    const QString amount = QStringLiteral("T_AMOUNT");
     const QString before = QStringLiteral("T_Date < {start}");
     const QString upToEnd = QStringLiteral("T_Date < {end}");
     const QString out = inRange + QStringLiteral(" AND T_QTY < 0");

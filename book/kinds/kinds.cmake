@@ -25,6 +25,9 @@
 #                            each: a transfer names two
 #     QTY, PRICE, AMOUNT     of a stock line (b.@B_Qty, b.@B_DPrice, b.@B_Amount)
 #     COST                   the moving-average cost follows the first store's sign
+#     OWN_VALUE              the ledger keeps the lines' own price and amount (a kind that sets
+#                            the cost by a rule of its own: opening stock); without it and
+#                            COST, each movement is valued at the goods' cost when it is posted
 #     DEALINGS sign          the partner's goods lines, with this sign
 #     BALANCE ppay rpay mpay what the partner owes or is owed: T_RPay raises it, T_PPay and
 #                            T_MPay lower it; BALANCE_WHERE narrows
@@ -38,6 +41,7 @@ document_kind(InitialStorage
     HEADER T001_InitialStorage
     NUMBER "''"
     STOCK a.Store_ID +
+    OWN_VALUE
     PRICE a.InitialStorage_Cost)
 
 document_kind(StoreOEntry

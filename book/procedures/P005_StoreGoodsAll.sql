@@ -1,6 +1,6 @@
 -- The actual stock summary (实际库存汇总表): one row per goods with movements, its stock
--- quantity T_Qty_sum, cost price T_Cost and stock value at that cost T_Amount_sum, ordered by
--- the number's length, then the number.
+-- quantity T_Qty_sum, cost price T_Cost and stock value at that cost T_Amount_sum (to the
+-- cent), ordered by the number's length, then the number.
 -- :1 the position of the search field as text: "-1" none, "0" goods number, "1" goods name,
 -- "2" document type, "3" document number, "4" partner, "5" store; :2 the search text, trimmed.
 -- No field or no text: the stock of every goods. Goods number: the whole stock of the goods
@@ -10,7 +10,8 @@
 -- per goods. Texts compare without case on both engines.
 SELECT g.Goods_No AS T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Spec,
        g.Goods_Unit AS T_Unit, s.T_Qty_sum, g.Goods_Cost AS T_Cost,
-       s.T_Qty_sum * g.Goods_Cost AS T_Amount_sum
+       CAST(ROUND(CAST(s.T_Qty_sum * g.Goods_Cost AS NUMERIC), 2) AS DOUBLE PRECISION)
+           AS T_Amount_sum
 FROM (
     -- Every goods: one grouped pass over the ledger's goods index.
     SELECT l.Goods_No, SUM(l.Ledger_Qty) AS T_Qty_sum

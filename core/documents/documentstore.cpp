@@ -101,6 +101,7 @@ DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     if (const auto row = book::documentKindDirections(m_kind.noun)) {
         m_kind.effects.costSign = row->costSign;
         m_kind.effects.stockKind = row->stockKind();
+        m_valuedAtCost = row->valuedAtCost;
         m_ledgerSign = 0;
         for (const int side : row->stockSides) {
             m_ledgerSign += side;
@@ -527,7 +528,7 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
 }
 
 void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
-                               const DocumentDraft &draft) const
+                               const DocumentDraft &draft, const QList<stock::MetCost> &met) const
 {
     const LineColumns &l = m_kind.line;
     const Effects &effects = m_kind.effects;
@@ -571,6 +572,7 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     }
     if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
         stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1);
+        stock::keepMetCosts(m_db, effects.stockKind, firstLineId, lineId - 1, met);
     }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
@@ -604,6 +606,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         QString oldNumber;
         QList<QStringList> offsets;
         QList<StoredLine> lines;
+        QList<stock::MetCost> met;
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
@@ -629,6 +632,10 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
             undoEffects(number, lines);
+            // A later cost does not revalue what the document's goods already met.
+            if (m_valuedAtCost) {
+                met = stock::documentMetCosts(m_db, m_kind.effects.stockKind, number);
+            }
             offsets = offsetNames(number);
             oldNumber = number;
             if (m_kind.numberRewritten) {
@@ -651,7 +658,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         removeLines(number);
         // With the stored lines gone from the stock, what they took counts as there.
         unpack(draft);
-        writeLines(number, firstLineId, draft);
+        writeLines(number, firstLineId, draft, met);
         const QList<QStringList> named = offsetNames(number);
         for (int i = 0; i < named.size(); ++i) {
             if (i < offsets.size()) {

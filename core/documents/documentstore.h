@@ -16,6 +16,7 @@
 
 #include "core/documents/documentkind.h"
 #include "core/frames/recordstore.h"
+#include "core/stock/stockledger.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -146,7 +147,9 @@ private:
     void undoEffects(const QString &number, const QList<StoredLine> &lines) const;
     void removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
-    void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft) const;
+    // met: the costs the document's movements met before a change, kept by its new lines.
+    void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft,
+                    const QList<stock::MetCost> &met) const;
     // The documents the stored lines under the number name, per offset flag of the kind.
     QList<QStringList> offsetNames(const QString &number) const;
     // The offset flags of those documents set again from every stored line.
@@ -160,6 +163,7 @@ private:
     // What a line moves the stock by, per unit of its quantity, over all its store sides (the
     // cost rule reads the stock as the lines before it left it).
     int m_ledgerSign = 0;
+    bool m_valuedAtCost = false; // the ledger values the movements at the goods' cost
 };
 
 } // namespace documents

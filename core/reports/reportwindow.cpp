@@ -56,7 +56,72 @@ QString procedureSource(const QString &name)
     return QStringLiteral("(%1\n) norlo_source").arg(text.trimmed());
 }
 
+// The terms of an ORDER BY: split at the commas outside parentheses.
+QStringList orderTerms(const QString &orderBy)
+{
+    QStringList terms;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < orderBy.size(); ++i) {
+        const QChar c = orderBy.at(i);
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            terms.append(orderBy.mid(start, i - start).trimmed());
+            start = i + 1;
+        }
+    }
+    terms.append(orderBy.mid(start).trimmed());
+    terms.removeAll(QString());
+    return terms;
+}
+
+// Whether the text names the column as a word of its own (v.T_Goods_No names T_Goods_No).
+bool namesColumn(const QString &text, const QString &column)
+{
+    const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9_])%1($|[^A-Za-z0-9_])")
+                                      .arg(QRegularExpression::escape(column)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return text.contains(word);
+}
+
 } // namespace
+
+QString groupedOrder(const QString &select, const QString &orderBy, const QStringList &groups)
+{
+    // Only the columns the query gives can order it (a template may group by a field of its own).
+    QStringList columns;
+    for (const QString &group : groups) {
+        if (!group.isEmpty() && namesColumn(select, group)) {
+            columns.append(group);
+        }
+    }
+    if (columns.isEmpty()) {
+        return orderBy;
+    }
+    // An order that starts with the group columns (or terms of them alone, as LENGTH(x), x)
+    // keeps each group together already.
+    QStringList missing = columns;
+    for (const QString &term : orderTerms(orderBy)) {
+        bool named = false;
+        for (const QString &column : std::as_const(columns)) {
+            if (namesColumn(term, column)) {
+                named = true;
+                missing.removeAll(column);
+            }
+        }
+        if (!named || missing.isEmpty()) {
+            break;
+        }
+    }
+    if (missing.isEmpty()) {
+        return orderBy;
+    }
+    const QString lead = columns.join(QStringLiteral(", "));
+    return orderBy.isEmpty() ? lead : lead + QStringLiteral(", ") + orderBy;
+}
 
 ReportWindow::ReportWindow(ReportWindowConfig config, QWidget *parent)
     : frames::CatalogListWindow(config.window, parent), m_report(std::move(config))
@@ -96,8 +161,8 @@ QWidget *ReportWindow::createBody()
     connect(r, &report::Report::FetchRecord, this, [this] {
         m_runStarted = false;
         m_runKey.clear();
-        m_runQty = 0;
-        m_runAmount = 0;
+        m_runQty = DecimalSum();
+        m_runAmount = DecimalSum();
     });
     connect(r, &report::Report::BeforePostRecord, this, &ReportWindow::beforePost);
     if (m_report.running && (!m_report.running->openQtyParameter.isEmpty() ||
@@ -167,27 +232,32 @@ void ReportWindow::beforePost()
         return;
     }
     // The records come in the query's order, each once: the balance is carried, never summed
-    // again from earlier rows.
+    // again from earlier rows, and carried as a decimal, so that a balance of cents stays cents.
     const RunningBalance &b = *m_report.running;
     const QString key = r->fieldAsText(b.key);
     const bool withQty = !b.quantity.isEmpty();
     if (!m_runStarted || key != m_runKey) {
         m_runStarted = true;
         m_runKey = key;
-        m_runQty = withQty ? r->fieldAsFloat(b.openQty) : 0;
-        m_runAmount = r->fieldAsFloat(b.openAmount);
+        m_runQty = DecimalSum();
+        m_runAmount = DecimalSum();
+        if (withQty) {
+            m_runQty.add(r->fieldAsFloat(b.openQty));
+        }
+        m_runAmount.add(r->fieldAsFloat(b.openAmount));
     }
-    m_runAmount += r->fieldAsFloat(b.amount);
+    m_runAmount.add(r->fieldAsFloat(b.amount));
     for (const QString &lowers : b.amountLowers) {
-        m_runAmount -= r->fieldAsFloat(lowers);
+        m_runAmount.add(-r->fieldAsFloat(lowers));
     }
     if (withQty) {
-        m_runQty += r->fieldAsFloat(b.quantity);
-        r->setFieldFloat(b.runQty, m_runQty);
+        m_runQty.add(r->fieldAsFloat(b.quantity));
+        r->setFieldFloat(b.runQty, m_runQty.value());
     }
-    r->setFieldFloat(b.runAmount, m_runAmount);
+    const double amount = m_runAmount.value();
+    r->setFieldFloat(b.runAmount, amount);
     for (const QString &also : b.runAmountAlso) {
-        r->setFieldFloat(also, m_runAmount);
+        r->setFieldFloat(also, amount);
     }
 }
 
@@ -195,7 +265,15 @@ QString ReportWindow::statement(QVariantList &params) const
 {
     const QDate start = m_start ? m_start->date() : QDate();
     const QDate end = m_end ? m_end->date() : QDate();
-    return reportStatement(sql::mainConnection(), m_report, start, end, m_condition, params);
+    // The template's groups start again at every change of their field: the rows come ordered
+    // by the group columns first, so that each group is one block.
+    ReportWindowConfig config = m_report;
+    QStringList groups;
+    for (const report::Group &group : report()->reportTemplate().grid.groups) {
+        groups.append(group.byField);
+    }
+    config.orderBy = groupedOrder(config.select, config.orderBy, groups);
+    return reportStatement(sql::mainConnection(), config, start, end, m_condition, params);
 }
 
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)

@@ -7,6 +7,7 @@
 
 #include "core/frames/listwindow.h"
 #include "core/shell/querytarget.h"
+#include "platform/decimalsum.h"
 
 #include <QDate>
 
@@ -142,8 +143,8 @@ private:
     // The running balance of one fetch.
     QString m_runKey;
     bool m_runStarted = false;
-    double m_runQty = 0;
-    double m_runAmount = 0;
+    DecimalSum m_runQty;
+    DecimalSum m_runAmount;
 };
 
 // The statement of a fetch and its values: the window's query over the range [start 00:00,
@@ -151,6 +152,10 @@ private:
 QString reportStatement(const QSqlDatabase &db, const ReportWindowConfig &config,
                         const QDate &start, const QDate &end,
                         const windows::QueryCondition &condition, QVariantList &params);
+
+// The ORDER BY of a report whose template groups by the fields groups: the group columns the
+// select gives first, unless the order starts with them already.
+QString groupedOrder(const QString &select, const QString &orderBy, const QStringList &groups);
 
 // The window part of a report window's row: its name, caption, menu key (its rights key too),
 // template and search fields, with the report toolbar.

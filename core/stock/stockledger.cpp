@@ -2,6 +2,8 @@
 
 #include "platform/sql/sql.h"
 
+#include <QSet>
+
 namespace stock {
 namespace {
 
@@ -60,6 +62,43 @@ void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineI
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
                        sql::quoteName(QStringLiteral("V005_Move_") + kind)),
               {firstLineId, lastLineId});
+}
+
+QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, const QString &number)
+{
+    QSqlQuery rows = sql::exec(db,
+                               QStringLiteral("SELECT Goods_No, Ledger_Side, Ledger_Price "
+                                              "FROM T005_StockLedger WHERE Ledger_Kind = ? "
+                                              "AND Ledger_No = ? ORDER BY Ledger_LineID"),
+                               {kind, number});
+    QList<MetCost> met;
+    QSet<QPair<QString, int>> seen;
+    while (rows.next()) {
+        const QString goods = rows.value(0).toString();
+        const int side = rows.value(1).toInt();
+        const QPair<QString, int> key{sql::caseBlindKey(goods).value_or(goods), side};
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            met.append({goods, side, rows.value(2).toDouble()});
+        }
+    }
+    return met;
+}
+
+void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                  qint64 lastLineId, const QList<MetCost> &met)
+{
+    if (firstLineId > lastLineId) {
+        return;
+    }
+    for (const MetCost &cost : met) {
+        sql::exec(db,
+                  QStringLiteral("UPDATE T005_StockLedger SET Ledger_Price = ?, Ledger_Amount = "
+                                 "CAST(ROUND(CAST(Ledger_Qty * ? AS NUMERIC), 2) AS DOUBLE "
+                                 "PRECISION) WHERE Ledger_Kind = ? AND Ledger_LineID BETWEEN ? "
+                                 "AND ? AND Goods_No = ? AND Ledger_Side = ?"),
+                  {cost.price, cost.price, kind, firstLineId, lastLineId, cost.goodsNo, cost.side});
+    }
 }
 
 void rebuildLedger(const QSqlDatabase &db)

@@ -6,6 +6,7 @@
 // the next line, the unpacking of a sale) already holds them.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,7 +32,21 @@ void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 // the ledger cannot hold yet: one statement.
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId);
-// Every movement made again from the stored lines.
+// The cost a document's movements met, per goods and store side, as the ledger keeps them
+// (the first line of a goods where two met different costs).
+struct MetCost
+{
+    QString goodsNo;
+    int side = 0;
+    double price = 0;
+};
+QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, const QString &number);
+// The movements of the new lines firstLineId..lastLineId of a goods and side the document had
+// before its change are valued at the cost that goods met then, not at the cost it has now.
+void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                  qint64 lastLineId, const QList<MetCost> &met);
+// Every movement made again from the stored lines; a movement valued at cost that the ledger
+// held keeps the cost it met.
 void rebuildLedger(const QSqlDatabase &db);
 
 // dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it

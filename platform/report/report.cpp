@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/decimalsum.h"
 #include "platform/failures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -710,7 +711,9 @@ QVariant Report::summary(int field, SummaryFunction function, int from, int to) 
         return {};
     }
     const bool text = fieldType(field) == FieldType::Text;
-    double sum = 0;
+    // Sums of money are decimal: a column of cents adds up to cents, never to a binary drift
+    // beside them.
+    DecimalSum sum;
     double low = 0;
     double high = 0;
     int count = 0;
@@ -730,14 +733,14 @@ QVariant Report::summary(int field, SummaryFunction function, int from, int to) 
         }
         low = count == 0 ? d : std::min(low, d);
         high = count == 0 ? d : std::max(high, d);
-        sum += d;
+        sum.add(d);
         ++count;
     }
     switch (function) {
     case SummaryFunction::Sum:
-        return sum;
+        return sum.value();
     case SummaryFunction::Average:
-        return count > 0 ? QVariant(sum / count) : QVariant();
+        return count > 0 ? QVariant(sum.value() / count) : QVariant();
     case SummaryFunction::Min:
         return count > 0 ? QVariant(low) : QVariant();
     case SummaryFunction::Max:

@@ -226,14 +226,35 @@ class TestDocumentKinds : public QObject
     }
 
     // Everything a reader of stock, cost, payables and the partner pages sees.
+    static QString ownValue(const QString &column)
+    {
+        return "CASE WHEN Ledger_Kind IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', "
+               "'CashOrder') THEN " +
+               column + " END";
+    }
+
+    // The movements that set no cost, each valued otherwise than at its goods' cost.
+    static int valuedOffCost(const QSqlDatabase &db)
+    {
+        return sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger l JOIN T001_Goods g ON "
+                               "g.Goods_No = l.Goods_No WHERE " +
+                                   ownValue("1") +
+                                   " IS NULL AND (ABS(l.Ledger_Price - g.Goods_Cost) > 1e-9 OR "
+                                   "ABS(l.Ledger_Amount - l.Ledger_Qty * g.Goods_Cost) > 0.005)")
+            .toInt();
+    }
+
     static QList<QList<QStringList>> figures(const QSqlDatabase &db)
     {
         const QVariantList year{"2024-01-01", "2024-12-31"};
         QList<QList<QStringList>> all;
+        // The values of the kinds that set the cost; every other movement is valued at the
+        // goods' cost (checked apart: an upgrade values an earlier book's that way).
         all << rows(db, "SELECT Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
-                        "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
-                        "Ledger_Partner FROM T005_StockLedger ORDER BY Ledger_Kind, "
-                        "Ledger_LineID")
+                        "Store_ID, Goods_No, Ledger_Qty, " +
+                            ownValue("Ledger_Price") + ", " + ownValue("Ledger_Amount") +
+                            ", Ledger_Partner FROM T005_StockLedger ORDER BY Ledger_Kind, "
+                            "Ledger_LineID")
             << rows(db, "SELECT Goods_No, Store_ID, SUM(Ledger_Qty) FROM T005_StockLedger "
                         "GROUP BY Goods_No, Store_ID ORDER BY Goods_No, Store_ID")
             << rows(db, "SELECT Goods_No, Goods_Cost FROM T001_Goods ORDER BY Goods_No")
@@ -592,11 +613,13 @@ private slots:
         QCOMPARE(
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
+        QCOMPARE(valuedOffCost(db), 0);
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         const QList<QList<QStringList>> rebuilt = figures(db);
         for (int i = 0; i < old.size(); ++i) {
             QCOMPARE(rebuilt.at(i), old.at(i));
         }
+        QCOMPARE(valuedOffCost(db), 0);
     }
 
     // An upgrade stopped where the views are made (a table stands under a view's name) keeps
@@ -817,8 +840,9 @@ private slots:
                           "ORDER BY Move_Side"),
                  (QList<QStringList>{
                      {"move_side", "store_id", "move_qty", "move_amount", "move_partner"},
-                     {"0", "1", "-5", "-40", "华强电子"},
-                     {"1", "2", "5", "40", "华强电子"}}));
+                     // A kind that sets no cost moves at the goods' cost (W01: 1.20).
+                     {"0", "1", "-5", "-6", "华强电子"},
+                     {"1", "2", "5", "6", "华强电子"}}));
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         QCOMPARE(rows(db, "SELECT Ledger_Side, Store_ID, Ledger_Qty FROM T005_StockLedger "
                           "WHERE Ledger_Kind = 'TestMove' ORDER BY Ledger_Side"),
