@@ -45,18 +45,17 @@ int boundOf(const QString &key, int shipped)
 }
 
 // A thread that runs one call at a time for its calling thread: one kept per thread and depth
-// of nesting, since starting a thread for every statement would cost a save its speed.
+// of nesting, since starting a thread for every statement would cost a save its speed. A call
+// and its end are handed over by spinning a little before sleeping: a save's statements come
+// tenths of a millisecond apart, and waking a sleeping thread for each cost a save a third more.
 class Worker
 {
 public:
     Worker() : m_thread([this] { loop(); }) {}
     ~Worker()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_all();
+        m_quit.store(true);
+        wakeIfSleeping();
         m_thread.join();
     }
     Worker(const Worker &) = delete;
@@ -64,42 +63,88 @@ public:
 
     void start(const std::function<void()> *call)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_call = call;
-            m_done = false;
-            m_error = nullptr;
-        }
-        m_wake.notify_all();
+        m_error = nullptr;
+        m_done.store(false);
+        m_call.store(call);
+        wakeIfSleeping();
     }
     bool waitDone(int ms)
     {
+        const auto until = std::chrono::steady_clock::now() + AnswerSpin;
+        while (std::chrono::steady_clock::now() < until) {
+            if (m_done.load()) {
+                return true;
+            }
+            pause();
+        }
         std::unique_lock lock(m_mutex);
-        return m_finished.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; });
+        return m_finished.wait_for(lock, std::chrono::milliseconds(ms),
+                                   [this] { return m_done.load(); });
     }
     std::exception_ptr error() const { return m_error; }
 
 private:
+    // A statement's answer is awaited spinning for as long as most take; the worker waits for
+    // the next call as long as a save takes to prepare it.
+    static constexpr std::chrono::microseconds AnswerSpin{2000};
+    static constexpr std::chrono::microseconds CallSpin{1000};
+
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    void wakeIfSleeping()
+    {
+        // Either this sees the worker asleep, or the worker sees the call before it sleeps.
+        if (m_sleeping.load()) {
+            std::lock_guard lock(m_mutex);
+            m_wake.notify_all();
+        }
+    }
+
+    const std::function<void()> *nextCall()
+    {
+        const auto until = std::chrono::steady_clock::now() + CallSpin;
+        while (std::chrono::steady_clock::now() < until) {
+            if (const auto *call = m_call.exchange(nullptr)) {
+                return call;
+            }
+            if (m_quit.load()) {
+                return nullptr;
+            }
+            pause();
+        }
+        std::unique_lock lock(m_mutex);
+        m_sleeping.store(true);
+        m_wake.wait(lock, [this] { return m_quit.load() || m_call.load(); });
+        m_sleeping.store(false);
+        return m_call.exchange(nullptr);
+    }
+
     void loop()
     {
-        std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_quit || m_call; });
-            if (m_quit) {
-                return;
+            const std::function<void()> *call = nextCall();
+            if (!call) {
+                if (m_quit.load()) {
+                    return;
+                }
+                continue;
             }
-            const std::function<void()> *call = m_call;
-            m_call = nullptr;
-            lock.unlock();
             std::exception_ptr error;
             try {
                 (*call)();
             } catch (...) {
                 error = std::current_exception();
             }
-            lock.lock();
             m_error = error;
-            m_done = true;
+            {
+                std::lock_guard lock(m_mutex);
+                m_done.store(true);
+            }
             m_finished.notify_all();
         }
     }
@@ -107,9 +152,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_finished;
-    const std::function<void()> *m_call = nullptr;
-    bool m_done = true;
-    bool m_quit = false;
+    std::atomic<const std::function<void()> *> m_call{nullptr};
+    std::atomic<bool> m_done{true};
+    std::atomic<bool> m_quit{false};
+    std::atomic<bool> m_sleeping{false};
     std::exception_ptr m_error;
     std::thread m_thread;
 };
