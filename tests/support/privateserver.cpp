@@ -1,6 +1,7 @@
 #include "support/privateserver.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -179,6 +180,22 @@ bool PrivateServer::start()
         m_error = QStringLiteral("the server started but left no postmaster.pid");
         return false;
     }
+    // A test killed or crashed (a hang ended by the test's timeout) never reaches stop(): a
+    // watcher of its own resumes and stops the server, and removes its folder, once the test
+    // process is gone.
+    const QString stopCommand =
+        asRoot() ? QStringLiteral("runuser -u postgres -- '%1/pg_ctl'").arg(m_bin)
+                 : QStringLiteral("'%1/pg_ctl'").arg(m_bin);
+    QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                        "kill -CONT %2 $(ps -o pid= --ppid %2) 2>/dev/null; "
+                        "[ -d '%3' ] && %4 -D '%3' -m immediate stop >/dev/null 2>&1; "
+                        "rm -rf '%5'")
+             .arg(QCoreApplication::applicationPid())
+             .arg(m_postmaster)
+             .arg(data, stopCommand, m_dir.path())});
 
     // The tests' admin login finds its password where libpq looks, beside the suite's servers'.
     const QString passFile = m_dir.filePath(QStringLiteral("pgpass"));
