@@ -4,6 +4,7 @@
 #include "platform/protect.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
+#include "platform/sql/serverwait.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -262,6 +263,7 @@ QSet<int> appliedVersions(const QSqlDatabase &db)
 // its highest version.
 void migrate(const QSqlDatabase &db, Schema schema, int upTo)
 {
+    const sql::LongServerTask task; // a migration may rewrite a large table
     const int latest = latestVersion(schema);
     const int target = upTo < 0 ? latest : std::min(upTo, latest);
     if (schemaVersion(db, schema) > latest) {

@@ -90,6 +90,14 @@ Error Error::of(Kind kind, const QString &original)
     return error;
 }
 
+Error Error::unanswered(const QString &server, int seconds)
+{
+    Error error = of(Kind::ConnectionLost,
+                     QStringLiteral("数据库服务器 %1 在 %2 秒内没有应答").arg(server).arg(seconds));
+    error.m_unanswered = true;
+    return error;
+}
+
 Error::Kind errorKind(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();

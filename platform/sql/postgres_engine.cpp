@@ -1,6 +1,7 @@
 #include "platform/sql/postgres_engine.h"
 
 #include "platform/privatefiles.h"
+#include "platform/sql/serverwait.h"
 #include "platform/sql/sql.h"
 
 #include <QDeadlineTimer>
@@ -32,7 +33,7 @@ namespace {
 // The database every server has, where the server-wide questions are asked.
 const char MaintenanceDatabase[] = "postgres";
 constexpr int ConnectTimeoutSeconds = 5;
-constexpr int ToolTimeoutMs = 30 * 60 * 1000;
+constexpr int SliceMs = 20;
 // How long a cluster start has to say it may not be made.
 constexpr int StartRefusedMs = 1500;
 
@@ -171,16 +172,31 @@ void startSession(const QSqlDatabase &db)
     // restore) before it fails, as the embedded engine's busy time. Statements are planned for
     // their values at every execution: a prepared list or report statement that the server
     // switched to a generic plan read a goods of 100,000 lines as one row and took seconds
-    // (write transactions go back to generic plans, sql::Transaction).
-    QSqlQuery session = exec(db,
-                             QStringLiteral("SELECT set_config('client_min_messages', 'warning', "
-                                            "false), set_config('lock_timeout', ?, false), "
-                                            "(SELECT oid FROM pg_database "
-                                            "WHERE datname = current_database()), "
-                                            "set_config('plan_cache_mode', "
-                                            "'force_custom_plan', false)"),
-                             {QString::number(busyTimeoutMs())});
-    const qint64 identity = session.next() ? session.value(2).toLongLong() : 0;
+    // (write transactions go back to generic plans, sql::Transaction). A session left idle
+    // inside a transaction (a program frozen or suspended in a save) is ended by the server,
+    // its locks with it; the list readers, which keep a cursor's transaction open, are exempt.
+    // Where the server can (14 and later) it looks every 10 s whether the program of a running
+    // statement is still there.
+    PGconn *connection = nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0) {
+        connection = *static_cast<PGconn *const *>(handle.constData());
+    }
+    const bool checksClient = connection && PQserverVersion(connection) >= 140000;
+    QSqlQuery session = exec(
+        db,
+        QStringLiteral("SELECT (SELECT oid FROM pg_database WHERE datname = current_database()), "
+                       "set_config('client_min_messages', 'warning', false), "
+                       "set_config('lock_timeout', ?, false), "
+                       "set_config('plan_cache_mode', 'force_custom_plan', false), "
+                       "set_config('idle_in_transaction_session_timeout', ?, false)%1")
+            .arg(checksClient
+                     ? QStringLiteral(", set_config('client_connection_check_interval', '10s', "
+                                      "false)")
+                     : QString()),
+        {QString::number(busyTimeoutMs()),
+         QString::number(isListReader(db.connectionName()) ? 0 : idleInSaveSeconds() * 1000)});
+    const qint64 identity = session.next() ? session.value(0).toLongLong() : 0;
     {
         QMutexLocker lock(&identityMutex);
         QHash<QString, qint64> &map = identities();
@@ -312,9 +328,18 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     // file, PGPASSWORD).
     db.setUserName(who.user);
     db.setPassword(who.password);
+    readServerBounds();
+    // A cut network ends the session in about 90 s (keepalives after 60 s idle, 3 probes 10 s
+    // apart) and data unacknowledged for the answer bound ends it too.
     db.setConnectOptions(
-        QStringLiteral("connect_timeout=%1;application_name=norlo").arg(ConnectTimeoutSeconds));
-    if (!db.open()) {
+        QStringLiteral("connect_timeout=%1;application_name=norlo;keepalives=1;"
+                       "keepalives_idle=60;keepalives_interval=10;keepalives_count=3;"
+                       "tcp_user_timeout=%2")
+            .arg(ConnectTimeoutSeconds)
+            .arg(answerSeconds() * 1000));
+    bool opened = false;
+    awaitServer(db, [&] { opened = db.open(); });
+    if (!opened) {
         throw Error(db.lastError());
     }
     startSession(db);
@@ -335,7 +360,10 @@ bool reopenSession(QSqlDatabase db)
         before = identities().value(db.connectionName());
     }
     db.close();
-    if (!db.open()) {
+    readServerBounds();
+    bool opened = false;
+    awaitServer(db, [&] { opened = db.open(); });
+    if (!opened) {
         throw Error::of(Error::Kind::ConnectionLost, errorMessage(db.lastError()));
     }
     startSession(db);
@@ -637,6 +665,7 @@ void PostgresEngine::createWith(const QString &database, const QString &, const 
 {
     // The server keeps its databases where it keeps them: a folder does not apply.
     checkName(database);
+    const LongServerTask task; // an import copies a whole book
     TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
     lockName(server.db(), database);
     recoverName(server.db(), database);
@@ -738,6 +767,7 @@ bool PostgresEngine::renameWhenAlone(const QSqlDatabase &server, const QString &
 
 void PostgresEngine::drop(const QString &database)
 {
+    const LongServerTask task;
     const QString actual = actualName(database);
     if (actual.isEmpty()) {
         throw Error(QStringLiteral("数据库不存在: %1").arg(database));
@@ -820,10 +850,13 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     if (!tool.waitForStarted()) {
         throw Error(QStringLiteral("无法运行数据库工具 %1").arg(program));
     }
-    if (!tool.waitForFinished(ToolTimeoutMs)) {
+    // As long as it needs while the server answers; the window paints meanwhile.
+    if (!awaitServerTask(m_server.host, m_server.port,
+                         [&tool] { return tool.waitForFinished(SliceMs); })) {
         tool.kill();
         tool.waitForFinished();
-        throw Error(QStringLiteral("数据库工具 %1 超时").arg(program));
+        throw Error::unanswered(QStringLiteral("%1:%2").arg(m_server.host).arg(m_server.port),
+                                answerSeconds());
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         const QString error = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
@@ -833,6 +866,7 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
 
 void PostgresEngine::backup(const QString &database, const QString &file, bool replace)
 {
+    const LongServerTask task;
     const QString actual = actualName(database);
     if (actual.isEmpty()) {
         throw Error(QStringLiteral("数据库不存在: %1").arg(database));
@@ -901,6 +935,7 @@ void PostgresEngine::restore(const QString &file, const QString &database, const
                              bool replace, const Prepare &check, const Listing &list)
 {
     checkName(database);
+    const LongServerTask task;
     if (backupFormat(file) != BackupFormat::Server) {
         throw Error(unreadableBackupMessage(file));
     }

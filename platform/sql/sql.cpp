@@ -3,6 +3,7 @@
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
+#include "platform/sql/serverwait.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -360,11 +361,24 @@ QString numberedMarks(const QString &statement)
     return out;
 }
 
+// A blocking call on a connection: on the server it is awaited without freezing the program
+// (serverwait.h); on the embedded engine it runs as it is.
+template <typename Call> bool onConnection(const QSqlDatabase &db, Call call)
+{
+    bool ok = false;
+    if (isServer(db)) {
+        awaitServer(db, [&] { ok = call(); });
+    } else {
+        ok = call();
+    }
+    return ok;
+}
+
 QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(statement)) {
+    if (!onConnection(db, [&] { return query.exec(statement); })) {
         throw Error(query.lastError());
     }
     return query;
@@ -409,7 +423,8 @@ QSqlQuery execOnServer(const QSqlDatabase &db, const QString &statement, const Q
         }
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("EXECUTE %1 (%2)").arg(name, values))) {
+        const QString execute = QStringLiteral("EXECUTE %1 (%2)").arg(name, values);
+        if (onConnection(db, [&] { return query.exec(execute); })) {
             return query;
         }
         const QSqlError error = query.lastError();
@@ -624,8 +639,11 @@ private:
                 .toUtf8();
         // Bound through libpq: the server has no PREPARE for a cursor. The driver's own
         // statement has been read to its end, so the connection is free.
-        PGresult *result = PQexecParams(m_connection, declaration.constData(), int(values.size()),
-                                        nullptr, values.constData(), nullptr, nullptr, 0);
+        PGresult *result = nullptr;
+        awaitServer(m_db, [&] {
+            result = PQexecParams(m_connection, declaration.constData(), int(values.size()),
+                                  nullptr, values.constData(), nullptr, nullptr, 0);
+        });
         const auto clear = qScopeGuard([result] { PQclear(result); });
         if (PQresultStatus(result) != PGRES_COMMAND_OK) {
             const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result)
@@ -642,7 +660,8 @@ private:
     void fetchBatch(int rows)
     {
         m_batch = QSqlQuery(m_db);
-        if (!m_batch.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name))) {
+        const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name);
+        if (!onConnection(m_db, [&] { return m_batch.exec(fetch); })) {
             throw Error(m_batch.lastError());
         }
         m_batchSize = rows;
@@ -710,6 +729,7 @@ void endOpenCursor(const QSqlDatabase &db)
 // elsewhere (a restore, another book) with it, since the engines treat every connection to a
 // database alike.
 constexpr int MaxReaders = 4;
+constexpr const char *ReaderMark = "/list"; // a reader's name: its connection's, this, a number
 
 QHash<QString, QStringList> &readerNames()
 {
@@ -834,7 +854,8 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
             }
             return reader;
         }
-        const QString name = db.connectionName() + QStringLiteral("/list%1").arg(names.size() + 1);
+        const QString name =
+            db.connectionName() + QLatin1String(ReaderMark) + QString::number(names.size() + 1);
         QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
         names.append(name);
         openReader(reader, db);
@@ -856,13 +877,13 @@ QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVari
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
+    if (!onConnection(db, [&] { return query.prepare(statement); })) {
         throw Error(query.lastError());
     }
     for (const QVariant &value : params) {
         query.addBindValue(bindable(db, value));
     }
-    if (!query.exec()) {
+    if (!onConnection(db, [&] { return query.exec(); })) {
         throw Error(query.lastError());
     }
     return query;
@@ -888,6 +909,9 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
     try {
         return execOnce(db, statement, params);
     } catch (const Error &e) {
+        if (e.isUnanswered()) {
+            throw; // the next action opens the connection again, not this one
+        }
         const QString word = firstWord(statement);
         const bool lost = e.kind() == Error::Kind::ConnectionLost || !db.isOpen();
         // The session of a server connection ended (the server restarted, another computer
@@ -1096,6 +1120,17 @@ void callProcedureOverInBackground(const QSqlDatabase &db, const QString &name,
     worker->start();
 }
 
+bool isListReader(const QString &connectionName)
+{
+    const qsizetype mark = connectionName.lastIndexOf(QLatin1String(ReaderMark));
+    if (mark < 0) {
+        return false;
+    }
+    bool number = false;
+    connectionName.mid(mark + qsizetype(qstrlen(ReaderMark))).toInt(&number);
+    return number;
+}
+
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
 {
     // Inside a save the rows are read in its transaction, which alone sees what it wrote.
@@ -1277,7 +1312,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
             }
             insert.bindValue(i, value);
         }
-        if (!insert.exec()) {
+        if (!onConnection(to, [&] { return insert.exec(); })) {
             throw Error(insert.lastError());
         }
     }

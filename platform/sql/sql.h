@@ -46,6 +46,9 @@ public:
     explicit Error(const QSqlError &error);
     // A failure of that kind with its own text: the kind's sentence first, the text after it.
     static Error of(Kind kind, const QString &original);
+    // A server that did not answer within the bound (seconds): the connection was dropped and
+    // the next action opens it again.
+    static Error unanswered(const QString &server, int seconds);
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.
@@ -53,12 +56,15 @@ public:
     // The server aborted the transaction as a deadlock or a serialization failure: the other
     // transaction went on, so the same work run again usually passes (see retryAborted).
     bool aborted() const { return m_aborted; }
+    // The server did not answer within the bound; its connection is closed.
+    bool isUnanswered() const { return m_unanswered; }
 
 private:
     QString m_message;
     QString m_original;
     Kind m_kind = Kind::Other;
     bool m_aborted = false;
+    bool m_unanswered = false;
 };
 
 // The database's own text of an error, without the server's severity word and context lines.
@@ -106,6 +112,9 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
 // embedded engine (which reads its rows as they are asked for), it is exec.
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement,
                    const QVariantList &params = {});
+// Whether the named connection is one that lists read on (openRows): its cursor's transaction
+// stays open while the user looks at the list.
+bool isListReader(const QString &connectionName);
 // callProcedure, its last statement's rows read as openRows reads them.
 QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
                             const QVariantList &args = {});

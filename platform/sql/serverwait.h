@@ -1,0 +1,55 @@
+// Waiting for the server without freezing the program. libpq waits for an answer in poll()
+// without end: a server that stops answering (a hung process, a cut network whose machine still
+// acknowledges TCP) would hold the window for ever. So every blocking call on a server
+// connection runs on a worker of the calling thread while the caller waits in short slices,
+// delivering only pending paints (no input, timers or queued calls run, so no window code
+// re-enters a statement); after a second a small panel on the front window says what the
+// program waits for. A call not answered within the bound has its connection's socket shut, so
+// that libpq gives up, and the connection closed: the caller gets Error::Kind::ConnectionLost
+// (Error::unanswered), and the next action opens the connection again. The embedded engine's
+// calls run as they are.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QSqlDatabase;
+
+namespace sql {
+
+// The bounds of system.ini's [Server] section, in whole seconds; a missing or unreadable value
+// keeps the shipped bound. Read again whenever a server connection opens.
+// AnswerSeconds (30): how long a call a window waits on may go unanswered.
+int answerSeconds();
+// IdleInSaveSeconds (30): how long the server lets a connection that writes sit idle inside a
+// transaction (a program frozen or suspended in a save) before it ends the session.
+int idleInSaveSeconds();
+void readServerBounds();
+
+// Runs `call`, a blocking call on the server connection db (a statement, its first rows, the
+// opening of the connection), as the header says. Throws Error (unanswered) at the bound; an
+// Error thrown by the call reaches the caller as it is.
+void awaitServer(const QSqlDatabase &db, const std::function<void()> &call);
+
+// Waits, as awaitServer waits, until finished() (asked every slice, which may block for a
+// slice) says the work of a server task is done. False when the server stopped answering a check
+// connection within the bound: the caller ends its work.
+bool awaitServerTask(const QString &host, int port, const std::function<bool()> &finished);
+
+// While one lives on a thread, that thread's server calls are long tasks (backup, restore,
+// import, migrations): they wait as long as the server goes on answering a check connection
+// within the bound, and stop when it does not.
+class LongServerTask
+{
+public:
+    LongServerTask();
+    ~LongServerTask();
+    LongServerTask(const LongServerTask &) = delete;
+    LongServerTask &operator=(const LongServerTask &) = delete;
+};
+
+// The waiting panel's objectName.
+inline constexpr const char *WaitPanelName = "ServerWaitPanel";
+
+} // namespace sql
