@@ -100,6 +100,7 @@ BENCHMARK(CanBrowse_operators)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    benchbook::raiseServerBound();
     QTemporaryDir folder;
     makeLargeBook(folder.path());
     goals::runCases(argc, argv);

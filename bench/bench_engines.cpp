@@ -165,6 +165,7 @@ Book makeBook(sql::Engine &engine, const QString &templates, const QString &engi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    benchbook::raiseServerBound();
     QList<int> sizes{100000, 1000000};
     const QStringList args = app.arguments();
     const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));

@@ -775,6 +775,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    benchbook::raiseServerBound();
     registerProgramWindows(); // the document kinds with their windows
     const QStringList args = app.arguments();
     const auto option = [&](const char *name) {

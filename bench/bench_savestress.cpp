@@ -192,6 +192,7 @@ bool stress(sql::Engine &engine, const QString &templates, const QString &label,
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    benchbook::raiseServerBound();
     session().currentUserName = QStringLiteral("bench");
     const int writers = argc > 1 ? qBound(1, QString::fromLocal8Bit(argv[1]).toInt(), 32) : 8;
     const int documents = argc > 2 ? qBound(1, QString::fromLocal8Bit(argv[2]).toInt(), 1000) : 100;

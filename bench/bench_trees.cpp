@@ -199,6 +199,7 @@ int runOn(int argc, char **argv, const QString &engineName, int rows)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchbook::raiseServerBound();
     const QStringList args = app.arguments();
     const auto option = [&](const char *name) {
         const qsizetype i = args.indexOf(QLatin1String(name));

@@ -8,9 +8,11 @@
 #include "book/book.h"
 #include "core/session.h"
 #include "goals.h"
+#include "platform/ini.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
+#include "platform/sql/serverwait.h"
 #include "platform/sql/sql.h"
 
 #include <QApplication>
@@ -271,9 +273,22 @@ inline int scaled(int rows)
 }
 
 // Every setting a bench runs with is made here.
+// A fill writes a million rows in one statement, far past what a window waits for: the
+// benches' settings live in a folder of their own, with an hour's bound on a server's answer.
+// Every bench that fills a book calls it first.
+inline void raiseServerBound()
+{
+    static QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    writeIniValue(QStringLiteral("Server"), QStringLiteral("AnswerSeconds"), QStringLiteral("3600"),
+                  iniPath());
+    sql::readServerBounds();
+}
+
 inline void applySettings()
 {
     session().currentUserName = QStringLiteral("bench");
+    raiseServerBound();
 }
 
 // A bench over filled books: the book's database name, how it is filled, its cases per book
