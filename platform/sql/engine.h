@@ -130,6 +130,11 @@ public:
     // Removes a database with its files, after closing this process's connections to it. Refused
     // (Error::Kind::InUse) while another program or session uses it.
     virtual void drop(const QString &database) = 0;
+    // Marks a listed database as unlisted (unlisted false takes the mark away), before the
+    // program takes it off its list to drop it: a program stopped between the two leaves it
+    // marked, and the next start's recoverUnlisted drops it once the list no longer has it, or
+    // takes the mark away while the list still has it. Throws Error.
+    virtual void markUnlisted(const QString &database, bool unlisted = true) = 0;
 
     // Opens (or reopens) the named connection to a database of this server. Throws Error.
     virtual QSqlDatabase open(const QString &database, const QString &connectionName) = 0;

@@ -557,9 +557,9 @@ void PostgresEngine::recoverUnlisted(const IsListed &isListed)
                 if (isListed(actual)) {
                     unmark(server.db(), actual);
                 } else {
-                    exec(
-                        server.db(),
-                        QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoteDatabase(actual)));
+                    // Never under a session still in it: left for a later start.
+                    exec(server.db(),
+                         QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
                 }
             }
         } catch (const Error &) {
@@ -567,6 +567,19 @@ void PostgresEngine::recoverUnlisted(const IsListed &isListed)
         }
         unlockName(server.db(), name);
     }
+}
+
+void PostgresEngine::markUnlisted(const QString &database, bool unlisted)
+{
+    const QString actual = actualName(database);
+    if (actual.isEmpty()) {
+        throw Error(QStringLiteral("数据库不存在: %1").arg(database));
+    }
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    exec(server.db(), QStringLiteral("COMMENT ON DATABASE %1 IS %2")
+                          .arg(quoteDatabase(actual),
+                               unlisted ? QStringLiteral("'%1'").arg(QLatin1String(UnlistedMark))
+                                        : QStringLiteral("NULL")));
 }
 
 void PostgresEngine::unmark(const QSqlDatabase &server, const QString &database) const
