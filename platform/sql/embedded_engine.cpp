@@ -317,8 +317,7 @@ void copyBackupInto(const QSqlDatabase &db, const QString &file)
         if (e.kind() != Error::Kind::Other) {
             throw; // not the file's fault: a lock, a full disk, a folder that cannot be written
         }
-        throw Error(QStringLiteral("备份文件%1已损坏, 不能还原.").arg(native(file)) + u'\n' +
-                    e.original());
+        throw Error(damagedBackupMessage(file) + u'\n' + e.original());
     }
 }
 

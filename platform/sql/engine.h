@@ -24,6 +24,9 @@ enum class BackupFormat { Unknown, Embedded, Server };
 BackupFormat backupFormat(const QString &file);
 // The message for a backup file that an engine cannot read.
 QString unreadableBackupMessage(const QString &file);
+// The one message for a file that is damaged or no backup of this program, on both engines, for
+// a restore and an import alike; the engine's or tool's text goes on a line after it.
+QString damagedBackupMessage(const QString &file);
 
 // The longest database name a user may give: with a work suffix ("$new", "$old") it stays
 // within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).

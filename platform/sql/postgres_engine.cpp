@@ -310,7 +310,16 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     db.setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=norlo").arg(ConnectTimeoutSeconds));
     if (!db.open()) {
-        throw Error(db.lastError());
+        const Error failed(db.lastError());
+        if (failed.kind() != Error::Kind::Other || isMissingDatabase(failed.message())) {
+            throw failed;
+        }
+        // libpq says why in English only: the sentence says what it means to the user.
+        throw Error::explained(QStringLiteral("无法连接数据库服务器 %1:%2. 请检查服务器是否已经"
+                                              "启动, 地址和端口是否正确, 网络是否通畅.")
+                                   .arg(m_server.host)
+                                   .arg(m_server.port),
+                               failed.original());
     }
     startSession(db);
     return db;
@@ -835,7 +844,7 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         const QString error = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
-        throw Error(error.isEmpty() ? QStringLiteral("数据库工具 %1 出错").arg(program) : error);
+        throw Error::explained(QStringLiteral("数据库工具 %1 出错.").arg(program), error);
     }
 }
 
@@ -899,9 +908,7 @@ void PostgresEngine::restoreDump(const QString &file, const QString &database) c
                 throw;
             }
         }
-        throw Error(
-            QStringLiteral("备份文件%1已损坏, 不能还原.").arg(QDir::toNativeSeparators(file)) +
-            u'\n' + text);
+        throw Error(damagedBackupMessage(file) + u'\n' + text);
     }
 }
 

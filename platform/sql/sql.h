@@ -46,6 +46,9 @@ public:
     explicit Error(const QSqlError &error);
     // A failure of that kind with its own text: the kind's sentence first, the text after it.
     static Error of(Kind kind, const QString &original);
+    // A failure the caller words itself: its sentence first, the engine's or tool's text after it.
+    static Error explained(const QString &sentence, const QString &original,
+                           Kind kind = Kind::Other);
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.
