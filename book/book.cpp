@@ -258,6 +258,13 @@ QSet<int> appliedVersions(const QSqlDatabase &db)
 
 } // namespace
 
+NewerSchema::NewerSchema()
+    : sql::Error(QStringLiteral("这个套帐已经被新版本的程序升级过, 本电脑上的程序版本较旧, "
+                                "不能打开它. 请先升级本电脑上的程序, 再打开这个套帐. "
+                                "套帐没有任何改动."))
+{
+}
+
 // The scripts are numbered in ranges, one per part of the program, and a part may land after
 // one numbered above it: so a book takes every script it has not recorded, not only those above
 // its highest version.
@@ -267,7 +274,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     const int latest = latestVersion(schema);
     const int target = upTo < 0 ? latest : std::min(upTo, latest);
     if (schemaVersion(db, schema) > latest) {
-        throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
+        throw NewerSchema();
     }
     const QSet<int> applied = appliedVersions(db);
     for (const Script &script : scripts(schema)) {

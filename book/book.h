@@ -38,8 +38,17 @@ int latestVersion(Schema schema);
 // Version recorded in the database; 0 for an empty database. Throws Error for a database that
 // holds tables but no version record (it is not one of ours).
 int schemaVersion(const QSqlDatabase &db, Schema schema);
+// A database a newer program has brought on: this computer's program must be upgraded; the
+// database is left as it is.
+class NewerSchema : public sql::Error
+{
+public:
+    NewerSchema();
+};
+
 // Runs the scripts newer than the database's version, up to upTo (-1: the newest), each in
-// its own transaction. Throws Error, e.g. for a database made by a newer program.
+// its own transaction. Throws Error, NewerSchema for a database of a newer program (nothing of
+// it changed).
 void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1);
 
 // Opens (or reopens) a connection to an account book of the current engine and brings the

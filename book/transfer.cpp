@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <memory>
+
 namespace book {
 namespace {
 
@@ -25,7 +27,7 @@ QString native(const QString &file)
 // The kind and version of the schema a backup carries.
 BackupSchema schemaOf(const QSqlDatabase &source, const QString &file)
 {
-    const QString notOurs = QStringLiteral("文件%1不是本系统的备份文件.").arg(native(file));
+    const QString notOurs = sql::damagedBackupMessage(file);
     if (!source.tables().contains(QLatin1String(VersionTable), Qt::CaseInsensitive)) {
         throw sql::Error(notOurs);
     }
@@ -116,21 +118,41 @@ sql::Prepare checkThen(sql::Prepare check, const sql::Prepare &prepare)
     };
 }
 
+// An embedded backup that can be imported: one of this program, of no newer build, undamaged.
+// Throws the one message for a damaged or foreign file, with SQLite's text under it.
+std::unique_ptr<sql::ScopedConnection> openEmbeddedBackup(const QString &file, BackupSchema *schema)
+{
+    std::unique_ptr<sql::ScopedConnection> source;
+    BackupSchema backup;
+    try {
+        source = std::make_unique<sql::ScopedConnection>(sql::SqliteFile{file, true});
+        backup = schemaOf(source->db(), file);
+        QSqlQuery integrity = sql::exec(source->db(), QStringLiteral("PRAGMA integrity_check"));
+        if (!integrity.next() || integrity.value(0).toString() != QLatin1String("ok")) {
+            throw sql::Error(sql::damagedBackupMessage(file) + u'\n' +
+                             integrity.value(0).toString());
+        }
+    } catch (const sql::Error &e) {
+        if (e.kind() != sql::Error::Kind::Other ||
+            e.message().startsWith(sql::damagedBackupMessage(file))) {
+            throw;
+        }
+        throw sql::Error(sql::damagedBackupMessage(file) + u'\n' + e.original());
+    }
+    if (backup.version > latestVersion(backup.schema)) {
+        throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
+    }
+    *schema = backup;
+    return source;
+}
+
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,
                           const QString &folder, const sql::Listing &list,
                           const sql::Prepare &prepare)
 {
-    sql::ScopedConnection source(sql::SqliteFile{file, true});
-    const BackupSchema backup = schemaOf(source.db(), file);
-    if (backup.version > latestVersion(backup.schema)) {
-        throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
-    }
-    QSqlQuery integrity = sql::exec(source.db(), QStringLiteral("PRAGMA integrity_check"));
-    if (!integrity.next() || integrity.value(0).toString() != QLatin1String("ok")) {
-        throw sql::Error(QStringLiteral("备份文件%1已损坏, 不能还原.").arg(native(file)) + u'\n' +
-                         integrity.value(0).toString());
-    }
-    integrity.finish();
+    BackupSchema backup;
+    const auto opened = openEmbeddedBackup(file, &backup);
+    const sql::ScopedConnection &source = *opened;
     QStringList tables;
     for (const QString &table : source.db().tables()) {
         // The record of the kinds' views is the target's own: its views are made there.
@@ -174,7 +196,14 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
                        checkThen(backupCheck(engine, file, database, replace), prepare), list);
         return;
     }
-    if (format != sql::BackupFormat::Embedded || (replace && engine.exists(database))) {
+    if (format != sql::BackupFormat::Embedded) {
+        throw sql::Error(sql::unreadableBackupMessage(file));
+    }
+    if (replace && engine.exists(database)) {
+        // Only a sound backup is sent to 引入套帐: a damaged or foreign file is said so here,
+        // as 引入套帐 would say it.
+        BackupSchema backup;
+        openEmbeddedBackup(file, &backup);
         throw sql::Error(sql::unreadableBackupMessage(file));
     }
     if (!sql::isValidDatabaseName(database)) {

@@ -91,27 +91,51 @@ QString deleteBook(const QString &database)
         return QStringLiteral("系统数据库不能删除");
     }
     try {
-        // The list first, so a book is never dropped while its row cannot be removed.
+        // Marked, taken off the list, then dropped: a program stopped at any step leaves the
+        // book listed with its database (the next start takes the mark away) or unlisted and
+        // marked (the next start drops it), never listed without one.
         book::SystemConnection cordel;
         sql::Engine &engine = sql::engine();
-        if (engine.exists(database)) {
-            try {
-                engine.drop(database);
-            } catch (const sql::Error &e) {
-                if (e.kind() != sql::Error::Kind::InUse) {
-                    throw;
-                }
-                // Its operators would go on saving into nothing: the book stays, and listed.
-                return QStringLiteral("该套帐正在被其他用户使用, 不能删除. "
-                                      "请等他们都退出该套帐后再删除.\n") +
-                       e.original();
+        const bool exists = engine.exists(database);
+        QList<booklist::Book> rows;
+        {
+            QSqlQuery q = sql::exec(cordel.db(),
+                                    QStringLiteral("SELECT T1, T2, t3, t4 FROM T0009 WHERE T1 = ?"),
+                                    {database});
+            while (q.next()) {
+                rows.append({QString(), q.value(0).toString(), q.value(1).toString(),
+                             q.value(2).toString(), q.value(3).toString()});
             }
+        }
+        if (exists) {
+            engine.markUnlisted(database);
+            sql::reachedStep(QStringLiteral("marked"));
+        }
+        sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
+        sql::reachedStep(QStringLiteral("unlisted"));
+        if (!exists) {
+            return {};
+        }
+        try {
+            engine.drop(database);
+        } catch (const sql::Error &e) {
+            // Not dropped: listed again as it was.
+            for (const booklist::Book &row : std::as_const(rows)) {
+                booklist::add(row);
+            }
+            engine.markUnlisted(database, false);
+            if (e.kind() != sql::Error::Kind::InUse) {
+                throw;
+            }
+            // Its operators would go on saving into nothing: the book stays, and listed.
+            return QStringLiteral("该套帐正在被其他用户使用, 不能删除. "
+                                  "请等他们都退出该套帐后再删除.\n") +
+                   e.original();
         }
         if (engine.exists(database)) {
             return QStringLiteral("数据库 %1 仍然存在").arg(database);
         }
         sql::reachedStep(QStringLiteral("dropped"));
-        sql::exec(cordel.db(), QStringLiteral("DELETE FROM T0009 WHERE T1 = ?"), {database});
     } catch (const sql::Error &e) {
         return e.message();
     }

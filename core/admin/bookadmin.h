@@ -47,13 +47,15 @@ enum class Added { Yes, RestoreFailed, ListingFailed };
 // description goes into *error.
 Added addBook(const QString &backupFile, const NewBook &book, QString *error);
 
-// Every start: a book an add made and a stopped program left unlisted is listed after all when
-// the list has it, else dropped (the add had not ended; its backup is still there). Throws
+// Every start: a book an add made or a delete marked, that a stopped program left unlisted, is
+// listed after all when the list has it, else dropped (the add had not ended, its backup is
+// still there; the delete had taken it off the list). Throws
 // sql::Error when the server cannot be reached.
 void finishInterruptedAdds();
 
-// Drops the book's database and, once it is gone, its T0009 rows. Returns an empty text or the
-// error's description (the rows then stay).
+// Takes the book's T0009 rows away and drops its database; a stopped program's next start
+// (finishInterruptedAdds) finishes or undoes it. Returns an empty text or the error's
+// description (the book then stays listed).
 QString deleteBook(const QString &database);
 
 } // namespace bookadmin

@@ -61,7 +61,7 @@ QWidget *CatalogGridListWindow::createBody()
 
 void CatalogGridListWindow::refreshList()
 {
-    if (!m_grid) {
+    if (!m_grid || !haveRights()) {
         return;
     }
     m_grid->setUpdatesEnabled(false);
@@ -69,6 +69,7 @@ void CatalogGridListWindow::refreshList()
     try {
         m_feed->show([this] { return fetchRows(searchIndex(), searchText()); });
     } catch (const sql::Error &e) {
+        setFetchFailed(true);
         m_grid->setUpdatesEnabled(true);
         showFetched(false, 0);
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
@@ -84,6 +85,7 @@ void CatalogGridListWindow::refreshList()
         m_grid->setCurrentCell(1, 1);
     }
     m_grid->setUpdatesEnabled(true);
+    setFetchFailed(false);
     showFetched(hasRows, hasRows ? idOfRow(1) : 0);
 }
 

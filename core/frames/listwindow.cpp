@@ -174,8 +174,13 @@ void CatalogListWindow::load()
     body->addWidget(createBody());
     layout->addLayout(body, 1);
 
-    // The first fetch runs before the search field has its item: index -1, empty text.
-    refreshList();
+    // The first fetch runs before the search field has its item: index -1, empty text. Without
+    // the rights (said already) there is none: the next opening reads both.
+    if (m_rightsRead) {
+        refreshList();
+    } else {
+        m_fetchFailed = true;
+    }
     for (const SearchField &field : std::as_const(m_config.searchFields)) {
         addItemKeepingText(m_searchField, field.caption);
     }
@@ -224,6 +229,7 @@ void CatalogListWindow::askRights()
             m_rights.check = held.has(QStringLiteral("F_CHECK"));
             m_rights.uncheck = held.has(QStringLiteral("F_UNCHECK"));
         }
+        m_rightsRead = true;
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
@@ -235,7 +241,6 @@ void CatalogListWindow::buildToolBar()
     m_top->setObjectName(QStringLiteral("Tb_Top"));
     m_top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_top->setMovable(false);
-    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     for (const ButtonSpec &spec : Buttons) {
         if (!onBar(spec, m_config.toolBar)) {
             continue;
@@ -248,6 +253,12 @@ void CatalogListWindow::buildToolBar()
         action->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { onButton(key); });
     }
+    applyRights();
+}
+
+void CatalogListWindow::applyRights()
+{
+    const bool ten = m_config.toolBar == ToolBar::Ten || m_config.toolBar == ToolBar::Document;
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
     button(QStringLiteral("M_EDIT"))->setEnabled(m_rights.edit);
     button(QStringLiteral("M_DEL"))->setEnabled(m_rights.del);
@@ -326,10 +337,29 @@ QWidget *CatalogListWindow::createBody()
 
 void CatalogListWindow::refreshList()
 {
-    if (m_viewer) {
+    if (m_viewer && haveRights()) {
         m_viewer->refresh();
         showViewerRecord();
     }
+}
+
+void CatalogListWindow::openedAgain()
+{
+    if (!m_rightsRead || m_fetchFailed) {
+        refreshList();
+    }
+}
+
+bool CatalogListWindow::haveRights()
+{
+    if (!m_rightsRead) {
+        askRights();
+        if (!m_rightsRead) {
+            return false;
+        }
+        applyRights();
+    }
+    return true;
 }
 
 std::optional<CatalogListWindow::ListCall>
@@ -434,7 +464,9 @@ void CatalogListWindow::onFetchRecord()
             m_fetchedColumns.append(columns.fieldName(c).toLower());
         }
         fillReportFromRecordset(m_report, rows);
+        m_fetchFailed = false;
     } catch (const sql::Error &e) {
+        m_fetchFailed = true;
         if (forOwnList) {
             showFetched(false, 0);
         }

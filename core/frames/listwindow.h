@@ -61,6 +61,8 @@ public:
 
     // The viewer's refresh: the list fetched again with the current search.
     void refreshList() override;
+    // Rights or rows that failed to load are read again.
+    void openedAgain() override;
 
     const ListWindowConfig &config() const { return m_config; }
     const ListRights &rights() const { return m_rights; }
@@ -136,11 +138,17 @@ protected:
     // Adds a text to the search text list unless it holds it already (compared exactly).
     void addSearchText(const QString &text);
     void closeWindow();
+    // The rights, asked again when they could not be read before (their message then shown);
+    // false while they still cannot be.
+    bool haveRights();
+    // Whether the last fetch of the rows failed (the next opening fetches again).
+    void setFetchFailed(bool failed) { m_fetchFailed = failed; }
 
 private:
     void loadTemplate();
     void askRights();
     void buildToolBar();
+    void applyRights();
     void buildSearchBar();
     void onButton(const QString &key);
     void onFetchRecord();
@@ -156,6 +164,8 @@ private:
     ListWindowConfig m_config;
     ListRights m_rights;
     bool m_loaded = false;
+    bool m_rightsRead = false;
+    bool m_fetchFailed = false;
     int m_currentId = 0;
     bool m_hasCurrent = false;
     int m_searchIndex = -1;

@@ -138,6 +138,9 @@ QWidget *open(const QString &menuKeyOrName)
     }
     if (QWidget *existing = findOpen(entry->name)) {
         h->activateChild(existing);
+        if (auto *list = dynamic_cast<Refreshable *>(existing)) {
+            list->openedAgain();
+        }
         return existing;
     }
     QWidget *w = entry->create(parent);

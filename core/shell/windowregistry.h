@@ -37,6 +37,9 @@ class Refreshable
 public:
     virtual ~Refreshable() = default;
     virtual void refreshList() = 0;
+    // Opened again from the menu while it is open: a window whose load failed (the server was
+    // down) reads what it lacks.
+    virtual void openedAgain() {}
 };
 
 // What hosts the child windows: the main window.

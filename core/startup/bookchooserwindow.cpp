@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include <exception>
 
 namespace {
@@ -102,7 +104,7 @@ BookChooserWindow::BookChooserWindow(QWidget *parent) : QWidget(parent)
     connect(in, &QPushButton::clicked, this, [this, relist] { core::runImportBook(this, relist); });
     connect(del, &QPushButton::clicked, this, [this, relist] {
         const int row = m_grid->row();
-        core::runDeleteBook(this, m_grid->textMatrix(row, 1), m_grid->textMatrix(row, 2), relist);
+        core::runDeleteBook(this, m_grid->textMatrix(row, 1), bookName(row), relist);
     });
     connect(editPw, &QPushButton::clicked, this, [this] { core::runAdminPassword(this); });
     connect(settings, &QPushButton::clicked, this, [this] {
@@ -270,10 +272,21 @@ void BookChooserWindow::restoreFirstRunBooks()
 void BookChooserWindow::listBooks()
 {
     const QList<booklist::Book> books = booklist::read();
+    // A listed book whose database the engine reports absent stays listed, marked, until
+    // 删除套帐 takes it off: a server down or a folder not mounted never loses a book. Nothing
+    // is marked when the engine cannot answer.
+    std::optional<QStringList> present;
+    try {
+        present = sql::engine().databases();
+    } catch (const std::exception &) {
+    }
     // Room for 499 books; the grid keeps its 500 rows whatever the list holds.
     QList<QStringList> rows;
+    m_names.clear();
     for (const booklist::Book &b : books.mid(0, GridRows - 1)) {
-        rows.append({b.id, b.t1, b.t2, b.t4});
+        const bool missing = present && !present->contains(b.t1, Qt::CaseInsensitive);
+        rows.append({b.id, b.t1, missing ? b.t2 + QStringLiteral(" [找不到数据库]") : b.t2, b.t4});
+        m_names.append(b.t2);
     }
     m_grid->setData(rows);
     m_grid->setRows(GridRows);
@@ -282,11 +295,16 @@ void BookChooserWindow::listBooks()
     m_grid->scrollToTop();
 }
 
+QString BookChooserWindow::bookName(int row) const
+{
+    return row >= 1 ? m_names.value(row - 1) : QString();
+}
+
 void BookChooserWindow::openChosenBook()
 {
     Session &s = session();
     s.currentDatabase = m_grid->textMatrix(m_grid->row(), 1);
-    s.currentBookName = m_grid->textMatrix(m_grid->row(), 2);
+    s.currentBookName = bookName(m_grid->row());
     if (s.currentDatabase.isEmpty()) {
         msg::info(QStringLiteral("请选择套帐!"), QStringLiteral("提示"), this);
         return;

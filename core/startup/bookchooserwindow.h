@@ -3,6 +3,7 @@
 // demonstration book; it lists the books and says which one was chosen.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -48,9 +49,12 @@ private:
     // Shows at once what the chooser does (a server may take seconds to answer).
     void sayServer(const QString &text);
     QPushButton *addButton(const char *name, const QString &caption);
+    // The book's name on a grid row, without what the chooser adds to it.
+    QString bookName(int row) const;
 
     Grid *m_grid = nullptr;
     QWidget *m_buttons = nullptr;
     QLabel *m_serverLine = nullptr;
     bool m_chosen = false;
+    QStringList m_names; // the books' names, by data row
 };

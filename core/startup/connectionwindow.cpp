@@ -1,5 +1,6 @@
 #include "core/startup/connectionwindow.h"
 
+#include "book/book.h"
 #include "core/localstore.h"
 #include "core/process.h"
 #include "core/session.h"
@@ -55,9 +56,17 @@ bool ConnectionWindow::connectToBook()
     const QString database = m_database->text().trimmed();
     try {
         connection::openMainConnection(server, user, password, database);
-    } catch (const std::exception &) {
+    } catch (const book::NewerSchema &e) {
+        // No connection fault: other settings would not help. Back to the books.
+        msg::warn(e.message(), QStringLiteral("提示"), this);
+        emit bookRefused();
+        hide();
+        deleteLater();
+        return false;
+    } catch (const std::exception &e) {
         m_failedBefore = true;
-        msg::info(QStringLiteral("数据库连接出错"), QStringLiteral("提示"), this);
+        msg::info(QStringLiteral("数据库连接出错\n") + QString::fromUtf8(e.what()),
+                  QStringLiteral("提示"), this);
         show();
         return false;
     }

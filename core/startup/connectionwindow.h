@@ -20,6 +20,8 @@ public:
 signals:
     // The chosen book is open on MainConnection; the window goes right after.
     void connected();
+    // The chosen book is of a newer program (said so): the window goes, the books come back.
+    void bookRefused();
 
 public slots:
     void reject() override;

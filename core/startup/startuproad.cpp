@@ -84,6 +84,7 @@ ConnectionWindow *showConnectionWindow()
 {
     QPointer<ConnectionWindow> window = new ConnectionWindow;
     QObject::connect(window, &ConnectionWindow::connected, window, [] { showSignIn(); });
+    QObject::connect(window, &ConnectionWindow::bookRefused, window, [] { showChooser(); });
     window->connectToBook();
     return window.data();
 }

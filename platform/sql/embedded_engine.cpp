@@ -317,8 +317,7 @@ void copyBackupInto(const QSqlDatabase &db, const QString &file)
         if (e.kind() != Error::Kind::Other) {
             throw; // not the file's fault: a lock, a full disk, a folder that cannot be written
         }
-        throw Error(QStringLiteral("备份文件%1已损坏, 不能还原.").arg(native(file)) + u'\n' +
-                    e.original());
+        throw Error(damagedBackupMessage(file) + u'\n' + e.original());
     }
 }
 
@@ -369,10 +368,11 @@ public:
                           unlisted ? QStringLiteral("1") : QString()});
         add.step();
     }
-    void setListed(const QString &database) const
+    void setListed(const QString &database, bool listed = true) const
     {
-        RawStatement listed(m_db, "UPDATE catalog SET unlisted = NULL WHERE name = ?", {database});
-        listed.step();
+        RawStatement mark(m_db, "UPDATE catalog SET unlisted = ? WHERE name = ?",
+                          {listed ? QString() : QStringLiteral("1"), database});
+        mark.step();
     }
     void setReady(const QString &database) const
     {
@@ -798,6 +798,15 @@ void EmbeddedEngine::drop(const QString &database)
         throw busyWith(database);
     }
     dropLocked(database, e->file);
+}
+
+void EmbeddedEngine::markUnlisted(const QString &database, bool unlisted)
+{
+    const auto e = entry(database);
+    if (!e || !e->pending.isEmpty()) {
+        throw missing(database);
+    }
+    catalog().setListed(database, !unlisted);
 }
 
 void EmbeddedEngine::dropLocked(const QString &database, const QString &file)

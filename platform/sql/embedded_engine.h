@@ -47,6 +47,7 @@ public:
     void createWith(const QString &database, const QString &folder, const Prepare &build,
                     const Listing &list = {}) override;
     void drop(const QString &database) override;
+    void markUnlisted(const QString &database, bool unlisted = true) override;
     QSqlDatabase open(const QString &database, const QString &connectionName) override;
     void backup(const QString &database, const QString &file, bool replace = true) override;
     void restore(const QString &file, const QString &database, const QString &folder, bool replace,

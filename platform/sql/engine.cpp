@@ -62,8 +62,14 @@ QString unreadableBackupMessage(const QString &file)
     case BackupFormat::Unknown:
         break;
     }
-    return QFile::exists(file) ? QStringLiteral("文件%1不是本系统的备份文件.").arg(name)
+    return QFile::exists(file) ? damagedBackupMessage(file)
                                : QStringLiteral("备份文件不存在: %1").arg(name);
+}
+
+QString damagedBackupMessage(const QString &file)
+{
+    return QStringLiteral("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 QString workName(const QString &database, const QString &work)

@@ -24,6 +24,9 @@ enum class BackupFormat { Unknown, Embedded, Server };
 BackupFormat backupFormat(const QString &file);
 // The message for a backup file that an engine cannot read.
 QString unreadableBackupMessage(const QString &file);
+// The one message for a file that is damaged or no backup of this program, on both engines, for
+// a restore and an import alike; the engine's or tool's text goes on a line after it.
+QString damagedBackupMessage(const QString &file);
 
 // The longest database name a user may give: with a work suffix ("$new", "$old") it stays
 // within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).
@@ -130,6 +133,11 @@ public:
     // Removes a database with its files, after closing this process's connections to it. Refused
     // (Error::Kind::InUse) while another program or session uses it.
     virtual void drop(const QString &database) = 0;
+    // Marks a listed database as unlisted (unlisted false takes the mark away), before the
+    // program takes it off its list to drop it: a program stopped between the two leaves it
+    // marked, and the next start's recoverUnlisted drops it once the list no longer has it, or
+    // takes the mark away while the list still has it. Throws Error.
+    virtual void markUnlisted(const QString &database, bool unlisted = true) = 0;
 
     // Opens (or reopens) the named connection to a database of this server. Throws Error.
     virtual QSqlDatabase open(const QString &database, const QString &connectionName) = 0;

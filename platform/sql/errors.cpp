@@ -98,6 +98,13 @@ Error Error::unanswered(const QString &server, int seconds)
     return error;
 }
 
+Error Error::explained(const QString &sentence, const QString &original, Kind kind)
+{
+    Error error(original.isEmpty() ? sentence : sentence + u'\n' + original, kind);
+    error.m_original = original;
+    return error;
+}
+
 Error::Kind errorKind(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -158,7 +165,9 @@ QString describe(Error::Kind kind, const QString &original)
         sentence = QStringLiteral("磁盘已满, 数据没有保存. 请腾出磁盘空间后再试.");
         break;
     case Error::Kind::ConnectionLost:
-        sentence = QStringLiteral("与数据库服务器的连接已断开, 请重新打开套帐后再试.");
+        sentence =
+            QStringLiteral("与数据库服务器的连接已断开, 这次操作没有完成. 下一次操作会自动重新"
+                           "连接: 请再试一次.");
         break;
     case Error::Kind::LoginRefused:
         sentence = QStringLiteral("数据库服务器拒绝了登录: 帐号或密码不对, 或本机还没有这个帐号的"

@@ -340,7 +340,16 @@ QSqlDatabase PostgresEngine::connect(const QString &database, const QString &con
     bool opened = false;
     awaitServer(db, [&] { opened = db.open(); });
     if (!opened) {
-        throw Error(db.lastError());
+        const Error failed(db.lastError());
+        if (failed.kind() != Error::Kind::Other || isMissingDatabase(failed.message())) {
+            throw failed;
+        }
+        // libpq says why in English only: the sentence says what it means to the user.
+        throw Error::explained(QStringLiteral("无法连接数据库服务器 %1:%2. 请检查服务器是否已经"
+                                              "启动, 地址和端口是否正确, 网络是否通畅.")
+                                   .arg(m_server.host)
+                                   .arg(m_server.port),
+                               failed.original());
     }
     startSession(db);
     return db;
@@ -590,9 +599,9 @@ void PostgresEngine::recoverUnlisted(const IsListed &isListed)
                 if (isListed(actual)) {
                     unmark(server.db(), actual);
                 } else {
-                    exec(
-                        server.db(),
-                        QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoteDatabase(actual)));
+                    // Never under a session still in it: left for a later start.
+                    exec(server.db(),
+                         QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
                 }
             }
         } catch (const Error &) {
@@ -600,6 +609,19 @@ void PostgresEngine::recoverUnlisted(const IsListed &isListed)
         }
         unlockName(server.db(), name);
     }
+}
+
+void PostgresEngine::markUnlisted(const QString &database, bool unlisted)
+{
+    const QString actual = actualName(database);
+    if (actual.isEmpty()) {
+        throw Error(QStringLiteral("数据库不存在: %1").arg(database));
+    }
+    TaskConnection server(connect(QLatin1String(MaintenanceDatabase), uniqueName("task"), login()));
+    exec(server.db(), QStringLiteral("COMMENT ON DATABASE %1 IS %2")
+                          .arg(quoteDatabase(actual),
+                               unlisted ? QStringLiteral("'%1'").arg(QLatin1String(UnlistedMark))
+                                        : QStringLiteral("NULL")));
 }
 
 void PostgresEngine::unmark(const QSqlDatabase &server, const QString &database) const
@@ -860,7 +882,7 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         const QString error = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
-        throw Error(error.isEmpty() ? QStringLiteral("数据库工具 %1 出错").arg(program) : error);
+        throw Error::explained(QStringLiteral("数据库工具 %1 出错.").arg(program), error);
     }
 }
 
@@ -925,9 +947,7 @@ void PostgresEngine::restoreDump(const QString &file, const QString &database) c
                 throw;
             }
         }
-        throw Error(
-            QStringLiteral("备份文件%1已损坏, 不能还原.").arg(QDir::toNativeSeparators(file)) +
-            u'\n' + text);
+        throw Error(damagedBackupMessage(file) + u'\n' + text);
     }
 }
 

@@ -49,6 +49,9 @@ public:
     // A server that did not answer within the bound (seconds): the connection was dropped and
     // the next action opens it again.
     static Error unanswered(const QString &server, int seconds);
+    // A failure the caller words itself: its sentence first, the engine's or tool's text after it.
+    static Error explained(const QString &sentence, const QString &original,
+                           Kind kind = Kind::Other);
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.

@@ -509,20 +509,6 @@ private slots:
         QVERIFY(!bookadmin::deleteBook("cordel").isEmpty());
         QVERIFY(sql::engine().exists("cordel"));
 
-        // Stopped between the database and its row: the code is free and listed once again.
-        addBook("03", "三号");
-        sql::setStepHook([](const QString &step) {
-            if (step == "dropped") {
-                throw sql::Interrupted{step};
-            }
-        });
-        QVERIFY_THROWS_EXCEPTION(sql::Interrupted, bookadmin::deleteBook("D03"));
-        sql::setStepHook({});
-        QCOMPARE(books("D03"), 1);
-        addBook("03", "新三号");
-        QCOMPARE(books("D03"), 1);
-        QVERIFY(sql::engine().exists("D03"));
-
         // An empty chooser row asks for a book before the gate.
         core::runDeleteBook(nullptr, "", "", relist());
         QCOMPARE(msg::seam::lastText(), QString("请选择套帐!"));
@@ -533,6 +519,72 @@ private slots:
         sql::engine().drop("cordel");
         QVERIFY(!bookadmin::deleteBook("D02").isEmpty());
         QVERIFY(sql::engine().exists("D02"));
+    }
+
+    // A delete stopped at any step (a kill) never leaves a book listed without its database: the
+    // next start finds it listed with its database, or unlisted and gone.
+    void aDeleteStoppedAtAnyStepLeavesNoBookListedWithoutItsDatabase()
+    {
+        addBook("03", "三号");
+        QStringList steps;
+        sql::setStepHook([&](const QString &step) { steps.append(step); });
+        QVERIFY(bookadmin::deleteBook("D03").isEmpty());
+        sql::setStepHook({});
+        QVERIFY2(steps.contains("marked") && steps.contains("unlisted") &&
+                     steps.contains("dropped"),
+                 qPrintable(steps.join(',')));
+        for (const QString &stop : std::as_const(steps)) {
+            addBook("03", "三号");
+            sql::setStepHook([&](const QString &step) {
+                if (step == stop) {
+                    throw sql::Interrupted{step};
+                }
+            });
+            QVERIFY_THROWS_EXCEPTION(sql::Interrupted, bookadmin::deleteBook("D03"));
+            sql::setStepHook({});
+            // The next start.
+            sql::setEngine(testengine::restart(f->path("data")));
+            bookadmin::finishInterruptedAdds();
+            const bool listed = books("D03") == 1;
+            QVERIFY2(sql::engine().exists("D03") == listed, qPrintable(stop));
+            QCOMPARE(testengine::leftovers(f->path("data"), {f->path("books")}), QStringList());
+            // A start after that changes nothing more: a listed book keeps its database.
+            sql::setEngine(testengine::restart(f->path("data")));
+            bookadmin::finishInterruptedAdds();
+            QCOMPARE(books("D03") == 1, listed);
+            QVERIFY2(sql::engine().exists("D03") == listed, qPrintable(stop));
+            if (listed) {
+                QVERIFY2(bookadmin::deleteBook("D03").isEmpty(), qPrintable(stop));
+            }
+        }
+    }
+
+    // A listed book whose database is gone is marked in the chooser and stays listed until
+    // 删除套帐 takes it off.
+    void aListedBookWithoutItsDatabaseIsMarkedUntilDeleted()
+    {
+        addBook("01", "一号");
+        {
+            book::SystemConnection cordel;
+            sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2, t4) VALUES ('D09', '九', '备注')");
+        }
+        BookChooserWindow chooser;
+        chooser.listBooks();
+        Grid *fg = chooser.grid();
+        QCOMPARE(fg->textMatrix(1, 2), QString("一号"));
+        QCOMPARE(fg->textMatrix(2, 1), QString("D09"));
+        QCOMPARE(fg->textMatrix(2, 2), QString("九 [找不到数据库]"));
+        bookadmin::finishInterruptedAdds();
+        QCOMPARE(books("D09"), 1);
+
+        fg->setCurrentCell(2, 1);
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::setNextAnswer(msg::Yes);
+        click(&chooser, "CMD_DEL");
+        QCOMPARE(msg::seam::lastText(), QString("确认要删除套帐九吗?"));
+        QCOMPARE(books("D09"), 0);
+        QCOMPARE(fg->textMatrix(2, 1), QString());
+        QCOMPARE(fg->textMatrix(1, 2), QString("一号"));
     }
 
     // Several administrators adding one code at once: one book, listed once; the others are

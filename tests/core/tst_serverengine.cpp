@@ -200,8 +200,9 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a backup");
         text.close();
-        QCOMPARE(restoreDatabase(text.fileName(), "D08", {}, 1, false),
-                 QString("文件%1不是本系统的备份文件.").arg(text.fileName()));
+        const QString damaged =
+            QString("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.").arg(text.fileName());
+        QCOMPARE(restoreDatabase(text.fileName(), "D08", {}, 1, false), damaged);
 
         // A backup of the other engine's kind.
         QFile other(f->path("other.bak"));
@@ -210,9 +211,18 @@ private slots:
                                            : QByteArray("PGDMP\x01\x0e\0garbage", 15));
         other.close();
         const QString replaced = restoreDatabase(other.fileName(), "Dsample", {}, 1, true);
-        QVERIFY2(replaced.contains(testengine::onServer() ? "只能作为新套帐引入" : "数据库服务器"),
-                 qPrintable(replaced));
-        QVERIFY(!restoreDatabase(other.fileName(), "D08", {}, 1, false).isEmpty());
+        const QString imported = restoreDatabase(other.fileName(), "D08", {}, 1, false);
+        if (testengine::onServer()) {
+            // A damaged embedded file: one message, whether restored over a book or imported.
+            const QString sentence =
+                QString("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.")
+                    .arg(other.fileName());
+            QCOMPARE(replaced.section(u'\n', 0, 0), sentence);
+            QCOMPARE(imported.section(u'\n', 0, 0), sentence);
+        } else {
+            QVERIFY2(replaced.contains("数据库服务器"), qPrintable(replaced));
+            QVERIFY(!imported.isEmpty());
+        }
         QVERIFY(!sql::engine().exists("D08"));
         QCOMPARE(count(sql::mainConnection(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
     }

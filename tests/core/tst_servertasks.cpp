@@ -196,7 +196,8 @@ private slots:
         out.write(bytes.left(bytes.size() * 6 / 10));
         out.close();
         const QString sentence =
-            QStringLiteral("备份文件%1已损坏, 不能还原.\n").arg(QDir::toNativeSeparators(cut));
+            QStringLiteral("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.\n")
+                .arg(QDir::toNativeSeparators(cut));
         for (const QString &target : {QStringLiteral("D02"), QStringLiteral("D01")}) {
             const QString error = restoreDatabase(cut, target, {}, 1, target == "D01");
             QVERIFY2(error.startsWith(sentence) && error.size() > sentence.size(),

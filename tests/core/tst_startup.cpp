@@ -17,10 +17,13 @@
 #include "platform/install.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -465,6 +468,58 @@ private slots:
         QVERIFY(!core::processEnding());
     }
 
+    // A book a newer program migrated is refused with what to do, left as it is, and the
+    // books come back rather than the connection settings.
+    void aBookOfANewerProgramIsRefusedAndLeftAsItIs()
+    {
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        const auto rows = [] {
+            sql::ScopedConnection sample(QStringLiteral("Dnorlo_Sample"));
+            QStringList all;
+            QStringList tables = sample.db().tables();
+            tables.sort(Qt::CaseInsensitive);
+            for (const QString &table : std::as_const(tables)) {
+                QSqlQuery q = sql::exec(sample.db(), "SELECT * FROM " + table);
+                QStringList lines;
+                while (q.next()) {
+                    QStringList values;
+                    for (int c = 0; c < q.record().count(); ++c) {
+                        values.append(q.value(c).toString());
+                    }
+                    lines.append(values.join(u'|'));
+                }
+                lines.sort();
+                all.append(table.toLower() + ':' + lines.join(u'\n'));
+            }
+            return all;
+        };
+        {
+            sql::ScopedConnection sample(QStringLiteral("Dnorlo_Sample"));
+            sql::exec(sample.db(),
+                      "INSERT INTO TSchema_Version (Version, Kind, Script, Applied_Date) "
+                      "VALUES (?, 'book', '9999_later.sql', ?)",
+                      {book::latestVersion(book::Schema::Book) + 1, QDateTime::currentDateTime()});
+        }
+        const QStringList before = rows();
+        QVERIFY(before.size() > 20);
+
+        chooser->grid()->setCurrentCell(1, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        f->passSplashTime();
+        QCOMPARE(msg::seam::lastText(),
+                 QStringLiteral("这个套帐已经被新版本的程序升级过, 本电脑上的程序版本较旧, "
+                                "不能打开它. 请先升级本电脑上的程序, 再打开这个套帐. "
+                                "套帐没有任何改动."));
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Warning);
+        QTRY_VERIFY(!RoadFixture::shown<ConnectionWindow>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        QVERIFY(RoadFixture::shown<BookChooserWindow>());
+        QVERIFY(!core::processEnding());
+        QCOMPARE(rows(), before);
+    }
+
     void theSplashGoesAfterOneSecond()
     {
         QVERIFY(start());
@@ -582,7 +637,10 @@ private slots:
         ConnectionWindow *window = core::road::showConnectionWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QCOMPARE(msg::seam::lastText(), QStringLiteral("数据库连接出错"));
+        // The reason under the sentence.
+        QVERIFY2(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错\n")) &&
+                     msg::seam::lastText().contains(QStringLiteral("Dmissing")),
+                 qPrintable(msg::seam::lastText()));
         QVERIFY(!RoadFixture::shown<SignInWindow>());
         QVERIFY(!localstore::connectionSettings()->user.size());
 

@@ -36,7 +36,8 @@ private slots:
         row("disk full", "13", "database or disk is full", msg::Doing::Saving,
             "提示:保存失败,没有写入任何内容。磁盘已满, 数据没有保存. 请腾出磁盘空间后再试.");
         row("server gone", "", "server closed the connection unexpectedly", msg::Doing::Reading,
-            "提示:资料读取失败。与数据库服务器的连接已断开, 请重新打开套帐后再试.");
+            "提示:资料读取失败。与数据库服务器的连接已断开, 这次操作没有完成. 下一次操作会自动重新"
+            "连接: 请再试一次.");
         row("anything else", "1", "no such table: T001_Area", msg::Doing::Reading,
             "提示:资料读取失败。请稍后再试;如果问题一直存在,请把下面的信息告诉系统管理员:");
         row("a refusal of the book", "P0001", "该地区已被客户引用", msg::Doing::Deleting,

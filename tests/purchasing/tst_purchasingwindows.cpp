@@ -9,10 +9,12 @@
 #include "core/documents/linegrid.h"
 #include "core/documents/printedform.h"
 #include "platform/grid/grid.h"
+#include "support/privateserver.h"
 #include "support/testengine.h"
 
 #include <QDate>
 #include <QPushButton>
+#include <QSqlError>
 #include <QTemporaryDir>
 
 using namespace purchasingtest;
@@ -76,6 +78,55 @@ private slots:
         f.reset();
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
         msg::seam::reset();
+    }
+
+    // 采购收货 opened while the server is down says so; opened again once the server is back it
+    // reads its rights and rows, with no 刷新 needed.
+    void aListOpenedDuringAnOutageComesBackWithTheServer()
+    {
+        f.reset();
+        PRIVATE_SERVER_OR_SKIP(server);
+        f = std::make_unique<Fixture>();
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-1", "S001", 1, {line("S02", 1, 3)},
+                                       QDate::currentDate().toString(Qt::ISODate)))
+                    .saved());
+        // The server goes: every session of this program ends and nothing answers any more.
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "outage_admin");
+            admin.setHostName("127.0.0.1");
+            admin.setPort(server.port());
+            admin.setUserName("postgres");
+            admin.setDatabaseName("postgres");
+            QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+            const QString others = "FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
+                                   "backend_type = 'client backend'";
+            sql::exec(admin, "SELECT pg_terminate_backend(pid) " + others);
+            QTRY_COMPARE(sql::scalar(admin, "SELECT count(*) " + others).toInt(), 0);
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase("outage_admin");
+        server.pause();
+
+        auto *list = qobject_cast<DocumentListWindow *>(windows::open("M002_ReceivingNoteA"));
+        QVERIFY(list);
+        const QStringList said = messages();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith("提示|提示:资料读取失败。"), qPrintable(said.first()));
+        QCOMPARE(list->report()->recordCount(), 0);
+        QVERIFY(!list->button("M_ADD")->isEnabled());
+
+        server.resume();
+        QCOMPARE(windows::open("M002_ReceivingNoteA"), list);
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(list->report()->recordCount(), 1);
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL", "M_PREVIEW", "M_CHECK"}) {
+            QVERIFY2(list->button(key)->isEnabled(), key);
+        }
+        // Opened again with all it needs: nothing is read again.
+        QCOMPARE(windows::open("M002_ReceivingNoteA"), list);
+        QCOMPARE(messages(), QStringList());
+        f.reset();
     }
 
     // An order typed in: the proposed number, the supplier picked from its drop-down, two

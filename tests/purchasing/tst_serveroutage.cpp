@@ -80,7 +80,8 @@ class TestServerOutage : public QObject
 
     QString lostMessage() const
     {
-        return QStringLiteral("与数据库服务器的连接已断开, 请重新打开套帐后再试.\n"
+        return QStringLiteral("与数据库服务器的连接已断开, 这次操作没有完成. "
+                              "下一次操作会自动重新连接: 请再试一次.\n"
                               "数据库服务器 127.0.0.1:%1 在 3 秒内没有应答")
             .arg(server->port());
     }
