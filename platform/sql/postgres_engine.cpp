@@ -599,9 +599,22 @@ void PostgresEngine::recoverUnlisted(const IsListed &isListed)
                 if (isListed(actual)) {
                     unmark(server.db(), actual);
                 } else {
-                    // Never under a session still in it: left for a later start.
-                    exec(server.db(),
-                         QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
+                    // Never under a session still in it: left for a later start. The
+                    // session of a task stopped a moment ago may still be ending, so it is
+                    // given a few seconds first.
+                    QDeadlineTimer patience(3000);
+                    for (;;) {
+                        try {
+                            exec(server.db(),
+                                 QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
+                            break;
+                        } catch (const Error &e) {
+                            if (e.kind() != Error::Kind::InUse || patience.hasExpired()) {
+                                throw;
+                            }
+                            QThread::msleep(100);
+                        }
+                    }
                 }
             }
         } catch (const Error &) {
