@@ -218,7 +218,7 @@ private:
         m_batch = QSqlQuery(m_db);
         const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(m_name);
         if (!onConnection(m_db, [&] { return m_batch.exec(fetch); })) {
-            throw Error(m_batch.lastError());
+            throw Error(failureOf(m_db, m_batch));
         }
         m_batchSize = rows;
     }

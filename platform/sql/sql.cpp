@@ -126,12 +126,25 @@ ServerStatements &statementsOf(const QSqlDatabase &db)
     return s;
 }
 
+QSqlError failureOf(const QSqlDatabase &db, QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    if (isServer(db)) {
+        try {
+            awaitServer(db, [&] { query.clear(); });
+        } catch (const Error &) {
+            // Not answered: the connection is closed, and the statement's own error stands.
+        }
+    }
+    return error;
+}
+
 QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!onConnection(db, [&] { return query.exec(statement); })) {
-        throw Error(query.lastError());
+        throw Error(failureOf(db, query));
     }
     return query;
 }
@@ -181,7 +194,7 @@ QSqlQuery execOnServer(const QSqlDatabase &db, const QString &statement, const Q
         if (onConnection(db, [&] { return query.exec(execute); })) {
             return query;
         }
-        const QSqlError error = query.lastError();
+        const QSqlError error = failureOf(db, query);
         if (!isStalePrepared(error)) {
             throw Error(error);
         }
@@ -215,13 +228,13 @@ QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVari
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!onConnection(db, [&] { return query.prepare(statement); })) {
-        throw Error(query.lastError());
+        throw Error(failureOf(db, query));
     }
     for (const QVariant &value : params) {
         query.addBindValue(bindable(db, value));
     }
     if (!onConnection(db, [&] { return query.exec(); })) {
-        throw Error(query.lastError());
+        throw Error(failureOf(db, query));
     }
     return query;
 }
@@ -504,9 +517,11 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
         types.append(QMetaType::Type(columns.field(index).metaType().id()));
     }
     QSqlQuery insert(to);
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(target, names.join(u','), marks.join(u',')))) {
-        throw Error(insert.lastError());
+    const QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(target, names.join(u','), marks.join(u','));
+    // The server prepares it: a round trip, awaited like a statement.
+    if (!onConnection(to, [&] { return insert.prepare(statement); })) {
+        throw Error(failureOf(to, insert));
     }
     while (rows.next()) {
         for (int i = 0; i < source.count(); ++i) {
@@ -520,7 +535,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
             insert.bindValue(i, value);
         }
         if (!onConnection(to, [&] { return insert.exec(); })) {
-            throw Error(insert.lastError());
+            throw Error(failureOf(to, insert));
         }
     }
     if (isServer(to)) {

@@ -49,6 +49,11 @@ template <typename Call> bool onConnection(const QSqlDatabase &db, Call call)
     return ok;
 }
 
+// The error of a statement that failed, its query emptied. A server session that ends sends its
+// error before it closes, and the driver reads on for the rest of the answer when the query
+// lets go of it: on the server that read is awaited like the statement.
+QSqlError failureOf(const QSqlDatabase &db, QSqlQuery &query);
+
 QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement);
 
 // Another statement is about to run on the connection: a list's cursor open on it ends.

@@ -8,11 +8,14 @@
 #include "core/documents/documentstore.h"
 #include "core/documents/linegrid.h"
 #include "core/documents/printedform.h"
+#include "platform/ini.h"
+#include "platform/sql/serverwait.h"
 #include "platform/grid/grid.h"
 #include "support/privateserver.h"
 #include "support/testengine.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -81,17 +84,21 @@ private slots:
     }
 
     // 采购收货 opened while the server is down says so; opened again once the server is back it
-    // reads its rights and rows, with no 刷新 needed.
+    // reads its rights and rows, with no 刷新 needed. The server's sessions are ended and the
+    // server stopped at once, so a session may be stopped while it ends (its error sent, its
+    // connection not yet closed): the window must not wait for the rest of that answer for ever.
     void aListOpenedDuringAnOutageComesBackWithTheServer()
     {
         f.reset();
         PRIVATE_SERVER_OR_SKIP(server);
         f = std::make_unique<Fixture>();
+        writeIniValue("Server", "AnswerSeconds", "3", iniPath());
+        sql::readServerBounds();
         QVERIFY(store(purchasing::receivingNote())
                     .add(receivingNote("RN-1", "S001", 1, {line("S02", 1, 3)},
                                        QDate::currentDate().toString(Qt::ISODate)))
                     .saved());
-        // The server goes: every session of this program ends and nothing answers any more.
+        // The server goes: every session of this program is ended and nothing answers any more.
         {
             QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "outage_admin");
             admin.setHostName("127.0.0.1");
@@ -99,17 +106,19 @@ private slots:
             admin.setUserName("postgres");
             admin.setDatabaseName("postgres");
             QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
-            const QString others = "FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
-                                   "backend_type = 'client backend'";
-            sql::exec(admin, "SELECT pg_terminate_backend(pid) " + others);
-            QTRY_COMPARE(sql::scalar(admin, "SELECT count(*) " + others).toInt(), 0);
+            sql::exec(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                             "pid <> pg_backend_pid() AND backend_type = 'client backend'");
             admin.close();
         }
         QSqlDatabase::removeDatabase("outage_admin");
         server.pause();
 
+        QElapsedTimer waited;
+        waited.start();
         auto *list = qobject_cast<DocumentListWindow *>(windows::open("M002_ReceivingNoteA"));
         QVERIFY(list);
+        // Within the bound (3 s) and a connection's opening (5 s), with room for a busy machine.
+        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
         const QStringList said = messages();
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.first().startsWith("提示|提示:资料读取失败。"), qPrintable(said.first()));
@@ -117,6 +126,7 @@ private slots:
         QVERIFY(!list->button("M_ADD")->isEnabled());
 
         server.resume();
+        QTest::qWait(10); // the user's next action comes through the event loop
         QCOMPARE(windows::open("M002_ReceivingNoteA"), list);
         QCOMPARE(messages(), QStringList());
         QCOMPARE(list->report()->recordCount(), 1);
