@@ -8,9 +8,9 @@
 #include "core/documents/documentstore.h"
 #include "core/documents/linegrid.h"
 #include "core/documents/printedform.h"
+#include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/sql/serverwait.h"
-#include "platform/grid/grid.h"
 #include "support/privateserver.h"
 #include "support/testengine.h"
 
