@@ -226,35 +226,17 @@ void orderLinePickerFirstRows(benchmark::State &state, const Book &book)
                     }});
 }
 
-// Every open line of the supplier's orders, as the picker reads them to their end; beside as
-// many order lines read from their one table.
-void orderLinePicker(benchmark::State &state, const Book &book)
-{
-    goals::measure(state, {.belowMs = 150}, 20,
-                   {.floor =
-                        [&book](int) {
-                            benchbook::readRows(
-                                sql::exec(book.db,
-                                          QStringLiteral("SELECT * FROM T002_PurchaseOrderB WHERE "
-                                                         "PurchaseOrderB_ID <= ?"),
-                                          {Orders * LinesPerOrder}));
-                        },
-                    .work =
-                        [&book](int) {
-                            const int rows = benchbook::readRows(sql::callListProcedure(
-                                book.db, "P020_PurchaseOrder_Lines", PickerArgs));
-                            if (rows != Orders * LinesPerOrder) {
-                                throw std::runtime_error("the picker did not list every open line");
-                            }
-                        }});
-}
-
 void registerFor(const Book &book)
 {
     benchbook::addGoal(book, "ReceivingNote_save100Lines", noteSave);
     benchbook::addGoal(book, "ReceivingNoteList_firstRows", noteList);
     benchbook::addGoal(book, "PurchaseOrderLinePicker_firstRows", orderLinePickerFirstRows);
-    benchbook::addGoal(book, "PurchaseOrderLinePicker_openLines", orderLinePicker);
+    benchbook::addGoal(book, "PurchaseOrderLinePicker_openLines",
+                       benchbook::orderLinePicker({.procedure = "P020_PurchaseOrder_Lines",
+                                                   .args = PickerArgs,
+                                                   .lineTable = "T002_PurchaseOrderB",
+                                                   .lineKey = "PurchaseOrderB_ID",
+                                                   .openLines = Orders * LinesPerOrder}));
 }
 
 } // namespace

@@ -294,30 +294,6 @@ void billList(benchmark::State &state, const Book &book)
                     }});
 }
 
-// Every open line of the client's orders, as the picker reads them to their end; beside as
-// many order lines read from their one table.
-void orderLinePicker(benchmark::State &state, const Book &book)
-{
-    goals::measure(state, {.belowMs = 150}, 20,
-                   {.floor =
-                        [&book](int) {
-                            benchbook::readRows(
-                                sql::exec(book.db,
-                                          QStringLiteral("SELECT * FROM T003_SalesOrderB WHERE "
-                                                         "SalesOrderB_ID <= ?"),
-                                          {Orders * LinesPerOrder}));
-                        },
-                    .work =
-                        [&book](int) {
-                            const int rows = benchbook::readRows(sql::callListProcedure(
-                                book.db, "P020_SalesOrder_Lines",
-                                {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")}));
-                            if (rows != Orders * LinesPerOrder) {
-                                throw std::runtime_error("the picker did not list every open line");
-                            }
-                        }});
-}
-
 reports::ReportWindowConfig grossProfitReport()
 {
     for (const reports::ReportWindowConfig &c : reports::tradeReportWindows()) {
@@ -354,7 +330,13 @@ void registerFor(const Book &book)
 {
     benchbook::addGoal(book, "SalesBill_save100LinesUnpacking20", billSave);
     benchbook::addGoal(book, "SalesBillList_firstRows", billList);
-    benchbook::addGoal(book, "SalesOrderLinePicker_openLines", orderLinePicker);
+    benchbook::addGoal(book, "SalesOrderLinePicker_openLines",
+                       benchbook::orderLinePicker({.procedure = "P020_SalesOrder_Lines",
+                                                   .args = {QDate(2024, 1, 1), QDate(2024, 12, 31),
+                                                            QStringLiteral("K001")},
+                                                   .lineTable = "T003_SalesOrderB",
+                                                   .lineKey = "SalesOrderB_ID",
+                                                   .openLines = Orders * LinesPerOrder}));
     benchbook::addGoal(book, "GoodsSalesSummary_grossProfitAllGoods", grossProfit);
 }
 

@@ -29,6 +29,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,39 @@ inline benchmark::internal::Benchmark *addGoal(const Book &book, const std::stri
                                         })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+}
+
+// An order-line picker of a filled book: the procedure that lists the open lines of a
+// partner's orders and its arguments, and the order lines' table and key, whose first
+// openLines rows are the open lines.
+struct OrderLinePicker
+{
+    QString procedure;
+    QVariantList args;
+    QString lineTable;
+    QString lineKey;
+    int openLines = 0;
+};
+
+// Every open line of the partner's orders, as the picker reads them to their end; beside as
+// many order lines read from their one table.
+inline Case orderLinePicker(const OrderLinePicker &picker)
+{
+    return [picker](benchmark::State &state, const Book &book) {
+        const QString floor =
+            QStringLiteral("SELECT * FROM %1 WHERE %2 <= ?").arg(picker.lineTable, picker.lineKey);
+        goals::measure(
+            state, {.belowMs = 150}, 20,
+            {.floor = [&](int) { readRows(sql::exec(book.db, floor, {picker.openLines})); },
+             .work =
+                 [&](int) {
+                     const int rows =
+                         readRows(sql::callListProcedure(book.db, picker.procedure, picker.args));
+                     if (rows != picker.openLines) {
+                         throw std::runtime_error("the picker did not list every open line");
+                     }
+                 }});
+    };
 }
 
 // How much smaller than its full size a bench fills its book: NORLO_BENCH_SMALL=100 fills a
