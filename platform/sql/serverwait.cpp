@@ -84,10 +84,12 @@ public:
     std::exception_ptr error() const { return m_error; }
 
 private:
-    // A statement's answer is awaited spinning for as long as most take; the worker waits for
-    // the next call as long as a save takes to prepare it.
-    static constexpr std::chrono::microseconds AnswerSpin{2000};
-    static constexpr std::chrono::microseconds CallSpin{1000};
+    // A statement's answer is awaited spinning for as long as a simple one takes on a near
+    // server, the next call as long as a save takes to prepare it. Longer spins took three
+    // times the processor for nothing when statements take longer (a busy machine, where the
+    // spin also slows the server it waits for).
+    static constexpr std::chrono::microseconds AnswerSpin{250};
+    static constexpr std::chrono::microseconds CallSpin{50};
 
     static void pause()
     {
