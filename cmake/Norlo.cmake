@@ -33,8 +33,9 @@ endfunction()
 # that touch the account book, registers each class a second time as "<subsystem>.<Class>_pg",
 # on a PostgreSQL server (support/testengine.h), skipped when no server is named. A server run
 # empties its server, so the runs are dealt round the NORLO_PG_SERVERS servers scripts/test starts
-# (NORLO_TEST_PG_1, _2, ...) and take turns on each.
-set(NORLO_PG_SERVERS 6)
+# (NORLO_TEST_PG_1, _2, ...) and take turns on each. The server runs are most of the suite's
+# time, so there are as many servers as an 8-core machine runs tests at once.
+set(NORLO_PG_SERVERS 8)
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp
