@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,24 @@ inline void writeLedger(const QSqlDatabase &db, const QList<QVariantList> &rows)
                      QStringLiteral("Ledger_Qty"), QStringLiteral("Ledger_Price"),
                      QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner")},
                     rows);
+    // And the goods' kept stock, as every writer of the ledger moves it: one row per goods.
+    QStringList goods;
+    QHash<QString, double> moved;
+    for (const QVariantList &row : rows) {
+        const QString number = row.at(7).toString();
+        if (!moved.contains(number)) {
+            goods.append(number);
+        }
+        moved[number] += row.at(8).toDouble();
+    }
+    QList<QVariantList> stock;
+    for (const QString &number : std::as_const(goods)) {
+        stock.append({number, moved.value(number)});
+    }
+    sql::insertRows(db, QStringLiteral("T005_GoodsStock"),
+                    {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty")}, stock,
+                    QStringLiteral(" ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
+                                   "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty"));
 }
 
 // The partner's price memory of the goods, as the save keeps it.

@@ -439,10 +439,8 @@ void DocumentStore::removeLines(const QString &number) const
                   .arg(name(m_kind.lineTable), name(m_kind.line.number)),
               {number});
     if (!m_kind.effects.stockKind.isEmpty()) {
-        sql::exec(m_db,
-                  QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? "
-                                 "AND Ledger_No = ?"),
-                  {m_kind.effects.stockKind, number});
+        stock::deleteLedgerRows(m_db, QStringLiteral("Ledger_Kind = ? AND Ledger_No = ?"),
+                                {m_kind.effects.stockKind, number});
     }
     if (m_kind.effects.costSign != 0) {
         stock::forgetDocumentCosts(m_db, m_kind.noun, number);

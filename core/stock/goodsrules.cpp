@@ -89,7 +89,10 @@ struct CostedGoods
     bool changed = false;
 };
 
-// The goods rows of the numbers, locked first (see lockGoods).
+// The goods rows of the numbers, locked first (see lockGoods), with their stock: read after
+// all of them are locked, so that on the server a save that held one of them has ended by now
+// and its lines are counted. The stock is the goods' kept one (the sum of its ledger rows,
+// their goods numbers compared without case); none when it never moved.
 QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &numbers)
 {
     QStringList locked;
@@ -101,9 +104,10 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
     for (const QVariantList &params : paddedParts(db, numbers)) {
         QSqlQuery goods =
             sql::exec(db,
-                      QStringLiteral("SELECT Goods_ID, Goods_No, Goods_Cost, Goods_Price, "
-                                     "Goods_CostType, Goods_PriceType, Goods_PricePer "
-                                     "FROM T001_Goods WHERE Goods_No IN (%1)")
+                      QStringLiteral("SELECT g.Goods_ID, g.Goods_No, g.Goods_Cost, g.Goods_Price, "
+                                     "g.Goods_CostType, g.Goods_PriceType, g.Goods_PricePer, "
+                                     "s.Stock_Qty FROM T001_Goods g LEFT JOIN T005_GoodsStock s "
+                                     "ON s.Goods_No = g.Goods_No WHERE g.Goods_No IN (%1)")
                           .arg(marks(params.size())),
                       params);
         while (goods.next()) {
@@ -115,42 +119,12 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
             row.moving = goods.value(4).toString() == QString::fromUtf8(MovingAverageCost);
             row.percent = goods.value(5).toString() == QString::fromUtf8(PercentOfCost);
             row.percentage = goods.value(6).toDouble();
+            row.stock = goods.value(7).toDouble();
             rows.append(row);
         }
         goods.finish(); // the embedded engine ends the statement only now
     }
     return rows;
-}
-
-// The stock of each moving-average row, read after all of them are locked: on the server a
-// save that held one of them has ended by now, and its lines are read with the rest.
-void readStock(const QSqlDatabase &db, QList<CostedGoods> &rows)
-{
-    QHash<qint64, CostedGoods *> byId;
-    for (CostedGoods &row : rows) {
-        if (row.moving) {
-            byId.insert(row.id, &row);
-        }
-    }
-    QVariantList ids;
-    for (const qint64 id : byId.keys()) {
-        ids.append(id);
-    }
-    for (const QVariantList &params : paddedParts(db, ids)) {
-        // Summed as GoodsSum sums it: the ledger's goods numbers compared without case.
-        QSqlQuery stock = sql::exec(
-            db,
-            QStringLiteral("SELECT g.Goods_ID, (SELECT SUM(l.Ledger_Qty) FROM T005_StockLedger l "
-                           "WHERE l.Goods_No = g.Goods_No) FROM T001_Goods g "
-                           "WHERE g.Goods_ID IN (%1)")
-                .arg(marks(params.size())),
-            params);
-        while (stock.next()) {
-            if (CostedGoods *row = byId.value(stock.value(0).toLongLong())) {
-                row->stock = stock.value(1).toDouble(); // none when it never moved
-            }
-        }
-    }
 }
 
 void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
@@ -262,7 +236,6 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
         }
         return {};
     }
-    readStock(db, rows);
     QList<double> before;
     before.reserve(rows.size());
     for (const CostedGoods &row : std::as_const(rows)) {

@@ -144,11 +144,10 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                   .arg(sql::quoteName(t.lines), within(numberColumn), numberColumn,
                        marks(numbered.size())),
               range + numbered);
-    sql::exec(db,
-              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND %1Ledger_No "
-                             "IN (%2)")
-                  .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
-              QVariantList{t.noun} + range + numbered);
+    deleteLedgerRows(db,
+                     QStringLiteral("Ledger_Kind = ? AND %1Ledger_No IN (%2)")
+                         .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
+                     QVariantList{t.noun} + range + numbered);
     const qint64 firstLineId = nextId(db, t.lines, t.lineId);
     qint64 lineId = firstLineId;
     QList<QVariantList> lineRows;

@@ -14,6 +14,21 @@ const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No
 const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
                            "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
 
+// Moves the kept stock of the goods of the rows the condition picks by their quantities, once
+// per goods, in the goods' order (the order in which the saves hold them); a goods not kept
+// yet starts from none.
+void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
+                   const QVariantList &params)
+{
+    sql::exec(db,
+              QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty) SELECT Goods_No, "
+                             "%1SUM(Ledger_Qty) FROM T005_StockLedger WHERE %2 GROUP BY Goods_No "
+                             "ORDER BY Goods_No ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
+                             "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty")
+                  .arg(out ? QStringLiteral("-") : QString(), condition),
+              params);
+}
+
 // The movements of the ledger rows whose key column holds the key, made again from the kind's
 // own view: its number column compares as the document table's does (without case), which the
 // union of all kinds does not promise.
@@ -21,19 +36,31 @@ void repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey, 
             const QVariant &key)
 {
     sql::Transaction transaction(db);
-    sql::exec(db,
-              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? AND %1 = ?")
-                  .arg(QLatin1String(ledgerKey)),
-              {kind, key});
+    const QString condition =
+        QStringLiteral("Ledger_Kind = ? AND %1 = ?").arg(QLatin1String(ledgerKey));
+    deleteLedgerRows(db, condition, {kind, key});
     sql::exec(db,
               QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 WHERE %4 = ?")
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
                        sql::quoteName(QStringLiteral("V005_Move_") + kind), QLatin1String(moveKey)),
               {key});
+    keepStockOfWrittenRows(db, condition, {kind, key});
     transaction.commit();
 }
 
 } // namespace
+
+void deleteLedgerRows(const QSqlDatabase &db, const QString &condition, const QVariantList &params)
+{
+    moveKeptStock(db, true, condition, params);
+    sql::exec(db, QStringLiteral("DELETE FROM T005_StockLedger WHERE %1").arg(condition), params);
+}
+
+void keepStockOfWrittenRows(const QSqlDatabase &db, const QString &condition,
+                            const QVariantList &params)
+{
+    moveKeptStock(db, false, condition, params);
+}
 
 void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
 {
@@ -47,10 +74,7 @@ void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
 
 void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
 {
-    sql::exec(db,
-              QStringLiteral("DELETE FROM T005_StockLedger WHERE Ledger_Kind = ? "
-                             "AND Ledger_LineID = ?"),
-              {kind, lineId});
+    deleteLedgerRows(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID = ?"), {kind, lineId});
 }
 
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
@@ -62,6 +86,8 @@ void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineI
                   .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
                        sql::quoteName(QStringLiteral("V005_Move_") + kind)),
               {firstLineId, lastLineId});
+    keepStockOfWrittenRows(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
+                           {kind, firstLineId, lastLineId});
 }
 
 QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, const QString &number)

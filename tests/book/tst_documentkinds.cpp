@@ -614,6 +614,14 @@ private slots:
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
         QCOMPARE(valuedOffCost(db), 0);
+        // Each goods' kept stock is made from the ledger the upgrade found.
+        const char *const keptOff =
+            "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty FROM T005_StockLedger "
+            "GROUP BY Goods_No) l LEFT JOIN T005_GoodsStock s ON s.Goods_No = l.Goods_No "
+            "WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty";
+        QCOMPARE(sql::scalar(db, keptOff).toInt(), 0);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_GoodsStock").toInt(),
+                 sql::scalar(db, "SELECT COUNT(DISTINCT Goods_No) FROM T005_StockLedger").toInt());
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         const QList<QList<QStringList>> rebuilt = figures(db);
         for (int i = 0; i < old.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "cash/cashkinds.h"
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
+#include "core/stock/stockledger.h"
 #include "platform/sql/sql.h"
 #include "purchasing/purchasingkinds.h"
 #include "sales/quotation.h"
@@ -52,8 +53,8 @@ inline const DocumentKind &kindOf(const QString &noun)
 // under the moving average with 10 in store 71 at that cost.
 inline void resetBook(const QSqlDatabase &db)
 {
-    QStringList emptied = {"T005_StockLedger", "T005_DocumentCost", "T003_SalesClientDanjia",
-                           "T001_InitialStorage"};
+    QStringList emptied = {"T005_StockLedger", "T005_GoodsStock", "T005_DocumentCost",
+                           "T003_SalesClientDanjia", "T001_InitialStorage"};
     for (const DocumentKind *kind : allKinds()) {
         emptied.append(kind->headerTable);
         if (!kind->lineTable.isEmpty()) {
@@ -101,6 +102,7 @@ inline void resetBook(const QSqlDatabase &db)
                   "Ledger_No, Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
                   "Ledger_Amount) VALUES ('InitialStorage', 71, 0, '', '2024-01-01', 71, 'G1', "
                   "10, 5, 50)");
+    stock::keepStockOfWrittenRows(db, "Ledger_Kind = 'InitialStorage' AND Ledger_LineID = 71", {});
 }
 
 // What the box shows and what it writes, by what it picks.

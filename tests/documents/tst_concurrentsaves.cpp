@@ -269,6 +269,10 @@ private slots:
                                     .arg(costOf(it.key()))
                                     .arg(it->cost)));
             QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
+            // The kept stock the cost rule read lost none of the writers' movements.
+            QCOMPARE(value("SELECT Stock_Qty FROM T005_GoodsStock WHERE Goods_No = ?", {it.key()})
+                         .toDouble(),
+                     it->stock);
         }
     }
 };
