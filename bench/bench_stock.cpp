@@ -118,22 +118,6 @@ void fill(const QSqlDatabase &db)
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
-// The picker reads the main connection: the book's, for the time of its bench (the server's
-// book is dropped at the end, which no open connection may hold).
-class MainConnectionTo
-{
-public:
-    explicit MainConnectionTo(const Book &book)
-    {
-        QSqlDatabase::cloneDatabase(book.db, QLatin1String(sql::MainConnection)).open();
-    }
-    ~MainConnectionTo()
-    {
-        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
-        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
-    }
-};
-
 void allGoods(benchmark::State &state, const Book &book)
 {
     goals::measure(
@@ -196,7 +180,7 @@ void movingAverageCost(benchmark::State &state, const Book &book)
 
 void goodsPicker(benchmark::State &state, const Book &book)
 {
-    const MainConnectionTo main(book);
+    const benchbook::MainConnectionTo main(book);
     goals::measure(state, {.belowMs = 300}, 10,
                    {.floor = goals::roundTrip(book.db), .work = [](int) {
                         msg::seam::onNextDialog(
@@ -210,7 +194,7 @@ void goodsPicker(benchmark::State &state, const Book &book)
 // from the ledger alone.
 void oneGoodsMovements(benchmark::State &state, const Book &book)
 {
-    const MainConnectionTo main(book);
+    const benchbook::MainConnectionTo main(book);
     std::unique_ptr<QWidget> window(
         windows::findByMenuKey(QStringLiteral("M005_StoreGoodsList"))->create(nullptr));
     auto *report = qobject_cast<reports::ReportWindow *>(window.get());

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "goals.h"
 #include "platform/ini.h"
+#include "platform/paths.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/postgres_engine.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
@@ -220,11 +222,33 @@ inline void makeFloor(const QSqlDatabase &db)
 inline constexpr const char *FloorStatement =
     "SELECT Goods_No, SUM(Qty) FROM Bench_Floor GROUP BY Goods_No";
 
-// The book a case runs on: "embedded" or "server", and its connection.
+// The book a case runs on: "embedded" or "server", and its connection; its engine and
+// database, for another connection opened as the program opens its own.
 struct Book
 {
     QString name;
     QSqlDatabase db;
+    sql::Engine *engine = nullptr;
+    QString database;
+};
+
+// The program's main connection to the book while it lives (windows read from it), opened by
+// the engine as the program opens it: with the session's own settings (plans made for each
+// execution's values on the server), not a bare copy of the bench's connection.
+class MainConnectionTo
+{
+public:
+    explicit MainConnectionTo(const Book &book)
+    {
+        book.engine->open(book.database, QLatin1String(sql::MainConnection));
+    }
+    ~MainConnectionTo()
+    {
+        QSqlDatabase::database(QLatin1String(sql::MainConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(sql::MainConnection));
+    }
+    MainConnectionTo(const MainConnectionTo &) = delete;
+    MainConnectionTo &operator=(const MainConnectionTo &) = delete;
 };
 
 // A case of a filled book: one function, registered by name for each book.
@@ -314,8 +338,13 @@ inline void raiseServerBound()
 {
     static QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
-    writeIniValue(QStringLiteral("Server"), QStringLiteral("AnswerSeconds"), QStringLiteral("3600"),
-                  iniPath());
+    // The settings file is copied from the program folder when there is one; a bench has none
+    // before its set-up, so the folder is made here, and a bound not written stops the bench.
+    QDir().mkpath(paths::configFolder());
+    if (!writeIniValue(QStringLiteral("Server"), QStringLiteral("AnswerSeconds"),
+                       QStringLiteral("3600"), iniPath())) {
+        qFatal("cannot write the bench's server bound to %s", qPrintable(iniPath()));
+    }
     sql::readServerBounds();
 }
 
@@ -371,7 +400,7 @@ inline int run(int argc, char **argv, const Bench &bench)
             timer.start();
             bench.fill(db);
             qInfo("%s: filled in %lld ms", qPrintable(name), timer.elapsed());
-            return Book{name, db};
+            return Book{name, db, &engine, bench.database};
         };
         if (bench.registerForEngine) {
             bench.registerForEngine(embedded, QStringLiteral("embedded"));
