@@ -297,7 +297,7 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
     }
     QVariantList params;
     const QString text = statement(params);
-    return sql::exec(sql::mainConnection(), text, params);
+    return sql::openRows(sql::mainConnection(), text, params);
 }
 
 void ReportWindow::searchFieldChosen(int index)
