@@ -484,6 +484,24 @@ private slots:
         QCOMPARE(sql::engine().databases(), QStringList({"Dcopy", "Dreal", "Dsample"}));
         sql::engine().recoverUnlisted([](const QString &) { return false; });
         QCOMPARE(sql::engine().databases(), QStringList({"Dcopy", "Dreal", "Dsample"}));
+
+        // A book made by another login is that login's, as its restore makes it.
+        localstore::createDelivered(f->programFile(localstore::FileName));
+        ensureProgramLogin();
+        const auto stored = localstore::connectionSettings();
+        server->setLogin(stored->user, stored->password);
+        f->openBook("Dother", book::SampleBookTemplate);
+        server->setLogin(testengine::Login, testengine::Login);
+        const QString name = "norlo_test_owner";
+        {
+            QSqlDatabase admin = server->openAsAdmin("postgres", name);
+            QCOMPARE(sql::scalar(admin,
+                                 "SELECT string_agg(DISTINCT pg_get_userbyid(datdba), ',') FROM "
+                                 "pg_database WHERE datname = 'Dother'")
+                         .toString(),
+                     programLogin());
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void aSessionTheServerEndedIsOpenedAgain()

@@ -133,13 +133,26 @@ private:
         if (!testengine::kept::copy(key, database)) {
             return false;
         }
-        if (!system) {
+        bool sameOwner = false;
+        {
             const sql::ScopedConnection copy(database, engine);
-            sql::Transaction transaction(copy.db());
-            sql::exec(copy.db(), QStringLiteral("DELETE FROM TBook_Identity"));
-            sql::exec(copy.db(), QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"),
-                      {QUuid::createUuid().toString(QUuid::WithoutBraces)});
-            transaction.commit();
+            // A restore by another login than the kept one's gives a book of that login.
+            sameOwner = sql::scalar(copy.db(), QStringLiteral("SELECT pg_get_userbyid(datdba) = "
+                                                              "current_user FROM pg_database "
+                                                              "WHERE datname = current_database()"))
+                            .toBool();
+            if (sameOwner && !system) {
+                sql::Transaction transaction(copy.db());
+                sql::exec(copy.db(), QStringLiteral("DELETE FROM TBook_Identity"));
+                sql::exec(copy.db(),
+                          QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"),
+                          {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+                transaction.commit();
+            }
+        }
+        if (!sameOwner) {
+            testengine::kept::discard(database);
+            return false;
         }
         const QSqlDatabase main = sql::mainConnection();
         if (main.isOpen() &&

@@ -253,13 +253,18 @@ inline void keep(const QString &key, const QString &database)
             }
             all.swept.insert(serverOf(*engine));
         }
+        // Only the tests' login's: emptyServer() drops every other role, which could not go
+        // while it owned a kept copy.
+        if (ownerOf(db, database) != QLatin1String(Login)) {
+            return;
+        }
         sql::exec(db, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" OWNER \"%3\"")
-                          .arg(name, database, ownerOf(db, database)));
+                          .arg(name, database, QLatin1String(Login)));
         sql::exec(db, QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS false "
                                      "IS_TEMPLATE true")
                           .arg(name));
+        all.names.insert(key, name);
     });
-    all.names.insert(key, name);
 }
 
 // Makes database, which must not exist, as a copy of the one kept under key, with its owner;
@@ -285,6 +290,16 @@ inline bool copy(const QString &key, const QString &database)
         copies().names.remove(key);
     }
     return made;
+}
+
+// Drops a copy that is not what a restore would give after all.
+inline void discard(const QString &database)
+{
+    if (sql::PostgresEngine *engine = serverEngine()) {
+        asAdmin(*engine, [&](const QSqlDatabase &db) {
+            sql::exec(db, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
+        });
+    }
 }
 
 } // namespace kept
