@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -384,6 +385,125 @@ private slots:
     // book. The next statement opens the connection again: a read is read again, a save made;
     // a book restored meanwhile is told in Chinese once (nothing saved), and work goes on in the
     // restored book. A sign-in, as after a log-out, opens the restored book without a word.
+    void aFixturesBookIsWhatARestoreGives()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine's fixtures restore every book");
+        }
+        f->openSample();
+        f->openBook("Dcopy", book::SampleBookTemplate);
+        QCOMPARE(restoreDatabase(f->programFile(book::SampleBookTemplate), "Dreal", {}, 1, false),
+                 QString());
+
+        // The database itself, then what is in it.
+        auto *server = dynamic_cast<sql::PostgresEngine *>(&sql::engine());
+        auto describe = [&](const QString &database) {
+            QStringList lines;
+            const QString name = "norlo_test_describe";
+            {
+                QSqlDatabase admin = server->openAsAdmin("postgres", name);
+                QSqlQuery q = sql::exec(
+                    admin,
+                    "SELECT pg_get_userbyid(datdba), pg_encoding_to_char(encoding), datcollate, "
+                    "datctype, coalesce(datacl::text, '<none>'), datistemplate, datallowconn, "
+                    "coalesce(shobj_description(oid, 'pg_database'), '<none>') FROM pg_database "
+                    "WHERE datname = ?",
+                    {database});
+                QStringList cells;
+                const bool found = q.next();
+                for (int i = 0; found && i < 8; ++i) {
+                    cells.append(q.value(i).toString());
+                }
+                lines.append(cells.join('|'));
+            }
+            QSqlDatabase::removeDatabase(name);
+            const sql::ScopedConnection book(database);
+            const QStringList catalog = {
+                "SELECT c.relname || '|' || c.relkind::text || '|' || pg_get_userbyid(c.relowner) "
+                "|| "
+                "'|' || coalesce(c.relacl::text, '') FROM pg_class c JOIN pg_namespace n ON "
+                "n.oid = c.relnamespace WHERE n.nspname = 'public'",
+                "SELECT p.proname || '|' || pg_get_userbyid(p.proowner) || '|' || "
+                "md5(pg_get_functiondef(p.oid)) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                "p.pronamespace WHERE n.nspname = 'public' AND p.prokind IN ('f', 'p')",
+                "SELECT viewname || '|' || md5(definition) FROM pg_views WHERE schemaname = "
+                "'public'",
+                "SELECT table_name || '|' || column_name || '|' || data_type || '|' || "
+                "coalesce(column_default, '') FROM information_schema.columns WHERE "
+                "table_schema = 'public'",
+                "SELECT sequencename || '|' || coalesce(last_value::text, '') FROM pg_sequences",
+                "SELECT extname || '|' || extversion FROM pg_extension",
+                "SELECT tgname || '|' || tgrelid::regclass::text FROM pg_trigger WHERE NOT "
+                "tgisinternal",
+                "SELECT nspname || '|' || pg_get_userbyid(nspowner) || '|' || "
+                "coalesce(nspacl::text, '') FROM pg_namespace"};
+            for (const QString &statement : catalog) {
+                QSqlQuery q = sql::exec(book.db(), statement);
+                QStringList rows;
+                while (q.next()) {
+                    rows.append(q.value(0).toString());
+                }
+                rows.sort();
+                lines += rows;
+            }
+            // The identity is each book's own, and the scripts' times are those of the run
+            // that made the book.
+            for (QString table : book.db().tables()) {
+                if (table.compare("TBook_Identity", Qt::CaseInsensitive) == 0) {
+                    continue;
+                }
+                lines.append(table);
+                if (table.compare("TSchema_Version", Qt::CaseInsensitive) == 0) {
+                    QSqlQuery q = sql::exec(book.db(), "SELECT Version, Kind, Script FROM "
+                                                       "TSchema_Version ORDER BY Version");
+                    while (q.next()) {
+                        lines.append(q.value(0).toString() + '|' + q.value(1).toString() + '|' +
+                                     q.value(2).toString());
+                    }
+                } else {
+                    lines += rowsOf(book.db(), table);
+                }
+            }
+            return lines;
+        };
+        const QStringList copied = describe("Dcopy");
+        const QStringList restored = describe("Dreal");
+        QVERIFY(copied.size() > 1000);
+        QCOMPARE(copied, restored);
+
+        // Each book is one of its own: a backup of one is not restored over another.
+        QSet<QString> identities;
+        for (const char *database : {"Dsample", "Dcopy", "Dreal"}) {
+            const sql::ScopedConnection book(database);
+            identities.insert(book::bookIdentity(book.db()));
+        }
+        QCOMPARE(identities.size(), 3);
+        QVERIFY(!identities.contains(QString()));
+
+        // The kept restore is no book of the server's.
+        QCOMPARE(sql::engine().databases(), QStringList({"Dcopy", "Dreal", "Dsample"}));
+        sql::engine().recoverUnlisted([](const QString &) { return false; });
+        QCOMPARE(sql::engine().databases(), QStringList({"Dcopy", "Dreal", "Dsample"}));
+
+        // A book made by another login is that login's, as its restore makes it.
+        localstore::createDelivered(f->programFile(localstore::FileName));
+        ensureProgramLogin();
+        const auto stored = localstore::connectionSettings();
+        server->setLogin(stored->user, stored->password);
+        f->openBook("Dother", book::SampleBookTemplate);
+        server->setLogin(testengine::Login, testengine::Login);
+        const QString name = "norlo_test_owner";
+        {
+            QSqlDatabase admin = server->openAsAdmin("postgres", name);
+            QCOMPARE(sql::scalar(admin,
+                                 "SELECT string_agg(DISTINCT pg_get_userbyid(datdba), ',') FROM "
+                                 "pg_database WHERE datname = 'Dother'")
+                         .toString(),
+                     programLogin());
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     void aSessionTheServerEndedIsOpenedAgain()
     {
         if (!testengine::onServer()) {

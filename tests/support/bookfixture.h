@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 class BookFixture
 {
@@ -63,12 +64,22 @@ public:
         return QDir(programFolder()).filePath(QLatin1String(name));
     }
 
-    // Restores a template under the name and makes it the chosen book on MainConnection.
+    // Restores a template under the name and makes it the chosen book on MainConnection. On the
+    // server the first restore of each template in the process is kept, and the later books
+    // are copies of it, left as a restore leaves them (testengine::kept).
     QSqlDatabase openBook(const QString &database, const char *templateFile)
     {
-        const QString error = restoreDatabase(programFile(templateFile), database, {}, 1, false);
-        if (!error.isEmpty()) {
-            throw sql::Error(error);
+        const QString file = programFile(templateFile);
+        const bool system =
+            database.compare(QLatin1String(book::SystemDatabase), Qt::CaseInsensitive) == 0;
+        const QString kept =
+            testengine::kept::key(file, system ? QStringLiteral("system") : QStringLiteral("book"));
+        if (!copyKept(kept, database, system)) {
+            const QString error = restoreDatabase(file, database, {}, 1, false);
+            if (!error.isEmpty()) {
+                throw sql::Error(error);
+            }
+            testengine::kept::keep(kept, database);
         }
         session().currentDatabase = database;
         return book::openBook(database);
@@ -107,6 +118,50 @@ public:
     }
 
 private:
+    // What restoreDatabase does for a new database, with the copy in place of the import: the
+    // same refusal of an existing name, a new book's identity of its own (its backups are its
+    // own), and the chosen book brought up to date.
+    static bool copyKept(const QString &key, const QString &database, bool system)
+    {
+        if (key.isEmpty() || !sql::isValidDatabaseName(database)) {
+            return false;
+        }
+        sql::Engine &engine = sql::engine();
+        if (engine.exists(database)) {
+            throw sql::Error(QStringLiteral("数据库已经存在!"));
+        }
+        if (!testengine::kept::copy(key, database)) {
+            return false;
+        }
+        bool sameOwner = false;
+        {
+            const sql::ScopedConnection copy(database, engine);
+            // A restore by another login than the kept one's gives a book of that login.
+            sameOwner = sql::scalar(copy.db(), QStringLiteral("SELECT pg_get_userbyid(datdba) = "
+                                                              "current_user FROM pg_database "
+                                                              "WHERE datname = current_database()"))
+                            .toBool();
+            if (sameOwner && !system) {
+                sql::Transaction transaction(copy.db());
+                sql::exec(copy.db(), QStringLiteral("DELETE FROM TBook_Identity"));
+                sql::exec(copy.db(),
+                          QStringLiteral("INSERT INTO TBook_Identity (Book_Key) VALUES (?)"),
+                          {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+                transaction.commit();
+            }
+        }
+        if (!sameOwner) {
+            testengine::kept::discard(database);
+            return false;
+        }
+        const QSqlDatabase main = sql::mainConnection();
+        if (main.isOpen() &&
+            database.compare(session().currentDatabase, Qt::CaseInsensitive) == 0) {
+            book::migrate(main, book::Schema::Book);
+        }
+        return true;
+    }
+
     QTemporaryDir m_dir;
 };
 

@@ -9,7 +9,12 @@
 #include "platform/sql/postgres_engine.h"
 #include "platform/sql/sql.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -151,6 +156,153 @@ inline void replaceAsAnotherComputer(const QString &database)
                  .arg(database, old, QLatin1String(Login)),
              QStringLiteral("DROP DATABASE \"%1\"").arg(old)});
 }
+
+// Kept copies of restored books on the server, for this test process: a fixture's book is made
+// as a copy of one (CREATE DATABASE ... TEMPLATE), a fraction of the time of a restore, which on
+// the server imports the backup table by table. A kept copy is a database the server marks as a
+// template and that admits no connection: the program's listing, its tidy-up of unlisted and
+// half-done books and emptyServer() pass over templates, so no test sees it, and the server
+// copies only a database no session is in. Copies left by earlier processes are dropped before
+// the first one of this process is made.
+namespace kept {
+
+inline constexpr const char *Prefix = "norlo_kept_";
+
+struct Copies
+{
+    QHash<QString, QString> names; // by key(): the kept database
+    QSet<QString> swept;           // servers the earlier processes' copies were dropped from
+    int made = 0;
+};
+
+inline Copies &copies()
+{
+    static Copies all;
+    return all;
+}
+
+inline sql::PostgresEngine *serverEngine()
+{
+    return onServer() ? dynamic_cast<sql::PostgresEngine *>(&sql::engine()) : nullptr;
+}
+
+inline QString serverOf(const sql::PostgresEngine &engine)
+{
+    return engine.server().host + u':' + QString::number(engine.server().port);
+}
+
+// What a restore's result depends on: the server, the backup's bytes and what the database is
+// restored as (a book, or the system database).
+inline QString key(const QString &file, const QString &kind)
+{
+    sql::PostgresEngine *engine = serverEngine();
+    QFile backup(file);
+    if (!engine || !backup.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray digest = QCryptographicHash::hash(backup.readAll(), QCryptographicHash::Sha1);
+    return serverOf(*engine) + u'|' + kind + u'|' + QString::fromLatin1(digest.toHex());
+}
+
+template <typename Work> void asAdmin(const sql::PostgresEngine &engine, Work work)
+{
+    const QString name = QStringLiteral("norlo_test_kept");
+    {
+        QSqlDatabase db = engine.openAsAdmin(QStringLiteral("postgres"), name);
+        work(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The owner of a database of the server; empty when there is none.
+inline QString ownerOf(const QSqlDatabase &db, const QString &database)
+{
+    return sql::scalar(db, "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?",
+                       {database})
+        .toString();
+}
+
+// Keeps a copy of the database just restored, no session in it yet, under key.
+inline void keep(const QString &key, const QString &database)
+{
+    sql::PostgresEngine *engine = serverEngine();
+    if (!engine || key.isEmpty() || copies().names.contains(key)) {
+        return;
+    }
+    Copies &all = copies();
+    const QString name = QStringLiteral("%1%2_%3")
+                             .arg(QLatin1String(Prefix))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++all.made);
+    asAdmin(*engine, [&](const QSqlDatabase &db) {
+        if (!all.swept.contains(serverOf(*engine))) {
+            QSqlQuery left = sql::exec(db,
+                                       "SELECT datname FROM pg_database WHERE "
+                                       "starts_with(datname, ?)",
+                                       {QLatin1String(Prefix)});
+            QStringList names;
+            while (left.next()) {
+                names.append(left.value(0).toString());
+            }
+            for (const QString &old : std::as_const(names)) {
+                if (!all.names.values().contains(old)) {
+                    sql::exec(db,
+                              QStringLiteral("ALTER DATABASE \"%1\" IS_TEMPLATE false").arg(old));
+                    sql::exec(db, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(old));
+                }
+            }
+            all.swept.insert(serverOf(*engine));
+        }
+        // Only the tests' login's: emptyServer() drops every other role, which could not go
+        // while it owned a kept copy.
+        if (ownerOf(db, database) != QLatin1String(Login)) {
+            return;
+        }
+        sql::exec(db, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" OWNER \"%3\"")
+                          .arg(name, database, QLatin1String(Login)));
+        sql::exec(db, QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS false "
+                                     "IS_TEMPLATE true")
+                          .arg(name));
+        all.names.insert(key, name);
+    });
+}
+
+// Makes database, which must not exist, as a copy of the one kept under key, with its owner;
+// false when none is kept there (the server the copy was kept on has gone).
+inline bool copy(const QString &key, const QString &database)
+{
+    sql::PostgresEngine *engine = serverEngine();
+    const QString name = copies().names.value(key);
+    if (!engine || name.isEmpty()) {
+        return false;
+    }
+    bool made = false;
+    asAdmin(*engine, [&](const QSqlDatabase &db) {
+        const QString owner = ownerOf(db, name);
+        if (owner.isEmpty()) {
+            return;
+        }
+        sql::exec(db, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" OWNER \"%3\"")
+                          .arg(database, name, owner));
+        made = true;
+    });
+    if (!made) {
+        copies().names.remove(key);
+    }
+    return made;
+}
+
+// Drops a copy that is not what a restore would give after all.
+inline void discard(const QString &database)
+{
+    if (sql::PostgresEngine *engine = serverEngine()) {
+        asAdmin(*engine, [&](const QSqlDatabase &db) {
+            sql::exec(db, QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
+        });
+    }
+}
+
+} // namespace kept
 
 // A fresh engine: the embedded one on dataFolder, or the emptied server.
 inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
