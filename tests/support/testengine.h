@@ -321,13 +321,30 @@ inline std::unique_ptr<sql::Engine> make(const QString &dataFolder)
 }
 
 // The engine the next start of the program makes on the same data folder or server: nothing
-// is emptied, and what the last one left half-done is found there.
+// is emptied, and what the last one left half-done is found there. A next start comes after the
+// stopped program's sessions have ended; a task stopped in this process closed its connection,
+// but on a busy machine the server may still be ending its session, which keeps the tidy-up
+// from dropping that work database. So the start waits for them (at most half a minute).
 inline std::unique_ptr<sql::Engine> restart(const QString &dataFolder)
 {
     if (!onServer()) {
         return std::make_unique<sql::EmbeddedEngine>(dataFolder);
     }
     auto engine = sql::makeEngine(qEnvironmentVariable("NORLO_TEST_PG"));
+    auto *server = dynamic_cast<sql::PostgresEngine *>(engine.get());
+    const QString name = QStringLiteral("norlo_test_restart");
+    {
+        QSqlDatabase db = server->openAsAdmin(QStringLiteral("postgres"), name);
+        for (int waited = 0; waited < 30000; waited += 50) {
+            QSqlQuery q = sql::exec(db, "SELECT count(*) FROM pg_stat_activity "
+                                        "WHERE strpos(datname, '$') > 0");
+            if (!q.next() || q.value(0).toInt() == 0) {
+                break;
+            }
+            QTest::qSleep(50);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
     engine->setLogin(QLatin1String(Login), QLatin1String(Login));
     return engine;
 }
