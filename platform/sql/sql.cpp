@@ -139,10 +139,23 @@ QSqlError failureOf(const QSqlDatabase &db, QSqlQuery &query)
     return error;
 }
 
+namespace {
+
+// On the server a query reads its whole answer while it is awaited: read forward only, the
+// driver would fetch each row after the first as the caller steps to it, a wait outside the
+// bound that a server stopping in mid-answer would leave hanging. The embedded engine reads
+// forward only, which spares it a copy of every row.
+void readWholeOnServer(const QSqlDatabase &db, QSqlQuery &query)
+{
+    query.setForwardOnly(!isServer(db));
+}
+
+} // namespace
+
 QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    readWholeOnServer(db, query);
     if (!onConnection(db, [&] { return query.exec(statement); })) {
         throw Error(failureOf(db, query));
     }
@@ -189,7 +202,7 @@ QSqlQuery execOnServer(const QSqlDatabase &db, const QString &statement, const Q
             prepared.names.insert(statement, name);
         }
         QSqlQuery query(db);
-        query.setForwardOnly(true);
+        readWholeOnServer(db, query);
         const QString execute = QStringLiteral("EXECUTE %1 (%2)").arg(name, values);
         if (onConnection(db, [&] { return query.exec(execute); })) {
             return query;
@@ -226,7 +239,7 @@ QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVari
         return params.isEmpty() ? runPlain(db, statement) : execOnServer(db, statement, params);
     }
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    readWholeOnServer(db, query);
     if (!onConnection(db, [&] { return query.prepare(statement); })) {
         throw Error(failureOf(db, query));
     }

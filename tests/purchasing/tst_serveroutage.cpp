@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <atomic>
 #include <thread>
 
 using namespace purchasingtest;
@@ -226,6 +227,49 @@ private slots:
                      qPrintable(QString::number(took.elapsed())));
         }
         server->resume();
+        QCoreApplication::processEvents();
+        QCOMPARE(testbook::value("SELECT 1").toInt(), 1);
+    }
+
+    // The rows of an answer after its first are awaited within the bound as well: a server
+    // that stops while it sends an answer (its first row out, the next one not yet made) gives
+    // the message at the bound, and the next statement works.
+    void aServerStoppedInMidAnswerEndsWithinTheBound()
+    {
+        std::atomic<bool> ended = false;
+        std::thread pause([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            server->pause();
+            // Resumed in the end all the same, so that a wait without bound fails the test
+            // instead of hanging it.
+            for (int waited = 0; waited < 300 && !ended; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            server->resume();
+        });
+        QElapsedTimer took;
+        took.start();
+        QString message;
+        int rows = 0;
+        try {
+            // Rows larger than the server's send buffer: the first leaves whole as the second
+            // is sent, the second's end waits in the buffer for the third.
+            QSqlQuery answer =
+                sql::exec(sql::mainConnection(), "SELECT repeat('x', 200000) AS r "
+                                                 "UNION ALL SELECT repeat('y', 200000) "
+                                                 "UNION ALL SELECT pg_sleep(3)::text");
+            while (answer.next()) {
+                ++rows;
+            }
+        } catch (const sql::Error &e) {
+            message = e.message();
+        }
+        const qint64 elapsed = took.elapsed();
+        ended = true;
+        pause.join();
+        QCOMPARE(message, lostMessage());
+        QCOMPARE(rows, 0);
+        QVERIFY2(elapsed < (AnswerSeconds + 3) * 1000, qPrintable(QString::number(elapsed)));
         QCoreApplication::processEvents();
         QCOMPARE(testbook::value("SELECT 1").toInt(), 1);
     }
