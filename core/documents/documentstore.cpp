@@ -143,13 +143,7 @@ void DocumentStore::lockTables(bool guarded) const
     std::sort(tables.begin(), tables.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    QString last;
-    for (const QString &table : std::as_const(tables)) {
-        if (table.compare(last, Qt::CaseInsensitive) != 0) {
-            sql::lockForAllocation(m_db, table);
-        }
-        last = table;
-    }
+    sql::lockTablesForAllocation(m_db, tables);
 }
 
 void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine> &stored) const

@@ -484,15 +484,32 @@ bool isServer(const QSqlDatabase &db)
 
 void lockForAllocation(const QSqlDatabase &db, const QString &table)
 {
-    if (isServer(db) && inTransaction(db)) {
+    lockTablesForAllocation(db, {table});
+}
+
+void lockTablesForAllocation(const QSqlDatabase &db, const QStringList &tables)
+{
+    if (!isServer(db) || !inTransaction(db)) {
+        return;
+    }
+    QHash<QString, int> &held = allocationLocks()[db.connectionName()];
+    QStringList names;
+    for (const QString &table : tables) {
         const QString name = quoteName(table);
-        QHash<QString, int> &held = allocationLocks()[db.connectionName()];
-        if (held.contains(name)) {
-            return;
+        if (!held.contains(name) && !names.contains(name)) {
+            names.append(name);
         }
-        // Conflicts with itself and with every insert, update and delete, not with reads.
-        exec(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name));
-        held.insert(name, transactionDepth().value(db.connectionName()));
+    }
+    if (names.isEmpty()) {
+        return;
+    }
+    // Conflicts with itself and with every insert, update and delete, not with reads. The
+    // server takes the tables' locks in the order listed.
+    exec(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
+                 .arg(names.join(QLatin1String(", "))));
+    const int depth = transactionDepth().value(db.connectionName());
+    for (const QString &name : std::as_const(names)) {
+        held.insert(name, depth);
     }
 }
 

@@ -230,6 +230,9 @@ std::optional<QString> caseBlindKey(const QString &value);
 // (readers go on) until the transaction ends, once however often it is called there; the
 // embedded engine's IMMEDIATE transaction already holds the write lock.
 void lockForAllocation(const QSqlDatabase &db, const QString &table);
+// The same for several tables, locked in the order given (callers that take several keep one
+// order, so that two writers never wait for each other), in one statement on the server.
+void lockTablesForAllocation(const QSqlDatabase &db, const QStringList &tables);
 
 // A condition that a column's text begins with a prefix, compared as the column compares
 // (without case for a {ci_text} column), written as a range so that both engines read it
