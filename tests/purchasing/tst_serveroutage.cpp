@@ -257,7 +257,7 @@ private slots:
             QSqlQuery answer =
                 sql::exec(sql::mainConnection(), "SELECT repeat('x', 200000) AS r "
                                                  "UNION ALL SELECT repeat('y', 200000) "
-                                                 "UNION ALL SELECT pg_sleep(3)::text");
+                                                 "UNION ALL SELECT pg_sleep(10)::text");
             while (answer.next()) {
                 ++rows;
             }
