@@ -47,13 +47,25 @@ void rename(const QSqlDatabase &server, const QString &from, const QString &to)
                      .arg(quoteDatabase(from), quoteDatabase(to)));
 }
 
-// Drops a work database of the engine's own; a failure leaves it to the next recovery.
+// Drops a work database of the engine's own; a failure leaves it to the next recovery. The
+// server ends the sessions still in it but waits only five seconds for them to go, which the
+// task's own session, closed a moment ago, can outlast on a busy machine: it is given a few
+// seconds more.
 void dropWork(const QSqlDatabase &server, const QString &name)
 {
-    try {
-        exec(server,
-             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteDatabase(name)));
-    } catch (const Error &) {
+    QDeadlineTimer patience(5000);
+    for (;;) {
+        try {
+            exec(
+                server,
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteDatabase(name)));
+            return;
+        } catch (const Error &e) {
+            if (e.kind() != Error::Kind::InUse || patience.hasExpired()) {
+                return;
+            }
+            QThread::msleep(100);
+        }
     }
 }
 
