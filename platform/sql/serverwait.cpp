@@ -32,6 +32,9 @@ constexpr int ShippedAnswerSeconds = 30;
 constexpr int ShippedIdleInSaveSeconds = 30;
 constexpr int SliceMs = 20;
 constexpr int PanelAfterMs = 1000;
+// How often the windows are painted anew while the program waits: the window system's news of
+// a window uncovered or restored is not read meanwhile (it comes with input, which must wait).
+constexpr int RepaintEveryMs = 400;
 // Once the socket is shut libpq returns at once; a little more for the worker to come back.
 constexpr int ReturnAfterShutMs = 5000;
 
@@ -225,6 +228,19 @@ private:
     QPointer<QLabel> m_panel;
 };
 
+// Every window shown is painted again, as the window system would have it painted when a
+// window over it went or it came back from the task bar: those requests are read only with the
+// input, after the wait.
+void repaintWindows()
+{
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (QWidget *w : all) {
+        if (w->isVisible() && !w->isMinimized()) {
+            w->repaint();
+        }
+    }
+}
+
 bool onGuiThread()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
@@ -253,6 +269,7 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
     std::unique_ptr<WaitPanel> panel;
     QElapsedTimer since;
     since.start();
+    QElapsedTimer repainted;
     QElapsedTimer answered;
     answered.start();
     const qint64 boundMs = qint64(answerSeconds()) * 1000;
@@ -267,6 +284,10 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
                 panel->show();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            if (panel && (!repainted.isValid() || repainted.elapsed() >= RepaintEveryMs)) {
+                repaintWindows();
+                repainted.start();
+            }
         }
         if (longTask) {
             // A check connection, asked half a bound after the last answer and given the other
@@ -361,6 +382,11 @@ void awaitServer(const QSqlDatabase &db, const std::function<void()> &call)
     }
     throw Error::unanswered(QStringLiteral("%1:%2").arg(db.hostName()).arg(db.port()),
                             answerSeconds());
+}
+
+void tryServerAgain()
+{
+    gaveUp = false;
 }
 
 bool awaitServerTask(const QString &host, int port, const std::function<bool()> &finished)
