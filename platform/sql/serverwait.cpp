@@ -4,6 +4,7 @@
 #include "platform/sql/sql.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -32,9 +34,10 @@ constexpr int ShippedAnswerSeconds = 30;
 constexpr int ShippedIdleInSaveSeconds = 30;
 constexpr int SliceMs = 20;
 constexpr int PanelAfterMs = 1000;
-// How often the windows are painted anew while the program waits: the window system's news of
-// a window uncovered or restored is not read meanwhile (it comes with input, which must wait).
-constexpr int RepaintEveryMs = 400;
+// How often the windows are put on the screen again while the program waits: the window
+// system's news of a window uncovered or restored is not read meanwhile (it comes with the
+// input, which must wait).
+constexpr int ShowAgainEveryMs = 400;
 // Once the socket is shut libpq returns at once; a little more for the worker to come back.
 constexpr int ReturnAfterShutMs = 5000;
 
@@ -228,15 +231,16 @@ private:
     QPointer<QLabel> m_panel;
 };
 
-// Every window shown is painted again, as the window system would have it painted when a
-// window over it went or it came back from the task bar: those requests are read only with the
-// input, after the wait.
-void repaintWindows()
+// Every window shown is put on the screen again as it was last painted (its backing store, as
+// the window system's news of a window uncovered or restored would have it put): that news is
+// read only with the input, after the wait.
+void showWindowsAgain()
 {
     const QWidgetList all = QApplication::topLevelWidgets();
     for (QWidget *w : all) {
-        if (w->isVisible() && !w->isMinimized()) {
-            w->repaint();
+        QBackingStore *store = w->isVisible() && !w->isMinimized() ? w->backingStore() : nullptr;
+        if (store && w->windowHandle() && store->size().isValid()) {
+            store->flush(QRegion(QRect(QPoint(), store->size())), w->windowHandle());
         }
     }
 }
@@ -269,7 +273,7 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
     std::unique_ptr<WaitPanel> panel;
     QElapsedTimer since;
     since.start();
-    QElapsedTimer repainted;
+    QElapsedTimer shownAgain;
     QElapsedTimer answered;
     answered.start();
     const qint64 boundMs = qint64(answerSeconds()) * 1000;
@@ -284,9 +288,9 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
                 panel->show();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-            if (panel && (!repainted.isValid() || repainted.elapsed() >= RepaintEveryMs)) {
-                repaintWindows();
-                repainted.start();
+            if (panel && (!shownAgain.isValid() || shownAgain.elapsed() >= ShowAgainEveryMs)) {
+                showWindowsAgain();
+                shownAgain.start();
             }
         }
         if (longTask) {

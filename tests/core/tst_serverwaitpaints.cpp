@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <atomic>
@@ -18,8 +19,9 @@
 
 namespace {
 
-constexpr quint32 Painted = 0x2e8b57; // what the window paints itself
-constexpr quint32 Cover = 0xff0000;   // the other window's
+constexpr quint32 Painted = 0x2e8b57;    // what the window paints itself
+constexpr quint32 BoxPainted = 0xffffe0; // and a box of it that scrolls
+constexpr quint32 Cover = 0xff0000;      // the other window's
 constexpr qint64 LockKey = 717171;
 
 // The colour the screen shows at a point of the root window.
@@ -53,6 +55,10 @@ struct OtherProgram
     std::atomic<bool> holding = false;
     quint32 afterUncover = 0;
     quint32 afterRestore = 0;
+    quint32 before = 0; // the window and its box as shown when the wait began
+    quint32 boxBefore = 0;
+    quint32 boxAfterUncover = 0;
+    quint32 boxAfterRestore = 0;
     QString failure;
 
     void run()
@@ -75,6 +81,8 @@ struct OtherProgram
         const int x = at ? at->dst_x : 0;
         const int y = at ? at->dst_y : 0;
         free(at);
+        before = screenColour(c, screen->root, x + 20, y + 20);
+        boxBefore = screenColour(c, screen->root, x + 300, y + 260);
         // Over the window's whole area, as a window of another program placed there.
         const xcb_window_t cover = xcb_generate_id(c);
         const uint32_t values[] = {Cover, 1};
@@ -89,6 +97,7 @@ struct OtherProgram
         xcb_flush(c);
         pause(1200);
         afterUncover = screenColour(c, screen->root, x + 20, y + 20);
+        boxAfterUncover = screenColour(c, screen->root, x + 300, y + 260);
         xcb_unmap_window(c, window);
         xcb_flush(c);
         pause(300);
@@ -96,6 +105,7 @@ struct OtherProgram
         xcb_flush(c);
         pause(1200);
         afterRestore = screenColour(c, screen->root, x + 20, y + 20);
+        boxAfterRestore = screenColour(c, screen->root, x + 300, y + 260);
         xcb_disconnect(c);
         query(qPrintable(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(LockKey)));
         PQfinish(server);
@@ -129,6 +139,13 @@ private slots:
         palette.setColor(QPalette::Window, QColor::fromRgb(Painted));
         window.setPalette(palette);
         window.setGeometry(100, 100, 400, 300);
+        // A box that scrolls (as a grid or a remark does) on its right half; the waiting panel
+        // shows in the middle.
+        auto *edit = new QTextEdit(&window);
+        edit->setGeometry(200, 0, 200, 300);
+        QPalette boxPalette = edit->palette();
+        boxPalette.setColor(QPalette::Base, QColor::fromRgb(BoxPainted));
+        edit->setPalette(boxPalette);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         OtherProgram other;
@@ -149,6 +166,10 @@ private slots:
         sql::exec(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(LockKey));
         QCOMPARE(QString::number(other.afterUncover, 16), QString::number(Painted, 16));
         QCOMPARE(QString::number(other.afterRestore, 16), QString::number(Painted, 16));
+        QCOMPARE(QString::number(other.before, 16), QString::number(Painted, 16));
+        QVERIFY(other.boxBefore != Cover && other.boxBefore != 0 && other.boxBefore != Painted);
+        QCOMPARE(other.boxAfterUncover, other.boxBefore);
+        QCOMPARE(other.boxAfterRestore, other.boxBefore);
     }
 };
 
