@@ -431,6 +431,11 @@ void DocumentEditWindow::totalSum()
     }
 }
 
+QString DocumentEditWindow::changedDocumentNo() const
+{
+    return isAdding() && !m_saved ? QString() : m_number;
+}
+
 void DocumentEditWindow::focusAfterPick(const QString &next, bool movesOn)
 {
     if (next == QLatin1String("FG") && lineGrid()) {

@@ -107,6 +107,7 @@ public:
     int discountForNewLines() const override;
     void setDiscountForNewLines(int discount) override;
     void totalSum() override;
+    QString changedDocumentNo() const override;
 
 signals:
     // The partner picked, loaded or typed changed (empty: none); a page that proposes from the
