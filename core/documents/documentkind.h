@@ -338,6 +338,8 @@ struct DocumentList
     bool refreshAfterChange = false;
     // The search-field box opens empty instead of showing "请选择".
     bool searchFieldStartsEmpty = false;
+    // An audited row's audit cell shows in red (not in the quotations' list).
+    bool paintsAudit = true;
 };
 
 // A page of the edit window after its document page: the edit window shows its pages on the
@@ -462,6 +464,7 @@ struct DocumentKind
     bool listDesign = true;
     bool listRefreshAfterChange = false;
     bool listSearchFieldStartsEmpty = false;
+    bool listPaintsAudit = true;
     QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
