@@ -334,6 +334,10 @@ DocumentKind makeQuotation()
         catalogBox(QStringLiteral("SendType"), QStringLiteral("QuotationA_SendType"),
                    QStringLiteral("发货方式"), QStringLiteral("T_SendType_Name"), 2, 1);
     sendType.storesName = true;
+    // No filter: a key typed in the box, or the Tab into it, lists every send type and hands
+    // the list the focus; Enter there picks.
+    sendType.filterWhileTyping = false;
+    sendType.listsOnTabIn = true;
     sendType.chooserAddButton = QStringLiteral("Cmd_SendType_Add");
     sendType.chooserClearButton = QStringLiteral("Cmd_SendType_Clear");
     sendType.findColumn.clear();

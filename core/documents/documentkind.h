@@ -80,6 +80,9 @@ struct HeaderField
     // Of a drop-down: typing lists the rows that hold the text (the cash boxes do not: any
     // key opens the whole list).
     bool filterWhileTyping = true;
+    // Of a drop-down that does not filter: Tab into its box opens the whole list with the focus
+    // in it, as a key typed there does (the quotation's send type).
+    bool listsOnTabIn = false;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
