@@ -492,7 +492,8 @@ struct DocumentKind
     // are (a statement run while they are read would end their reading), and set on each.
     std::function<QList<std::pair<QString, QString>>()> formFields{};
     // The printed form carries the six company fields of the session (TxtCompanyCN ...); off:
-    // the kind's formFields name the company (the receipt, the quotation).
+    // the kind's formFields name the company (the receipt, the quotation), or none does (the
+    // warehouse documents).
     bool sessionCompanyFields = true;
     // Rules.
     QList<ReferenceGuard> guards;
