@@ -30,7 +30,11 @@ class ExampleOfTheWaitFactor : public QObject
 {
     Q_OBJECT
 private slots:
-    void saysIt() { qInfo("5 s waited as %d ms", testwait::ms(5000)); }
+    void saysIt()
+    {
+        qInfo("5 s waited as %d ms, a function stopped after %s ms", testwait::ms(5000),
+              qgetenv("QTEST_FUNCTION_TIMEOUT").constData());
+    }
 };
 
 namespace {
@@ -123,24 +127,33 @@ private slots:
     {
         QTest::addColumn<QString>("factor");
         QTest::addColumn<int>("waited");
-        QTest::newRow("set") << "3" << 15000;
-        QTest::newRow("unset") << QString() << 5000;
-        QTest::newRow("zero") << "0" << 5000;
-        QTest::newRow("not a number") << "x" << 5000;
+        QTest::addColumn<int>("watchdog");
+        QTest::newRow("set") << "3" << 15000 << 900000;
+        QTest::newRow("unset") << QString() << 5000 << 300000;
+        QTest::newRow("zero") << "0" << 5000 << 300000;
+        QTest::newRow("not a number") << "x" << 5000 << 300000;
+        // The watchdog stays short of CTest's twenty minutes a class.
+        QTest::newRow("large") << "10" << 50000 << 1140000;
     }
 
+    // The waits and QtTest's watchdog on a function.
     void theWaitsFollowTheFactor()
     {
         QFETCH(QString, factor);
         QFETCH(int, waited);
+        QFETCH(int, watchdog);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("NORLO_TEST_WAIT_FACTOR"));
+        environment.remove(QStringLiteral("QTEST_FUNCTION_TIMEOUT"));
         if (!factor.isNull()) {
             environment.insert(QStringLiteral("NORLO_TEST_WAIT_FACTOR"), factor);
         }
         const Run run = runClass(QStringLiteral("ExampleOfTheWaitFactor"), environment);
         QCOMPARE(run.code, 0);
-        QVERIFY2(run.output.contains(QStringLiteral("5 s waited as %1 ms").arg(waited)),
+        QVERIFY2(run.output.contains(QStringLiteral("5 s waited as %1 ms, a function stopped "
+                                                    "after %2 ms")
+                                         .arg(waited)
+                                         .arg(watchdog)),
                  qPrintable(run.output));
     }
 };

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -207,7 +208,7 @@ int testwait::factor()
 {
     bool ok = false;
     const int f = qEnvironmentVariableIntValue("NORLO_TEST_WAIT_FACTOR", &ok);
-    return ok && f > 0 ? f : 1;
+    return ok && f > 0 ? std::min(f, 100) : 1;
 }
 
 int testwait::ms(int idleMs)
@@ -244,6 +245,14 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("NORLO_TEST_PG_SLOT") &&
         !qEnvironmentVariableIsEmpty(slot.constData())) {
         qputenv("NORLO_TEST_PG", qgetenv(slot.constData()));
+    }
+    // QtTest's watchdog ends a test function at five minutes: on a busy machine that is a wait
+    // like any other, so it follows the factor, short of CTest's twenty minutes a class
+    // (cmake/Norlo.cmake), so that a function that hangs is still named. A bound the test's
+    // own registration sets stays.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT",
+                QByteArray::number(std::min(testwait::ms(5 * 60 * 1000), 19 * 60 * 1000)));
     }
     QApplication app(argc, argv);
     if (testengine::missingServer()) {

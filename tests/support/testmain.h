@@ -17,8 +17,9 @@ void watchTheSeam();
 namespace testwait {
 // How many times its idle-machine time a test waits for what the machine does at its own pace
 // (a list read on, a fill, a process, a window coming up): NORLO_TEST_WAIT_FACTOR, which
-// scripts/test sets for the suite, run beside other work; 1 when unset. A wait ends as soon as
-// its condition holds, so a larger factor costs a passing test nothing.
+// scripts/test sets for the suite, run beside other work; 1 when unset (at most 100). A wait ends
+// as soon as its condition holds, so a larger factor costs a passing test nothing. QtTest's
+// watchdog on a test function (five minutes) follows it too.
 int factor();
 // `idleMs` times the factor.
 int ms(int idleMs);
