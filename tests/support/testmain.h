@@ -42,3 +42,7 @@ int ms(int idleMs);
 #define NORLO_TEST_NAMED_ONLY(Class)                                                               \
     static const int Class##_registered = testreg::add(                                            \
         #Class, []() -> QObject * { return new Class; }, &Class::staticMetaObject, true);
+
+// A class that needs a real X display (the window system's own painting): CTest runs it on a
+// virtual display of its own (tests/support/ondisplay).
+#define NORLO_TEST_ON_DISPLAY(Class) NORLO_TEST(Class)
