@@ -400,6 +400,8 @@ DocumentKind makePriorPay()
     k.printProcedure.clear();
     k.formTemplate.clear();
     k.listHasDates = false;
+    // Its list has no printed form to reprint: no 重打 (设置 stays, for the list's template).
+    k.listReprint = false;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
 

@@ -261,6 +261,9 @@ DocumentKind makeSalesCash()
         box(FieldKind::Text, QStringLiteral("SalesCashA_NoteNo"), QStringLiteral("票    号"),
             QStringLiteral("T_SalesCashA_NoteNo"), 2, 1);
     noteNo.leavesIntoGrid = true;
+    // Leaving it for the grid, the walk goes on at line 1, column 1 (the bar code a counter
+    // scans), not at the first open line's entry column.
+    k.grid.tabEntersFirstOpenLine = false;
     changeField(k, k.header.discount, [](HeaderField &f) {
         f.row = 2;
         f.half = 0;

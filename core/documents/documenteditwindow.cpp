@@ -240,9 +240,10 @@ void DocumentEditWindow::build()
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        // Enter in a remark of several lines starts a new line; in a drop-down's box it picks
-        // the first row.
-        if ((f.kind == FieldKind::Remark && !f.oneLine) || HeaderForm::isChooser(f.kind)) {
+        // Enter in a remark of several lines starts a new line; in the box of a drop-down that
+        // filters as typed it picks the first row listed (in the others it moves on).
+        if ((f.kind == FieldKind::Remark && !f.oneLine) ||
+            (HeaderForm::isChooser(f.kind) && f.filterWhileTyping)) {
             enter->exceptFor(m_form->box(f.box));
         }
     }

@@ -80,6 +80,9 @@ struct HeaderField
     // Of a drop-down: typing lists the rows that hold the text (the cash boxes do not: any
     // key opens the whole list).
     bool filterWhileTyping = true;
+    // Of a drop-down that does not filter: Tab into its box opens the whole list with the focus
+    // in it, as a key typed there does (the quotation's send type).
+    bool listsOnTabIn = false;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
@@ -357,6 +360,8 @@ struct DocumentList
     bool refreshAfterChange = false;
     // The search-field box opens empty instead of showing "请选择".
     bool searchFieldStartsEmpty = false;
+    // An audited row's audit cell shows in red (not in the quotations' list).
+    bool paintsAudit = true;
 };
 
 // A page of the edit window after its document page: the edit window shows its pages on the
@@ -482,6 +487,7 @@ struct DocumentKind
     bool listDesign = true;
     bool listRefreshAfterChange = false;
     bool listSearchFieldStartsEmpty = false;
+    bool listPaintsAudit = true;
     QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
@@ -506,7 +512,8 @@ struct DocumentKind
     // are (a statement run while they are read would end their reading), and set on each.
     std::function<QList<std::pair<QString, QString>>()> formFields{};
     // The printed form carries the six company fields of the session (TxtCompanyCN ...); off:
-    // the kind's formFields name the company (the receipt, the quotation).
+    // the kind's formFields name the company (the receipt, the quotation), or none does (the
+    // warehouse documents).
     bool sessionCompanyFields = true;
     // Rules.
     QList<ReferenceGuard> guards;

@@ -3,6 +3,8 @@
 #include "support/documentfixture.h"
 #include "support/documentui.h"
 
+#include "kinddrafts.h"
+
 #include "core/frames/catalogchooser.h"
 #include "purchasing/purchasing.h"
 #include "purchasing/purchasingkinds.h"
@@ -40,14 +42,11 @@ public:
     Fixture() : DocumentFixture(registerDocumentWindows) {}
 };
 
-// Every kind whose window has the goods line grid.
+// Every kind whose window has the goods line grid, of the kinds the program registers.
 QList<const DocumentKind *> goodsKinds()
 {
-    QList<const DocumentKind *> kinds = {
-        &purchasing::purchaseOrder(), &purchasing::receivingNote(), &purchasing::purchaseReturn(),
-        &purchasing::cashOrder(),     &sales::quotation(),          &sales::salesOrder(),
-        &sales::salesBill(),          &sales::salesReturn(),        &sales::salesCash()};
-    kinds += warehouse::warehouseKinds();
+    QList<const DocumentKind *> kinds = kinddrafts::allKinds();
+    kinds.removeIf([](const DocumentKind *k) { return k->gridType != documents::GridType::Goods; });
     return kinds;
 }
 

@@ -3,6 +3,8 @@
 #include "kinddrafts.h"
 #include "support/bookfixture.h"
 
+#include "book/documentkinds.h"
+
 #include <QTest>
 
 #include <atomic>
@@ -217,6 +219,26 @@ private slots:
     {
         db = QSqlDatabase();
         f.reset();
+    }
+
+    // The tables over every kind are over the kinds the program registers, and those are the
+    // book's table of kinds, every row but opening stock (entered in a window of its own): a
+    // kind with its row but left out of its subsystem's registration is found here.
+    void theKindsAreThoseOfTheBooksTable()
+    {
+        QStringList registered;
+        for (const documents::DocumentKind *kind : kinddrafts::allKinds()) {
+            registered.append(kind->noun);
+        }
+        QStringList tabled;
+        for (const book::DocumentKindDirections &row : book::documentKinds()) {
+            if (row.noun != QLatin1String("InitialStorage")) {
+                tabled.append(row.noun);
+            }
+        }
+        registered.sort(Qt::CaseInsensitive);
+        tabled.sort(Qt::CaseInsensitive);
+        QCOMPARE(registered, tabled);
     }
 
     void everyKindsDraftSaves_data()

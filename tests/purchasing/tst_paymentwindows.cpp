@@ -8,6 +8,7 @@
 #include "platform/grid/grid.h"
 #include "support/ui.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -409,7 +410,8 @@ private slots:
     }
 
     // The demonstration payment deleted from its list clears the mark of the return it
-    // settled; the prepayments' list shows every prepayment whatever its dates say.
+    // settled; the prepayments' list shows every prepayment whatever its dates say, and has no
+    // printed form to reprint: its toolbar has no 重打.
     void listWindows()
     {
         QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
@@ -431,6 +433,12 @@ private slots:
         DocumentListWindow *prepayments = openList("M002_PriorPayA", QDate::currentDate());
         QCOMPARE(prepayments->report()->recordCount(), 1);
         selectNumber(prepayments, "PP-202403200001");
+        QStringList toolbar;
+        for (QAction *a : testui::child<QWidget>(prepayments, "Tb_Top")->actions()) {
+            toolbar.append(a->objectName());
+        }
+        QCOMPARE(toolbar.join(u' '), QString("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                             "M_PRINT M_EXCEL M_SETREPORT M_EXIT"));
     }
 
     // The cash purchase's blank discount box writes 100 when adding.
