@@ -18,7 +18,7 @@ SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Led
                                    l.Ledger_Side) AS Walk_Seq,
        g.Goods_ID AS Walk_Goods, l.Ledger_Kind AS Walk_Kind, l.Ledger_No AS Walk_No,
        l.Ledger_LineID AS Walk_LineID, l.Ledger_Side AS Walk_Side, l.Ledger_Qty AS Walk_Qty,
-       l.Ledger_Price AS Walk_Price, l.Ledger_OwnValue AS Walk_Own,
+       l.Ledger_Price AS Walk_Price, 1 - l.Ledger_AtCost AS Walk_Own,
        CASE WHEN ABS(l.Ledger_Qty - ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0)) = 0.5
                  AND CAST(ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0) AS INTEGER) % 2 <> 0
             THEN ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0)
@@ -103,7 +103,7 @@ UPDATE T005_StockLedger
 SET Ledger_Price = v.Met_Cost,
     Ledger_Amount = CAST(ROUND(CAST(T005_StockLedger.Ledger_Qty * v.Met_Cost AS NUMERIC), 2)
                          AS DOUBLE PRECISION),
-    Ledger_OwnValue = 0
+    Ledger_AtCost = 1
 FROM (SELECT m.Walk_Kind, m.Walk_LineID, m.Walk_Side, c.Met_Cost
       FROM T005_CostMet c
       JOIN T005_CostWalk m ON m.Walk_Key = c.Met_Key

@@ -12,11 +12,9 @@
 -- left a value below none): they leave at the cost, as the saves value them now. A goods whose
 -- cost an earlier build took below none (such a return) takes the cost the run leaves it.
 
--- The ledger says which movements keep their own value (they set the cost); the others are
--- valued at the cost they met.
-ALTER TABLE T005_StockLedger ADD COLUMN Ledger_OwnValue SMALLINT NOT NULL DEFAULT 0;
-UPDATE T005_StockLedger SET Ledger_OwnValue = 1
-WHERE Ledger_Kind IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', 'CashOrder');
+-- The ledger says which movements are valued at the cost they met (below); the others keep
+-- their own value, as they set the cost.
+ALTER TABLE T005_StockLedger ADD COLUMN Ledger_AtCost SMALLINT NOT NULL DEFAULT 0;
 
 -- A goods' stock value is the sum of its movements' values: read with its quantity from one
 -- index. And what the sales of a range took out of the stock, per goods (the gross profit's
@@ -38,7 +36,9 @@ SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Led
                                    l.Ledger_Side) AS Walk_Seq,
        g.Goods_ID AS Walk_Goods, l.Ledger_Kind AS Walk_Kind, l.Ledger_No AS Walk_No,
        l.Ledger_LineID AS Walk_LineID, l.Ledger_Side AS Walk_Side, l.Ledger_Qty AS Walk_Qty,
-       l.Ledger_Price AS Walk_Price, l.Ledger_OwnValue AS Walk_Own,
+       l.Ledger_Price AS Walk_Price,
+       CASE WHEN l.Ledger_Kind IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn',
+                                   'CashOrder') THEN 1 ELSE 0 END AS Walk_Own,
        CASE WHEN ABS(l.Ledger_Qty - ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0)) = 0.5
                  AND CAST(ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0) AS INTEGER) % 2 <> 0
             THEN ROUND(CAST(l.Ledger_Qty AS NUMERIC), 0)
@@ -123,7 +123,7 @@ UPDATE T005_StockLedger
 SET Ledger_Price = v.Met_Cost,
     Ledger_Amount = CAST(ROUND(CAST(T005_StockLedger.Ledger_Qty * v.Met_Cost AS NUMERIC), 2)
                          AS DOUBLE PRECISION),
-    Ledger_OwnValue = 0
+    Ledger_AtCost = 1
 FROM (SELECT m.Walk_Kind, m.Walk_LineID, m.Walk_Side, c.Met_Cost
       FROM T005_CostMet c
       JOIN T005_CostWalk m ON m.Walk_Key = c.Met_Key
@@ -141,6 +141,11 @@ FROM (SELECT m.Walk_Goods, c.Met_After
       JOIN T005_CostWalk m ON m.Walk_Key = c.Met_Key
       WHERE c.Met_Key IN (SELECT MAX(Walk_Key) FROM T005_CostWalk GROUP BY Walk_Goods)) v
 WHERE T001_Goods.Goods_ID = v.Walk_Goods AND T001_Goods.Goods_Cost < 0;
+
+-- The goods the rule leaves alone keep the values their movements have.
+UPDATE T005_StockLedger SET Ledger_AtCost = 1
+WHERE Ledger_AtCost = 0
+  AND Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', 'CashOrder');
 
 DROP TABLE T005_CostMet;
 DROP TABLE T005_CostWalk;

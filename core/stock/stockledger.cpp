@@ -10,10 +10,10 @@ namespace {
 // A line that moves goods in two stores (a transfer) posts a row per side.
 const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No, Ledger_Type, "
                              "Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
-                             "Ledger_Amount, Ledger_Partner, Ledger_OwnValue";
+                             "Ledger_Amount, Ledger_Partner, Ledger_AtCost";
 const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
                            "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner, "
-                           "1 - Move_AtCost";
+                           "Move_AtCost";
 
 // A movement valued at a cost (the one bound value): its price, and its amount to the cent.
 const char ValuedAtCost[] = "Ledger_Price = ?, Ledger_Amount = CAST(ROUND(CAST(Ledger_Qty * ? AS "
@@ -136,7 +136,7 @@ void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<L
 {
     for (const LineCost &line : lines) {
         sql::exec(db,
-                  QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_OwnValue = 0 WHERE "
+                  QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_AtCost = 1 WHERE "
                                  "Ledger_Kind = ? AND Ledger_LineID = ?")
                       .arg(QLatin1String(ValuedAtCost)),
                   {line.cost, line.cost, kind, line.lineId});

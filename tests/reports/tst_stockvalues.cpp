@@ -277,9 +277,9 @@ private slots:
         const QSqlDatabase db = sql::mainConnection();
         const QList<QVariantList> met = detail();
         sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Price = 10, Ledger_Amount = "
-                      "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_OwnValue = 0");
+                      "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_AtCost = 1");
         sql::runScript(db, "DROP INDEX T005_StockLedger_KindDate;"
-                           "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_OwnValue;"
+                           "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
                            "DELETE FROM TSchema_Version WHERE Version IN (200, 250)");
         book::migrate(db, book::Schema::Book);
         QCOMPARE(detail(), met);
