@@ -10,7 +10,7 @@
 -- (each goods' in a run) and within the goods, with the quantity the rule takes (whole, halves
 -- to the even one).
 DROP TABLE IF EXISTS T005_CostWalk;
-CREATE TEMPORARY TABLE T005_CostWalk AS
+CREATE TABLE T005_CostWalk AS
 SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Ledger_Kind,
                                    l.Ledger_LineID, l.Ledger_Side) AS Walk_Key,
        ROW_NUMBER() OVER (PARTITION BY g.Goods_ID
@@ -46,13 +46,12 @@ FROM (SELECT w.Walk_Goods AS Doc_Goods, w.Walk_Kind AS Doc_Kind, w.Walk_No AS Do
       GROUP BY w.Walk_Goods, w.Walk_Kind, w.Walk_No) d
 WHERE T005_CostWalk.Walk_Goods = d.Doc_Goods
   AND T005_CostWalk.Walk_Key IN (d.Doc_First, d.Doc_Last);
-ANALYZE T005_CostWalk;
 
 -- The rule, movement after movement of each goods: the stock, the cost after the movement, the
 -- cost it met, and whether it set none though its kind sets the cost. The next movement is
 -- found by its key alone, one index step each (no engine hashes a table per step).
 DROP TABLE IF EXISTS T005_CostMet;
-CREATE TEMPORARY TABLE T005_CostMet AS
+CREATE TABLE T005_CostMet AS
 WITH RECURSIVE walk (Pos, Seq, Stock, Cost, Met, Kept) AS (
     -- From the cost the goods' first recorded save found, or its cost now (none for one
     -- below none).
