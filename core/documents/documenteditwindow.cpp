@@ -431,6 +431,11 @@ void DocumentEditWindow::totalSum()
     }
 }
 
+QString DocumentEditWindow::changedDocumentNo() const
+{
+    return isAdding() && !m_saved ? QString() : m_number;
+}
+
 void DocumentEditWindow::focusAfterPick(const QString &next, bool movesOn)
 {
     if (next == QLatin1String("FG") && lineGrid()) {
@@ -644,7 +649,7 @@ void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
 bool DocumentEditWindow::save()
 {
     const bool adding = isAdding();
-    if ((adding && m_saved) || isReadOnly()) {
+    if ((adding && (m_saved || m_outcomeUnknown)) || isReadOnly()) {
         return false; // saved once: 新增 starts the next document; an audited one is read only
     }
     m_form->hidePanels();
@@ -672,6 +677,12 @@ bool DocumentEditWindow::save()
         result = adding ? store.add(draft()) : store.change(m_recordId, draft());
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        if (adding && e.kind() == sql::Error::Kind::OutcomeUnknown) {
+            // The document may be stored: another save from here could store it twice. (A
+            // change saved again writes the same document again.)
+            m_outcomeUnknown = true;
+            enableButtons(EditAction::Save, false);
+        }
         return false;
     }
     if (!result.saved()) {

@@ -206,6 +206,21 @@ struct LineColumns
     QString remark;
 };
 
+// The earlier document's line a line names by its id in LineColumns::sourceLine (a receiving
+// note's or a bill's order line, a return's receiving-note or bill line): the save refuses a
+// line naming one that is gone, and holds those it names until it ends (a delete elsewhere
+// waits). A line of id 0 was typed here and names none.
+struct SourceLineSpec
+{
+    QString table;    // T003_SalesBillB; empty: the lines name no line
+    QString idColumn; // SalesBillB_ID
+    // The named line's quantity, of which the kind's lines (a return's) take back at most
+    // what the kind's other documents left: a line above it is refused with overMessage ("%1"
+    // the grid row, "%2" what is left); empty: no limit (an order may be delivered beyond it).
+    QString qtyColumn = {};
+    QString overMessage = {};
+};
+
 // One column of the line grid as the window opens it.
 struct GridColumn
 {
@@ -313,6 +328,10 @@ struct SettlementSpec
     // A row whose actual payment is 0 is saved too, as long as one is written (a document
     // settled by its discount alone); otherwise only rows paying something are.
     bool keepsZeroActual = false;
+    // The documents a line settles by their number in numberColumn, each a header table and
+    // its number column (a receiving note, a purchase return): the save refuses a line naming
+    // none that is still there, and holds those it names until it ends.
+    QList<std::pair<QString, QString>> settledDocuments = {};
 };
 
 class DocumentEditWindow;
@@ -425,6 +444,7 @@ struct DocumentKind
     QString lineTable;
     HeaderColumns header;
     LineColumns line;
+    SourceLineSpec lineSource;
     QString listProcedure;  // start date, end date, search field index, search text
     QString findProcedure;  // the record id: the header with its partner's and store's names
     QString linesProcedure; // the document number: the lines with their goods

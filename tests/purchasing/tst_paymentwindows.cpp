@@ -232,6 +232,13 @@ private slots:
     // over and a line changed after the sums were shown store no other header.
     void headerSumsFollowTheLinesSaved()
     {
+        // The notes the rows settle: a save names only documents that are there.
+        for (const char *number : {"RN-1", "RN-2"}) {
+            QVERIFY(store(purchasing::receivingNote())
+                        .add(receivingNote(QString::fromLatin1(number), "S002", 1,
+                                           {line("W01", 100, 10)}))
+                        .saved());
+        }
         auto w = open(purchasing::payment());
         QVERIFY(w);
         pickSupplier(w.get(), QStringLiteral("杭州"));
@@ -277,6 +284,68 @@ private slots:
             value("SELECT SUM(PaymentB_DPay) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved})
                 .toDouble(),
             450.0);
+    }
+
+    // 修改 a payment, 删行 its line, 选择收货单: the note is offered as open before this payment
+    // (its own 200 not counted as paid), and saved again the note is settled in full.
+    void aChangedPaymentPicksWhatWasOpenBeforeIt()
+    {
+        const QString today = dateText(QDate::currentDate());
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W5", "S002", 1, {line("W01", 2, 118.7)}, today))
+                    .saved());
+        documents::DocumentDraft payment;
+        payment.header = {{"PaymentA_No", "PM-W5"},
+                          {"PaymentA_Date", today},
+                          {"Supplier_NO", "S002"},
+                          {"PayType_ID", 2},
+                          {"Account_ID", 2}};
+        documents::DocumentLine settled;
+        settled.gridRow = 1;
+        settled.sourceNo = "RN-W5";
+        settled.values = {{"PaymentB_Money", 237.4},  {"PaymentB_Payed", 0},
+                          {"PaymentB_unPay", 237.4},  {"PaymentB_APay", 200},
+                          {"PaymentB_Discount", 100}, {"PaymentB_DPay", 200}};
+        payment.lines = {settled};
+        const documents::SaveResult paid = store(purchasing::payment()).add(payment);
+        QVERIFY(paid.saved());
+
+        DocumentEditWindow w(purchasing::payment());
+        w.setCmd(QStringLiteral("EDIT"));
+        w.setRsId(paid.id);
+        QVERIFY(w.load());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Grid *fg = w.settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        w.findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString());
+        msg::seam::onNextDialog([](QDialog *picker) {
+            auto *vsfg = picker->findChild<Grid *>("VSFG");
+            QCOMPARE(vsfg->rows(), 2);
+            QCOMPARE(vsfg->textMatrix(1, 2), QString("RN-W5"));
+            QCOMPARE(vsfg->textMatrix(1, 4), QString("0.00"));
+            QCOMPARE(vsfg->textMatrix(1, 5), QString("237.40"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w.findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("237.40"));
+        QVERIFY(w.save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:记录修改成功!"));
+        QCOMPARE(value("SELECT SUM(PaymentB_APay) FROM T002_PaymentB WHERE "
+                       "ReceivingNoteB_No = 'RN-W5'")
+                     .toDouble(),
+                 237.4);
+        // Nothing of the note is open any more.
+        QSqlQuery open = sql::callProcedure(
+            sql::mainConnection(), "P020_PO_List",
+            {QDate::currentDate().addDays(-1), QDate::currentDate(), "S002", ""});
+        while (open.next()) {
+            QVERIFY(open.value("PO_NO").toString() != QLatin1String("RN-W5"));
+        }
     }
 
     // A return copies returnable receiving-note lines: the returnable quantity, the source line

@@ -20,3 +20,7 @@ void watchTheSeam();
 #define NORLO_TEST_NAMED_ONLY(Class)                                                               \
     static const int Class##_registered = testreg::add(                                            \
         #Class, []() -> QObject * { return new Class; }, true);
+
+// A class that needs a real X display (the window system's own painting): CTest runs it on a
+// virtual display of its own (tests/support/ondisplay).
+#define NORLO_TEST_ON_DISPLAY(Class) NORLO_TEST(Class)
