@@ -53,24 +53,50 @@ inline void writeLedger(const QSqlDatabase &db, const QList<QVariantList> &rows)
                      QStringLiteral("Ledger_Qty"), QStringLiteral("Ledger_Price"),
                      QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner")},
                     rows);
-    // And the goods' kept stock, as every writer of the ledger moves it: one row per goods.
+    // And the goods' kept stocks, as every writer of the ledger moves them: one row per goods,
+    // and one per goods and store.
     QStringList goods;
-    QHash<QString, double> moved;
+    QHash<QString, std::pair<double, int>> moved; // quantity, rows
+    QList<std::pair<QString, int>> stores;
+    QHash<std::pair<QString, int>, std::pair<double, int>> movedInStore;
     for (const QVariantList &row : rows) {
         const QString number = row.at(7).toString();
+        const std::pair<QString, int> store{number, row.at(6).toInt()};
         if (!moved.contains(number)) {
             goods.append(number);
         }
-        moved[number] += row.at(8).toDouble();
+        if (!movedInStore.contains(store)) {
+            stores.append(store);
+        }
+        for (std::pair<double, int> *sum : {&moved[number], &movedInStore[store]}) {
+            sum->first += row.at(8).toDouble();
+            ++sum->second;
+        }
     }
     QList<QVariantList> stock;
     for (const QString &number : std::as_const(goods)) {
-        stock.append({number, moved.value(number)});
+        stock.append({number, moved.value(number).first, moved.value(number).second});
     }
-    sql::insertRows(db, QStringLiteral("T005_GoodsStock"),
-                    {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty")}, stock,
-                    QStringLiteral(" ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
-                                   "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty"));
+    sql::insertRows(
+        db, QStringLiteral("T005_GoodsStock"),
+        {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves")},
+        stock,
+        QStringLiteral(" ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
+                       "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty, Stock_Moves = "
+                       "T005_GoodsStock.Stock_Moves + excluded.Stock_Moves"));
+    stock.clear();
+    for (const std::pair<QString, int> &store : std::as_const(stores)) {
+        const std::pair<double, int> sum = movedInStore.value(store);
+        stock.append({store.first, store.second, sum.first, sum.second});
+    }
+    sql::insertRows(db, QStringLiteral("T005_StoreGoodsStock"),
+                    {QStringLiteral("Goods_No"), QStringLiteral("Store_ID"),
+                     QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves")},
+                    stock,
+                    QStringLiteral(" ON CONFLICT (Goods_No, Store_ID) DO UPDATE SET Stock_Qty = "
+                                   "T005_StoreGoodsStock.Stock_Qty + excluded.Stock_Qty, "
+                                   "Stock_Moves = T005_StoreGoodsStock.Stock_Moves + "
+                                   "excluded.Stock_Moves"));
 }
 
 // The partner's price memory of the goods, as the save keeps it.

@@ -14,19 +14,33 @@ const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No
 const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
                            "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
 
-// Moves the kept stock of the goods of the rows the condition picks by their quantities, once
-// per goods, in the goods' order (the order in which the saves hold them); a goods not kept
-// yet starts from none.
+// Moves the kept stock of the goods of the rows the condition picks by their quantities and
+// their number, per goods and per goods and store, in the goods' order (the order in which the
+// saves hold them); a goods or store not kept yet starts from none.
 void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
                    const QVariantList &params)
 {
+    const QString sign = out ? QStringLiteral("-") : QString();
     sql::exec(db,
-              QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty) SELECT Goods_No, "
-                             "%1SUM(Ledger_Qty) FROM T005_StockLedger WHERE %2 GROUP BY Goods_No "
-                             "ORDER BY Goods_No ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
-                             "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty")
-                  .arg(out ? QStringLiteral("-") : QString(), condition),
+              QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty, Stock_Moves) "
+                             "SELECT Goods_No, %1SUM(Ledger_Qty), %1COUNT(*) FROM T005_StockLedger "
+                             "WHERE %2 GROUP BY Goods_No ORDER BY Goods_No ON CONFLICT (Goods_No) "
+                             "DO UPDATE SET Stock_Qty = T005_GoodsStock.Stock_Qty + "
+                             "excluded.Stock_Qty, Stock_Moves = T005_GoodsStock.Stock_Moves + "
+                             "excluded.Stock_Moves")
+                  .arg(sign, condition),
               params);
+    sql::exec(
+        db,
+        QStringLiteral("INSERT INTO T005_StoreGoodsStock (Goods_No, Store_ID, Stock_Qty, "
+                       "Stock_Moves) SELECT Goods_No, Store_ID, %1SUM(Ledger_Qty), "
+                       "%1COUNT(*) FROM T005_StockLedger WHERE %2 GROUP BY Goods_No, "
+                       "Store_ID ORDER BY Goods_No, Store_ID ON CONFLICT (Goods_No, Store_ID) "
+                       "DO UPDATE SET Stock_Qty = T005_StoreGoodsStock.Stock_Qty + "
+                       "excluded.Stock_Qty, Stock_Moves = T005_StoreGoodsStock.Stock_Moves "
+                       "+ excluded.Stock_Moves")
+            .arg(sign, condition),
+        params);
 }
 
 // The movements of the ledger rows whose key column holds the key, made again from the kind's

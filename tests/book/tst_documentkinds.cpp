@@ -244,7 +244,20 @@ class TestDocumentKinds : public QObject
             .toInt();
     }
 
-    static QList<QList<QStringList>> figures(const QSqlDatabase &db)
+    // The actual stock summary's columns as a book of the build before the kept stock had
+    // them (read with that build's procedure there: it summed the ledger).
+    static QList<QStringList> stockSummary(const QSqlDatabase &db, const QVariantList &args,
+                                           bool previous)
+    {
+        QList<QStringList> rows = previous ? rowsOf(runText(db, before("P005_StoreGoodsAll"), args))
+                                           : procedureRows(db, "P005_StoreGoodsAll", args);
+        for (QStringList &row : rows) {
+            row = row.mid(0, 7);
+        }
+        return rows;
+    }
+
+    static QList<QList<QStringList>> figures(const QSqlDatabase &db, bool previous = false)
     {
         const QVariantList year{"2024-01-01", "2024-12-31"};
         QList<QList<QStringList>> all;
@@ -269,8 +282,7 @@ class TestDocumentKinds : public QObject
             << procedureRows(db, "P005_ReceiveSL", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_SupplierAllGoods", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_ClientSCList", year + QVariantList{"-1", ""})
-            << procedureRows(db, "P005_StoreGoodsAll", {"-1", ""})
-            << procedureRows(db, "P005_StoreGoodsAll", {"4", "供"});
+            << stockSummary(db, {"-1", ""}, previous) << stockSummary(db, {"4", "供"}, previous);
         return all;
     }
 
@@ -600,7 +612,7 @@ private slots:
                                "Goods_No, StoreEOutB_Qty, StoreEOutB_Price, StoreEOutB_Amount) "
                                "VALUES (1, 'CF-1', 'S02', 2, 6, 12)");
             runText(db, before("P005_StockLedgerRebuild"), {});
-            old = figures(db);
+            old = figures(db, true);
             QVERIFY(old.first().size() > 20);
         }
         const QSqlDatabase db = book::openBook("D01");
@@ -614,14 +626,26 @@ private slots:
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
         QCOMPARE(valuedOffCost(db), 0);
-        // Each goods' kept stock is made from the ledger the upgrade found.
+        // Each goods' kept stocks, over all stores and per store, are made from the ledger the
+        // upgrade found, with the rows they sum.
         const char *const keptOff =
-            "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty FROM T005_StockLedger "
-            "GROUP BY Goods_No) l LEFT JOIN T005_GoodsStock s ON s.Goods_No = l.Goods_No "
-            "WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty";
+            "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty, COUNT(*) AS Moves "
+            "FROM T005_StockLedger GROUP BY Goods_No) l LEFT JOIN T005_GoodsStock s "
+            "ON s.Goods_No = l.Goods_No WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty "
+            "OR s.Stock_Moves <> l.Moves";
         QCOMPARE(sql::scalar(db, keptOff).toInt(), 0);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_GoodsStock").toInt(),
                  sql::scalar(db, "SELECT COUNT(DISTINCT Goods_No) FROM T005_StockLedger").toInt());
+        const char *const keptInStoresOff =
+            "SELECT COUNT(*) FROM (SELECT Goods_No, Store_ID, SUM(Ledger_Qty) AS Qty, COUNT(*) "
+            "AS Moves FROM T005_StockLedger GROUP BY Goods_No, Store_ID) l "
+            "LEFT JOIN T005_StoreGoodsStock s ON s.Goods_No = l.Goods_No "
+            "AND s.Store_ID = l.Store_ID WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty "
+            "OR s.Stock_Moves <> l.Moves";
+        QCOMPARE(sql::scalar(db, keptInStoresOff).toInt(), 0);
+        QVERIFY(
+            sql::scalar(db, "SELECT COUNT(DISTINCT Store_ID) FROM T005_StoreGoodsStock").toInt() >
+            1);
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         const QList<QList<QStringList>> rebuilt = figures(db);
         for (int i = 0; i < old.size(); ++i) {
