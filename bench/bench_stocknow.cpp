@@ -80,6 +80,11 @@ QString dayOf(const QSqlDatabase &db, const char *first, const QString &offset)
 
 void fill(const QSqlDatabase &db)
 {
+    // Ten million ledger rows go into five indexes: the embedded engine's fill keeps them in
+    // memory meanwhile, and gives the memory back after (the engine's own cache size).
+    if (!sql::isServer(db)) {
+        run(db, "PRAGMA cache_size = -1000000");
+    }
     sql::Transaction rows(db);
     run(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '仓库1'), (2, '仓库2'), "
             "(3, '仓库3') ON CONFLICT DO NOTHING");
@@ -137,7 +142,8 @@ void fill(const QSqlDatabase &db)
         run(db, numbers(DueOrders * 5) +
                     QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, %2B_Qty, "
                                    "%2B_dPrice, %2B_Amount) SELECT i, '%2-' || (1 + i % %3), "
-                                   "'G' || (1 + (i * 7919) % %4), 10, 5, 50 FROM n")
+                                   "'G' || (1 + (CAST(i AS BIGINT) * 7919) % %4), 10, 5, "
+                                   "50 FROM n")
                         .arg(QLatin1String(stem), noun)
                         .arg(DueOrders)
                         .arg(Goods));
@@ -153,7 +159,7 @@ void fill(const QSqlDatabase &db)
               {OperatorId});
     stock::rebuildLedger(db);
     rows.commit();
-    run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
+    run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE; PRAGMA cache_size = -32768");
     const int ledger = sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt();
     const int alerting =
         sql::scalar(db, "SELECT COUNT(*) FROM T001_Goods g JOIN T005_GoodsStock s "

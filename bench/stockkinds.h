@@ -92,8 +92,8 @@ inline void fill(const QSqlDatabase &db, int documents, int lines, int oneGoods,
                                QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, %2B_Qty, "
                                               "%2B_DPrice, %2B_%6, %2B_Amount) SELECT i, '%2-' || "
                                               "(1 + i % %3), CASE WHEN i <= %4 THEN 'G1' ELSE 'G' "
-                                              "|| (1 + ((i % %5) * 7919) % %5) END, 3, 5, 5, 15 "
-                                              "FROM n")
+                                              "|| (1 + (CAST(i % %5 AS BIGINT) * 7919) % %5) END, "
+                                              "3, 5, 5, 15 FROM n")
                                    .arg(stem, noun)
                                    .arg(documents)
                                    .arg(oneGoods)
