@@ -92,12 +92,13 @@ documents::DocumentDraft hundredLines(int round)
 
 void settlementPicker(benchmark::State &state, const Book &book)
 {
-    goals::measure(state, {.belowMs = 300}, 20,
-                   {.floor = goals::roundTrip(book.db), .work = [&book](int) {
-                        benchbook::readRows(sql::callListProcedure(
-                            book.db, "P020_SR_List",
-                            {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")}));
-                    }});
+    goals::measure(
+        state, {.belowMs = 300}, 20,
+        {.floor = goals::roundTrip(book.db), .work = [&book](int) {
+             benchbook::readRows(sql::callListProcedure(
+                 book.db, "P020_SR_List",
+                 {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001"), QString()}));
+         }});
 }
 
 void receiptSave(benchmark::State &state, const Book &book)

@@ -4,6 +4,7 @@
 #include "keptstock.h"
 #include "kinddrafts.h"
 #include "platform/numbers.h"
+#include "purchasing/purchasingkinds.h"
 #include "support/bookfixture.h"
 #include "support/testengine.h"
 
