@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "reports/reports.h"
+#include "stockkinds.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -48,21 +49,6 @@ const int OneGoodsLines = benchbook::scaled(7693);
 const QDate ReportStart(2024, 1, 2); // the opening stock before it, the year's movements in it
 const QDate ReportEnd(2024, 12, 31);
 
-// The kinds whose lines move stock: table stem (header A, lines B) and the header's stores.
-struct Kind
-{
-    const char *stem;
-    const char *stores;
-};
-const Kind Kinds[] = {
-    {"T004_StoreOEntry", "Store_ID"},   {"T004_StoreEOut", "Store_ID"},
-    {"T004_StoreEntry", "Store_ID"},    {"T004_StoreReceipt", "Store_ID"},
-    {"T004_StoreCredit", "Store_ID"},   {"T004_StoreTransfer", "Store_ID_Out, Store_ID_Entry"},
-    {"T002_ReceivingNote", "Store_ID"}, {"T002_PurchaseReturn", "Store_ID"},
-    {"T002_CashOrder", "Store_ID"},     {"T003_SalesBill", "Store_ID"},
-    {"T003_SalesCash", "Store_ID"},     {"T003_SalesReturn", "Store_ID"},
-};
-
 using benchbook::Book;
 
 void run(const QSqlDatabase &db, const QString &statement)
@@ -73,45 +59,9 @@ void run(const QSqlDatabase &db, const QString &statement)
 void fill(const QSqlDatabase &db)
 {
     sql::Transaction rows(db);
-    run(db, "INSERT INTO T001_GoodsType (GoodsType_ID, GoodsType_Name) VALUES ('C001', '类1'), "
-            "('C002', '类2'), ('C003', '类3'), ('C004', '类4'), ('C005', '类5')");
-    run(db, numbers(Goods) +
-                "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, GoodsType_ID, Goods_Spec, "
-                "Goods_Unit, Goods_BarCode, Goods_Cost, Goods_Price, Goods_CostType, "
-                "Goods_PriceType, Goods_Remark) SELECT i, 'G' || i, '货品' || i, "
-                "'C00' || (1 + i % 5), '规格' || (i % 50), '个', '69' || i, 5, 8, "
-                "'移动加权平均法', '指定销售价', '' FROM n");
-    run(db, numbers(Goods) +
-                "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
-                "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
-                "InitialStorage_Amount) SELECT i, '2024-01-01', 1 + i % 3, 'G' || i, 100, 5, 500 "
-                "FROM n");
+    stockkinds::fillGoods(db, Goods);
     // Documents spread over the year; the first lines of every kind are G1's.
-    const QString day = sql::isServer(db)
-                            ? QStringLiteral("CAST('2024-01-01' AS DATE) + (i % 365)")
-                            : QStringLiteral("date('2024-01-01', '+' || (i % 365) || ' days')");
-    for (const Kind &kind : Kinds) {
-        const QString stem = QLatin1String(kind.stem);
-        const QString noun = stem.mid(5);
-        const QString stores = QLatin1String(kind.stores);
-        const QString storeValues = stores.contains(u',')
-                                        ? QStringLiteral("1 + i % 3, 1 + (i + 1) % 3")
-                                        : QStringLiteral("1 + i % 3");
-        run(db,
-            numbers(Documents) + QStringLiteral("INSERT INTO %1A (%2A_ID, %2A_Date, %2A_No, %3) "
-                                                "SELECT i, %4, '%2-' || i, %5 FROM n")
-                                     .arg(stem, noun, stores, day, storeValues));
-        run(db, numbers(LinesPerKind) +
-                    QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, %2B_Qty, "
-                                   "%2B_DPrice, %2B_%6, %2B_Amount) SELECT i, '%2-' || "
-                                   "(1 + i % %3), CASE WHEN i <= %4 THEN 'G1' ELSE 'G' || "
-                                   "(1 + ((i % %5) * 7919) % %5) END, 3, 5, 5, 15 FROM n")
-                        .arg(stem, noun)
-                        .arg(Documents)
-                        .arg(OneGoodsLines)
-                        .arg(Goods)
-                        .arg(stem.startsWith(u"T002") ? "OPrice" : "Price"));
-    }
+    stockkinds::fill(db, Documents, LinesPerKind, OneGoodsLines, Goods);
     stock::rebuildLedger(db);
     benchbook::makeFloor(db);
     rows.commit();

@@ -89,6 +89,49 @@ inline double millisecondsOf(const std::function<void(int)> &step, int round)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Prints the goal line of figures measured in turns with their floor (the median and the worst
+// beside the floor's median, the goal, met or MISSED), in `unit` (Goal::belowMs is in it too),
+// as the case's line or, with a suffix, one line of several of the case; sets its counters. A
+// missed goal fails the case and the bench.
+inline void judge(benchmark::State &state, const Goal &goal, const std::vector<double> &works,
+                  const std::vector<double> &floors, const char *unit = "ms",
+                  const char *suffix = "")
+{
+    // The suffix goes with the case's own name, before its engine ("case/engine").
+    std::string name = currentCase();
+    name.insert(std::min(name.rfind('/'), name.size()), suffix);
+    const double workMedian = median(works);
+    const double worst = works.empty() ? 0 : *std::max_element(works.begin(), works.end());
+    const double floorMedian = median(floors);
+    const double ratio = floorMedian > 0 ? workMedian / floorMedian : 0;
+    QString held;
+    bool met = true;
+    if (goal.timesFloor > 0) {
+        met = ratio <= goal.timesFloor;
+        held = QStringLiteral("%1x the floor, goal <= %2x")
+                   .arg(ratio, 0, 'f', 2)
+                   .arg(goal.timesFloor, 0, 'f', 1);
+    } else if (goal.everyRound) {
+        met = worst < goal.belowMs;
+        held = QStringLiteral("goal < %1 %2 at every round").arg(goal.belowMs).arg(unit);
+    } else {
+        met = workMedian < goal.belowMs;
+        held = QStringLiteral("goal < %1 %2").arg(goal.belowMs).arg(unit);
+    }
+    const std::string counter = std::string("_") + unit + suffix;
+    state.counters["median" + counter] = workMedian;
+    state.counters["worst" + counter] = worst;
+    state.counters["floor" + counter] = floorMedian;
+    std::printf("goal %s: median %.2f %s, worst %.2f %s, floor median %.2f %s (%d rounds each); "
+                "%s: %s\n",
+                name.c_str(), workMedian, unit, worst, unit, floorMedian, unit, int(works.size()),
+                qPrintable(held), met ? "met" : "MISSED");
+    std::fflush(stdout);
+    if (!met) {
+        failCase(state, suffix[0] ? std::string(suffix + 1) + " goal missed" : "goal missed");
+    }
+}
+
 // Runs the steps `rounds` times after `warmUp` rounds that are not counted, prints the goal
 // line (median and worst of the work, the floor's median, the goal, met or MISSED) and sets
 // the case's counters. A missed goal or a step that throws fails the case and the bench.
@@ -119,35 +162,7 @@ inline void measure(benchmark::State &state, const Goal &goal, int rounds, const
         failCase(state, e.what());
         return;
     }
-    const double workMedian = median(works);
-    const double worst = *std::max_element(works.begin(), works.end());
-    const double floorMedian = median(floors);
-    const double ratio = floorMedian > 0 ? workMedian / floorMedian : 0;
-    QString held;
-    bool met = true;
-    if (goal.timesFloor > 0) {
-        met = ratio <= goal.timesFloor;
-        held = QStringLiteral("%1x the floor, goal <= %2x")
-                   .arg(ratio, 0, 'f', 2)
-                   .arg(goal.timesFloor, 0, 'f', 1);
-    } else if (goal.everyRound) {
-        met = worst < goal.belowMs;
-        held = QStringLiteral("goal < %1 ms at every round").arg(goal.belowMs);
-    } else {
-        met = workMedian < goal.belowMs;
-        held = QStringLiteral("goal < %1 ms").arg(goal.belowMs);
-    }
-    state.counters["median_ms"] = workMedian;
-    state.counters["worst_ms"] = worst;
-    state.counters["floor_ms"] = floorMedian;
-    std::printf("goal %s: median %.2f ms, worst %.2f ms, floor median %.2f ms (%d rounds each); "
-                "%s: %s\n",
-                name, workMedian, worst, floorMedian, rounds, qPrintable(held),
-                met ? "met" : "MISSED");
-    std::fflush(stdout);
-    if (!met) {
-        failCase(state, "goal missed");
-    }
+    judge(state, goal, works, floors);
 }
 
 // The console's table, noting every case that ended in an error as failed.

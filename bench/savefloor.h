@@ -53,24 +53,62 @@ inline void writeLedger(const QSqlDatabase &db, const QList<QVariantList> &rows)
                      QStringLiteral("Ledger_Qty"), QStringLiteral("Ledger_Price"),
                      QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner")},
                     rows);
-    // And the goods' kept stock, as every writer of the ledger moves it: one row per goods.
+    // And the goods' kept stocks, as every writer of the ledger moves them: one row per goods,
+    // and one per goods and store.
+    struct Kept
+    {
+        double qty = 0;
+        double amount = 0;
+        int rows = 0;
+    };
     QStringList goods;
-    QHash<QString, double> moved;
+    QHash<QString, Kept> moved;
+    QList<std::pair<QString, int>> stores;
+    QHash<std::pair<QString, int>, Kept> movedInStore;
     for (const QVariantList &row : rows) {
         const QString number = row.at(7).toString();
+        const std::pair<QString, int> store{number, row.at(6).toInt()};
         if (!moved.contains(number)) {
             goods.append(number);
         }
-        moved[number] += row.at(8).toDouble();
+        if (!movedInStore.contains(store)) {
+            stores.append(store);
+        }
+        for (Kept *sum : {&moved[number], &movedInStore[store]}) {
+            sum->qty += row.at(8).toDouble();
+            sum->amount += row.at(10).toDouble();
+            ++sum->rows;
+        }
     }
     QList<QVariantList> stock;
     for (const QString &number : std::as_const(goods)) {
-        stock.append({number, moved.value(number)});
+        const Kept sum = moved.value(number);
+        stock.append({number, sum.qty, sum.rows, sum.amount});
     }
     sql::insertRows(db, QStringLiteral("T005_GoodsStock"),
-                    {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty")}, stock,
+                    {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty"),
+                     QStringLiteral("Stock_Moves"), QStringLiteral("Stock_Amount")},
+                    stock,
                     QStringLiteral(" ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
-                                   "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty"));
+                                   "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty, Stock_Moves = "
+                                   "T005_GoodsStock.Stock_Moves + excluded.Stock_Moves, "
+                                   "Stock_Amount = T005_GoodsStock.Stock_Amount + "
+                                   "excluded.Stock_Amount"));
+    stock.clear();
+    for (const std::pair<QString, int> &store : std::as_const(stores)) {
+        const Kept sum = movedInStore.value(store);
+        stock.append({store.first, store.second, sum.qty, sum.rows, sum.amount});
+    }
+    sql::insertRows(db, QStringLiteral("T005_StoreGoodsStock"),
+                    {QStringLiteral("Goods_No"), QStringLiteral("Store_ID"),
+                     QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves"),
+                     QStringLiteral("Stock_Amount")},
+                    stock,
+                    QStringLiteral(" ON CONFLICT (Goods_No, Store_ID) DO UPDATE SET Stock_Qty = "
+                                   "T005_StoreGoodsStock.Stock_Qty + excluded.Stock_Qty, "
+                                   "Stock_Moves = T005_StoreGoodsStock.Stock_Moves + "
+                                   "excluded.Stock_Moves, Stock_Amount = "
+                                   "T005_StoreGoodsStock.Stock_Amount + excluded.Stock_Amount"));
 }
 
 // The partner's price memory of the goods, as the save keeps it.

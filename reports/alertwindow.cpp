@@ -1,5 +1,6 @@
 #include "reports/alertwindow.h"
 
+#include "core/frames/listfeed.h"
 #include "core/shell/windowregistry.h"
 #include "platform/failures.h"
 #include "platform/files.h"
@@ -103,13 +104,15 @@ const QList<AlertPage> &pages()
     return all;
 }
 
+// The page's rows read on demand, as a list reads them: the first screen now, the rest as the
+// grid scrolls to them.
 QSqlQuery readPage(const AlertPage &page)
 {
     const QSqlDatabase db = sql::mainConnection();
     if (page.procedure) {
-        return sql::callProcedure(db, QLatin1String(page.procedure));
+        return sql::callListProcedure(db, QLatin1String(page.procedure));
     }
-    return sql::exec(db, sql::translate(db, QLatin1String(page.statement)));
+    return sql::openRows(db, sql::translate(db, QLatin1String(page.statement)));
 }
 
 } // namespace
@@ -135,6 +138,10 @@ AlertWindow::AlertWindow(QWidget *parent) : QWidget(parent)
         failure->hide();
         auto *grid = new Grid(page);
         grid->setObjectName(QStringLiteral("FG%1").arg(i + 1));
+        grid->setCols(int(pages().at(i).columns.size()));
+        m_feeds.append(new frames::ListFeed(
+            grid, grid->cols(), [](int, const QVariant &value) { return Grid::cellText(value); },
+            this));
         column->addWidget(failure);
         column->addWidget(grid, 1);
         m_tabs->addTab(page, QString::fromUtf8(pages().at(i).caption));
@@ -188,17 +195,12 @@ void AlertWindow::showRows()
         QLabel *failure = m_failures.at(i);
         failure->hide();
         try {
-            QSqlQuery rows = readPage(page);
-            grid->loadFromQuery(rows);
+            m_feeds.at(i)->show([&page] { return readPage(page); });
         } catch (const sql::Error &e) {
-            grid->setRows(1);
             failure->setText(msg::databaseFailure(e, msg::Doing::Reading));
             failure->show();
         }
         // The headers go by position whatever the source named its columns.
-        if (grid->cols() < page.columns.size()) {
-            grid->setCols(int(page.columns.size()));
-        }
         for (int c = 0; c < page.columns.size(); ++c) {
             const AlertColumn &column = page.columns.at(c);
             grid->setTextMatrix(0, c, QString::fromUtf8(column.header));
@@ -214,7 +216,11 @@ void AlertWindow::showRows()
     }
     for (int i = 0; i < pages().size(); ++i) {
         Grid *grid = m_grids.at(i);
-        stripeGridRows(grid);
+        // Striped as every data grid is; the current cell stays where the page begins, since
+        // its last row is read only when the page is scrolled to it.
+        grid->setRowHeightTwips(0, 368);
+        grid->setStriped(true);
+        grid->setDefaultRowHeightTwips(300);
         // A column is as wide as it is set or as its widest text, so that a number is shown
         // whole (RN-202403050001, not RN-2024030500…).
         grid->autoSizeCols();

@@ -1,6 +1,5 @@
--- dbo.GoodsSum: a goods' stock over all stores, Null when it has never moved; read from the
--- stock ledger's goods index alone. SQL text that needs it per row sums the ledger the same
--- way (V005_StoreGoodsID_Qty). :1 the goods number.
-SELECT SUM(Ledger_Qty) AS GoodsSum
-FROM T005_StockLedger
-WHERE Goods_No = :1
+-- dbo.GoodsSum: a goods' stock over all stores, Null when it has never moved (or its movements
+-- are all gone); read from the goods' kept stock, one row. :1 the goods number.
+SELECT Stock_Qty AS GoodsSum
+FROM T005_GoodsStock
+WHERE Goods_No = :1 AND Stock_Moves > 0

@@ -123,3 +123,12 @@ WHERE T001_Goods.Goods_ID = v.Walk_Goods;
 
 DROP TABLE T005_CostMet;
 DROP TABLE T005_CostWalk;
+
+-- The kept stocks' values follow the movements valued again.
+UPDATE T005_GoodsStock
+SET Stock_Amount = COALESCE((SELECT SUM(l.Ledger_Amount) FROM T005_StockLedger l
+                             WHERE l.Goods_No = T005_GoodsStock.Goods_No), 0);
+UPDATE T005_StoreGoodsStock
+SET Stock_Amount = COALESCE((SELECT SUM(l.Ledger_Amount) FROM T005_StockLedger l
+                             WHERE l.Goods_No = T005_StoreGoodsStock.Goods_No
+                               AND l.Store_ID = T005_StoreGoodsStock.Store_ID), 0);

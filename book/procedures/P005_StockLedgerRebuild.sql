@@ -21,7 +21,12 @@ FROM V005_StockMovement m
 LEFT JOIN T005_LedgerMet k ON k.Ledger_Kind = m.Move_Kind AND k.Ledger_LineID = m.Move_LineID
                           AND k.Ledger_Side = m.Move_Side AND k.Goods_No = m.Goods_No;
 DROP TABLE T005_LedgerMet;
--- The goods' kept stock made again from the new ledger.
+-- The goods' kept stocks made again from the new ledger.
 DELETE FROM T005_GoodsStock;
-INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty)
-SELECT Goods_No, SUM(Ledger_Qty) FROM T005_StockLedger GROUP BY Goods_No
+INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty, Stock_Moves, Stock_Amount)
+SELECT Goods_No, SUM(Ledger_Qty), COUNT(*), SUM(Ledger_Amount) FROM T005_StockLedger
+GROUP BY Goods_No;
+DELETE FROM T005_StoreGoodsStock;
+INSERT INTO T005_StoreGoodsStock (Goods_No, Store_ID, Stock_Qty, Stock_Moves, Stock_Amount)
+SELECT Goods_No, Store_ID, SUM(Ledger_Qty), COUNT(*), SUM(Ledger_Amount) FROM T005_StockLedger
+GROUP BY Goods_No, Store_ID

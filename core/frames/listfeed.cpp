@@ -5,6 +5,25 @@
 
 namespace frames {
 
+namespace {
+
+QStringList positions(int columns)
+{
+    QStringList names;
+    for (int c = 0; c < columns; ++c) {
+        names.append(QString::number(c));
+    }
+    return names;
+}
+
+} // namespace
+
+ListFeed::ListFeed(Grid *grid, int columns, CellText cellText, QObject *parent)
+    : ListFeed(grid, positions(columns), std::move(cellText), parent)
+{
+    m_byPosition = true;
+}
+
 ListFeed::ListFeed(Grid *grid, const QStringList &fields, CellText cellText, QObject *parent)
     : QObject(parent), m_grid(grid), m_report(new report::Report(this)),
       m_cellText(std::move(cellText))
@@ -18,9 +37,14 @@ ListFeed::ListFeed(Grid *grid, const QStringList &fields, CellText cellText, QOb
     connect(m_report, &report::Report::FetchRecord, this, [this] {
         try {
             QSqlQuery rows = m_fetch();
-            fillReportFromRecordset(m_report, rows, [this](int field, const QVariant &value) {
+            const auto text = [this](int field, const QVariant &value) {
                 return QVariant(m_cellText(field, value));
-            });
+            };
+            if (m_byPosition) {
+                fillReportByPosition(m_report, rows, text);
+            } else {
+                fillReportFromRecordset(m_report, rows, text);
+            }
         } catch (const sql::Error &e) {
             m_failure = e;
         }

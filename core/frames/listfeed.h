@@ -34,6 +34,9 @@ public:
     // grid going takes its children after its own parts are gone, when the feed could no
     // longer let go of it.
     ListFeed(Grid *grid, const QStringList &fields, CellText cellText, QObject *parent);
+    // The grid's first `columns` columns show the rows' columns by position, whatever the rows
+    // name them.
+    ListFeed(Grid *grid, int columns, CellText cellText, QObject *parent);
     ~ListFeed() override;
 
     // The grid shows the rows `fetch` gives, from their first ones. Throws sql::Error when the
@@ -56,6 +59,7 @@ private:
     CellText m_cellText;
     std::function<QSqlQuery()> m_fetch;
     std::optional<sql::Error> m_failure;
+    bool m_byPosition = false;
 };
 
 } // namespace frames

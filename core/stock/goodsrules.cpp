@@ -458,12 +458,13 @@ struct GoodsFigures
     double stock = 0;
 };
 
-// The sales price and stock (GoodsSum) of each goods that exists, by its key (or number).
+// The sales price and stock (GoodsSum: the goods' kept stock) of each goods that exists, by its
+// key (or number).
 QHash<QString, GoodsFigures> goodsFigures(const QSqlDatabase &db, const QStringList &numbers)
 {
     const QString select = QStringLiteral(
-        "SELECT g.Goods_No, g.Goods_Price, (SELECT SUM(l.Ledger_Qty) FROM T005_StockLedger l "
-        "WHERE l.Goods_No = g.Goods_No) FROM T001_Goods g WHERE g.Goods_No ");
+        "SELECT g.Goods_No, g.Goods_Price, (SELECT s.Stock_Qty FROM T005_GoodsStock s "
+        "WHERE s.Goods_No = g.Goods_No) FROM T001_Goods g WHERE g.Goods_No ");
     QHash<QString, GoodsFigures> figures;
     QVariantList plain;
     for (const QString &number : numbers) {

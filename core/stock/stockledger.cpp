@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace stock {
 namespace {
 
@@ -19,19 +21,46 @@ const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Typ
 const char ValuedAtCost[] = "Ledger_Price = ?, Ledger_Amount = CAST(ROUND(CAST(Ledger_Qty * ? AS "
                             "NUMERIC), 2) AS DOUBLE PRECISION)";
 
-// Moves the kept stock of the goods of the rows the condition picks by their quantities, once
-// per goods, in the goods' order (the order in which the saves hold them); a goods not kept
-// yet starts from none.
+// Moves the kept stock of the goods of the rows the condition picks by their quantities, their
+// values and their number, per goods and per goods and store, in the goods' order (the order in
+// which the saves hold them); a goods or store not kept yet starts from none.
 void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
                    const QVariantList &params)
 {
+    const QString sign = out ? QStringLiteral("-") : QString();
     sql::exec(db,
-              QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty) SELECT Goods_No, "
-                             "%1SUM(Ledger_Qty) FROM T005_StockLedger WHERE %2 GROUP BY Goods_No "
-                             "ORDER BY Goods_No ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
-                             "T005_GoodsStock.Stock_Qty + excluded.Stock_Qty")
-                  .arg(out ? QStringLiteral("-") : QString(), condition),
+              QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty, Stock_Moves, "
+                             "Stock_Amount) SELECT Goods_No, %1SUM(Ledger_Qty), %1COUNT(*), "
+                             "%1SUM(Ledger_Amount) FROM T005_StockLedger WHERE %2 GROUP BY "
+                             "Goods_No ORDER BY Goods_No ON CONFLICT (Goods_No) DO UPDATE SET "
+                             "Stock_Qty = T005_GoodsStock.Stock_Qty + excluded.Stock_Qty, "
+                             "Stock_Moves = T005_GoodsStock.Stock_Moves + excluded.Stock_Moves, "
+                             "Stock_Amount = T005_GoodsStock.Stock_Amount + excluded.Stock_Amount")
+                  .arg(sign, condition),
               params);
+    sql::exec(
+        db,
+        QStringLiteral("INSERT INTO T005_StoreGoodsStock (Goods_No, Store_ID, Stock_Qty, "
+                       "Stock_Moves, Stock_Amount) SELECT Goods_No, Store_ID, %1SUM(Ledger_Qty), "
+                       "%1COUNT(*), %1SUM(Ledger_Amount) FROM T005_StockLedger WHERE %2 GROUP BY "
+                       "Goods_No, Store_ID ORDER BY Goods_No, Store_ID ON CONFLICT (Goods_No, "
+                       "Store_ID) DO UPDATE SET Stock_Qty = T005_StoreGoodsStock.Stock_Qty + "
+                       "excluded.Stock_Qty, Stock_Moves = T005_StoreGoodsStock.Stock_Moves + "
+                       "excluded.Stock_Moves, Stock_Amount = T005_StoreGoodsStock.Stock_Amount + "
+                       "excluded.Stock_Amount")
+            .arg(sign, condition),
+        params);
+}
+
+// Values the rows the condition picks again (the update): the kept stocks give up the rows'
+// values before and take them after, their quantities and rows unmoved.
+template <typename Update>
+void revalue(const QSqlDatabase &db, const QString &condition, const QVariantList &params,
+             Update update)
+{
+    moveKeptStock(db, true, condition, params);
+    update();
+    moveKeptStock(db, false, condition, params);
 }
 
 // The movements of the ledger rows whose key column holds the key, made again from the kind's
@@ -119,28 +148,44 @@ QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, con
 void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId, const QList<MetCost> &met)
 {
-    if (firstLineId > lastLineId) {
+    if (firstLineId > lastLineId || met.isEmpty()) {
         return;
     }
-    for (const MetCost &cost : met) {
-        sql::exec(db,
-                  QStringLiteral("UPDATE T005_StockLedger SET %1 WHERE Ledger_Kind = ? AND "
-                                 "Ledger_LineID BETWEEN ? AND ? AND Goods_No = ? AND "
-                                 "Ledger_Side = ?")
-                      .arg(QLatin1String(ValuedAtCost)),
-                  {cost.price, cost.price, kind, firstLineId, lastLineId, cost.goodsNo, cost.side});
-    }
+    revalue(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
+            {kind, firstLineId, lastLineId}, [&] {
+                for (const MetCost &cost : met) {
+                    sql::exec(db,
+                              QStringLiteral("UPDATE T005_StockLedger SET %1 WHERE Ledger_Kind = "
+                                             "? AND Ledger_LineID BETWEEN ? AND ? AND Goods_No = "
+                                             "? AND Ledger_Side = ?")
+                                  .arg(QLatin1String(ValuedAtCost)),
+                              {cost.price, cost.price, kind, firstLineId, lastLineId, cost.goodsNo,
+                               cost.side});
+                }
+            });
 }
 
 void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines)
 {
-    for (const LineCost &line : lines) {
-        sql::exec(db,
-                  QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_AtCost = 1 WHERE "
-                                 "Ledger_Kind = ? AND Ledger_LineID = ?")
-                      .arg(QLatin1String(ValuedAtCost)),
-                  {line.cost, line.cost, kind, line.lineId});
+    if (lines.isEmpty()) {
+        return;
     }
+    qint64 first = lines.constFirst().lineId;
+    qint64 last = first;
+    for (const LineCost &line : lines) {
+        first = std::min(first, line.lineId);
+        last = std::max(last, line.lineId);
+    }
+    revalue(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
+            {kind, first, last}, [&] {
+                for (const LineCost &line : lines) {
+                    sql::exec(db,
+                              QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_AtCost = 1 "
+                                             "WHERE Ledger_Kind = ? AND Ledger_LineID = ?")
+                                  .arg(QLatin1String(ValuedAtCost)),
+                              {line.cost, line.cost, kind, line.lineId});
+                }
+            });
 }
 
 void rebuildLedger(const QSqlDatabase &db)

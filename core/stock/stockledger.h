@@ -3,9 +3,10 @@
 // V005_StockMovement defines a movement: a transfer's line posts out of one store and into
 // another. Every stock figure reads the ledger; the saves that write lines post them to it,
 // inside their own transaction, so that stock read later in the same save (the cost rule of
-// the next line, the unpacking of a sale) already holds them. Beside it each goods' stock over
-// all stores is kept (T005_GoodsStock, the sum of the goods' rows), which the cost rule reads:
-// whatever writes or deletes ledger rows moves it in the same transaction (below).
+// the next line, the unpacking of a sale) already holds them. Beside it the stock is kept per
+// goods over all stores (T005_GoodsStock, the sum of the goods' rows), which the cost rule and
+// every figure of the stock as it is now read, and per goods and store (T005_StoreGoodsStock):
+// whatever writes or deletes ledger rows moves both in the same transaction (below).
 #pragma once
 
 #include <QList>
@@ -35,10 +36,10 @@ void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId);
 // The ledger rows `condition` picks (a condition on T005_StockLedger, its values in params)
-// deleted, their quantities taken out of their goods' kept stock first.
+// deleted, their quantities taken out of their goods' kept stocks first.
 void deleteLedgerRows(const QSqlDatabase &db, const QString &condition, const QVariantList &params);
 // The quantities of the ledger rows just written that `condition` picks added to their goods'
-// kept stock.
+// kept stocks.
 void keepStockOfWrittenRows(const QSqlDatabase &db, const QString &condition,
                             const QVariantList &params);
 // The cost a document's movements met, per goods and store side, as the ledger keeps them
@@ -64,7 +65,7 @@ struct LineCost
 };
 void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines);
 // Every movement made again from the stored lines; a movement valued at cost that the ledger
-// held keeps the cost it met. The goods' kept stock is made again from the new ledger.
+// held keeps the cost it met. The goods' kept stocks are made again from the new ledger.
 void rebuildLedger(const QSqlDatabase &db);
 
 // dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it

@@ -23,8 +23,9 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A value of a row set as a cell shows it.
-QString cellText(const QVariant &value)
+} // namespace
+
+QString Grid::cellText(const QVariant &value)
 {
     if (value.isNull()) {
         return {};
@@ -41,6 +42,8 @@ QString cellText(const QVariant &value)
         return value.toString();
     }
 }
+
+namespace {
 // Widths of cell texts as the sum of their characters' advances, each character measured once:
 // measuring every text whole costs microseconds a text, far too slow for lists of thousands.
 class TextWidths

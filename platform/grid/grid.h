@@ -49,6 +49,8 @@ public:
     // The query's rows, one data row each, with as many columns as it has; captions are the
     // column names unless given.
     void loadFromQuery(QSqlQuery &query, const QStringList &captions = {});
+    // A value of a row set as a cell shows it (loadFromQuery's texts).
+    static QString cellText(const QVariant &value);
 
     // The data rows are the source's (not owned; null: the grid's own rows again, none yet),
     // read-only: setTextMatrix leaves them as they are, and a bulk fill or setRows puts the

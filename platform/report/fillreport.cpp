@@ -61,12 +61,10 @@ private:
 
 } // namespace
 
-void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
-{
-    fillReportFromRecordset(report, rows, {});
-}
+namespace {
 
-void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValueConverter convert)
+// The rows handed on, each report field taking its column: by name, or by position.
+void fill(report::Report *report, QSqlQuery &rows, RecordValueConverter convert, bool byPosition)
 {
     if (!report || !rows.isActive() || !rows.isSelect() || rows.size() == 0) {
         return;
@@ -94,6 +92,12 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValu
     const QSqlRecord columns = rows.record();
     Pairs pairs;
     for (int f = 0; f < report->fieldCount(); ++f) {
+        if (byPosition) {
+            if (f < columns.count()) {
+                pairs.append({f, f});
+            }
+            continue;
+        }
         for (int c = 0; c < columns.count(); ++c) {
             if (columns.fieldName(c).compare(report->fieldName(f), Qt::CaseInsensitive) == 0) {
                 pairs.append({f, c});
@@ -102,4 +106,21 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValu
         }
     }
     report->readOn(std::make_unique<QueryRecordSource>(rows, pairs, std::move(convert), report));
+}
+
+} // namespace
+
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows)
+{
+    fill(report, rows, {}, false);
+}
+
+void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValueConverter convert)
+{
+    fill(report, rows, std::move(convert), false);
+}
+
+void fillReportByPosition(report::Report *report, QSqlQuery &rows, RecordValueConverter convert)
+{
+    fill(report, rows, std::move(convert), true);
 }

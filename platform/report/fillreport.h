@@ -24,3 +24,6 @@ void fillReportFromRecordset(report::Report *report, QSqlQuery &rows);
 // report field and the value read: a list that keeps its cells as the texts it shows.
 using RecordValueConverter = std::function<QVariant(int field, const QVariant &value)>;
 void fillReportFromRecordset(report::Report *report, QSqlQuery &rows, RecordValueConverter convert);
+// The same, the report's field i taking the rows' column i whatever its name: a list that
+// shows a source's columns by their order.
+void fillReportByPosition(report::Report *report, QSqlQuery &rows, RecordValueConverter convert);

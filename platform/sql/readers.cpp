@@ -362,6 +362,16 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
     }
     QStringList &names = readerNames()[db.connectionName()];
     names.removeIf([](const QString &name) { return !QSqlDatabase::contains(name); });
+    // A reader of the other engine (the connection it stands for opened again on another
+    // engine under its name) cannot be aimed at this book: its driver reads the other
+    // engine's databases only. Such readers go; new ones are made.
+    names.removeIf([&db](const QString &name) {
+        if (QSqlDatabase::database(name, false).driverName() == db.driverName()) {
+            return false;
+        }
+        QSqlDatabase::removeDatabase(name);
+        return true;
+    });
     try {
         // The first free reader is taken; other idle ones are closed, so that a burst of
         // lists leaves no sessions behind on a server that other computers share.

@@ -243,18 +243,8 @@ class TestDocumentKinds : public QObject
                         "Ledger_Side");
     }
 
-    // The stock summary's rows without their values (an upgrade values the movements that set
-    // no cost at the cost each met, where the earlier build had their documents' prices).
-    static QList<QStringList> stockRows(const QSqlDatabase &db, const QVariantList &args)
-    {
-        QList<QStringList> all = procedureRows(db, "P005_StoreGoodsAll", args);
-        for (QStringList &row : all) {
-            row.removeLast();
-        }
-        return all;
-    }
-
     // The goods whose value in the stock summary is not the sum of their movements' values.
+    static constexpr int ValueColumn = 6;
     static int valuedApart(const QSqlDatabase &db)
     {
         const QList<QStringList> summary = procedureRows(db, "P005_StoreGoodsAll", {"-1", ""});
@@ -266,12 +256,28 @@ class TestDocumentKinds : public QObject
         }
         int apart = 0;
         for (const QStringList &row : summary.mid(1)) {
-            apart += std::abs(row.constLast().toDouble() - sums.value(row.constFirst())) > 0.005;
+            apart +=
+                std::abs(row.at(ValueColumn).toDouble() - sums.value(row.constFirst())) > 0.005;
         }
         return apart;
     }
 
-    static QList<QList<QStringList>> figures(const QSqlDatabase &db)
+    // The actual stock summary's columns as a book of the build before the kept stock had
+    // them (read with that build's procedure there: it summed the ledger), without their
+    // values (an upgrade values the movements that set no cost at the cost each met, where
+    // the earlier build had their documents' prices).
+    static QList<QStringList> stockSummary(const QSqlDatabase &db, const QVariantList &args,
+                                           bool previous)
+    {
+        QList<QStringList> rows = previous ? rowsOf(runText(db, before("P005_StoreGoodsAll"), args))
+                                           : procedureRows(db, "P005_StoreGoodsAll", args);
+        for (QStringList &row : rows) {
+            row = row.mid(0, ValueColumn);
+        }
+        return rows;
+    }
+
+    static QList<QList<QStringList>> figures(const QSqlDatabase &db, bool previous = false)
     {
         const QVariantList year{"2024-01-01", "2024-12-31"};
         QList<QList<QStringList>> all;
@@ -296,7 +302,7 @@ class TestDocumentKinds : public QObject
             << procedureRows(db, "P005_ReceiveSL", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_SupplierAllGoods", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_ClientSCList", year + QVariantList{"-1", ""})
-            << stockRows(db, {"-1", ""}) << stockRows(db, {"4", "供"});
+            << stockSummary(db, {"-1", ""}, previous) << stockSummary(db, {"4", "供"}, previous);
         return all;
     }
 
@@ -626,7 +632,7 @@ private slots:
                                "Goods_No, StoreEOutB_Qty, StoreEOutB_Price, StoreEOutB_Amount) "
                                "VALUES (1, 'CF-1', 'S02', 2, 6, 12)");
             runText(db, before("P005_StockLedgerRebuild"), {});
-            old = figures(db);
+            old = figures(db, true);
             QVERIFY(old.first().size() > 20);
         }
         const QSqlDatabase db = book::openBook("D01");
@@ -640,14 +646,27 @@ private slots:
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
         QCOMPARE(valuedApart(db), 0);
-        // Each goods' kept stock is made from the ledger the upgrade found.
+        // Each goods' kept stocks, over all stores and per store, are made from the ledger the
+        // upgrade found, with the rows and the values they sum.
         const char *const keptOff =
-            "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty FROM T005_StockLedger "
-            "GROUP BY Goods_No) l LEFT JOIN T005_GoodsStock s ON s.Goods_No = l.Goods_No "
-            "WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty";
+            "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty, COUNT(*) AS Moves, "
+            "SUM(Ledger_Amount) AS Amount FROM T005_StockLedger GROUP BY Goods_No) l "
+            "LEFT JOIN T005_GoodsStock s ON s.Goods_No = l.Goods_No WHERE s.Goods_No IS NULL "
+            "OR s.Stock_Qty <> l.Qty OR s.Stock_Moves <> l.Moves "
+            "OR ABS(s.Stock_Amount - l.Amount) > 0.005";
         QCOMPARE(sql::scalar(db, keptOff).toInt(), 0);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_GoodsStock").toInt(),
                  sql::scalar(db, "SELECT COUNT(DISTINCT Goods_No) FROM T005_StockLedger").toInt());
+        const char *const keptInStoresOff =
+            "SELECT COUNT(*) FROM (SELECT Goods_No, Store_ID, SUM(Ledger_Qty) AS Qty, COUNT(*) "
+            "AS Moves, SUM(Ledger_Amount) AS Amount FROM T005_StockLedger GROUP BY Goods_No, "
+            "Store_ID) l LEFT JOIN T005_StoreGoodsStock s ON s.Goods_No = l.Goods_No "
+            "AND s.Store_ID = l.Store_ID WHERE s.Goods_No IS NULL OR s.Stock_Qty <> l.Qty "
+            "OR s.Stock_Moves <> l.Moves OR ABS(s.Stock_Amount - l.Amount) > 0.005";
+        QCOMPARE(sql::scalar(db, keptInStoresOff).toInt(), 0);
+        QVERIFY(
+            sql::scalar(db, "SELECT COUNT(DISTINCT Store_ID) FROM T005_StoreGoodsStock").toInt() >
+            1);
         const QList<QStringList> valued = ledger(db);
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         const QList<QList<QStringList>> rebuilt = figures(db);

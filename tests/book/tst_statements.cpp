@@ -242,6 +242,35 @@ private slots:
                  "saved");
     }
 
+    // A list read on a book of the embedded engine under a connection, then on a book of the
+    // server under the same connection's name (a bench's books, one after the other): the
+    // second reads the server's rows, not through the first's reader.
+    void aListReadsOnTheEngineOfItsConnection()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the server's run opens a book of either engine");
+        }
+        fillRows(3);
+        const QString name = QStringLiteral("either_engine");
+        // Both books stay, as a bench's do.
+        sql::EmbeddedEngine embedded(m_dir->filePath("embedded"));
+        embedded.create("E01");
+        {
+            QSqlDatabase db = embedded.open("E01", name);
+            sql::runScript(db, "CREATE TABLE v (id INTEGER PRIMARY KEY); "
+                               "INSERT INTO v (id) VALUES (7)");
+            QSqlQuery rows = sql::openRows(db, "SELECT id FROM v ORDER BY id");
+            QCOMPARE(texts(rows), QStringList{"7"});
+        }
+        QSqlDatabase::removeDatabase(name);
+        {
+            QSqlDatabase db = m_engine->open("D01", name);
+            QSqlQuery rows = sql::openRows(db, "SELECT id FROM v ORDER BY id");
+            QCOMPARE(texts(rows), (QStringList{"1", "2", "3"}));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     // A restore or a new connection setting reopens the connection: a new session, where
     // the statements are prepared again, inside a transaction too.
     void aReopenedConnectionPreparesItsStatementsAgain()

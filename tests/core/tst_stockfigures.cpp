@@ -16,7 +16,9 @@ using goodsrows::addOtherIssue;
 using testbook::value;
 
 // The three stock figures (dbo.GoodsSum as the procedure GoodsSum, V005_StoreGoodsID_Qty,
-// P005_StoreGoodsAll) read the one stock ledger, which follows the documents' lines.
+// P005_StoreGoodsAll) give the one stock ledger's sums, which follow the documents' lines: the
+// stock as it is now from the stock kept beside the ledger, a search by the movements from the
+// ledger itself.
 class TestStockFigures : public QObject
 {
     Q_OBJECT
@@ -125,6 +127,41 @@ private slots:
         stock::rebuildLedger(db);
         QCOMPARE(figures("SELECT Ledger_Kind || Ledger_LineID, Ledger_Qty FROM T005_StockLedger"),
                  before);
+    }
+
+    // The stock as it is now is read from the kept stocks, not summed from the ledger: each
+    // figure follows them when they are moved off the ledger's sums by hand (the goods' by
+    // 100, each goods' in each store by 1000); a search by the movements still sums the
+    // ledger. A goods whose movements are all gone is listed as one that never moved.
+    void theStockNowIsTheKeptStock()
+    {
+        everyKindOfMovement();
+        sql::exec(db, "INSERT INTO T001_Store (Store_ID, Store_Name) VALUES (1, '成品仓'), "
+                      "(2, '原料仓')");
+        sql::exec(db, "DELETE FROM T004_StoreOEntryB WHERE Goods_No = 'B7'");
+        stock::postDocument(db, stock::OtherEntry, "SOE-1");
+        sql::exec(db, "UPDATE T005_GoodsStock SET Stock_Qty = Stock_Qty + 100");
+        sql::exec(db, "UPDATE T005_StoreGoodsStock SET Stock_Qty = Stock_Qty + 1000");
+        sql::exec(db, "UPDATE T001_Goods SET Goods_UpQty = 50 WHERE Goods_No = 'A1'");
+        const Figures kept = {{"A1", 115}, {"A2", 97}, {"C10", 100}};
+        QCOMPARE(storeGoodsAll(), kept);
+        QCOMPARE(storeGoodsAll("0", "a1"), (Figures{{"A1", 115}}));
+        QCOMPARE(storeGoodsAll("1", "货品C"), (Figures{{"C10", 100}}));
+        QCOMPARE(storeGoodsAll("5", "原料"), (Figures{{"A1", 1004}, {"C10", 1000}}));
+        QCOMPARE(storeGoodsAll("2", "其他出库"), (Figures{{"A1", -5}, {"A2", -7}, {"C10", -8}}));
+        Figures picker = figures("SELECT Goods_No, T_QTY FROM V005_StoreGoodsID_Qty");
+        QCOMPARE(picker.take("B7"), 100.0); // its row kept (at 0) once its movements went
+        QCOMPARE(picker.take("IDLE"), 0.0);
+        QCOMPARE(picker, kept);
+        QCOMPARE(stock::goodsSum(db, "a1").value(), 115.0);
+        QVERIFY(!stock::goodsSum(db, "B7"));
+        QVERIFY(!stock::goodsSum(db, "Idle"));
+        // Above its upper limit by the kept stock alone.
+        QSqlQuery alert = sql::callProcedure(db, "P005_StoreGoodsAll_Message");
+        QVERIFY(alert.next());
+        QCOMPARE(alert.value(0).toString(), "A1");
+        QCOMPARE(alert.value(4).toDouble(), 115.0);
+        QVERIFY(!alert.next());
     }
 
     // The actual stock summary's search: goods number and name over the goods (whole stock),

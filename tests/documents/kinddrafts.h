@@ -48,8 +48,8 @@ inline const DocumentKind &kindOf(const QString &noun)
 // under the moving average with 10 in store 71 at that cost.
 inline void resetBook(const QSqlDatabase &db)
 {
-    QStringList emptied = {"T005_StockLedger", "T005_GoodsStock", "T005_DocumentCost",
-                           "T003_SalesClientDanjia", "T001_InitialStorage"};
+    QStringList emptied = {"T005_StockLedger",  "T005_GoodsStock",        "T005_StoreGoodsStock",
+                           "T005_DocumentCost", "T003_SalesClientDanjia", "T001_InitialStorage"};
     for (const DocumentKind *kind : allKinds()) {
         emptied.append(kind->headerTable);
         if (!kind->lineTable.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "core/stock/stockledger.h"
+#include "keptstock.h"
 #include "kinddrafts.h"
 #include "platform/numbers.h"
 #include "purchasing/purchasingkinds.h"
@@ -171,6 +172,7 @@ private slots:
         other.thread.join();
         QVERIFY(!failed);
         QCOMPARE(costOf("G1"), cost);
+        CHECK_KEPT(db, "after both saves");
     }
 
     // Writers on connections of their own save receiving notes, purchase returns, sales
@@ -269,12 +271,15 @@ private slots:
                                     .arg(it.key())
                                     .arg(costOf(it.key()))
                                     .arg(it->cost)));
-            QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
+            QCOMPARE(
+                value("SELECT SUM(Ledger_Qty) FROM T005_StockLedger WHERE Goods_No = ?", {it.key()})
+                    .toDouble(),
+                it->stock);
             // The kept stock the cost rule read lost none of the writers' movements.
-            QCOMPARE(value("SELECT Stock_Qty FROM T005_GoodsStock WHERE Goods_No = ?", {it.key()})
-                         .toDouble(),
-                     it->stock);
+            QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
         }
+        // Nor did the goods' stocks kept per store (the transfers moved two of them).
+        CHECK_KEPT(db, "after the concurrent saves");
     }
 };
 

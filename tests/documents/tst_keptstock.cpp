@@ -4,57 +4,24 @@
 #include "core/stock/stockledger.h"
 #include "goods/opening/openingstockstore.h"
 #include "goods/split/splitstore.h"
+#include "keptstock.h"
 #include "kinddrafts.h"
 #include "support/bookfixture.h"
+#include "support/testengine.h"
 
+#include <QSqlRecord>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using documents::DocumentKind;
 using documents::DocumentStore;
 using kinddrafts::kindOf;
 
-namespace {
-
-// Each goods' kept stock beside the sum of its ledger rows, both by the goods number compared
-// without case; a goods kept at 0 without a row stands for one that never moved. Empty when
-// they agree, else a line per goods that differs.
-QStringList keptStockOffTheLedger(const QSqlDatabase &db)
-{
-    QHash<QString, std::pair<double, double>> byGoods; // kept, summed
-    QSqlQuery kept = sql::exec(db, "SELECT Goods_No, Stock_Qty FROM T005_GoodsStock");
-    while (kept.next()) {
-        byGoods[kept.value(0).toString().toUpper()].first += kept.value(1).toDouble();
-    }
-    QSqlQuery summed = sql::exec(db, "SELECT Goods_No, SUM(Ledger_Qty) FROM T005_StockLedger "
-                                     "GROUP BY Goods_No");
-    while (summed.next()) {
-        byGoods[summed.value(0).toString().toUpper()].second += summed.value(1).toDouble();
-    }
-    QStringList off;
-    for (auto it = byGoods.cbegin(); it != byGoods.cend(); ++it) {
-        if (it->first != it->second) {
-            off.append(QStringLiteral("%1: kept %2, ledger %3")
-                           .arg(it.key())
-                           .arg(it->first)
-                           .arg(it->second));
-        }
-    }
-    off.sort();
-    return off;
-}
-
-#define CHECK_KEPT(db, when)                                                                       \
-    do {                                                                                           \
-        const QStringList off = keptStockOffTheLedger(db);                                         \
-        QVERIFY2(off.isEmpty(), qPrintable(QString(when) + ": " + off.join(QLatin1String("; ")))); \
-    } while (false)
-
-} // namespace
-
-// Each goods' stock is kept beside the ledger for the cost rule: every kind of write of the
-// ledger moves it as the ledger moves, so that it stays the sum of the goods' rows.
+// The stock is kept beside the ledger, per goods (for the cost rule and every figure of the
+// stock now) and per goods and store: every kind of write of the ledger moves both as the
+// ledger moves, in its transaction, so that they stay the sums of the goods' rows.
 class TestKeptStock : public QObject
 {
     Q_OBJECT
@@ -77,7 +44,7 @@ private slots:
     }
 
     // Every kind's document added, changed (another goods, the number's case changed in the
-    // lines' goods) and deleted.
+    // lines' goods, another store where it has one) and deleted.
     void everyKindsSaveChangeAndDeleteKeepIt_data()
     {
         QTest::addColumn<QString>("noun");
@@ -103,6 +70,9 @@ private slots:
         draft.lines.removeFirst();
         draft.lines[0].goodsNo = "g1";
         draft.lines[0].qty = 7;
+        if (!kind.header.store.isEmpty()) {
+            draft.set(kind.header.store, 72);
+        }
         QVERIFY(store.change(saved.id, draft).saved());
         CHECK_KEPT(db, "changed");
         QVERIFY(!store.remove(saved.id));
@@ -184,9 +154,107 @@ private slots:
         CHECK_KEPT(db, "other entry written over what its number left");
 
         sql::exec(db, "UPDATE T005_GoodsStock SET Stock_Qty = Stock_Qty + 100");
-        sql::exec(db, "INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty) VALUES ('GX', 5)");
+        sql::exec(db, "INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty, Stock_Moves) "
+                      "VALUES ('GX', 5, 1)");
+        sql::exec(db, "UPDATE T005_StoreGoodsStock SET Stock_Moves = Stock_Moves + 1");
+        sql::exec(db, "INSERT INTO T005_StoreGoodsStock (Goods_No, Store_ID, Stock_Qty, "
+                      "Stock_Moves) VALUES ('G1', 99, 5, 1)");
         stock::rebuildLedger(db);
         CHECK_KEPT(db, "ledger rebuilt");
+    }
+
+    // A save, a change and a deletion stopped at each of their writes of the ledger and the
+    // kept stocks (the rows written, deleted or moved) leave the ledger, both kept stocks and
+    // the documents as they were.
+    void interruptedWritesLeaveItAsItWas_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("table");
+        const std::pair<const char *, const char *> writes[] = {
+            {"INSERT", "T005_StockLedger"},     {"DELETE", "T005_StockLedger"},
+            {"INSERT", "T005_GoodsStock"},      {"UPDATE", "T005_GoodsStock"},
+            {"INSERT", "T005_StoreGoodsStock"}, {"UPDATE", "T005_StoreGoodsStock"}};
+        for (const char *noun : {"ReceivingNote", "SalesBill", "StoreTransfer"}) {
+            for (const auto &[event, table] : writes) {
+                QTest::addRow("%s %s %s", noun, event, table) << noun << event << table;
+            }
+        }
+    }
+    void interruptedWritesLeaveItAsItWas()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, event);
+        QFETCH(QString, table);
+        const DocumentKind &kind = kindOf(noun);
+        DocumentStore store(kind, db);
+        // G1 moved in both stores already, so that each write both adds kept rows and moves
+        // kept ones.
+        documents::DocumentDraft draft = kinddrafts::draftOf(kind, db, {3, 2});
+        const documents::SaveResult first = store.add(draft);
+        QVERIFY(first.saved());
+        // The other store where the kind has one (a transfer moves both already).
+        const auto inOtherStore = [&kind](documents::DocumentDraft &d) {
+            if (!kind.header.store.isEmpty()) {
+                d.set(kind.header.store, 72);
+            }
+        };
+        documents::DocumentDraft other = kinddrafts::draftOf(kind, db, {1, 4});
+        inOtherStore(other);
+        QVERIFY(store.add(other).saved());
+        sql::exec(db, "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Cost, "
+                      "Goods_CostType, Goods_PriceType) VALUES (72, 'G2', '货品乙', 3, "
+                      "'移动加权平均法', '指定销售价')");
+        const auto state = [&] {
+            QStringList rows;
+            for (const char *statement :
+                 {"SELECT Ledger_Kind, Ledger_LineID, Ledger_Side, Store_ID, Goods_No, Ledger_Qty "
+                  "FROM T005_StockLedger ORDER BY Ledger_Kind, Ledger_LineID, Ledger_Side",
+                  "SELECT Goods_No, Stock_Qty, Stock_Moves FROM T005_GoodsStock ORDER BY Goods_No",
+                  "SELECT Goods_No, Store_ID, Stock_Qty, Stock_Moves FROM T005_StoreGoodsStock "
+                  "ORDER BY Goods_No, Store_ID"}) {
+                QSqlQuery q = sql::exec(db, statement);
+                while (q.next()) {
+                    QStringList cells;
+                    for (int c = 0; c < q.record().count(); ++c) {
+                        cells.append(q.value(c).toString());
+                    }
+                    rows.append(cells.join(u' '));
+                }
+            }
+            rows.append(testbook::value("SELECT COUNT(*) FROM " + kind.headerTable).toString());
+            return rows;
+        };
+        int stopped = 0;
+        const auto write = [&](const char *what, const std::function<void()> &step) {
+            // A name of its own each time: the server keeps a refusal's function.
+            static int refusals = 0;
+            const QString name = QStringLiteral("kept_refused_%1").arg(++refusals);
+            const QStringList before = state();
+            testengine::refuse(db, name, event, table, "refused");
+            bool threw = false;
+            try {
+                step();
+            } catch (const sql::Error &) {
+                threw = true;
+            }
+            testengine::dropRefusal(db, name, table);
+            if (threw) {
+                ++stopped;
+                QCOMPARE(state(), before);
+            }
+            CHECK_KEPT(db, what);
+        };
+        documents::DocumentDraft added = kinddrafts::draftOf(kind, db, {5});
+        added.lines[0].goodsNo = "G2";
+        inOtherStore(added);
+        write("add", [&] { QVERIFY(store.add(added).saved()); });
+        draft.lines[0].qty = 9;
+        draft.lines[1].goodsNo = "G2";
+        inOtherStore(draft);
+        write("change", [&] { QVERIFY(store.change(first.id, draft).saved()); });
+        write("remove", [&] { QVERIFY(!store.remove(first.id)); });
+        QVERIFY2(stopped > 0, "no write met the refusal");
     }
 };
 

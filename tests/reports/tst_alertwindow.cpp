@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
+#include "platform/report/report.h"
 #include "purchasing/purchasingkinds.h"
 #include "reports/alertwindow.h"
 #include "reports/reports.h"
@@ -147,6 +148,38 @@ private slots:
         QCOMPARE(rows.at(1).at(0), QStringLiteral("AL2"));
         QCOMPARE(grid->textMatrix(0, 2), QStringLiteral("规   格"));
         QCOMPARE(grid->textMatrix(0, 6), QStringLiteral("库存下限"));
+    }
+
+    // A page of more rows than a screen holds reads its first rows when the window opens and
+    // the rest only as it is scrolled to its end, as a list does: 1,200 goods below their
+    // lower limit.
+    void aLongPageReadsOnDemand()
+    {
+        sql::exec(db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 1200) INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, "
+                        "Goods_DownQty) SELECT 5000 + i, 'LOW' || CAST(10000 + i AS TEXT), "
+                        "'缺货' || CAST(i AS TEXT), 5 FROM n");
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        Grid *grid = w->grid(0);
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+        QTest::qWait(300); // idle: nothing more is read
+        QCOMPARE(grid->rows() - 1, report::Report::FirstBatch);
+        QVERIFY(grid->model()->canFetchMore({}));
+        while (grid->model()->canFetchMore({})) {
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QStringList low;
+        for (int r = 1; r < grid->rows(); ++r) {
+            if (grid->textMatrix(r, 0).startsWith(QLatin1String("LOW"))) {
+                low.append(grid->textMatrix(r, 0));
+            }
+        }
+        QCOMPARE(low.size(), 1200);
+        QCOMPARE(low.first(), QStringLiteral("LOW10001"));
+        QCOMPARE(low.last(), QStringLiteral("LOW11200"));
+        QCOMPARE(grid->textMatrix(0, 4), QStringLiteral("库存数量"));
     }
 
     // A note is overdue once its due date (date + payment days) lies before today and some

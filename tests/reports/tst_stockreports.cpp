@@ -66,6 +66,7 @@ private slots:
         // The demonstration book's own movements stay out of the figures.
         sql::exec(db(), QStringLiteral("DELETE FROM T005_StockLedger"));
         sql::exec(db(), QStringLiteral("DELETE FROM T005_GoodsStock"));
+        sql::exec(db(), QStringLiteral("DELETE FROM T005_StoreGoodsStock"));
         // A: opening 10 and before the range an issue; in the range an entry at the start
         // day's first second, an issue, a line of quantity 0, an entry late on the end day;
         // after it an entry at the next day's first second. B: only before the range.
