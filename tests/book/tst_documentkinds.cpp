@@ -264,15 +264,15 @@ class TestDocumentKinds : public QObject
 
     // The actual stock summary's columns as a book of the build before the kept stock had
     // them (read with that build's procedure there: it summed the ledger), without their
-    // values (an upgrade values the movements that set no cost at the cost each met, where
-    // the earlier build had their documents' prices).
+    // values unless asked (an upgrade values the movements that set no cost at the cost each
+    // met, where the earlier build had their documents' prices).
     static QList<QStringList> stockSummary(const QSqlDatabase &db, const QVariantList &args,
-                                           bool previous)
+                                           bool previous, int columns = ValueColumn)
     {
         QList<QStringList> rows = previous ? rowsOf(runText(db, before("P005_StoreGoodsAll"), args))
                                            : procedureRows(db, "P005_StoreGoodsAll", args);
         for (QStringList &row : rows) {
-            row = row.mid(0, ValueColumn);
+            row = row.mid(0, columns);
         }
         return rows;
     }
@@ -753,7 +753,7 @@ private slots:
                                                        {"G2", "1", "10"},
                                                        {"S01", "16", "580"},
                                                        {"S02", "4", "29"}}));
-        QCOMPARE(procedureRows(db, "P005_StoreGoodsAll", {"-1", ""}),
+        QCOMPARE(stockSummary(db, {"-1", ""}, false, ValueColumn + 1),
                  (QList<QStringList>{{"t_goods_no", "t_goods_name", "t_spec", "t_unit", "t_qty_sum",
                                       "t_cost", "t_amount_sum"},
                                      {"G2", "螺母", "<null>", "", "1", "10", "10"},
