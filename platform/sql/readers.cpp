@@ -286,8 +286,10 @@ namespace {
 // therefore read on connections of their own, one per list being read: opened like the one
 // they stand for, kept for the next list once their read has ended, and reopened or taken
 // elsewhere (a restore, another book) with it, since the engines treat every connection to a
-// database alike.
-constexpr int MaxReaders = 4;
+// database alike. The alert window brought up at sign-in reads five pages side by side: with
+// fewer readers than that and a list or two, the oldest page (the goods below their limits)
+// was read to its end before the window showed.
+constexpr int MaxReaders = 8;
 constexpr const char *ReaderMark = "/list"; // a reader's name: its connection's, this, a number
 
 QHash<QString, QStringList> &readerNames()

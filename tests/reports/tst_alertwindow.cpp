@@ -182,6 +182,49 @@ private slots:
         QCOMPARE(grid->textMatrix(0, 4), QStringLiteral("库存数量"));
     }
 
+    // Every page long at once, as a shop's book has them at sign-in: each page reads its first
+    // rows only, the stock page too, though the pages are more than the lists kept reading
+    // side by side before (the oldest of them was read to its end: 100,000 goods).
+    void everyPageLongAtOnceReadsOnDemand()
+    {
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                                            "i + 1 FROM n WHERE i < 1100) ");
+        sql::exec(db(), rows + "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, "
+                               "Goods_DownQty) SELECT 5000 + i, 'LOW' || CAST(10000 + i AS TEXT), "
+                               "'缺货' || CAST(i AS TEXT), 5 FROM n");
+        sql::exec(db(), "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name) VALUES "
+                        "(901, 'AC1', '预警客户')");
+        // An order of 1,100 lines due, of either kind.
+        for (const auto &[stem, partner] : {std::pair{"T002_PurchaseOrder", "Supplier_NO, 'AS1'"},
+                                            std::pair{"T003_SalesOrder", "Client_NO, 'AC1'"}}) {
+            const QString noun = QLatin1String(stem).mid(5);
+            const QStringList who = QString::fromLatin1(partner).split(QStringLiteral(", "));
+            sql::exec(db(), QStringLiteral("INSERT INTO %1A (%2A_ID, %2A_No, %2A_Date, "
+                                           "%2A_Delivery, %3) VALUES (901, 'L-1', '2024-01-01', "
+                                           "'2024-01-15', %4)")
+                                .arg(QLatin1String(stem), noun, who.at(0), who.at(1)));
+            sql::exec(db(), rows + QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, "
+                                                  "%2B_Qty, %2B_dPrice, %2B_Amount) SELECT "
+                                                  "9000 + i, 'L-1', 'AL9', 10, 5, 50 FROM n")
+                                       .arg(QLatin1String(stem), noun));
+        }
+        sql::exec(db(), rows + "INSERT INTO T002_ReceivingNoteA (ReceivingNoteA_ID, "
+                               "ReceivingNoteA_Date, ReceivingNoteA_No, Supplier_NO, "
+                               "ReceivingNoteA_PayDay, ReceivingNoteA_Amount) SELECT 9000 + i, "
+                               "'2024-01-01', 'RNL-' || CAST(i AS TEXT), 'AS1', 30, 150 FROM n");
+        sql::exec(db(), rows + "INSERT INTO T003_SalesBillA (SalesBillA_ID, SalesBillA_Date, "
+                               "SalesBillA_No, Client_NO, SalesBillA_Prompt, SalesBillA_Total) "
+                               "SELECT 9000 + i, '2024-01-01', 'SBL-' || CAST(i AS TEXT), 'AC1', "
+                               "30, 240 FROM n");
+        reports::AlertWindow *w = openAlerts();
+        QVERIFY(w);
+        for (int page = 0; page < 5; ++page) {
+            QVERIFY2(w->pageFailure(page).isEmpty(), qPrintable(w->pageFailure(page)));
+            QCOMPARE(w->grid(page)->rows() - 1, report::Report::FirstBatch);
+            QVERIFY(w->grid(page)->model()->canFetchMore({}));
+        }
+    }
+
     // A note is overdue once its due date (date + payment days) lies before today and some
     // of it is still unpaid.
     void overduePayablesByTheirDueDate()
