@@ -361,7 +361,25 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
         return db;
     }
     QStringList &names = readerNames()[db.connectionName()];
-    names.removeIf([](const QString &name) { return !QSqlDatabase::contains(name); });
+    // A reader made while the name stood for a book of the other engine would open this
+    // book's name as a database of its own engine (an empty file of that name, on the
+    // embedded one): it goes, with its read, and a reader of this engine is made.
+    names.removeIf([&db](const QString &name) {
+        if (!QSqlDatabase::contains(name)) {
+            return true;
+        }
+        {
+            QSqlDatabase reader = QSqlDatabase::database(name, false);
+            if (reader.driverName() == db.driverName()) {
+                return false;
+            }
+            finishPendingRead(static_cast<const void *>(reader.driver()));
+            endOpenCursor(reader);
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return true;
+    });
     try {
         // The first free reader is taken; other idle ones are closed, so that a burst of
         // lists leaves no sessions behind on a server that other computers share.
@@ -398,8 +416,10 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
             }
             return reader;
         }
-        const QString name =
-            db.connectionName() + QLatin1String(ReaderMark) + QString::number(names.size() + 1);
+        QString name;
+        for (int n = 1; name.isEmpty() || QSqlDatabase::contains(name); ++n) {
+            name = db.connectionName() + QLatin1String(ReaderMark) + QString::number(n);
+        }
         QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
         names.append(name);
         openReader(reader, db);

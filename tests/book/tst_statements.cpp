@@ -1,10 +1,14 @@
 #include "support/testmain.h"
 
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 #include "support/testengine.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +244,41 @@ private slots:
         }
         QCOMPARE(sql::scalar(other.db(), "SELECT t FROM v WHERE id = ?", {9002}).toString(),
                  "saved");
+    }
+
+    // The program's connection is opened on the server after a list was read on the embedded
+    // engine under the same name (the connection settings changed): its lists read the
+    // server's book, not an empty file of the book's name that the embedded reader made.
+    void aListReadsTheBookOfTheEngineItsConnectionIsOnNow()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the name changes engine only when a server is set");
+        }
+        sql::exec(m_db, insert(), {1, "server", 1, 1, QVariant(), QVariant(), QVariant()});
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        QTemporaryDir folder;
+        const QString wasIn = QDir::currentPath();
+        const auto back = qScopeGuard([&wasIn] { QDir::setCurrent(wasIn); });
+        QDir::setCurrent(folder.path()); // where an embedded reader would make its file
+        {
+            sql::EmbeddedEngine embedded(folder.filePath("data"));
+            embedded.create("E01");
+            QSqlDatabase main = embedded.open("E01", sql::MainConnection);
+            sql::runScript(main, "CREATE TABLE v (id INTEGER PRIMARY KEY, t TEXT)");
+            sql::exec(main, "INSERT INTO v VALUES (1, 'embedded')");
+            QSqlQuery rows = sql::openRows(main, "SELECT t FROM v");
+            QCOMPARE(texts(rows), QStringList{"embedded"});
+            main.close();
+        }
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        m_db = m_engine->open("D01", sql::MainConnection);
+        QSqlQuery rows = sql::openRows(m_db, "SELECT t FROM v");
+        const QStringList read = texts(rows);
+        QVERIFY2(!rows.lastError().isValid(), qPrintable(rows.lastError().text()));
+        QCOMPARE(read, QStringList{"server"});
+        QVERIFY(!QFile::exists(folder.filePath("D01")));
     }
 
     // A restore or a new connection setting reopens the connection: a new session, where
