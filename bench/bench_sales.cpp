@@ -290,7 +290,7 @@ void billList(benchmark::State &state, const Book &book)
                             sql::callListProcedure(book.db, "P003_SalesBillAList",
                                                    {QDate(2022, 1, 1), QDate(2030, 12, 31),
                                                     QStringLiteral("0"), QString()}),
-                            FirstRows);
+                            FirstRows, Bills);
                     }});
 }
 
