@@ -21,6 +21,7 @@
 #include "core/stock/goodsrules.h"
 #include "core/stock/stockledger.h"
 #include "pickers/pickers.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/report.h"
@@ -178,15 +179,29 @@ void movingAverageCost(benchmark::State &state, const Book &book)
                     .check = [&](int) { save.reset(); }});
 }
 
+// The goods picker's first screen: its first 200 goods, every goods listed.
+constexpr int PickerFirstRows = 200;
+
 void goodsPicker(benchmark::State &state, const Book &book)
 {
     const benchbook::MainConnectionTo main(book);
+    int shown = 0;
     goals::measure(state, {.belowMs = 300}, 10,
-                   {.floor = goals::roundTrip(book.db), .work = [](int) {
-                        msg::seam::onNextDialog(
-                            [](QDialog *picker) { benchmark::DoNotOptimize(picker->grab()); });
-                        windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
-                    }});
+                   {.floor = goals::roundTrip(book.db),
+                    .work =
+                        [&shown](int) {
+                            msg::seam::onNextDialog([&shown](QDialog *picker) {
+                                benchmark::DoNotOptimize(picker->grab());
+                                const auto *grid = picker->findChild<Grid *>();
+                                shown = grid ? grid->rows() - 1 : 0;
+                            });
+                            windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
+                        },
+                    .check =
+                        [&shown](int) {
+                            benchbook::expectNoMessage();
+                            goals::expectRows(shown, std::min(Goods, PickerFirstRows), "goods");
+                        }});
 }
 
 // The stock movement detail of G1 over the year, narrowed by the query-condition builder as a
@@ -203,30 +218,37 @@ void oneGoodsMovements(benchmark::State &state, const Book &book)
     report->startDate()->setDate(ReportStart);
     report->endDate()->setDate(ReportEnd);
     report->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
-    goals::measure(state, {.belowMs = 300, .everyRound = true}, 20,
-                   {.floor =
-                        [&book](int) {
-                            readRows(
-                                sql::exec(book.db,
-                                          QStringLiteral("SELECT * FROM T005_StockLedger WHERE "
-                                                         "Goods_No = 'G1' AND Ledger_Date >= ? "
-                                                         "ORDER BY Ledger_Date LIMIT 100"),
-                                          {ReportStart}));
-                        },
-                    .work =
-                        [report](int) {
-                            report->refreshQuery();
-                            QApplication::processEvents();
-                            benchmark::DoNotOptimize(report->grab());
-                        }});
+    // The goods' movements of the range, of which the first screen reads its first batch.
+    const long long held = benchbook::countOf(
+        book.db,
+        QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE T_Goods_No = 'G1' AND "
+                       "T_Date >= ?"),
+        {ReportStart});
+    goals::measure(
+        state, {.belowMs = 300, .everyRound = true}, 20,
+        {.floor =
+             [&book](int) {
+                 readRows(sql::exec(book.db,
+                                    QStringLiteral("SELECT * FROM T005_StockLedger WHERE "
+                                                   "Goods_No = 'G1' AND Ledger_Date >= ? "
+                                                   "ORDER BY Ledger_Date LIMIT 100"),
+                                    {ReportStart}));
+             },
+         .work =
+             [report](int) {
+                 report->refreshQuery();
+                 QApplication::processEvents();
+                 benchmark::DoNotOptimize(report->grab());
+             },
+         .check =
+             [report, held](int) {
+                 benchbook::expectNoMessage();
+                 goals::expectRows(report->report()->recordCount(),
+                                   std::min<long long>(held, report::Report::FirstBatch));
+             }});
     // The records read for the first screen, and the goods' movements of the range.
     state.counters["first_rows"] = report->report()->recordCount();
-    state.counters["goods_rows"] =
-        sql::scalar(book.db,
-                    QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE "
-                                   "T_Goods_No = 'G1' AND T_Date >= ?"),
-                    {ReportStart})
-            .toDouble();
+    state.counters["goods_rows"] = double(held);
 }
 
 void registerFor(const Book &book)
