@@ -115,6 +115,9 @@ public:
 
     // The statement and its values of a fetch with the current range and strSql.
     QString statement(QVariantList &params) const;
+    // The arguments of a window over a list procedure with a date range: the range, then the
+    // search-field index and text.
+    QVariantList procedureArguments(int searchIndex, const QString &searchText) const;
 
 protected:
     void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
