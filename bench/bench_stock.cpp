@@ -10,7 +10,10 @@
 // single-table grouped sum, and for one goods under 5 ms; the stock movement detail window of
 // the goods G1 (some 100,000 lines over the year) to its first screen under 300 ms at every one
 // of 20 refreshes, beside G1's first ledger rows read from the ledger alone; the goods picker
-// opened to its first screen under 300 ms; UpdateMovingAverageCost under 2 ms.
+// opened to its first screen under 300 ms; UpdateMovingAverageCost under 2 ms; every report
+// window (ReportWindow_<name>_firstScreen, each a window of the report frame the program
+// registers) over the year to its first screen under 1 s, beside the grouped sum. Each window
+// case fails when it shows fewer rows than the book holds for it or says a failure.
 // ViewDesign_allGoods is the same summary read from the union of the document lines instead of
 // the stock ledger, the design not taken.
 #include "benchbook.h"
@@ -25,6 +28,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/report/report.h"
+#include "reportcase.h"
 #include "reports/reports.h"
 
 #include <QApplication>
@@ -49,20 +53,29 @@ const int OneGoodsLines = benchbook::scaled(7693);
 const QDate ReportStart(2024, 1, 2); // the opening stock before it, the year's movements in it
 const QDate ReportEnd(2024, 12, 31);
 
-// The kinds whose lines move stock: table stem (header A, lines B) and the header's stores.
+// The kinds whose lines move stock: table stem (header A, lines B), the header's stores and its
+// partner (a purchase's supplier, a sale's client: the trade reports name them).
 struct Kind
 {
     const char *stem;
     const char *stores;
+    const char *partner = nullptr;
 };
 const Kind Kinds[] = {
-    {"T004_StoreOEntry", "Store_ID"},   {"T004_StoreEOut", "Store_ID"},
-    {"T004_StoreEntry", "Store_ID"},    {"T004_StoreReceipt", "Store_ID"},
-    {"T004_StoreCredit", "Store_ID"},   {"T004_StoreTransfer", "Store_ID_Out, Store_ID_Entry"},
-    {"T002_ReceivingNote", "Store_ID"}, {"T002_PurchaseReturn", "Store_ID"},
-    {"T002_CashOrder", "Store_ID"},     {"T003_SalesBill", "Store_ID"},
-    {"T003_SalesCash", "Store_ID"},     {"T003_SalesReturn", "Store_ID"},
+    {"T004_StoreOEntry", "Store_ID"},
+    {"T004_StoreEOut", "Store_ID"},
+    {"T004_StoreEntry", "Store_ID"},
+    {"T004_StoreReceipt", "Store_ID"},
+    {"T004_StoreCredit", "Store_ID"},
+    {"T004_StoreTransfer", "Store_ID_Out, Store_ID_Entry"},
+    {"T002_ReceivingNote", "Store_ID", "Supplier"},
+    {"T002_PurchaseReturn", "Store_ID", "Supplier"},
+    {"T002_CashOrder", "Store_ID", "Supplier"},
+    {"T003_SalesBill", "Store_ID", "Client"},
+    {"T003_SalesCash", "Store_ID", "Client"},
+    {"T003_SalesReturn", "Store_ID", "Client"},
 };
+constexpr int Partners = 20; // of each side, S1 .. S20 and K1 .. K20
 
 using benchbook::Book;
 
@@ -87,6 +100,13 @@ void fill(const QSqlDatabase &db)
                 "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
                 "InitialStorage_Amount) SELECT i, '2024-01-01', 1 + i % 3, 'G' || i, 100, 5, 500 "
                 "FROM n");
+    for (const char *partner : {"Supplier", "Client"}) {
+        run(db, numbers(Partners) +
+                    QStringLiteral("INSERT INTO T001_%1 (%1_ID, %1_NO, %1_Name) SELECT i, '%2' || "
+                                   "i, '%3' || i FROM n")
+                        .arg(QLatin1String(partner), partner[0] == 'S' ? "S" : "K",
+                             partner[0] == 'S' ? "供应商" : "客户"));
+    }
     // Documents spread over the year; the first lines of every kind are G1's.
     const QString day = sql::isServer(db)
                             ? QStringLiteral("CAST('2024-01-01' AS DATE) + (i % 365)")
@@ -95,13 +115,20 @@ void fill(const QSqlDatabase &db)
         const QString stem = QLatin1String(kind.stem);
         const QString noun = stem.mid(5);
         const QString stores = QLatin1String(kind.stores);
-        const QString storeValues = stores.contains(u',')
-                                        ? QStringLiteral("1 + i % 3, 1 + (i + 1) % 3")
-                                        : QStringLiteral("1 + i % 3");
+        QString storeValues = stores.contains(u',') ? QStringLiteral("1 + i % 3, 1 + (i + 1) % 3")
+                                                    : QStringLiteral("1 + i % 3");
+        QString columns = stores;
+        if (kind.partner) {
+            const QString partner = QLatin1String(kind.partner);
+            columns += QStringLiteral(", %1_NO").arg(partner);
+            storeValues += QStringLiteral(", '%1' || (1 + i % %2)")
+                               .arg(partner.startsWith(u'S') ? "S" : "K")
+                               .arg(Partners);
+        }
         run(db,
             numbers(Documents) + QStringLiteral("INSERT INTO %1A (%2A_ID, %2A_Date, %2A_No, %3) "
                                                 "SELECT i, %4, '%2-' || i, %5 FROM n")
-                                     .arg(stem, noun, stores, day, storeValues));
+                                     .arg(stem, noun, columns, day, storeValues));
         run(db, numbers(LinesPerKind) +
                     QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, %2B_Qty, "
                                    "%2B_DPrice, %2B_%6, %2B_Amount) SELECT i, '%2-' || "
@@ -210,45 +237,31 @@ void goodsPicker(benchmark::State &state, const Book &book)
 void oneGoodsMovements(benchmark::State &state, const Book &book)
 {
     const benchbook::MainConnectionTo main(book);
-    std::unique_ptr<QWidget> window(
-        windows::findByMenuKey(QStringLiteral("M005_StoreGoodsList"))->create(nullptr));
-    auto *report = qobject_cast<reports::ReportWindow *>(window.get());
-    report->resize(1200, 800);
-    report->show();
-    report->startDate()->setDate(ReportStart);
-    report->endDate()->setDate(ReportEnd);
-    report->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
-    // The goods' movements of the range, of which the first screen reads its first batch.
-    const long long held = benchbook::countOf(
-        book.db,
-        QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE T_Goods_No = 'G1' AND "
-                       "T_Date >= ?"),
-        {ReportStart});
-    goals::measure(
-        state, {.belowMs = 300, .everyRound = true}, 20,
-        {.floor =
-             [&book](int) {
-                 readRows(sql::exec(book.db,
-                                    QStringLiteral("SELECT * FROM T005_StockLedger WHERE "
-                                                   "Goods_No = 'G1' AND Ledger_Date >= ? "
-                                                   "ORDER BY Ledger_Date LIMIT 100"),
-                                    {ReportStart}));
-             },
-         .work =
-             [report](int) {
-                 report->refreshQuery();
-                 QApplication::processEvents();
-                 benchmark::DoNotOptimize(report->grab());
-             },
-         .check =
-             [report, held](int) {
-                 benchbook::expectNoMessage();
-                 goals::expectRows(report->report()->recordCount(),
-                                   std::min<long long>(held, report::Report::FirstBatch));
-             }});
-    // The records read for the first screen, and the goods' movements of the range.
-    state.counters["first_rows"] = report->report()->recordCount();
-    state.counters["goods_rows"] = double(held);
+    const std::unique_ptr<QWidget> window = reportcase::make(QStringLiteral("M005_StoreGoodsList"));
+    reportcase::firstScreen(
+        state, book, window.get(), ReportStart, ReportEnd, {.belowMs = 300, .everyRound = true}, 20,
+        [&book](int) {
+            readRows(sql::exec(book.db,
+                               QStringLiteral("SELECT * FROM T005_StockLedger WHERE Goods_No = "
+                                              "'G1' AND Ledger_Date >= ? ORDER BY Ledger_Date "
+                                              "LIMIT 100"),
+                               {ReportStart}));
+        },
+        [](reports::ReportWindow *report) {
+            report->setQueryCondition(
+                {QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
+        });
+}
+
+// Every report window over the year's million movements, to its first screen, beside the
+// ledger's goods and quantities summed from one table.
+void reportWindow(benchmark::State &state, const Book &book, const QString &menuKey)
+{
+    const benchbook::MainConnectionTo main(book);
+    const std::unique_ptr<QWidget> window = reportcase::make(menuKey);
+    reportcase::firstScreen(
+        state, book, window.get(), ReportStart, ReportEnd, {.belowMs = 1000}, 5,
+        [&book](int) { readRows(sql::exec(book.db, benchbook::FloorStatement)); });
 }
 
 void registerFor(const Book &book)
@@ -260,6 +273,14 @@ void registerFor(const Book &book)
     benchbook::addGoal(book, "UpdateMovingAverageCost_inSave", movingAverageCost);
     benchbook::addGoal(book, "GoodsPicker_firstScreen", goodsPicker);
     benchbook::addGoal(book, "StoreGoodsList_oneGoods_firstScreen", oneGoodsMovements);
+    for (const QString &key : reportcase::reportMenuKeys(book)) {
+        benchbook::addGoal(
+            book,
+            QStringLiteral("ReportWindow_%1_firstScreen")
+                .arg(windows::findByMenuKey(key)->name)
+                .toStdString(),
+            [key](benchmark::State &state, const Book &b) { reportWindow(state, b, key); });
+    }
 }
 
 } // namespace
