@@ -180,6 +180,31 @@ private slots:
         QCOMPARE(sql::scalar(m_db, "SELECT current_setting('jit')").toString(), QString("on"));
     }
 
+    // A small answer worked out from many rows (a report's grouped sums) is read whole from
+    // one plain statement, which the server plans for all its rows with its parallel workers;
+    // a cursor's plan has none. Neither is compiled. Its rows are those of the cursor's read.
+    void aSmallAnswerIsReadWholeWithoutACursor()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("cursors are the server's");
+        }
+        fillRows(3000);
+        const QString state =
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_cursors), current_setting('jit')");
+        QSqlQuery onDemand = sql::openRows(m_db, state);
+        QCOMPARE(texts(onDemand), QStringList{"1|off"});
+        QSqlQuery whole = sql::openRows(m_db, state, {}, sql::Reading::Whole);
+        QCOMPARE(texts(whole), QStringList{"0|off"});
+        QCOMPARE(sql::scalar(m_db, "SELECT current_setting('jit')").toString(), QString("on"));
+        const QString sums =
+            QStringLiteral("SELECT n, COUNT(*), SUM(id) FROM v WHERE d >= ? GROUP BY n ORDER BY n");
+        QSqlQuery read = sql::openRows(m_db, sums, {QDate(2024, 3, 1)}, sql::Reading::Whole);
+        QSqlQuery cursor = sql::openRows(m_db, sums, {QDate(2024, 3, 1)});
+        const QStringList rows = texts(read);
+        QCOMPARE(rows, QStringList({"0.5|1500|2251500", "1.5|1500|2250000"}));
+        QCOMPARE(texts(cursor), rows);
+    }
+
     // A list leaves no transaction behind: read to its end or dropped half-way it ends its
     // own. It reads on a connection of its own: a save on the program's connection while the
     // list is half read is done and committed at once, without reading the list to its end
