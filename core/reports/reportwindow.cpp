@@ -294,6 +294,12 @@ QVariantList ReportWindow::procedureArguments(int searchIndex, const QString &se
     return args;
 }
 
+sql::Reading ReportWindow::reading() const
+{
+    const bool sums = byProcedure() ? m_report.procedureSums : !m_report.groupBy.isEmpty();
+    return sums ? sql::Reading::Whole : sql::Reading::OnDemand;
+}
+
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
 {
     if (byProcedure()) {
@@ -301,11 +307,11 @@ QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
             return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
         }
         return sql::callListProcedure(sql::mainConnection(), m_report.window.listProcedure,
-                                      procedureArguments(searchIndex, searchText));
+                                      procedureArguments(searchIndex, searchText), reading());
     }
     QVariantList params;
     const QString text = statement(params);
-    return sql::openRows(sql::mainConnection(), text, params);
+    return sql::openRows(sql::mainConnection(), text, params, reading());
 }
 
 void ReportWindow::searchFieldChosen(int index)
