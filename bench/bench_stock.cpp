@@ -26,10 +26,8 @@
 #include "pickers/pickers.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "platform/report/report.h"
 #include "reportcase.h"
-#include "reports/reports.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -292,9 +290,7 @@ int main(int argc, char **argv)
                            .fill = fill,
                            .registerFor = registerFor,
                            .setUp = [] {
-                               msg::seam::enable();
+                               reportcase::setUp();
                                pickers::registerWindows();
-                               reports::registerWindows();
-                               paths::setProgramFolder(QStringLiteral(NORLO_PROGRAM_DIR));
                            }});
 }

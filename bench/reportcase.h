@@ -8,7 +8,10 @@
 #include "benchbook.h"
 #include "core/reports/reportwindow.h"
 #include "core/shell/windowregistry.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/report/report.h"
+#include "reports/reports.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -20,6 +23,15 @@
 #include <string>
 
 namespace reportcase {
+
+// What a bench that opens the report windows needs before its books are made: messages
+// recorded rather than shown, the windows registered, the program folder's templates.
+inline void setUp()
+{
+    msg::seam::enable();
+    reports::registerWindows();
+    paths::setProgramFolder(QStringLiteral(NORLO_PROGRAM_DIR));
+}
 
 // The rows the window's fetch gives, as the engine counts them: its statement's or its
 // procedure's with the window's range and search.
