@@ -92,7 +92,8 @@ documents::DocumentDraft hundredLines(int round)
 
 void settlementPicker(benchmark::State &state, const Book &book)
 {
-    const QVariantList args{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001")};
+    const QVariantList args{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001"),
+                            QString()};
     // The open documents, counted by the engine over the same call.
     QSqlQuery count = sql::callProcedureOver(book.db, "P020_SR_List", args, "COUNT(*)");
     const long long held = count.next() ? count.value(0).toLongLong() : 0;

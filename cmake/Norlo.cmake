@@ -47,17 +47,25 @@ function(norlo_add_test name)
     norlo_autogen_follows_sources(${name} "${sources}")
 
     string(REGEX REPLACE "_tests$" "" subsystem ${name})
-    set(environment "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1")
     foreach(source IN LISTS sources)
         if(NOT source MATCHES "tst_[^/]*\\.cpp$")
             continue()
         endif()
         # A class added to a file registers at the next build.
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-        file(STRINGS ${source} registrations REGEX "^NORLO_TEST\\(")
+        file(STRINGS ${source} registrations REGEX "^NORLO_TEST(_ON_DISPLAY)?\\(")
         foreach(line IN LISTS registrations)
-            string(REGEX REPLACE "^NORLO_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${line}")
-            add_test(NAME ${subsystem}.${class} COMMAND ${name} ${class})
+            string(REGEX REPLACE "^NORLO_TEST(_ON_DISPLAY)?\\(([A-Za-z0-9_]+)\\).*" "\\2" class
+                "${line}")
+            # A class that needs a real X display runs on a virtual one of its own.
+            set(command ${name} ${class})
+            set(environment "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1")
+            if(line MATCHES "^NORLO_TEST_ON_DISPLAY")
+                set(command ${CMAKE_SOURCE_DIR}/tests/support/ondisplay $<TARGET_FILE:${name}>
+                    ${class})
+                set(environment "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1")
+            endif()
+            add_test(NAME ${subsystem}.${class} COMMAND ${command})
             set_tests_properties(${subsystem}.${class} PROPERTIES
                 ENVIRONMENT "${environment}" LABELS ${subsystem} TIMEOUT 1200)
             if(ARG_BOTH_ENGINES)
@@ -68,7 +76,7 @@ function(norlo_add_test name)
                 math(EXPR slot "${dealt} % ${NORLO_PG_SERVERS} + 1")
                 math(EXPR dealt "${dealt} + 1")
                 set_property(GLOBAL PROPERTY NORLO_PG_DEALT ${dealt})
-                add_test(NAME ${subsystem}.${class}_pg COMMAND ${name} ${class})
+                add_test(NAME ${subsystem}.${class}_pg COMMAND ${command})
                 set_tests_properties(${subsystem}.${class}_pg PROPERTIES
                     ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg;NORLO_TEST_PG_SLOT=${slot}"
                     LABELS "${subsystem};pg" RESOURCE_LOCK norlo_pg_server_${slot}

@@ -91,6 +91,12 @@ windows::LinePickerCaller *CopyInPickerDialog::caller() const
     return windows::findLinePickerCaller(m_callerName);
 }
 
+QString CopyInPickerDialog::changedDocumentNo() const
+{
+    const windows::LinePickerCaller *c = caller();
+    return c ? c->changedDocumentNo() : QString();
+}
+
 Grid *CopyInPickerDialog::callerGrid(windows::LinePickerCaller *caller) const
 {
     return caller ? caller->lineGrid() : nullptr;

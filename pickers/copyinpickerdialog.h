@@ -53,6 +53,9 @@ protected:
 
     // The caller's grid, or none when the caller is gone.
     windows::LinePickerCaller *caller() const;
+    // The stored document the caller changes (empty: none, or the caller is gone), whose own
+    // lines the member's procedure leaves out of what was settled or taken back.
+    QString changedDocumentNo() const;
     Grid *callerGrid(windows::LinePickerCaller *caller) const;
     // The ticked rows of the grid, whole.
     static QList<int> tickedRows(Grid *grid);

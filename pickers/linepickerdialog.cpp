@@ -117,7 +117,7 @@ LinePickerDialog::LinePickerDialog(LinePickerConfig config, QWidget *parent)
 
 void LinePickerDialog::uShowGrid()
 {
-    const QVariantList args{m_start->date(), m_end->date(), m_partnerNo};
+    const QVariantList args{m_start->date(), m_end->date(), m_partnerNo, changedDocumentNo()};
     const QStringList &h = m_config.headColumns;
     QList<QStringList> heads;
     QSqlQuery lines;

@@ -20,9 +20,11 @@ class QSqlQuery;
 // What differs between the members.
 struct LinePickerConfig
 {
-    QString name;            // F020_PurchaseOrder_List
-    QString caption;         // 选择采购订单
-    QString headsProcedure;  // start date, end date, partner number: one row per document
+    QString name;    // F020_PurchaseOrder_List
+    QString caption; // 选择采购订单
+    // Start date, end date, partner number and the number of the document the caller changes
+    // (empty: none; a return's own lines count as not taken back): one row per document.
+    QString headsProcedure;
     QString linesProcedure;  // the same arguments: one row per open line
     QStringList headColumns; // number, discount, date shown, total quantity, amount, remark
     // The lines' id, quantity, taken so far, open, discount, discounted price, price, number,

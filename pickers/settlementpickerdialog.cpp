@@ -87,8 +87,9 @@ void SettlementPickerDialog::fetch()
 {
     QSqlQuery found;
     try {
-        found = sql::callListProcedure(sql::mainConnection(), m_config.procedure,
-                                       {m_start->date(), m_end->date(), m_partnerNo});
+        found = sql::callListProcedure(
+            sql::mainConnection(), m_config.procedure,
+            {m_start->date(), m_end->date(), m_partnerNo, changedDocumentNo()});
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }

@@ -17,9 +17,11 @@ class GridRowReader;
 // What differs between the members.
 struct SettlementPickerConfig
 {
-    QString name;      // F020_ReceivingNote_Count
-    QString caption;   // 选择采购收货单
-    QString procedure; // start date, end date, partner number: one row per open document
+    QString name;    // F020_ReceivingNote_Count
+    QString caption; // 选择采购收货单
+    // Start date, end date, partner number and the number of the payment or receipt the caller
+    // changes (empty: none; its own lines count as not settled): one row per open document.
+    QString procedure;
     // The procedure's type, number, total, settled and outstanding columns.
     QStringList columns;
     // The captions of the grid's number, settled and outstanding columns.

@@ -46,9 +46,15 @@ QString databaseFailure(const sql::Error &error, Doing doing)
         generic = QStringLiteral("请稍后再试;") + AskAdministrator;
         break;
     }
+    const sql::Error::Kind kind = error.kind();
+    if (kind == sql::Error::Kind::OutcomeUnknown) {
+        // Nothing may be said to be unwritten: the work may have been committed.
+        happened = doing == Doing::Saving ? QStringLiteral("提示:不能确定是否已经保存。")
+                   : doing == Doing::Deleting ? QStringLiteral("提示:不能确定是否已经删除。")
+                                              : QStringLiteral("提示:不能确定操作是否已经完成。");
+    }
     // The engines name the failures a user can act on (platform/sql/errors.cpp); any other
     // gets the advice of what the window was doing.
-    const sql::Error::Kind kind = error.kind();
     const bool named = kind != sql::Error::Kind::Other && kind != sql::Error::Kind::Exists;
     return happened + (named ? sql::describe(kind, QString()) : generic) + u'\n' + error.original();
 }

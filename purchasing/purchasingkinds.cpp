@@ -40,6 +40,7 @@ DocumentKind makeReceivingNote()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
+    k.lineSource = {QStringLiteral("T002_PurchaseOrderB"), QStringLiteral("PurchaseOrderB_ID")};
 
     const HeaderField store = storeBox();
     HeaderField note =
@@ -146,6 +147,9 @@ DocumentKind makePurchaseReturn()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("ReceivingNoteB_ID");
     k.line.sourceNo = QStringLiteral("PurchaseReturnB_nos");
+    k.lineSource =
+        takenBack(QStringLiteral("T002_ReceivingNoteB"), QStringLiteral("ReceivingNoteB_ID"),
+                  QStringLiteral("ReceivingNoteB_Qty"));
 
     const HeaderField store = storeBox();
     HeaderField note =
@@ -299,6 +303,9 @@ DocumentKind makePayment()
                     QStringLiteral("ReceivingNoteA_Remark"),
                     QStringLiteral("PaymentA_APay"),
                     QStringLiteral("PaymentA_DPay")};
+    k.settlement.settledDocuments = {
+        {QStringLiteral("T002_ReceivingNoteA"), QStringLiteral("ReceivingNoteA_No")},
+        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No")}};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
@@ -393,6 +400,8 @@ DocumentKind makePriorPay()
     k.printProcedure.clear();
     k.formTemplate.clear();
     k.listHasDates = false;
+    // Its list has no printed form to reprint: no 重打 (设置 stays, for the list's template).
+    k.listReprint = false;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
 

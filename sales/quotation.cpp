@@ -315,11 +315,13 @@ DocumentKind makeQuotation()
     changeField(k, QStringLiteral("Client_NO"),
                 [](HeaderField &f) { f.nameColumn = QStringLiteral("Client_Name"); });
     // Its list is 报价单管理, its form 客户报价单: no printed form from the list (no 重打, no
-    // double-click), no 设置; an audited quotation is refused for change there.
+    // double-click), no 设置, no red audit cell; an audited quotation is refused for change
+    // there.
     k.listCaption = QStringLiteral("报价单管理");
     k.title = QStringLiteral("客户报价单");
     k.listReprint = false;
     k.listDesign = false;
+    k.listPaintsAudit = false;
 
     HeaderField rate = box(FieldKind::Choice, QStringLiteral("QuotationA_Rate"),
                            QStringLiteral("含    税"), QStringLiteral("C_QuotationA_Rate"), 1, 0);
@@ -332,6 +334,10 @@ DocumentKind makeQuotation()
         catalogBox(QStringLiteral("SendType"), QStringLiteral("QuotationA_SendType"),
                    QStringLiteral("发货方式"), QStringLiteral("T_SendType_Name"), 2, 1);
     sendType.storesName = true;
+    // No filter: a key typed in the box, or the Tab into it, lists every send type and hands
+    // the list the focus; Enter there picks.
+    sendType.filterWhileTyping = false;
+    sendType.listsOnTabIn = true;
     sendType.chooserAddButton = QStringLiteral("Cmd_SendType_Add");
     sendType.chooserClearButton = QStringLiteral("Cmd_SendType_Clear");
     sendType.findColumn.clear();

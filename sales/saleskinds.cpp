@@ -106,6 +106,7 @@ DocumentKind makeSalesBill()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
     k.line.sourceNo = QStringLiteral("SalesBillB_NOB");
+    k.lineSource = {QStringLiteral("T003_SalesOrderB"), QStringLiteral("SalesOrderB_ID")};
 
     const HeaderField store = storeBox();
     HeaderField noteNo =
@@ -260,6 +261,9 @@ DocumentKind makeSalesCash()
         box(FieldKind::Text, QStringLiteral("SalesCashA_NoteNo"), QStringLiteral("票    号"),
             QStringLiteral("T_SalesCashA_NoteNo"), 2, 1);
     noteNo.leavesIntoGrid = true;
+    // Leaving it for the grid, the walk goes on at line 1, column 1 (the bar code a counter
+    // scans), not at the first open line's entry column.
+    k.grid.tabEntersFirstOpenLine = false;
     changeField(k, k.header.discount, [](HeaderField &f) {
         f.row = 2;
         f.half = 0;
@@ -321,6 +325,8 @@ DocumentKind makeSalesReturn()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesBillB_ID");
     k.line.sourceNo = QStringLiteral("SalesReturnB_NOB");
+    k.lineSource = takenBack(QStringLiteral("T003_SalesBillB"), QStringLiteral("SalesBillB_ID"),
+                             QStringLiteral("SalesBillB_Qty"));
 
     HeaderField note = box(FieldKind::Text, QStringLiteral("SalesReturnA_Note"),
                            QStringLiteral("票    号"), QStringLiteral("T_SalesReturnA_Note"), 2, 1);
@@ -413,6 +419,9 @@ DocumentKind makeSalesReceive()
                     QStringLiteral("SalesReceiveA_Actual")};
     // A bill settled by its discount alone is settled: its row is saved with 实际收款 0.
     k.settlement.keepsZeroActual = true;
+    k.settlement.settledDocuments = {
+        {QStringLiteral("T003_SalesBillA"), QStringLiteral("SalesBillA_No")},
+        {QStringLiteral("T003_SalesReturnA"), QStringLiteral("SalesReturnA_No")}};
 
     HeaderField client = fieldOf(salesOrder(), FieldKind::Partner);
     client.label = QStringLiteral("客    户：");

@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libqt6sql6-sqlite libqt6sql6-psql clang-format
     libsodium-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libsqlite3-dev libpq-dev
-    fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils unzip
+    fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core poppler-utils unzip xvfb libxcb1-dev
     postgresql postgresql-client
 )
 

@@ -52,6 +52,8 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     k.header.discount.clear();
     k.line.price = noun + QStringLiteral("B_Price");
     k.effects.priceMemory = false;
+    // The printed form names no company: everything on it comes from its print procedure.
+    k.sessionCompanyFields = false;
     k.auditedOpensReadOnly = true;
     k.employeeButton = QStringLiteral("CMD_") + a + QStringLiteral("_Operator");
     // The row of buttons under the grid: the designer and its tutorial beside the others.

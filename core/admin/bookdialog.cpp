@@ -99,7 +99,8 @@ void BookDialog::createFrom(const QString &backupFile, const QString &failure,
     QString error;
     switch (bookadmin::addBook(backupFile, book, &error)) {
     case bookadmin::Added::RestoreFailed:
-        msg::show(failure, admin::ResultTitle,
+        // Why, under it: a damaged or foreign file, a server that stopped answering.
+        msg::show(error.isEmpty() ? failure : failure + u'\n' + error, admin::ResultTitle,
                   success.isEmpty() ? msg::Icon::Warning : msg::Icon::Information, msg::Ok,
                   msg::NoButton, this);
         break;

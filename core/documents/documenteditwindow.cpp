@@ -240,9 +240,10 @@ void DocumentEditWindow::build()
     chainIntoGrid();
     EnterAsTab *enter = EnterAsTab::install(this);
     for (const HeaderField &f : std::as_const(m_kind.fields)) {
-        // Enter in a remark of several lines starts a new line; in a drop-down's box it picks
-        // the first row.
-        if ((f.kind == FieldKind::Remark && !f.oneLine) || HeaderForm::isChooser(f.kind)) {
+        // Enter in a remark of several lines starts a new line; in the box of a drop-down that
+        // filters as typed it picks the first row listed (in the others it moves on).
+        if ((f.kind == FieldKind::Remark && !f.oneLine) ||
+            (HeaderForm::isChooser(f.kind) && f.filterWhileTyping)) {
             enter->exceptFor(m_form->box(f.box));
         }
     }
@@ -429,6 +430,11 @@ void DocumentEditWindow::totalSum()
     if (m_grid) {
         m_grid->totalSum();
     }
+}
+
+QString DocumentEditWindow::changedDocumentNo() const
+{
+    return isAdding() && !m_saved ? QString() : m_number;
 }
 
 void DocumentEditWindow::focusAfterPick(const QString &next, bool movesOn)
@@ -644,7 +650,7 @@ void DocumentEditWindow::proposeAgainIfTaken(const Refusal &refusal)
 bool DocumentEditWindow::save()
 {
     const bool adding = isAdding();
-    if ((adding && m_saved) || isReadOnly()) {
+    if ((adding && (m_saved || m_outcomeUnknown)) || isReadOnly()) {
         return false; // saved once: 新增 starts the next document; an audited one is read only
     }
     m_form->hidePanels();
@@ -672,6 +678,12 @@ bool DocumentEditWindow::save()
         result = adding ? store.add(draft()) : store.change(m_recordId, draft());
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        if (adding && e.kind() == sql::Error::Kind::OutcomeUnknown) {
+            // The document may be stored: another save from here could store it twice. (A
+            // change saved again writes the same document again.)
+            m_outcomeUnknown = true;
+            enableButtons(EditAction::Save, false);
+        }
         return false;
     }
     if (!result.saved()) {

@@ -107,6 +107,7 @@ public:
     int discountForNewLines() const override;
     void setDiscountForNewLines(int discount) override;
     void totalSum() override;
+    QString changedDocumentNo() const override;
 
 signals:
     // The partner picked, loaded or typed changed (empty: none); a page that proposes from the
@@ -168,6 +169,7 @@ private:
     QString m_lineDiscount;         // what the discount box last gave the lines (or loaded)
     bool m_discountRefused = false; // a refusal of the box waits to be shown
     bool m_saved = false;
+    bool m_outcomeUnknown = false; // an add whose commit may have been made: not saved again
     bool m_newDocument = false;
 
     HeaderForm *m_form = nullptr;

@@ -48,7 +48,8 @@ DocumentList DocumentKind::ownList() const
             listReprint,
             listDesign,
             listRefreshAfterChange,
-            listSearchFieldStartsEmpty};
+            listSearchFieldStartsEmpty,
+            listPaintsAudit};
 }
 
 const PickableCatalog *pickableCatalog(const QString &name)

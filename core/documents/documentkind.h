@@ -80,6 +80,9 @@ struct HeaderField
     // Of a drop-down: typing lists the rows that hold the text (the cash boxes do not: any
     // key opens the whole list).
     bool filterWhileTyping = true;
+    // Of a drop-down that does not filter: Tab into its box opens the whole list with the focus
+    // in it, as a key typed there does (the quotation's send type).
+    bool listsOnTabIn = false;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
@@ -206,6 +209,21 @@ struct LineColumns
     QString remark;
 };
 
+// The earlier document's line a line names by its id in LineColumns::sourceLine (a receiving
+// note's or a bill's order line, a return's receiving-note or bill line): the save refuses a
+// line naming one that is gone, and holds those it names until it ends (a delete elsewhere
+// waits). A line of id 0 was typed here and names none.
+struct SourceLineSpec
+{
+    QString table;    // T003_SalesBillB; empty: the lines name no line
+    QString idColumn; // SalesBillB_ID
+    // The named line's quantity, of which the kind's lines (a return's) take back at most
+    // what the kind's other documents left: a line above it is refused with overMessage ("%1"
+    // the grid row, "%2" what is left); empty: no limit (an order may be delivered beyond it).
+    QString qtyColumn = {};
+    QString overMessage = {};
+};
+
 // One column of the line grid as the window opens it.
 struct GridColumn
 {
@@ -313,6 +331,10 @@ struct SettlementSpec
     // A row whose actual payment is 0 is saved too, as long as one is written (a document
     // settled by its discount alone); otherwise only rows paying something are.
     bool keepsZeroActual = false;
+    // The documents a line settles by their number in numberColumn, each a header table and
+    // its number column (a receiving note, a purchase return): the save refuses a line naming
+    // none that is still there, and holds those it names until it ends.
+    QList<std::pair<QString, QString>> settledDocuments = {};
 };
 
 class DocumentEditWindow;
@@ -338,6 +360,8 @@ struct DocumentList
     bool refreshAfterChange = false;
     // The search-field box opens empty instead of showing "请选择".
     bool searchFieldStartsEmpty = false;
+    // An audited row's audit cell shows in red (not in the quotations' list).
+    bool paintsAudit = true;
 };
 
 // A page of the edit window after its document page: the edit window shows its pages on the
@@ -425,6 +449,7 @@ struct DocumentKind
     QString lineTable;
     HeaderColumns header;
     LineColumns line;
+    SourceLineSpec lineSource;
     QString listProcedure;  // start date, end date, search field index, search text
     QString findProcedure;  // the record id: the header with its partner's and store's names
     QString linesProcedure; // the document number: the lines with their goods
@@ -462,6 +487,7 @@ struct DocumentKind
     bool listDesign = true;
     bool listRefreshAfterChange = false;
     bool listSearchFieldStartsEmpty = false;
+    bool listPaintsAudit = true;
     QList<DocumentList> otherLists;
     // A change writes the number and the date back from the window, still unique (the
     // number's UniqueNumber check then runs on a change too, over the other documents).
@@ -486,7 +512,8 @@ struct DocumentKind
     // are (a statement run while they are read would end their reading), and set on each.
     std::function<QList<std::pair<QString, QString>>()> formFields{};
     // The printed form carries the six company fields of the session (TxtCompanyCN ...); off:
-    // the kind's formFields name the company (the receipt, the quotation).
+    // the kind's formFields name the company (the receipt, the quotation), or none does (the
+    // warehouse documents).
     bool sessionCompanyFields = true;
     // Rules.
     QList<ReferenceGuard> guards;

@@ -78,7 +78,7 @@ QWidget *DocumentListWindow::createBody()
         r->setFieldDate(QStringLiteral("LastDate"), m_end->date());
     });
     connect(r, &report::Report::SectionFormat, this, [this, r](report::FormattedSection *section) {
-        if (section->isDetail()) {
+        if (section->isDetail() && m_list.paintsAudit) {
             const bool audited = r->fieldAsText(m_kind.header.check) == Audited;
             section->setTextColor(m_kind.header.check, audited ? Qt::red : Qt::black);
         }

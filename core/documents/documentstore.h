@@ -137,6 +137,14 @@ private:
     // deleted it meanwhile), read after the locks, every such row held on the server until the
     // save ends: the first such, refused, its box or cell named.
     std::optional<Refusal> vanishedRefusal(const DocumentDraft &draft) const;
+    // A line naming an earlier document that is gone (the line a return takes back, the order
+    // line a receiving note executes, the bill a receipt settles), or a return taking back
+    // more than its source line has left besides the other documents of the kind (those under
+    // `number`, the document's own stored lines, not counted): the first such line, refused,
+    // its cell named. Read after the locks; every document named is held on the server until
+    // the save ends.
+    std::optional<Refusal> namedDocumentRefusal(const DocumentDraft &draft,
+                                                const QString &number) const;
     // The automatic unpacking of the lines' goods, each goods' quantity summed.
     void unpack(const DocumentDraft &draft) const;
     std::optional<StoredHeader> storedHeader(qint64 id) const;

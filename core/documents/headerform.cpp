@@ -37,6 +37,7 @@ frames::ChooserConfig HeaderForm::chooserConfig(const HeaderField &field) const
     c.quickAddRefresh = windows::ListRefresh::Suppressed;
     c.pickAdded = false; // the operator picks the new row from the list afterwards
     c.filterWhileTyping = field.filterWhileTyping;
+    c.listsOnTabIn = field.listsOnTabIn;
     if (field.kind == FieldKind::Partner) {
         const PartnerSpec &p = m_kind.partner;
         c.name = p.name;

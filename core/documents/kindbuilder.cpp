@@ -106,6 +106,11 @@ HeaderCheck accountPicked(const QString &message)
     return {HeaderCheck::Picked, QStringLiteral("Account_ID"), message, false};
 }
 
+SourceLineSpec takenBack(const QString &table, const QString &idColumn, const QString &qtyColumn)
+{
+    return {table, idColumn, qtyColumn, QStringLiteral("提示:第%1行退货数量不能大于可退数量%2.")};
+}
+
 GridColumn gridColumn(const char *caption, int twips, Qt::Alignment alignment, const char *format,
                       bool hidden)
 {

@@ -394,8 +394,10 @@ void LineGrid::removeCurrentLine()
     if (m_grid->isEditing()) {
         m_grid->commitEditing();
     }
+    // Any row holding something typed goes, also one without goods that the save refuses
+    // with "请删除该行"; an empty row stays.
     const int r = m_grid->row();
-    if (r < 1 || (text(r, GoodsNo).trimmed().isEmpty() && text(r, Amount).trimmed().isEmpty())) {
+    if (r < 1 || !holdsInput(r)) {
         return;
     }
     m_grid->removeRow(r);

@@ -81,7 +81,7 @@ public:
     // The header's discount applied to every priced line, its amount following (0 too); while
     // the discount columns are not in use it changes no line.
     void applyDocumentDiscount(double discount) override;
-    // 删  行: the current row removed when it holds goods or an amount.
+    // 删  行: the current row removed when it holds anything typed.
     void removeCurrentLine() override;
     // The first row with no source line (the copy column), no goods and no amount; 0 when
     // none is.

@@ -23,6 +23,10 @@ public:
     virtual ~LinePickerCaller() = default;
     virtual Grid *lineGrid() = 0;
     virtual void totalSum() = 0;
+    // The number of the stored document the window changes, whose own lines the pickers do
+    // not count as having settled or taken back what they name (a re-pick offers what was
+    // open before it); empty while adding.
+    virtual QString changedDocumentNo() const { return {}; }
 };
 
 struct LinePickRequest

@@ -228,8 +228,14 @@ void SettlementGrid::clearRows()
 
 void SettlementGrid::removeCurrentLine()
 {
+    // Any row holding something goes, also one typed without a document that the save
+    // refuses with "请删除该行"; an empty row stays.
     const int r = m_grid->row();
-    if (r < 1 || text(r, Total).trimmed().isEmpty() || text(r, Actual).trimmed().isEmpty()) {
+    bool holds = false;
+    for (int c = DocumentNo; r >= 1 && c <= Remark; ++c) {
+        holds = holds || !text(r, c).trimmed().isEmpty();
+    }
+    if (!holds) {
         return;
     }
     m_grid->removeRow(r);

@@ -51,7 +51,7 @@ public:
     bool linesBelongToPartner() const override { return firstFreeRow() != 1; }
     // Every row emptied (the documents of another supplier).
     void clearRows() override;
-    // 删行: the current row goes when it has a total and an actual payment.
+    // 删行: the current row goes when it holds anything (the rows below move up).
     void removeCurrentLine() override;
 
 private:

@@ -332,11 +332,12 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_box && m_config.filterWhileTyping) {
         if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)->key())) {
-            // The window leaves Enter in this box to it: the first row listed is picked, or
-            // the focus moves on as Tab moves it.
+            // The window leaves Enter in this box to it: the first row listed is picked; an
+            // open list with no row keeps the focus and the text, so the clerk sees that
+            // nothing matched; with no list open the focus moves on as Tab moves it.
             if (m_panel->isVisible() && !m_rows.isEmpty()) {
                 pickRow(1, PickRoute::BoxEnter);
-            } else {
+            } else if (!m_panel->isVisible()) {
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(window(), &tab);
             }
@@ -378,6 +379,18 @@ bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
                 m_grid->setFocus();
             }
         }
+    } else if (watched == m_box && event->type() == QEvent::FocusIn && m_config.listsOnTabIn &&
+               !m_panel->isVisible() && tabbedIn(static_cast<QFocusEvent *>(event))) {
+        // The Tab that brought the focus counts as a key typed here; handed over once the
+        // focus has settled in the box.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_box->hasFocus() && !m_panel->isVisible()) {
+                    showPanel();
+                }
+            },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -62,6 +62,9 @@ struct ChooserConfig
     // a key typed lists every row and hands the list the focus.) The window leaves Enter in the
     // box to the chooser.
     bool typeAhead = false;
+    // Of a box without typeAhead or filterWhileTyping: Tab into the box lists every row and
+    // hands the list the focus, as a key typed there does (the quotation's send type).
+    bool listsOnTabIn = false;
     // The order of the list: columns of an ORDER BY; empty: the id column.
     QString orderBy{};
     // What the panel's 置  空 does: drop the pick and empty the box, close the panel only, or

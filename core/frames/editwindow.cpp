@@ -495,7 +495,7 @@ bool CatalogEditWindow::updateRecord()
 
 bool CatalogEditWindow::save(bool adding)
 {
-    if (isViewing() || !check() || !checkNumbers()) {
+    if (isViewing() || (adding && !m_add->isEnabled()) || !check() || !checkNumbers()) {
         return false;
     }
     const QSqlDatabase db = sql::mainConnection();
@@ -522,6 +522,11 @@ bool CatalogEditWindow::save(bool adding)
         }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        if (adding && e.kind() == sql::Error::Kind::OutcomeUnknown) {
+            // The row may be stored: another add from here could store it twice.
+            m_saveAndAdd->setEnabled(false);
+            m_add->setEnabled(false);
+        }
         return false;
     }
     if (refused) {

@@ -230,6 +230,7 @@ SplitComposePage::SplitComposePage(split::Kind kind, SplitPageHost *host, QWidge
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     QPushButton *saveButton = frames::makeEditButton(t.save, QStringLiteral("保  存(&S)"), this);
+    m_save = saveButton;
     QPushButton *remove = frames::makeEditButton(t.removeRow, QStringLiteral("删  行(&D)"), this);
     QPushButton *cancel = frames::makeEditButton(t.cancel, QStringLiteral("取  消(&X)"), this);
     buttons->addWidget(saveButton);
@@ -553,6 +554,10 @@ bool SplitComposePage::save()
         return refuse(refused.message(), m_store->box());
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Saving, m_window);
+        if (e.kind() == sql::Error::Kind::OutcomeUnknown) {
+            // The document may be stored: saved again from here it could be stored twice.
+            m_save->setEnabled(false);
+        }
         return false;
     }
     msg::show(QStringLiteral("提示:记录添加成功!"), Title, msg::Icon::Warning, msg::Ok,

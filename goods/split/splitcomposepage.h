@@ -70,6 +70,7 @@ private:
     double m_headerPrice = 0;
 
     QLineEdit *m_number = nullptr;
+    QPushButton *m_save = nullptr;
     QLineEdit *m_dateBox = nullptr;
     frames::CatalogChooser *m_store = nullptr;
     QLineEdit *m_goods = nullptr;

@@ -48,6 +48,12 @@ public:
         // Cursors are the server's: a list on the embedded engine reads its statement.
         throw Error(QStringLiteral("没有连接到数据库服务器"), Error::Kind::ConnectionLost);
     }
+
+    // A file's commit is answered by the file itself: a failed one did not commit.
+    std::optional<bool> commitOutcome(const QSqlDatabase &, const QString &, int) const override
+    {
+        return false;
+    }
 };
 
 } // namespace

@@ -67,7 +67,48 @@ Error::Kind serverKind(const QString &state)
     return Error::Kind::Other;
 }
 
+// What the engines and their tools say of the common failures, in the user's words: the
+// engine's text stays where it says something rarer.
+struct Reason
+{
+    const char *phrase;
+    const char *words;
+};
+const Reason KnownReasons[] = {
+    {"Connection refused", "服务器没有在这个地址和端口上接受连接: 它没有启动, 或者地址、端口不对."},
+    {"timeout expired", "在规定的时间内没有连上服务器: 服务器没有应答."},
+    {"server closed the connection unexpectedly",
+     "服务器意外地断开了连接: 它可能已经停止, 或者正在重新启动."},
+    {"no connection to the server", "与服务器的连接已经断开."},
+    {"terminating connection due to administrator command",
+     "服务器结束了这个连接: 服务器正在停止或重新启动, 或者管理员结束了它."},
+    {"could not read from input file: end of file", "备份文件不完整: 还没有读完就到了文件末尾."},
+    {"could not translate host name", "找不到这个名称的服务器: 请检查服务器的名称."},
+    {"No route to host", "网络不通, 到不了服务器."},
+    {"Network is unreachable", "网络不通, 到不了服务器."},
+    {"password authentication failed", "服务器拒绝了密码."},
+};
+
 } // namespace
+
+QString readableReason(const QString &text)
+{
+    for (const Reason &known : KnownReasons) {
+        if (text.contains(QLatin1String(known.phrase), Qt::CaseInsensitive)) {
+            return QString::fromUtf8(known.words);
+        }
+    }
+    // libpq's continuation lines are indented; an empty pair of brackets is what a driver
+    // wrote around a detail it did not have.
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) {
+        const QString kept = line.trimmed();
+        if (!kept.isEmpty() && kept != QLatin1String("()")) {
+            lines.append(kept);
+        }
+    }
+    return lines.join(u'\n');
+}
 
 Error::Error(const QString &message, Kind kind)
     : std::runtime_error(message.toStdString()), m_message(message), m_original(message),
@@ -76,15 +117,16 @@ Error::Error(const QString &message, Kind kind)
 }
 
 Error::Error(const QSqlError &error)
-    : Error(describe(errorKind(error), errorMessage(error)), errorKind(error))
+    : Error(describe(errorKind(error), readableReason(errorMessage(error))), errorKind(error))
 {
-    m_original = errorMessage(error);
+    m_original = readableReason(errorMessage(error));
     const QString state = error.nativeErrorCode();
     m_aborted = state == QLatin1String("40P01") || state == QLatin1String("40001");
 }
 
-Error Error::of(Kind kind, const QString &original)
+Error Error::of(Kind kind, const QString &engineText)
 {
+    const QString original = readableReason(engineText);
     Error error(describe(kind, original), kind);
     error.m_original = original;
     return error;
@@ -98,10 +140,18 @@ Error Error::unanswered(const QString &server, int seconds)
     return error;
 }
 
-Error Error::explained(const QString &sentence, const QString &original, Kind kind)
+Error Error::explained(const QString &sentence, const QString &engineText, Kind kind)
 {
+    const QString original = readableReason(engineText);
     Error error(original.isEmpty() ? sentence : sentence + u'\n' + original, kind);
     error.m_original = original;
+    return error;
+}
+
+Error Error::outcomeUnknown(const Error &lost)
+{
+    Error error = of(Kind::OutcomeUnknown, lost.original());
+    error.m_unanswered = lost.m_unanswered;
     return error;
 }
 
@@ -172,6 +222,11 @@ QString describe(Error::Kind kind, const QString &original)
     case Error::Kind::LoginRefused:
         sentence = QStringLiteral("数据库服务器拒绝了登录: 帐号或密码不对, 或本机还没有这个帐号的"
                                   "密码. 请在连接窗口中输入正确的帐号和密码.");
+        break;
+    case Error::Kind::OutcomeUnknown:
+        sentence = QStringLiteral("与数据库服务器的连接在提交时断开, 之后也没能连上服务器查明: "
+                                  "这次操作可能已经完成. 请先在列表中查看 (刷新列表), "
+                                  "确认没有完成后再重新操作.");
         break;
     case Error::Kind::Replaced:
         sentence = QStringLiteral("套帐已被其他电脑还原, 这次操作没有进行. 窗口中的数据已经过时: "

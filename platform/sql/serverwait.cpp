@@ -4,6 +4,7 @@
 #include "platform/sql/sql.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +34,10 @@ constexpr int ShippedAnswerSeconds = 30;
 constexpr int ShippedIdleInSaveSeconds = 30;
 constexpr int SliceMs = 20;
 constexpr int PanelAfterMs = 1000;
+// How often the windows are put on the screen again while the program waits: the window
+// system's news of a window uncovered or restored is not read meanwhile (it comes with the
+// input, which must wait).
+constexpr int ShowAgainEveryMs = 400;
 // Once the socket is shut libpq returns at once; a little more for the worker to come back.
 constexpr int ReturnAfterShutMs = 5000;
 
@@ -225,6 +231,20 @@ private:
     QPointer<QLabel> m_panel;
 };
 
+// Every window shown is put on the screen again as it was last painted (its backing store, as
+// the window system's news of a window uncovered or restored would have it put): that news is
+// read only with the input, after the wait.
+void showWindowsAgain()
+{
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (QWidget *w : all) {
+        QBackingStore *store = w->isVisible() && !w->isMinimized() ? w->backingStore() : nullptr;
+        if (store && w->windowHandle() && store->size().isValid()) {
+            store->flush(QRegion(QRect(QPoint(), store->size())), w->windowHandle());
+        }
+    }
+}
+
 bool onGuiThread()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
@@ -253,6 +273,7 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
     std::unique_ptr<WaitPanel> panel;
     QElapsedTimer since;
     since.start();
+    QElapsedTimer shownAgain;
     QElapsedTimer answered;
     answered.start();
     const qint64 boundMs = qint64(answerSeconds()) * 1000;
@@ -267,6 +288,10 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
                 panel->show();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            if (panel && (!shownAgain.isValid() || shownAgain.elapsed() >= ShowAgainEveryMs)) {
+                showWindowsAgain();
+                shownAgain.start();
+            }
         }
         if (longTask) {
             // A check connection, asked half a bound after the last answer and given the other
@@ -361,6 +386,11 @@ void awaitServer(const QSqlDatabase &db, const std::function<void()> &call)
     }
     throw Error::unanswered(QStringLiteral("%1:%2").arg(db.hostName()).arg(db.port()),
                             answerSeconds());
+}
+
+void tryServerAgain()
+{
+    gaveUp = false;
 }
 
 bool awaitServerTask(const QString &host, int port, const std::function<bool()> &finished)

@@ -2,12 +2,14 @@
 // without end: a server that stops answering (a hung process, a cut network whose machine still
 // acknowledges TCP) would hold the window for ever. So every blocking call on a server
 // connection runs on a worker of the calling thread while the caller waits in short slices,
-// delivering only pending paints (no input, timers or queued calls run, so no window code
-// re-enters a statement); after a second a small panel on the front window says what the
-// program waits for. A call not answered within the bound has its connection's socket shut, so
-// that libpq gives up, and the connection closed: the caller gets Error::Kind::ConnectionLost
-// (Error::unanswered), and the next action opens the connection again. The embedded engine's
-// calls run as they are.
+// delivering only pending paints, and after a second putting every window on the screen again
+// a few times a second as it was last painted (the window system's news of a window uncovered
+// or restored is read with the input, after the wait); no input, timers or queued calls run,
+// so no window code re-enters a statement. After a second a small panel on the front window says
+// what the program waits for. A call not answered within the bound has its connection's socket
+// shut, so that libpq gives up, and the connection closed: the caller gets
+// Error::Kind::ConnectionLost (Error::unanswered), and the next action opens the connection again.
+// The embedded engine's calls run as they are.
 #pragma once
 
 #include <QString>
@@ -31,6 +33,11 @@ void readServerBounds();
 // opening of the connection), as the header says. Throws Error (unanswered) at the bound; an
 // Error thrown by the call reaches the caller as it is.
 void awaitServer(const QSqlDatabase &db, const std::function<void()> &call);
+
+// Lets this thread open a connection to the server at once again, though a call of the same
+// action was given up: what became of a lost commit is asked on a new connection before the
+// action ends.
+void tryServerAgain();
 
 // Waits, as awaitServer waits, until finished() (asked every slice, which may block for a
 // slice) says the work of a server task is done. False when the server stopped answering a check

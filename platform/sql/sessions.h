@@ -40,6 +40,12 @@ public:
     // for NULL). Throws Error.
     virtual void declareCursor(const QSqlDatabase &db, const QByteArray &declaration,
                                const QList<std::optional<QByteArray>> &values) const = 0;
+    // What became of the transaction `serverId` of server process `process`, whose COMMIT was
+    // sent on db and not answered: asked on a new connection, the old session ended first
+    // where the transaction is still open on it (so it can commit no more). True when it was
+    // committed, false when not, none when the server cannot be asked.
+    virtual std::optional<bool> commitOutcome(const QSqlDatabase &db, const QString &serverId,
+                                              int process) const = 0;
 };
 
 const Sessions &postgresSessions();

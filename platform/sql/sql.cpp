@@ -378,8 +378,14 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     if (depth == 0 && isServer(m_db)) {
         // A save's many small statements keep their generic plans: planning each again for
         // its values would cost more than it gains (the session plans reads for their values).
+        // The transaction's id, taken in the same round trip, tells afterwards whether a
+        // COMMIT whose answer was lost was committed.
         try {
-            exec(m_db, QStringLiteral("SET LOCAL plan_cache_mode = auto"));
+            QSqlQuery begun = exec(m_db, QStringLiteral("SELECT pg_current_xact_id()::text, "
+                                                        "set_config('plan_cache_mode', 'auto', "
+                                                        "true)"));
+            m_serverId = begun.next() ? begun.value(0).toString() : QString();
+            m_process = sessionsOf(m_db).session(m_db).process;
         } catch (const Error &) {
             try {
                 runPlain(m_db, QStringLiteral("ROLLBACK"));
@@ -414,11 +420,28 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    int &depth = transactionDepth()[m_db.connectionName()];
-    exec(m_db, depth == 1 ? QStringLiteral("COMMIT")
-                          : QStringLiteral("RELEASE SAVEPOINT norlo_sp%1").arg(depth - 1));
-    --depth;
-    settleAllocationLocks(m_db.connectionName(), depth, depth > 0);
+    const int depth = transactionDepth().value(m_db.connectionName());
+    try {
+        exec(m_db, depth == 1 ? QStringLiteral("COMMIT")
+                              : QStringLiteral("RELEASE SAVEPOINT norlo_sp%1").arg(depth - 1));
+    } catch (const Error &e) {
+        if (depth != 1 || m_serverId.isEmpty() || e.kind() != Error::Kind::ConnectionLost) {
+            throw;
+        }
+        // The COMMIT went out and its answer did not come back: it is asked, so that nobody
+        // is told "nothing written" of work that was, and tries it again.
+        const std::optional<bool> committed =
+            sessionsOf(m_db).commitOutcome(m_db, m_serverId, m_process);
+        if (!committed) {
+            throw Error::outcomeUnknown(e);
+        }
+        if (!*committed) {
+            throw;
+        }
+    }
+    int &open = transactionDepth()[m_db.connectionName()];
+    --open;
+    settleAllocationLocks(m_db.connectionName(), open, open > 0);
     m_done = true;
 }
 

@@ -39,6 +39,9 @@ public:
         Exists,         // a database or file of that name is there already
         LoginRefused,   // the server refused the login or its password
         Replaced,       // the session ended because the database was replaced (a restore)
+        // The answer to a COMMIT was lost and the server could not be asked since: the work
+        // may have been done or not.
+        OutcomeUnknown,
     };
 
     explicit Error(const QString &message, Kind kind = Kind::Other);
@@ -52,6 +55,9 @@ public:
     // A failure the caller words itself: its sentence first, the engine's or tool's text after it.
     static Error explained(const QString &sentence, const QString &original,
                            Kind kind = Kind::Other);
+    // A commit whose answer was lost (`lost`, the failure that lost it) and whose outcome the
+    // server could not tell afterwards.
+    static Error outcomeUnknown(const Error &lost);
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }
     // The engine's or system's own text, without the sentence put before it.
@@ -72,6 +78,11 @@ private:
 
 // The database's own text of an error, without the server's severity word and context lines.
 QString errorMessage(const QSqlError &error);
+
+// The engine's or its tool's text of a failure as the user reads it under the sentence: the
+// common failures (a server refusing or not answering a connection, a session ended, a backup
+// cut short) in Chinese, any other as the engine said it, without empty lines.
+QString readableReason(const QString &engineText);
 
 // The kind of an engine failure, from its code (SQLite result code, server SQLSTATE) or text.
 Error::Kind errorKind(const QSqlError &error);
@@ -175,6 +186,12 @@ void pauseBeforeRetry(int run);
 // On the embedded engine it starts IMMEDIATE, so ids and numbers read inside it are safe from
 // a concurrent writer. Opened inside another transaction of the same connection it is a
 // savepoint: its rollback undoes only its own work.
+// On the server the connection may be lost after COMMIT was sent and before its answer came:
+// the work may then be committed or not. commit() asks the server on a new connection which it
+// was (the transaction's id is taken as it begins): it returns as for a commit when it was
+// committed, throws the loss (Kind::ConnectionLost) when it was not, and Kind::OutcomeUnknown
+// when the server cannot be asked; so a caller that tells the user "nothing written" on a lost
+// connection is right, and a retry never writes the work twice.
 class Transaction
 {
 public:
@@ -187,6 +204,8 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_done = false;
+    QString m_serverId; // the outermost transaction's id on the server
+    int m_process = 0;  // the server process that runs it
 };
 
 // Runs work, which opens the connection's outermost Transaction and ends it, again when the

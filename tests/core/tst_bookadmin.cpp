@@ -225,7 +225,7 @@ private slots:
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog(bookForm("01", "又一个", f->path("other/")));
         core::runAddBook(nullptr, relist());
-        QCOMPARE(msg::seam::lastText(), QString("套帐建立失败!"));
+        QCOMPARE(msg::seam::lastText(), QString("套帐建立失败!\n数据库已经存在!"));
         QCOMPARE(msg::seam::shown().last().title, QString("提示信息"));
         QCOMPARE(books("D01"), 1);
         QCOMPARE(relists, 2);
@@ -431,7 +431,7 @@ private slots:
         msg::seam::onNextDialog(gate("admin", "admin"));
         msg::seam::onNextDialog(bookForm("01", "引入", f->path("in/"), sample));
         core::runImportBook(nullptr, relist());
-        QCOMPARE(msg::seam::lastText(), QString("套帐引入失败!"));
+        QCOMPARE(msg::seam::lastText(), QString("套帐引入失败!\n数据库已经存在!"));
         QCOMPARE(msg::seam::shown().last().icon, msg::Icon::Information);
         {
             sql::ScopedConnection d01("D01");
@@ -457,13 +457,49 @@ private slots:
         QCOMPARE(count(d02.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
     }
 
+    // Why an import failed, under its message: a backup of the system database, a damaged
+    // or cut-short book backup.
+    void aBackupThatIsNoBookIsNotImported_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("system database") << "system";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("damaged") << "damaged";
+    }
     void aBackupThatIsNoBookIsNotImported()
     {
+        QFETCH(QString, made);
+        QString file = f->programFile(book::SystemTemplate);
+        QString reason =
+            "文件" + QDir::toNativeSeparators(file) + "是系统数据库的备份, 不是套帐的备份.";
+        if (made != QLatin1String("system")) {
+            QFile sample(f->programFile(book::SampleBookTemplate));
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            QByteArray bytes = sample.readAll();
+            if (made == QLatin1String("cut")) {
+                bytes.truncate(bytes.size() / 2);
+            } else {
+                for (qsizetype i = 4096; i < bytes.size(); i += 7) {
+                    bytes[i] = char(bytes[i] ^ 0x5a);
+                }
+            }
+            file = f->path("in/" + made + ".bak");
+            QDir().mkpath(f->path("in"));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+            out.close();
+            reason = "备份文件" + QDir::toNativeSeparators(file) +
+                     "已损坏, 或者不是本系统的备份文件, 不能还原.";
+        }
         msg::seam::onNextDialog(gate("admin", "admin"));
-        msg::seam::onNextDialog(
-            bookForm("03", "系统", f->path("in/"), f->programFile(book::SystemTemplate)));
+        msg::seam::onNextDialog(bookForm("03", "系统", f->path("in/"), file));
         core::runImportBook(nullptr, relist());
-        QCOMPARE(msg::seam::lastText(), QString("套帐引入失败!"));
+        // The engine's own words may follow on the next line.
+        const QString shown = msg::seam::lastText();
+        QVERIFY2(shown == "套帐引入失败!\n" + reason ||
+                     shown.startsWith("套帐引入失败!\n" + reason + "\n"),
+                 qPrintable(shown));
         QVERIFY(!sql::engine().exists("D03"));
         QCOMPARE(books("D03"), 0);
     }

@@ -282,7 +282,7 @@ private slots:
                       {"TestServerTasks", "aKilledProgramLeavesNoToolRunning"});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids) || program.state() == QProcess::NotRunning,
-                                 120000);
+                                 testwait::ms(120000));
         QVERIFY2(QFile::exists(pids), program.readAll().constData());
         QFile pidText(pids);
         QVERIFY(pidText.open(QIODevice::ReadOnly));
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(running(pid));
         ::kill(pid_t(program.processId()), SIGKILL);
         QVERIFY(program.waitForFinished());
-        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), testwait::ms(10000));
 
         // The next start.
         sql::setEngine(testengine::restart(f->path("data")));

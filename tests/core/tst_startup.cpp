@@ -15,6 +15,7 @@
 #include "platform/grid/grid.h"
 #include "platform/ini.h"
 #include "platform/install.h"
+#include "platform/sql/serverwait.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -88,6 +89,29 @@ private slots:
         // The shipped alert switch lets the alert window come up at sign-in.
         QCOMPARE(session().messOff, 0);
         QVERIFY(session().currentDatabase.isEmpty());
+    }
+
+    // The bounds on a server's answer as the program ships them (every test of the bounds sets
+    // its own): whatever was read before, a start on the shipped settings reads 30 s for an
+    // answer and 30 s idle inside a save. On a server the start's connections read them; the
+    // embedded engine opens none, so they are read as such a connection reads them.
+    void theServerBoundsAreTheShippedOnes()
+    {
+        const QString earlier = systemIni();
+        QVERIFY(writeIniValue("Server", "AnswerSeconds", "7", earlier));
+        QVERIFY(writeIniValue("Server", "IdleInSaveSeconds", "8", earlier));
+        sql::readServerBounds();
+        QCOMPARE(sql::answerSeconds(), 7);
+        QCOMPARE(sql::idleInSaveSeconds(), 8);
+        QVERIFY(QFile::remove(earlier)); // a fresh user: the shipped settings are copied again
+
+        RoadFixture::closeDialogs(RoadFixture::loginNotice());
+        QVERIFY(start());
+        if (!testengine::onServer()) {
+            sql::readServerBounds();
+        }
+        QCOMPARE(sql::answerSeconds(), 30);
+        QCOMPARE(sql::idleInSaveSeconds(), 30);
     }
 
     // A first start stopped at any of its steps (a kill, a power cut) is completed by the next

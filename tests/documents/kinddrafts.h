@@ -4,15 +4,11 @@
 // line of goods G1.
 #pragma once
 
-#include "cash/cashkinds.h"
+#include "app/programwindows.h"
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
 #include "core/stock/stockledger.h"
 #include "platform/sql/sql.h"
-#include "purchasing/purchasingkinds.h"
-#include "sales/quotation.h"
-#include "sales/saleskinds.h"
-#include "warehouse/warehousekinds.h"
 
 #include <QDate>
 
@@ -25,17 +21,16 @@ using documents::DocumentKind;
 using documents::FieldKind;
 using documents::HeaderField;
 
+// The kinds as the program registers them, every subsystem's windows with their kinds: a kind
+// added to a subsystem joins every table over the kinds by itself, none left out by a list.
 inline QList<const DocumentKind *> allKinds()
 {
-    QList<const DocumentKind *> kinds = {
-        &purchasing::purchaseOrder(), &purchasing::receivingNote(), &purchasing::purchaseReturn(),
-        &purchasing::cashOrder(),     &purchasing::payment(),       &purchasing::priorPay(),
-        &sales::quotation(),          &sales::salesOrder(),         &sales::salesBill(),
-        &sales::salesCash(),          &sales::salesReturn(),        &sales::salesReceive(),
-        &sales::salesPrior()};
-    kinds += warehouse::warehouseKinds();
-    kinds += cash::cashKinds();
-    return kinds;
+    static const bool registered = [] {
+        registerProgramWindows();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return documents::documentKinds();
 }
 
 inline const DocumentKind &kindOf(const QString &noun)

@@ -3,6 +3,7 @@
 #include "core/stock/stockledger.h"
 #include "kinddrafts.h"
 #include "platform/numbers.h"
+#include "purchasing/purchasingkinds.h"
 #include "support/bookfixture.h"
 #include "support/testengine.h"
 

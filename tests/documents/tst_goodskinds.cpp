@@ -3,6 +3,8 @@
 #include "support/documentfixture.h"
 #include "support/documentui.h"
 
+#include "kinddrafts.h"
+
 #include "core/frames/catalogchooser.h"
 #include "purchasing/purchasing.h"
 #include "purchasing/purchasingkinds.h"
@@ -16,6 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace documentui;
 using documents::DocumentKind;
@@ -38,14 +42,11 @@ public:
     Fixture() : DocumentFixture(registerDocumentWindows) {}
 };
 
-// Every kind whose window has the goods line grid.
+// Every kind whose window has the goods line grid, of the kinds the program registers.
 QList<const DocumentKind *> goodsKinds()
 {
-    QList<const DocumentKind *> kinds = {
-        &purchasing::purchaseOrder(), &purchasing::receivingNote(), &purchasing::purchaseReturn(),
-        &purchasing::cashOrder(),     &sales::quotation(),          &sales::salesOrder(),
-        &sales::salesBill(),          &sales::salesReturn(),        &sales::salesCash()};
-    kinds += warehouse::warehouseKinds();
+    QList<const DocumentKind *> kinds = kinddrafts::allKinds();
+    kinds.removeIf([](const DocumentKind *k) { return k->gridType != documents::GridType::Goods; });
     return kinds;
 }
 
@@ -120,11 +121,14 @@ QStringList lineFigures(DocumentEditWindow *w, int row)
             cell(w, row, LineGrid::Price), cell(w, row, LineGrid::Amount)};
 }
 
-void addKindRows()
+// A row of every goods kind, or of those the filter keeps.
+void addKindRows(const std::function<bool(const DocumentKind &)> &keeps = {})
 {
     QTest::addColumn<QString>("noun");
     for (const DocumentKind *k : goodsKinds()) {
-        QTest::newRow(qPrintable(k->noun)) << k->noun;
+        if (!keeps || keeps(*k)) {
+            QTest::newRow(qPrintable(k->noun)) << k->noun;
+        }
     }
 }
 
@@ -272,14 +276,42 @@ private slots:
         QCOMPARE(stored.at(2).mid(0, 2), QStringList({"S01", "1"}));
     }
 
+    void removingARowTypedWithoutGoods_data()
+    {
+        addKindRows([](const DocumentKind &k) { return k.removeRowButton; });
+    }
+
+    // The save refuses a row typed without goods and says to delete it: 删行 takes it away
+    // (a row holding only a name, no goods and no amount), and the save goes through.
+    void removingARowTypedWithoutGoods()
+    {
+        QFETCH(QString, noun);
+        const DocumentKind &k = kindNamed(noun);
+        auto w = openEditWindow(k);
+        fillHeader(w.get());
+        Grid *grid = w->lineGrid();
+        typeLine(w.get(), 1, "S01", "2");
+        typeInCell(grid, 2, LineGrid::GoodsName, "手写货品");
+        click(w.get(), k.saveButton);
+        QCOMPARE(messages(),
+                 QStringList({"提示|提示:第2行没有货品编号,不能保存.请输入货品编号,或删除该行."}));
+        QCOMPARE(grid->row(), 2);
+        click(w.get(), "CMD_REMOVEROW");
+        QCOMPARE(cell(w.get(), 2, LineGrid::GoodsName), QString());
+        QCOMPARE(cell(w.get(), 1, LineGrid::GoodsNo), QString("S01"));
+        // An empty row stays: 删行 there takes nothing.
+        const int rows = grid->rows();
+        grid->setCurrentCell(2, LineGrid::GoodsName);
+        click(w.get(), "CMD_REMOVEROW");
+        QCOMPARE(grid->rows(), rows);
+        click(w.get(), k.saveButton);
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        QCOMPARE(storedLines(k, w->documentNumber()).size(), 1);
+    }
+
     void theDocumentStoresTheDiscountItsLinesCarry_data()
     {
-        QTest::addColumn<QString>("noun");
-        for (const DocumentKind *k : goodsKinds()) {
-            if (k->field(documents::FieldKind::Discount)) {
-                QTest::newRow(qPrintable(k->noun)) << k->noun;
-            }
-        }
+        addKindRows([](const DocumentKind &k) { return k.field(documents::FieldKind::Discount); });
     }
 
     // 90 given to the lines; the box blanked shows 90 again, 0 is refused, also by the save:

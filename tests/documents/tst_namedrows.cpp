@@ -3,6 +3,8 @@
 #include "kinddrafts.h"
 #include "support/bookfixture.h"
 
+#include "book/documentkinds.h"
+
 #include <QTest>
 
 #include <atomic>
@@ -59,13 +61,144 @@ int headers(const documents::DocumentKind &kind)
     return value("SELECT COUNT(*) FROM " + kind.headerTable).toInt();
 }
 
+// The save is held open (its transaction not yet committed) while another computer runs the
+// deletion: the delete waits for the save to end, then goes on.
+void deletionWaitsForTheSave(const documents::DocumentKind &kind,
+                             const documents::DocumentDraft &draft, const QString &deletion)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    const QString database = session().currentDatabase;
+    std::atomic<bool> deleted{false};
+    std::atomic<bool> failed{false};
+    kinddrafts::Joined other;
+    {
+        sql::Transaction save(db);
+        QVERIFY(DocumentStore(kind, db).add(draft).saved());
+        other.thread = std::thread([&] {
+            try {
+                sql::ScopedConnection connection(database);
+                sql::exec(connection.db(), deletion);
+            } catch (const sql::Error &e) {
+                qWarning() << e.message();
+                failed = true;
+            }
+            deleted = true;
+        });
+        QTest::qWait(300);
+        QVERIFY2(!deleted, "the delete went on while the save held what it names");
+        save.commit();
+    }
+    other.thread.join();
+    QVERIFY(!failed);
+    QCOMPARE(headers(kind), 1);
+}
+
+// A kind whose lines name documents of another: by the id of one of its lines (a return's bill
+// line, a bill's order line), or by its number (the bills and returns a receipt settles).
+struct Naming
+{
+    const documents::DocumentKind *naming = nullptr;
+    const documents::DocumentKind *named = nullptr;
+    bool byLine = false;
+};
+
+const documents::DocumentKind *kindWithTable(const QString &table, bool lines)
+{
+    for (const documents::DocumentKind *k : kinddrafts::allKinds()) {
+        if ((lines ? k->lineTable : k->headerTable).compare(table, Qt::CaseInsensitive) == 0) {
+            return k;
+        }
+    }
+    return nullptr;
+}
+
+// Every kind whose lines name documents, with each kind they name, as the kinds' rows say.
+QList<Naming> namings()
+{
+    QList<Naming> found;
+    for (const documents::DocumentKind *k : kinddrafts::allKinds()) {
+        if (!k->lineSource.table.isEmpty()) {
+            found.append({k, kindWithTable(k->lineSource.table, true), true});
+        }
+        for (const auto &[table, column] : k->settlement.settledDocuments) {
+            found.append({k, kindWithTable(table, false), false});
+        }
+    }
+    return found;
+}
+
+Naming namingOf(const QString &noun, const QString &namedNoun)
+{
+    for (const Naming &n : namings()) {
+        if (n.naming->noun == noun && n.named && n.named->noun == namedNoun) {
+            return n;
+        }
+    }
+    qFatal("no such naming");
+}
+
+void addNamingRows()
+{
+    QTest::addColumn<QString>("noun");
+    QTest::addColumn<QString>("named");
+    for (const Naming &n : namings()) {
+        QVERIFY(n.named);
+        QTest::newRow(qPrintable(n.naming->noun + u' ' + n.named->noun))
+            << n.naming->noun << n.named->noun;
+    }
+}
+
+// A document saved as its window hands it over, with one line of goods G1.
+struct Saved
+{
+    qint64 id = 0;
+    QString number;
+    qint64 firstLine = 0;
+};
+
+Saved saveDocument(const documents::DocumentKind &kind, const QSqlDatabase &db, double qty = 1)
+{
+    const documents::SaveResult saved =
+        DocumentStore(kind, db).add(kinddrafts::draftOf(kind, db, {qty}));
+    if (!saved.saved()) {
+        qFatal("not saved: %s", qPrintable(saved.refusal->message));
+    }
+    const qint64 line = value(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?")
+                                  .arg(kind.line.id, kind.lineTable, kind.line.number),
+                              {saved.number})
+                            .toLongLong();
+    return {saved.id, saved.number, line};
+}
+
+// The line naming the document, in grid row 2 (row 1 of a goods document a line typed by
+// hand, which names nothing).
+documents::DocumentDraft namingDraft(const Naming &n, const QSqlDatabase &db, const Saved &named)
+{
+    documents::DocumentDraft d = kinddrafts::draftOf(*n.naming, db, {1, 1});
+    if (n.byLine) {
+        d.lines[1].sourceLine = named.firstLine;
+        d.lines[1].sourceNo = named.number;
+    } else {
+        const documents::SettlementSpec &s = n.naming->settlement;
+        documents::DocumentLine l;
+        l.gridRow = 2;
+        l.sourceNo = named.number;
+        l.values = {{s.totalColumn, 8.0},   {s.paidColumn, 0.0},     {s.outstandingColumn, 8.0},
+                    {s.settledColumn, 8.0}, {s.discountColumn, 100}, {s.actualColumn, 8.0}};
+        d.lines = {l};
+    }
+    return d;
+}
+
 } // namespace
 
 // What a save finds of the catalog rows its header names: every box of every kind that names a
 // row (the partner, a store, a pay type, an account, an income type, a department, a member of
 // staff), the row deleted on another computer after the window picked it, is refused inside
 // the save with the box named and nothing written; and a save holds the rows it names until it
-// ends, so that a delete on another computer waits for it.
+// ends, so that a delete on another computer waits for it. The same for the documents its
+// lines name, each kind that names one against each kind it names; and a return takes back no
+// more than its source line has left.
 class TestNamedRows : public QObject
 {
     Q_OBJECT
@@ -86,6 +219,26 @@ private slots:
     {
         db = QSqlDatabase();
         f.reset();
+    }
+
+    // The tables over every kind are over the kinds the program registers, and those are the
+    // book's table of kinds, every row but opening stock (entered in a window of its own): a
+    // kind with its row but left out of its subsystem's registration is found here.
+    void theKindsAreThoseOfTheBooksTable()
+    {
+        QStringList registered;
+        for (const documents::DocumentKind *kind : kinddrafts::allKinds()) {
+            registered.append(kind->noun);
+        }
+        QStringList tabled;
+        for (const book::DocumentKindDirections &row : book::documentKinds()) {
+            if (row.noun != QLatin1String("InitialStorage")) {
+                tabled.append(row.noun);
+            }
+        }
+        registered.sort(Qt::CaseInsensitive);
+        tabled.sort(Qt::CaseInsensitive);
+        QCOMPARE(registered, tabled);
     }
 
     void everyKindsDraftSaves_data()
@@ -212,37 +365,122 @@ private slots:
             << "DELETE FROM T001_Goods WHERE Goods_No = 'G1'";
     }
 
-    // The save is held open (its transaction not yet committed) while another computer deletes
-    // a row it names: the delete waits for the save to end, then goes on.
+    // The save is held open while another computer deletes a row it names: the delete waits
+    // for the save to end, then goes on.
     void aSaveHoldsTheRowsItNames()
     {
         QFETCH(QString, noun);
         QFETCH(QString, deletion);
         const documents::DocumentKind &kind = kindOf(noun);
-        const QString database = session().currentDatabase;
-        std::atomic<bool> deleted{false};
-        std::atomic<bool> failed{false};
-        kinddrafts::Joined other;
+        deletionWaitsForTheSave(kind, kinddrafts::draftOf(kind, db), deletion);
+    }
+
+    void aDocumentDeletedAfterThePickIsRefused_data() { addNamingRows(); }
+
+    // The documents its lines name: the bills and returns a receipt or a payment settles, the
+    // line a return takes back, the order line a bill or receiving note executes.
+    void aDocumentDeletedAfterThePickIsRefused()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, named);
+        const Naming n = namingOf(noun, named);
+        const Saved document = saveDocument(*n.named, db);
+        const documents::DocumentDraft draft = namingDraft(n, db, document);
         {
-            sql::Transaction save(db);
-            QVERIFY(DocumentStore(kind, db).add(kinddrafts::draftOf(kind, db)).saved());
-            other.thread = std::thread([&] {
-                try {
-                    sql::ScopedConnection connection(database);
-                    sql::exec(connection.db(), deletion);
-                } catch (const sql::Error &e) {
-                    qWarning() << e.message();
-                    failed = true;
-                }
-                deleted = true;
-            });
-            QTest::qWait(300);
-            QVERIFY2(!deleted, "the delete went on while the save held the row");
-            save.commit();
+            // While it is there, the draft saves.
+            sql::Transaction tried(db);
+            const documents::SaveResult saved = DocumentStore(*n.naming, db).add(draft);
+            QVERIFY2(saved.saved(), qPrintable(saved.refusal ? saved.refusal->message : ""));
         }
-        other.thread.join();
-        QVERIFY(!failed);
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            QVERIFY(!DocumentStore(*n.named, other.db()).remove(document.id));
+        }
+        const int before = headers(*n.naming);
+        const documents::SaveResult saved = DocumentStore(*n.naming, db).add(draft);
+        QVERIFY(!saved.saved());
+        QCOMPARE(saved.refusal->message,
+                 "提示:第2行的单据" + document.number + "已经被删除,不能保存.");
+        QCOMPARE(saved.refusal->gridRow, 2);
+        QCOMPARE(saved.refusal->column,
+                 n.byLine ? n.naming->line.sourceNo : n.naming->settlement.numberColumn);
+        QVERIFY(saved.refusal->warning);
+        QCOMPARE(headers(*n.naming), before);
+    }
+
+    void aSaveHoldsTheDocumentsItsLinesName_data() { addNamingRows(); }
+
+    // Another computer deletes the document (or the line) a line names while the save is held
+    // open: the delete waits for it.
+    void aSaveHoldsTheDocumentsItsLinesName()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, named);
+        const Naming n = namingOf(noun, named);
+        const Saved document = saveDocument(*n.named, db);
+        deletionWaitsForTheSave(
+            *n.naming, namingDraft(n, db, document),
+            n.byLine ? QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                           .arg(n.named->lineTable, n.named->line.id)
+                           .arg(document.firstLine)
+                     : QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'")
+                           .arg(n.named->headerTable, n.named->header.number, document.number));
+    }
+
+    void aReturnTakesBackNoMoreThanItsLineHasLeft_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("named");
+        for (const Naming &n : namings()) {
+            if (!n.naming->lineSource.qtyColumn.isEmpty()) {
+                QTest::newRow(qPrintable(n.naming->noun)) << n.naming->noun << n.named->noun;
+            }
+        }
+    }
+
+    // 10 received or billed: a return of 4, then what the others leave, the return being
+    // changed counting none of its own; lines typed by hand take from no line.
+    void aReturnTakesBackNoMoreThanItsLineHasLeft()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, named);
+        const Naming n = namingOf(noun, named);
+        const documents::DocumentKind &kind = *n.naming;
+        const Saved source = saveDocument(*n.named, db, 10);
+        DocumentStore store(kind, db);
+        // A return of the quantities, each line taking back the source line.
+        const auto returning = [&](const QList<double> &quantities) {
+            documents::DocumentDraft d = kinddrafts::draftOf(kind, db, quantities);
+            for (documents::DocumentLine &l : d.lines) {
+                l.sourceLine = source.firstLine;
+                l.sourceNo = source.number;
+            }
+            return d;
+        };
+        const auto refusedWith = [&](const documents::SaveResult &saved, int row,
+                                     const QString &left) {
+            QVERIFY(!saved.saved());
+            QCOMPARE(saved.refusal->message,
+                     QStringLiteral("提示:第%1行退货数量不能大于可退数量%2.").arg(row).arg(left));
+            QCOMPARE(saved.refusal->gridRow, row);
+            QCOMPARE(saved.refusal->column, kind.line.qty);
+        };
+        const documents::SaveResult first = store.add(returning({4}));
+        QVERIFY(first.saved());
+        refusedWith(store.add(returning({7})), 1, "6");
+        // Two lines of one return share what is left.
+        refusedWith(store.add(returning({3, 4})), 2, "3");
         QCOMPARE(headers(kind), 1);
+        QVERIFY(store.add(returning({2.5, 3.5})).saved());
+        refusedWith(store.add(returning({1})), 1, "0");
+        // Changed, the first return may take back its own 4 again, and no more.
+        QVERIFY(store.change(first.id, returning({4})).saved());
+        refusedWith(store.change(first.id, returning({5})), 1, "4");
+        QCOMPARE(value(QStringLiteral("SELECT SUM(%1) FROM %2").arg(kind.line.qty, kind.lineTable))
+                     .toDouble(),
+                 10.0);
+        // Typed by hand, a line takes from no line: any quantity.
+        QVERIFY(store.add(kinddrafts::draftOf(kind, db, {100})).saved());
     }
 };
 

@@ -52,7 +52,45 @@ private slots:
         QFETCH(int, doing);
         QFETCH(QString, sentence);
         const sql::Error error(QSqlError(QString(), original, QSqlError::StatementError, code));
-        QCOMPARE(msg::databaseFailure(error, msg::Doing(doing)), sentence + u'\n' + original);
+        QCOMPARE(msg::databaseFailure(error, msg::Doing(doing)),
+                 sentence + u'\n' + sql::readableReason(original));
+    }
+
+    // The engines' and their tools' texts under the sentence: the common failures in Chinese,
+    // the rest as the engine said it, with no empty or bracketed-nothing lines.
+    void engineTextsAsTheUserReadsThem_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server stopped")
+            << "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused\n"
+               "\tIs the server running on that host and accepting TCP/IP connections?"
+            << "服务器没有在这个地址和端口上接受连接: 它没有启动, 或者地址、端口不对.";
+        QTest::newRow("backup of a hung server")
+            << "pg_dump: error: connection to server at \"10.0.0.5\", port 5432 failed: "
+               "timeout expired"
+            << "在规定的时间内没有连上服务器: 服务器没有应答.";
+        QTest::newRow("session cut")
+            << "server closed the connection unexpectedly\n\tThis probably means the server "
+               "terminated abnormally\n\tbefore or while processing the request.\n()"
+            << "服务器意外地断开了连接: 它可能已经停止, 或者正在重新启动.";
+        QTest::newRow("backup cut short")
+            << "pg_restore: error: could not read from input file: end of file"
+            << "备份文件不完整: 还没有读完就到了文件末尾.";
+        QTest::newRow("anything else") << "no such table: T001_Area"
+                                       << "no such table: T001_Area";
+        QTest::newRow("empty brackets") << "relation \"t\" does not exist\n\t()\n"
+                                        << "relation \"t\" does not exist";
+    }
+
+    void engineTextsAsTheUserReadsThem()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, shown);
+        QCOMPARE(sql::readableReason(engine), shown);
+        const sql::Error error(QSqlError(QString(), engine, QSqlError::ConnectionError));
+        QCOMPARE(error.original(), shown);
+        QVERIFY(!error.message().contains(QLatin1String("()")));
     }
 
     void fileFailures()

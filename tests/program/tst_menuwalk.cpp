@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 
 #include "app/programwindows.h"
+#include "core/documents/documentkind.h"
 #include "core/process.h"
 #include "core/session.h"
 #include "core/shell/guidebuttons.h"
@@ -117,6 +118,30 @@ private slots:
     {
         delete m_main;
         core::processseam::intercept(false);
+    }
+
+    // Every document kind the program registers is an item of the main menu under its menu
+    // key, and a row of the book's menu list (T001_MENU), under which its rights are kept.
+    void everyKindIsOnTheMenu()
+    {
+        QStringList missing;
+        for (const documents::DocumentKind *kind : documents::documentKinds()) {
+            bool item = false;
+            for (const core::MenuEntry &e : core::mainMenu()) {
+                item = item || kind->menuKey == QLatin1String(e.key);
+            }
+            if (!item) {
+                missing << kind->menuKey + QStringLiteral(" (core/shell/mainmenu.cpp)");
+            }
+            if (sql::scalar(sql::mainConnection(),
+                            QStringLiteral("SELECT COUNT(*) FROM T001_MENU WHERE Menu_Key = ?"),
+                            {kind->menuKey})
+                    .toInt() != 1) {
+                missing << kind->menuKey + QStringLiteral(" (T001_MENU)");
+            }
+        }
+        QVERIFY(!documents::documentKinds().isEmpty());
+        QVERIFY2(missing.isEmpty(), qPrintable("not on the menu: " + missing.join(", ")));
     }
 
     void everyMenuItemOpensItsWindow()

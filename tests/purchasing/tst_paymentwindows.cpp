@@ -8,6 +8,7 @@
 #include "platform/grid/grid.h"
 #include "support/ui.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,13 @@ private slots:
     // over and a line changed after the sums were shown store no other header.
     void headerSumsFollowTheLinesSaved()
     {
+        // The notes the rows settle: a save names only documents that are there.
+        for (const char *number : {"RN-1", "RN-2"}) {
+            QVERIFY(store(purchasing::receivingNote())
+                        .add(receivingNote(QString::fromLatin1(number), "S002", 1,
+                                           {line("W01", 100, 10)}))
+                        .saved());
+        }
         auto w = open(purchasing::payment());
         QVERIFY(w);
         pickSupplier(w.get(), QStringLiteral("杭州"));
@@ -277,6 +285,68 @@ private slots:
             value("SELECT SUM(PaymentB_DPay) FROM T002_PaymentB WHERE PaymentB_No = ?", {saved})
                 .toDouble(),
             450.0);
+    }
+
+    // 修改 a payment, 删行 its line, 选择收货单: the note is offered as open before this payment
+    // (its own 200 not counted as paid), and saved again the note is settled in full.
+    void aChangedPaymentPicksWhatWasOpenBeforeIt()
+    {
+        const QString today = dateText(QDate::currentDate());
+        QVERIFY(store(purchasing::receivingNote())
+                    .add(receivingNote("RN-W5", "S002", 1, {line("W01", 2, 118.7)}, today))
+                    .saved());
+        documents::DocumentDraft payment;
+        payment.header = {{"PaymentA_No", "PM-W5"},
+                          {"PaymentA_Date", today},
+                          {"Supplier_NO", "S002"},
+                          {"PayType_ID", 2},
+                          {"Account_ID", 2}};
+        documents::DocumentLine settled;
+        settled.gridRow = 1;
+        settled.sourceNo = "RN-W5";
+        settled.values = {{"PaymentB_Money", 237.4},  {"PaymentB_Payed", 0},
+                          {"PaymentB_unPay", 237.4},  {"PaymentB_APay", 200},
+                          {"PaymentB_Discount", 100}, {"PaymentB_DPay", 200}};
+        payment.lines = {settled};
+        const documents::SaveResult paid = store(purchasing::payment()).add(payment);
+        QVERIFY(paid.saved());
+
+        DocumentEditWindow w(purchasing::payment());
+        w.setCmd(QStringLiteral("EDIT"));
+        w.setRsId(paid.id);
+        QVERIFY(w.load());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Grid *fg = w.settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        w.findChild<QPushButton *>("CMD_REMOVEROW")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString());
+        msg::seam::onNextDialog([](QDialog *picker) {
+            auto *vsfg = picker->findChild<Grid *>("VSFG");
+            QCOMPARE(vsfg->rows(), 2);
+            QCOMPARE(vsfg->textMatrix(1, 2), QString("RN-W5"));
+            QCOMPARE(vsfg->textMatrix(1, 4), QString("0.00"));
+            QCOMPARE(vsfg->textMatrix(1, 5), QString("237.40"));
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w.findChild<QPushButton *>("CMD_Select")->click();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("237.40"));
+        QVERIFY(w.save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:记录修改成功!"));
+        QCOMPARE(value("SELECT SUM(PaymentB_APay) FROM T002_PaymentB WHERE "
+                       "ReceivingNoteB_No = 'RN-W5'")
+                     .toDouble(),
+                 237.4);
+        // Nothing of the note is open any more.
+        QSqlQuery open = sql::callProcedure(
+            sql::mainConnection(), "P020_PO_List",
+            {QDate::currentDate().addDays(-1), QDate::currentDate(), "S002", ""});
+        while (open.next()) {
+            QVERIFY(open.value("PO_NO").toString() != QLatin1String("RN-W5"));
+        }
     }
 
     // A return copies returnable receiving-note lines: the returnable quantity, the source line
@@ -340,7 +410,8 @@ private slots:
     }
 
     // The demonstration payment deleted from its list clears the mark of the return it
-    // settled; the prepayments' list shows every prepayment whatever its dates say.
+    // settled; the prepayments' list shows every prepayment whatever its dates say, and has no
+    // printed form to reprint: its toolbar has no 重打.
     void listWindows()
     {
         QCOMPARE(value("SELECT PurchaseReturnA_Off FROM T002_PurchaseReturnA WHERE "
@@ -362,6 +433,12 @@ private slots:
         DocumentListWindow *prepayments = openList("M002_PriorPayA", QDate::currentDate());
         QCOMPARE(prepayments->report()->recordCount(), 1);
         selectNumber(prepayments, "PP-202403200001");
+        QStringList toolbar;
+        for (QAction *a : testui::child<QWidget>(prepayments, "Tb_Top")->actions()) {
+            toolbar.append(a->objectName());
+        }
+        QCOMPARE(toolbar.join(u' '), QString("M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW "
+                                             "M_PRINT M_EXCEL M_SETREPORT M_EXIT"));
     }
 
     // The cash purchase's blank discount box writes 100 when adding.

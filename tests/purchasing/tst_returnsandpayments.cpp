@@ -93,7 +93,7 @@ int offFlag(const QString &number)
 QMap<QString, double> openDocuments(const QString &supplier = QStringLiteral("S001"))
 {
     QSqlQuery rows = sql::callProcedure(sql::mainConnection(), "P020_PO_List",
-                                        {QDate(2025, 3, 1), QDate(2025, 3, 31), supplier});
+                                        {QDate(2025, 3, 1), QDate(2025, 3, 31), supplier, ""});
     QMap<QString, double> open;
     while (rows.next()) {
         open.insert(rows.value("PO_NO").toString(), rows.value("PO_UNPAY").toDouble());

@@ -17,6 +17,21 @@ using namespace salestest;
 using testui::child;
 using testui::click;
 
+namespace {
+
+// The first send type picked as its box offers it: any key typed there lists every send type
+// with the focus in the list, where Enter picks the current row, the first.
+void pickFirstSendType(QWidget *w)
+{
+    auto *box = child<QLineEdit>(w, "T_SendType_Name");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "FG_SendType"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+} // namespace
+
 // The quotation window driven as a user drives it: its document page, its two history pages,
 // its print remarks and its printed form.
 class TestQuotation : public QObject
@@ -66,7 +81,7 @@ private slots:
             click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:发货方式不能为空."}));
             QCOMPARE(QApplication::focusWidget()->objectName(), QString("T_SendType_Name"));
-            pick(w, "T_SendType_Name", sendType.left(1));
+            pickFirstSendType(w);
             QCOMPARE(text(w, "T_SendType_Name"), sendType);
             typeLine(w, 1, "T1", "3", "含运费");
             click(w, "Cmd_Save");
@@ -137,8 +152,6 @@ private slots:
     void theReceiverIsThePickedClientsContact()
     {
         const QString number = "QT-" + today() + "0001";
-        const QString sendType =
-            value("SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID").toString();
         DocumentListWindow *list = openList("M003_Quotation");
         onEditWindow([&](DocumentEditWindow *w) {
             QCOMPARE(child<QLabel>(w, "L_Title")->text(), QString("客户报价单录入"));
@@ -156,7 +169,7 @@ private slots:
             QCOMPARE(text(w, "T_Client_Name"), QString("蓉城商贸"));
             QCOMPARE(text(w, "T_Receive"), QString("周强"));
             testui::replaceText(child<QLineEdit>(w, "T_Receive"), "周经理");
-            pick(w, "T_SendType_Name", sendType.left(1));
+            pickFirstSendType(w);
             click(w, "Cmd_Save");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
@@ -187,7 +200,7 @@ private slots:
             click(w, "CMD_SendType");
             QVERIFY(child<QWidget>(w, "P_SendType")->isVisible());
             QVERIFY(child<QPushButton>(w, "Cmd_SendType_Add")->isEnabled());
-            pick(w, "T_SendType_Name", sendType.left(1));
+            QTest::keyClick(child<QWidget>(w, "FG_SendType"), Qt::Key_Return);
             QCOMPARE(text(w, "T_SendType_Name"), sendType);
             click(w, "CMD_SendType");
             click(w, "Cmd_SendType_Clear");

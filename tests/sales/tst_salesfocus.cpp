@@ -203,18 +203,127 @@ private slots:
         QCOMPARE(focused(), afterBoxEnter);
     }
 
-    // Leaving the bill's invoice number makes line 1, column 1 the grid's current cell.
-    void theBillsInvoiceNumberLeadsToLineOne()
+    void theInvoiceNumberLeadsToLineOne_data()
     {
-        auto w = openAdding("SalesBill");
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("bill") << "SalesBill"
+                              << "T_SalesBillA_NoteNo"
+                              << "C_SalesbillA_Prompt";
+        QTest::newRow("cash sale") << "SalesCash"
+                                   << "T_SalesCashA_NoteNo"
+                                   << "FG";
+    }
+
+    // Leaving the invoice number makes line 1, column 1 the grid's current cell: also where
+    // Enter takes the focus from it straight into the grid (the cash sale).
+    void theInvoiceNumberLeadsToLineOne()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, box);
+        QFETCH(QString, next);
+        auto w = openAdding(noun);
         Grid *grid = w->lineGrid();
         grid->setCurrentCell(5, LineGrid::Qty);
-        auto *noteNo = child<QLineEdit>(w.get(), "T_SalesBillA_NoteNo");
+        auto *noteNo = child<QLineEdit>(w.get(), box);
         noteNo->setFocus();
         testui::typeText(noteNo, "FP-1");
         enterIn(noteNo);
+        QCOMPARE(focused(), next);
         QCOMPARE(grid->row(), 1);
         QCOMPARE(grid->col(), 1);
+    }
+
+    void enterOnNoMatchDoesNothingMore_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("bill, client") << "SalesBill"
+                                      << "T_Client_Name";
+        QTest::newRow("quotation, client") << "Quotation"
+                                           << "T_Client_Name";
+        QTest::newRow("cash sale, store") << "SalesCash"
+                                          << "T_Store_Name";
+        QTest::newRow("order, salesperson") << "SalesOrder"
+                                            << "T_SalesOrderA_Executive";
+    }
+
+    // A text no row matches: the list shows its header row only, and Enter does nothing
+    // more: the list stays open, the box keeps the text and the focus, nothing is picked.
+    void enterOnNoMatchDoesNothingMore()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, box);
+        auto w = openAdding(noun);
+        frames::CatalogChooser *chooser = chooserOf(w.get(), box);
+        chooser->box()->setFocus();
+        testui::typeText(chooser->box(), "zzq");
+        QVERIFY(chooser->panel()->isVisible());
+        QCOMPARE(chooser->grid()->rows(), 1);
+        enterIn(chooser->box());
+        QCOMPARE(QApplication::focusWidget(), chooser->box());
+        QVERIFY(chooser->panel()->isVisible());
+        QCOMPARE(chooser->box()->text(), QString("zzq"));
+        QCOMPARE(chooser->pickedId(), qint64(0));
+    }
+
+    // The quotation's send type has no filter. Any key typed in its box, and the Tab into it,
+    // list every send type with the focus in the list; Enter there writes the chosen name and
+    // returns the focus to the box, from where the window's Enter moves on. Enter in the box
+    // itself picks nothing and moves on.
+    void theSendTypeListsEverySendType()
+    {
+        sql::exec(sql::mainConnection(),
+                  "INSERT INTO T001_SendType (SendType_ID, SendType_Name) VALUES (81, '自提'), "
+                  "(82, '物流')");
+        QStringList names;
+        QSqlQuery rows = sql::exec(sql::mainConnection(),
+                                   "SELECT SendType_Name FROM T001_SendType ORDER BY SendType_ID");
+        while (rows.next()) {
+            names.append(rows.value(0).toString());
+        }
+        QVERIFY(names.size() >= 3);
+        auto w = openAdding("Quotation");
+        frames::CatalogChooser *chooser = chooserOf(w.get(), "T_SendType_Name");
+        const auto listed = [chooser] {
+            QStringList rows;
+            for (int row = 1; row < chooser->grid()->rows(); ++row) {
+                rows.append(chooser->grid()->textMatrix(row, 1));
+            }
+            return rows;
+        };
+
+        // A letter no send type holds lists them all.
+        chooser->box()->setFocus();
+        testui::typeText(chooser->box(), "z");
+        QVERIFY(chooser->panel()->isVisible());
+        QCOMPARE(listed(), names);
+        QCOMPARE(QApplication::focusWidget(), chooser->grid());
+        QCOMPARE(chooser->box()->text(), QString("z"));
+        QTest::keyClick(chooser->grid(), Qt::Key_Down);
+        enterIn(chooser->grid());
+        QCOMPARE(chooser->box()->text(), names.at(1));
+        QVERIFY(!chooser->panel()->isVisible());
+        QCOMPARE(focused(), QString("D_QuotationA_Time"));
+
+        // Tab into the box from the receiver.
+        auto *receiver = child<QWidget>(w.get(), "T_Receive");
+        receiver->setFocus();
+        QTest::keyClick(receiver, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(chooser->panel()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), chooser->grid());
+        QCOMPARE(listed(), names);
+        QTest::keyClick(chooser->grid(), Qt::Key_Escape);
+        QVERIFY(!chooser->panel()->isVisible());
+
+        // Enter in the box, its list closed: no list, no pick, on to the next box.
+        chooser->box()->setFocus();
+        enterIn(chooser->box());
+        QVERIFY(!chooser->panel()->isVisible());
+        QCOMPARE(chooser->box()->text(), names.at(1));
+        QCOMPARE(focused(), QString("D_QuotationA_Time"));
     }
 
     void tabIntoADropDownOpensItsList_data()

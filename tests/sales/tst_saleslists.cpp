@@ -6,6 +6,7 @@
 #include "platform/report/reporttemplate.h"
 #include "sales/quotation.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,21 @@ void doubleClickNumber(DocumentListWindow *list, const QString &number)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(current).center());
 }
 
+// The colour of the audit text ("已审") in the row of the number as the list shows it.
+QColor auditTextColour(DocumentListWindow *list, const QString &number)
+{
+    selectNumber(list, number);
+    const QTableView *view = child<report::ReportViewer>(list, "GR")->view();
+    const int row = view->currentIndex().row();
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QModelIndex cell = view->model()->index(row, c);
+        if (cell.data().toString() == QStringLiteral("已审")) {
+            return cell.data(Qt::ForegroundRole).value<QBrush>().color();
+        }
+    }
+    qFatal("no audit text shown for %s", qPrintable(number));
+}
+
 QStringList toolbar(DocumentListWindow *list)
 {
     QStringList keys;
@@ -114,31 +130,33 @@ private slots:
         QTest::addColumn<bool>("formOnDoubleClick");
         QTest::addColumn<bool>("auditedRefused");
         QTest::addColumn<bool>("refetchedAfterChange");
+        QTest::addColumn<bool>("auditPainted");
         const QString noReprintOrDesign = "M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW M_PRINT "
                                           "M_EXCEL M_EXIT";
         const QString noReprint = "M_ADD M_EDIT M_DEL M_CHECK M_UNCHECK M_PREVIEW M_PRINT "
                                   "M_EXCEL M_SETREPORT M_EXIT";
-        QTest::newRow("quotation") << "Quotation"
-                                   << "报价单管理" << noReprintOrDesign
-                                   << QStringList{"报价单号", "客户"} << false << true << false;
+        QTest::newRow("quotation")
+            << "Quotation"
+            << "报价单管理" << noReprintOrDesign << QStringList{"报价单号", "客户"} << false << true
+            << false << false;
         QTest::newRow("order") << "SalesOrder"
                                << "销售订单" << All << QStringList{"销售单号", "客户"} << true
-                               << true << true;
+                               << true << true << true;
         QTest::newRow("prepayment") << "SalesPrior"
                                     << "销售预收款" << noReprint << QStringList{"销售单号", "客户"}
-                                    << false << false << true;
+                                    << false << false << true << true;
         QTest::newRow("bill") << "SalesBill"
                               << "销售开单" << All << QStringList{"销售单号", "客户"} << true
-                              << true << false;
+                              << true << false << true;
         QTest::newRow("receipt") << "SalesReceive"
                                  << "销售收款" << All << QStringList{"销售单号", "客户"} << true
-                                 << true << true;
+                                 << true << true << true;
         QTest::newRow("return") << "SalesReturn"
                                 << "销售退货" << All << QStringList{"销售退货单号", "客户"} << true
-                                << true << true;
-        QTest::newRow("cash sale")
-            << "SalesCash"
-            << "现金销售" << All << QStringList{"现金销售单号", "客户"} << true << true << true;
+                                << true << true << true;
+        QTest::newRow("cash sale") << "SalesCash"
+                                   << "现金销售" << All << QStringList{"现金销售单号", "客户"}
+                                   << true << true << true << true;
     }
     void eachList()
     {
@@ -149,6 +167,7 @@ private slots:
         QFETCH(bool, formOnDoubleClick);
         QFETCH(bool, auditedRefused);
         QFETCH(bool, refetchedAfterChange);
+        QFETCH(bool, auditPainted);
         const DocumentKind &k = kindNamed(noun);
         const QString number = "T-LIST-1";
         addHeader(k, 9001, number, QDate(2024, 5, 6));
@@ -188,10 +207,12 @@ private slots:
         press(list, "M_EDIT");
         QCOMPARE(listed(list, number), !refetchedAfterChange);
 
-        // An audited document: refused for change, or opened to be read.
+        // An audited document: its audit text red where the list paints it, refused for
+        // change, or opened to be read.
         setHeader(k, k.header.date, QDate(2024, 5, 6), number);
         setHeader(k, k.header.check, 1, number);
         QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+        QCOMPARE(auditTextColour(list, number) == QColor(Qt::red), auditPainted);
         selectNumber(list, number);
         if (!auditedRefused) {
             onEditWindow([](DocumentEditWindow *w) {

@@ -94,7 +94,7 @@ int offFlag(const QString &number)
 QMap<QString, double> openDocuments()
 {
     QSqlQuery rows = sql::callProcedure(sql::mainConnection(), "P020_SR_List",
-                                        {QDate(2024, 5, 1), QDate(2024, 5, 31), "C003"});
+                                        {QDate(2024, 5, 1), QDate(2024, 5, 31), "C003", ""});
     QMap<QString, double> open;
     while (rows.next()) {
         open.insert(rows.value("SR_NO").toString(), rows.value("SR_UnReceipt").toDouble());

@@ -290,6 +290,181 @@ private slots:
         QCOMPARE(settledRows(), 1);
     }
 
+    // 修改 a receipt, 删行 its line, 选择单据: the bill is offered as open before this receipt
+    // (its own 200 not counted as received), and saved again the bill is settled in full.
+    void aChangedReceiptPicksWhatWasOpenBeforeIt()
+    {
+        const QString today = dateText(QDate::currentDate());
+        QVERIFY(store(sales::salesBill())
+                    .add(bill("SB-W5", "C003", 1, {line("T1", 2, 118.7)}, today))
+                    .saved());
+        documents::DocumentDraft receipt;
+        receipt.header = {{"SalesReceiveA_No", "SRE-W5"},
+                          {"SalesReceiveA_Date", today},
+                          {"Client_NO", "C003"},
+                          {"PayType_ID", 2},
+                          {"Account_ID", 2}};
+        documents::DocumentLine settled;
+        settled.gridRow = 1;
+        settled.sourceNo = "SB-W5";
+        settled.values = {{"SalesReceiveB_Total", 237.4},      {"SalesReceiveB_Receipt", 0},
+                          {"SalesReceiveB_Unreceived", 237.4}, {"SalesReceiveB_Gether", 200},
+                          {"SalesReceiveB_Discount", 100},     {"SalesReceiveB_Actual", 200}};
+        receipt.lines = {settled};
+        const documents::SaveResult received = store(sales::salesReceive()).add(receipt);
+        QVERIFY(received.saved());
+
+        auto w = openEditWindow(sales::salesReceive(), received.id);
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("200.00"));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        click(w.get(), "CMD_REMOVEROW");
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString());
+        msg::seam::onNextDialog([](QDialog *picker) {
+            Grid *vsfg = child<Grid>(picker, "VSFG");
+            QCOMPARE(vsfg->rows(), 2);
+            QCOMPARE(vsfg->textMatrix(1, 2), QString("SB-W5"));
+            QCOMPARE(vsfg->textMatrix(1, 4), QString("0.00"));
+            QCOMPARE(vsfg->textMatrix(1, 5), QString("237.40"));
+            click(picker, "CMD_ALL_SELECT");
+            click(picker, "CMD_OK");
+        });
+        click(w.get(), "CMD_Select");
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString("237.40"));
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        QCOMPARE(value("SELECT SUM(SalesReceiveB_Gether) FROM T003_SalesReceiveB WHERE "
+                       "SalesBillB_No = 'SB-W5'")
+                     .toDouble(),
+                 237.4);
+        // Nothing of the bill is open any more.
+        QSqlQuery open = sql::callProcedure(
+            sql::mainConnection(), "P020_SR_List",
+            {QDate::currentDate().addDays(-1), QDate::currentDate(), "C003", ""});
+        while (open.next()) {
+            QVERIFY(open.value("SR_NO").toString() != QLatin1String("SB-W5"));
+        }
+    }
+
+    // A bill line of 120 returned: 200 is refused with the quantity's cell current, 100 is
+    // saved; the return changed, its line removed and picked again, offers the 120 it had
+    // before it and takes them back.
+    void aReturnTakesBackNoMoreThanTheBillLineHasLeft()
+    {
+        const QString today = dateText(QDate::currentDate());
+        QVERIFY(store(sales::salesBill())
+                    .add(bill("SB-W6", "C003", 1, {line("T1", 120, 3)}, today))
+                    .saved());
+        // The bill-line picker's one line of SB-W6, ticked and copied: taken so far, what is
+        // left.
+        const auto pickTheLine = [](DocumentEditWindow *w, const QString &taken,
+                                    const QString &left) {
+            msg::seam::onNextDialog([&](QDialog *picker) {
+                Grid *lines = child<Grid>(picker, "FG");
+                QCOMPARE(lines->rows(), 2);
+                QCOMPARE(lines->textMatrix(1, 14), QString("SB-W6"));
+                QCOMPARE(lines->textMatrix(1, 7), QString("120"));
+                QCOMPARE(lines->textMatrix(1, 8), taken);
+                QCOMPARE(lines->textMatrix(1, 9), left);
+                testui::clickCell(lines, 1, 0);
+                click(picker, "CMD_OK");
+            });
+            click(w, "CMD_Select");
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        };
+        auto w = openEditWindow(sales::salesReturn());
+        pick(w.get(), "T_Client_Name", "新世纪");
+        pick(w.get(), "T_Store_Name", "成品");
+        pickTheLine(w.get(), "0", "120");
+        Grid *fg = w->lineGrid();
+        QCOMPARE(cell(w.get(), 1, LineGrid::Qty), QString("120"));
+        retypeCell(fg, 1, LineGrid::Qty, "200");
+        pick(w.get(), "T_Account_Name", "工商");
+        pick(w.get(), "T_PayType_Name", "银行");
+        child<QComboBox>(w.get(), "C_SalesReturnA_Type")->setCurrentIndex(0);
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:第1行退货数量不能大于可退数量120."}));
+        QCOMPARE(fg->row(), 1);
+        QCOMPARE(fg->col(), int(LineGrid::Qty));
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesReturnB WHERE SalesReturnB_NOB = 'SB-W6'")
+                     .toInt(),
+                 0);
+        retypeCell(fg, 1, LineGrid::Qty, "100");
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        const qint64 id = w->recordId();
+        w.reset();
+
+        w = openEditWindow(sales::salesReturn(), id);
+        fg = w->lineGrid();
+        fg->setCurrentCell(1, LineGrid::Qty);
+        click(w.get(), "CMD_REMOVEROW");
+        QCOMPARE(cell(w.get(), 1, LineGrid::GoodsNo), QString());
+        pickTheLine(w.get(), "0", "120");
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        QCOMPARE(value("SELECT SUM(SalesReturnB_Qty) FROM T003_SalesReturnB WHERE "
+                       "SalesReturnB_NOB = 'SB-W6'")
+                     .toDouble(),
+                 120.0);
+    }
+
+    // A bill picked into a receipt and deleted on another computer before the save: the save
+    // is refused with the bill's row current, nothing stored.
+    void aBillDeletedAfterThePickIsRefused()
+    {
+        const documents::SaveResult billed =
+            store(sales::salesBill())
+                .add(bill("SB-W7", "C003", 1, {line("T1", 1, 10)}, dateText(QDate::currentDate())));
+        QVERIFY(billed.saved());
+        auto w = openEditWindow(sales::salesReceive());
+        pick(w.get(), "T_Client_Name", "新世纪");
+        pick(w.get(), "T_PayType_Name", "银行");
+        pick(w.get(), "T_Account_Name", "工商");
+        msg::seam::onNextDialog([](QDialog *picker) {
+            click(picker, "CMD_ALL_SELECT");
+            click(picker, "CMD_OK");
+        });
+        click(w.get(), "CMD_Select");
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("SB-W7"));
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            QVERIFY(!documents::DocumentStore(sales::salesBill(), other.db()).remove(billed.id));
+        }
+        fg->setCurrentCell(5, SettlementGrid::Settled);
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:第1行的单据SB-W7已经被删除,不能保存."}));
+        QCOMPARE(fg->row(), 1);
+        QCOMPARE(fg->col(), int(SettlementGrid::DocumentNo));
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesReceiveA WHERE SalesReceiveA_No = ?",
+                       {w->documentNumber()})
+                     .toInt(),
+                 0);
+    }
+
+    // A row typed without a document is refused, its save saying to delete it: 删行 takes it
+    // away, and the receipt saves.
+    void aRowTypedWithoutADocumentIsRemoved()
+    {
+        auto w = openEditWindow(sales::salesReceive());
+        pick(w.get(), "T_Client_Name", "新世纪");
+        pick(w.get(), "T_PayType_Name", "银行");
+        pick(w.get(), "T_Account_Name", "工商");
+        Grid *fg = w->settlement()->grid();
+        enter(fg, 1, SettlementGrid::Settled, "50");
+        fg->commitEditing();
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:第1行没有销售单号,不能保存.请删除该行,或用"
+                                          "\"选择单据\"选择单据."}));
+        fg->setCurrentCell(1, SettlementGrid::Settled);
+        click(w.get(), "CMD_REMOVEROW");
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::Settled), QString());
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+    }
+
     // The receipt grid's rules, row by row: the actual amount from the settled amount and
     // the discount on Enter, a blank or 0 discount, a settled 0 keeping the discount, and the
     // last row staying the current one.

@@ -193,6 +193,7 @@ private slots:
     void initTestCase()
     {
         m_fixture = std::make_unique<catalogtest::Fixture>();
+        m_fixture->raiseServerBound();
         m_fixture->signInWithAllRights();
         goods::registerWindows();
         warehouse::registerWindows();
@@ -314,7 +315,7 @@ private slots:
             QCOMPARE(list->report()->recordCount(), report::Report::FirstBatch);
         }
         pressCtrlEndToTheEnd(view);
-        QTRY_VERIFY_WITH_TIMEOUT(!list->report()->isReading(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->report()->isReading(), testwait::ms(60000));
         QCOMPARE(list->report()->recordCount(), Rows);
 
         const QAbstractItemModel *model = view->model();

@@ -10,9 +10,11 @@
 #include "core/servertasks.h"
 #include "core/session.h"
 #include "core/startup/connection.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/privatefiles.h"
 #include "platform/protect.h"
+#include "platform/sql/serverwait.h"
 #include "platform/sql/sql.h"
 #include "support/testengine.h"
 
@@ -89,6 +91,18 @@ public:
         return openBook(QStringLiteral("Dsample"), book::SampleBookTemplate);
     }
     QSqlDatabase openEmpty() { return openBook(QStringLiteral("Dempty"), book::EmptyBookTemplate); }
+
+    // A fill of a million rows is one long statement, far past what a window waits for a
+    // server's answer: a test that fills so gives the server an hour, as the benches do (the
+    // user's settings of this fixture; read again by every server connection that opens).
+    void raiseServerBound() const
+    {
+        if (!writeIniValue(QStringLiteral("Server"), QStringLiteral("AnswerSeconds"),
+                           QStringLiteral("3600"), iniPath())) {
+            throw sql::Error(QStringLiteral("cannot write the server bound to ") + iniPath());
+        }
+        sql::readServerBounds();
+    }
 
     // An operator of the open book holding these rights strings per menu key (any earlier
     // operator of that id replaced), and signing one in.

@@ -8,6 +8,8 @@
 
 #include "core/company.h"
 #include "core/documents/printedform.h"
+#include "platform/report/report.h"
+#include "platform/report/reporttemplate.h"
 #include "warehouse/warehouse.h"
 #include "warehouse/warehousekinds.h"
 
@@ -596,10 +598,24 @@ private slots:
     }
 
     // As a user: a transfer between two stores and a requisition to a department, typed with
-    // real keys, printed, and the printed forms read back.
+    // real keys, printed, and the printed forms read back: what the print procedure gives, and
+    // neither the company's details nor a date range (no kind's form has fields for them).
     void printedTransferAndRequisition()
     {
         loadCompanyInfo();
+        const QString company = session().companyCnName;
+        QVERIFY(!company.isEmpty());
+        const QStringList notOnTheForm = {"TxtCompanyCN",  "TxtCompanyEN",  "TxtCompanyCallUser",
+                                          "TxtCompanyTel", "TxtCompanyFax", "TxtCompanyAddress",
+                                          "FristDate",     "LastDate"};
+        for (const DocumentKind *k : warehouse::warehouseKinds()) {
+            const report::ReportTemplate form =
+                report::ReportTemplate::load(report::templateFile(k->formTemplate));
+            QVERIFY2(!form.fields.isEmpty(), qPrintable(k->formTemplate));
+            for (const QString &field : notOnTheForm) {
+                QVERIFY2(form.fieldIndex(field) < 0, qPrintable(k->formTemplate + ": " + field));
+            }
+        }
         const QString transfer = "STR-" + today() + "0001";
         const QString requisition = "STR-" + today() + "0001";
         for (const DocumentKind *k : {&warehouse::storeTransfer(), &warehouse::storeReceipt()}) {
@@ -632,6 +648,7 @@ private slots:
             for (const QString &e : expected) {
                 QVERIFY2(printed.contains(e), qPrintable(kind->noun + ": " + e));
             }
+            QVERIFY2(!printed.contains(QString(company).remove(u' ')), qPrintable(kind->noun));
         }
     }
 };
