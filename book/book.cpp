@@ -197,10 +197,12 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
             // The seeds write documents as rows, not through the saves that post their
-            // movements to the stock ledger: the ledger is made from them once.
+            // movements to the stock ledger and run the cost rule: the ledger is made from
+            // them once, and the costs and the values at cost as those saves would give them.
             if (schema == Schema::Book) {
                 sql::Transaction transaction(conn.db());
                 sql::callProcedure(conn.db(), QStringLiteral("P005_StockLedgerRebuild"));
+                sql::callProcedure(conn.db(), QStringLiteral("P005_StockCostReplay"));
                 transaction.commit();
             }
         }

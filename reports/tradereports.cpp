@@ -153,15 +153,16 @@ QList<ReportWindowConfig> salesReports()
             "V005_SGoods_AllList", documentLines("T_Client_No, T_Client_Name"),
             "T_Client_Name, T_Date, T_NO");
 
-    // The gross profit: the amount less the quantity at the unit cost, summed per goods and
-    // cost (never the cost taken once per group, whatever the quantity). The sales are summed
-    // per goods within the range before the goods are named: a million lines in under a second.
+    // The gross profit: the amount less the cost of what was sold, as the stock reports took
+    // it out (each unit at the cost it met; never the cost taken once per group, whatever the
+    // quantity). The sales are summed per goods within the range before the goods are named:
+    // a million lines in under a second.
     ReportWindowConfig goodsSum =
         row(reportWindowFrame("F005_Goods_SOSUM", "商品销售汇总", "M005_Goods_SOSUM",
                               "R005_Goods_SOSUM.grf", {GoodsNo, GoodsName, GoodsSpec, GoodsUnit}),
             "",
             QStringLiteral("%1, T_Cost, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, "
-                           "SUM(T_AMOUNT) - SUM(T_QTY) * T_Cost AS T_YL")
+                           "SUM(T_AMOUNT) - SUM(T_COST_AMOUNT) AS T_YL")
                 .arg(QLatin1String(GoodsColumns)),
             "T_Goods_No, T_Cost");
     goodsSum.sourceProcedure = QStringLiteral("P005_Goods_SOSUM");

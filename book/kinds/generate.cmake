@@ -503,6 +503,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(dealings_Client "")
     set(profit_lines "")
     set(profit_sums "")
+    set(profit_costs "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -607,15 +608,22 @@ FROM T001_Account ac")
        ${signed_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
-            # The same lines of a client's sales for the gross profit, with the goods' unit
-            # cost: without the client, whom the profit does not read.
+            # The same lines of a client's sales for the gross profit, with the unit cost each
+            # met, as the stock ledger valued its movement (the goods' cost where it has none):
+            # without the client, whom the profit does not read.
             if(partner STREQUAL "c")
+                set(unit_cost "g.Goods_Cost")
+                if(stock)
+                    set(unit_cost "COALESCE((SELECT l.Ledger_Price FROM T005_StockLedger l
+                 WHERE l.Ledger_Kind = '${noun}' AND l.Ledger_LineID = ${line_id}
+                   AND l.Ledger_Side = 0), g.Goods_Cost)")
+                endif()
                 set(select "SELECT ${date} AS T_DATE,
        b.Goods_No AS T_Goods_No,
        g.Goods_Name AS T_Goods_Name,
        g.Goods_Spec AS T_Goods_Spec,
        g.Goods_Unit AS T_Goods_Unit,
-       g.Goods_Cost AS T_Cost,
+       ${unit_cost} AS T_Cost,
        ${signed_qty} AS T_QTY,
        ${signed_amount} AS T_AMOUNT")
                 norlo_lines_from(${noun} "${select}" left from)
@@ -628,6 +636,20 @@ FROM T001_Account ac")
                 list(APPEND profit_sums "${select}\n${from}
 WHERE ${date} >= :1 AND ${date} < :2
 GROUP BY b.Goods_No")
+                # What their movements took out of the stock in the range, per goods, signed
+                # as the sales: the cost of what was sold.
+                if(stock)
+                    list(GET stock 1 stock_sign)
+                    if("${stock_sign}" STREQUAL "${dealings}")
+                        set(cost_sum "SUM(l.Ledger_Amount)")
+                    else()
+                        set(cost_sum "-SUM(l.Ledger_Amount)")
+                    endif()
+                    list(APPEND profit_costs "SELECT l.Goods_No AS T_Goods_No, ${cost_sum} AS T_COST
+FROM T005_StockLedger l
+WHERE l.Ledger_Kind = '${noun}' AND l.Ledger_Date >= :1 AND l.Ledger_Date < :2
+GROUP BY l.Goods_No")
+                endif()
             endif()
         endif()
 
@@ -724,16 +746,33 @@ FROM T001_Goods g
 WHERE 1 = 0")
     endif()
     norlo_union(profit_sums ${profit_sums})
+    if(NOT profit_costs)
+        set(profit_costs "SELECT CAST(NULL AS TEXT) AS T_Goods_No,
+       CAST(NULL AS DOUBLE PRECISION) AS T_COST
+FROM T001_Goods g
+WHERE 1 = 0")
+    endif()
+    norlo_union(profit_costs ${profit_costs})
     norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
 -- The goods sales summary with its gross profit: what every goods sold within a range, each
 -- kind of sale summed per goods in one grouped pass over its lines of the range (read from
--- their number index alone) before the goods are named, once each, with their unit cost.
+-- their number index alone), and what the sales took out of the stock, at the cost each met,
+-- in one grouped pass over their movements of the range (read from the ledger's kind and date
+-- index alone), before the goods are named, once each. T_COST_AMOUNT is that cost of what was
+-- sold, as the stock reports took it out, and T_Cost the unit cost it comes to (the goods'
+-- cost where the movements are not there to say, or the quantity comes to none).
 -- :1 the range's first day, :2 the day after its last.
 SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
-       g.Goods_Unit AS T_Goods_Unit, g.Goods_Cost AS T_Cost, s.T_QTY, s.T_AMOUNT
+       g.Goods_Unit AS T_Goods_Unit,
+       CASE WHEN c.T_COST IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost ELSE c.T_COST / s.T_QTY END
+           AS T_Cost,
+       s.T_QTY, s.T_AMOUNT, COALESCE(c.T_COST, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
 FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
       FROM (${profit_sums}) k
       GROUP BY k.T_Goods_No) s
+LEFT JOIN (SELECT k.T_Goods_No, SUM(k.T_COST) AS T_COST
+           FROM (${profit_costs}) k
+           GROUP BY k.T_Goods_No) c ON c.T_Goods_No = s.T_Goods_No
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")

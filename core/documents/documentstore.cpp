@@ -685,6 +685,7 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
     // The cost rule takes the lines one by one, each against the stock with the earlier lines
     // (their movements counted in as it goes) and without its own; then all reach the ledger.
+    QList<stock::KeptCost> kept;
     if (effects.costSign != 0) {
         QList<stock::CostMovement> costs;
         costs.reserve(draft.lines.size());
@@ -693,11 +694,17 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
                           m_ledgerSign * line.qty});
         }
         stock::recordDocumentCosts(m_db, m_kind.noun, number,
-                                   stock::updateMovingAverageCost(m_db, costs));
+                                   stock::updateMovingAverageCost(m_db, costs, &kept));
     }
     if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
         stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1);
         stock::keepMetCosts(m_db, effects.stockKind, firstLineId, lineId - 1, met);
+        // A line that set no cost leaves the stock at the cost it met.
+        QList<stock::LineCost> atCost;
+        for (const stock::KeptCost &k : std::as_const(kept)) {
+            atCost.append({firstLineId + k.movement, k.cost});
+        }
+        stock::valueLinesAtCost(m_db, effects.stockKind, atCost);
     }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();

@@ -159,23 +159,50 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
 
 namespace {
 
-// A stock as the rule compares it with none: to the six decimals a quantity carries, so that
-// what a sum of the ledger's quantities leaves a hair above or below none counts as none.
-double stockToCompare(double stock)
+// A stock or value as the rule compares it with none: to the six decimals a quantity carries,
+// so that what a sum of the ledger's quantities, or a product of cents, leaves a hair above or
+// below none counts as none.
+double toCompare(double figure)
 {
-    return std::round(stock * 1e6) / 1e6;
+    return std::round(figure * 1e6) / 1e6;
 }
 
 // The rule applies movements (a document saved) or undoes them (a document changed or deleted,
 // its stored lines from the last). Applied: no stock before the movement (none, or less than
-// none), the movement's own price; a movement that leaves none or less, the cost as it was (the
-// average would divide by a stock near none or below it); otherwise the average. Undone, the
-// average alone goes back: where the movement left none or less, or found none, it kept the cost
-// or set its own price, and what the cost was before that is not there to go back to.
+// none), the movement's own price (not one below none); a movement that leaves none or less, the
+// cost as it was (the average would divide by a stock near none or below it); one that would
+// leave the stock a value below none (a return of units bought dearer than the average), the
+// cost as it was too: the units leave at the cost, and a cost is never below none; otherwise the
+// average. Undone, the average alone goes back: where the movement left none or less, or found
+// none, it kept the cost or set its own price, and what the cost was before that is not there to
+// go back to; nor does an average that would come back below none (the cost moved since). A
+// return that kept the cost by its value is told from one that averaged only by what its save
+// recorded (T005_DocumentCost): the stock and cost after either can be the same.
 enum class Direction { Apply, Undo };
 
+// The cost one movement of q (whole) at price leaves a goods of stock and cost, or none where
+// the rule keeps the cost.
+std::optional<double> movedCost(double stock, double cost, double q, double price,
+                                Direction direction)
+{
+    const double before = toCompare(stock);
+    const double after = toCompare(stock + q);
+    if (before > 0 && after > 0) {
+        const double value = stock * cost + q * price;
+        if (toCompare(value) < 0) {
+            return std::nullopt;
+        }
+        return numericValue(formatNumber(value / (q + stock), QStringView(u"0.00")));
+    }
+    if (before <= 0 && direction == Direction::Apply && price >= 0) {
+        return price;
+    }
+    return std::nullopt;
+}
+
 QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> &movements,
-                              const QList<CostChange> &recorded, Direction direction)
+                              const QList<CostChange> &recorded, Direction direction,
+                              QList<KeptCost> *kept = nullptr)
 {
     if (movements.isEmpty()) {
         return {};
@@ -263,7 +290,8 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
     }
     // In order: a goods met again takes the cost the earlier movement left it, against the
     // same stock (none of the movements is in the ledger yet).
-    for (const CostMovement &movement : movements) {
+    for (qsizetype i = 0; i < movements.size(); ++i) {
+        const CostMovement &movement = movements.at(i);
         const qsizetype index = rowOf.value(movement.goodsNo.trimmed(), -1);
         if (index < 0 || !rows.at(index).moving) {
             continue;
@@ -272,20 +300,16 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
         if (restored.contains(row.id)) {
             continue;
         }
-        const double q = double(wholeQuantity(movement.quantity));
-        const double before = stockToCompare(row.stock);
-        const double after = stockToCompare(row.stock + q);
-        double cost = row.cost;
-        if (before > 0 && after > 0) {
-            cost = numericValue(
-                formatNumber((row.stock * row.cost + q * movement.price) / (q + row.stock),
-                             QStringView(u"0.00")));
-        } else if (before <= 0 && direction == Direction::Apply) {
-            cost = movement.price;
+        const std::optional<double> cost =
+            movedCost(row.stock, row.cost, double(wholeQuantity(movement.quantity)), movement.price,
+                      direction);
+        if (cost) {
+            row.cost = *cost;
+        } else if (kept) {
+            kept->append({i, row.cost});
         }
-        row.cost = cost;
         if (row.percent) {
-            row.salesPrice = cost * row.percentage / 100;
+            row.salesPrice = row.cost * row.percentage / 100;
         }
         row.changed = true;
         row.stock += movement.stockChange;
@@ -306,9 +330,10 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
 } // namespace
 
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
-                                          const QList<CostMovement> &movements)
+                                          const QList<CostMovement> &movements,
+                                          QList<KeptCost> *kept)
 {
-    return runCostRule(db, movements, {}, Direction::Apply);
+    return runCostRule(db, movements, {}, Direction::Apply, kept);
 }
 
 void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,

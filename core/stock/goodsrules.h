@@ -28,12 +28,14 @@ qint64 wholeQuantity(double quantity);
 // UpdateMovingAverageCost: a goods under "移动加权平均法" whose stock S (read now, with the
 // lines this transaction has posted) is above zero takes the cost (S × cost + q × price) /
 // (q + S), rounded to two decimals with halves away from zero; with S zero or negative, the
-// price handed over; when q leaves the stock at zero or below (a return larger than the stock),
-// the cost stays as it was. Stocks are compared with zero to the six decimals a quantity
-// carries. Under "销售百分比" its sales price follows as cost × percentage / 100. quantity is
-// signed: plus brings goods in, minus takes them out; it is rounded by wholeQuantity. Run it
-// for a line before the line is written (undoMovingAverageCost undoes it). Another goods, or a
-// number no goods has, changes nothing.
+// price handed over (one below zero is not taken); when q leaves the stock at zero or below (a
+// return larger than the stock), or S × cost + q × price is below zero (a return of units
+// bought dearer than the average), the cost stays as it was: a cost is never below zero.
+// Stocks and values are compared with zero to the six decimals a quantity carries. Under
+// "销售百分比" its sales price follows as cost × percentage / 100. quantity is signed: plus brings
+// goods in, minus takes them out; it is rounded by wholeQuantity. Run it for a line before the line
+// is written (undoMovingAverageCost undoes it). Another goods, or a number no goods has, changes
+// nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
 
@@ -58,21 +60,31 @@ struct CostChange
     double after = 0;
 };
 
+// A movement the rule kept the cost for (its place in the call) and the cost it met: it set
+// no cost, so it leaves the stock at that cost, not at its own price.
+struct KeptCost
+{
+    qsizetype movement = 0;
+    double cost = 0;
+};
+
 // The rule over several movements in their order, against the stock read once and moved by
 // each movement's stockChange: a goods met again takes the cost the earlier movement left it.
 // It gives what the rule run for each in turn gives while the ledger moves only by those
 // changes (a document's stored lines undone from the last, or new lines each of another
 // goods), in a handful of statements whatever their number. The goods rows are locked (see
-// lockGoods) before their stock is read. Returns each goods whose cost the rule set.
+// lockGoods) before their stock is read. Returns each goods whose cost the rule set; `kept`
+// gets the movements of goods under the rule that it kept the cost for.
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
-                                          const QList<CostMovement> &movements);
+                                          const QList<CostMovement> &movements,
+                                          QList<KeptCost> *kept = nullptr);
 
 // The undo of a document's stored lines, each handed over as its save applied it (quantity
 // and stockChange: what the line brought to the stock, as the ledger holds it), while the
 // ledger still holds them all: from the last line to the first, each with the opposite sign
 // against a stock that still holds it and no longer holds the lines after it. Only the
 // average goes back: a line that found no stock or left none kept the cost or set its price,
-// and its undo leaves the cost as it is. A document
+// and its undo leaves the cost as it is; nor does an undo take the cost below zero. A document
 // saved and at once undone so leaves each goods' cost where it was, within what the rule's
 // rounding to the cent lets come back (a document much larger than the stock before it
 // brings the cent's rounding back larger). A goods of `recorded` whose cost is still the

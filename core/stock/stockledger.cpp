@@ -10,9 +10,14 @@ namespace {
 // A line that moves goods in two stores (a transfer) posts a row per side.
 const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No, Ledger_Type, "
                              "Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
-                             "Ledger_Amount, Ledger_Partner";
+                             "Ledger_Amount, Ledger_Partner, Ledger_AtCost";
 const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
-                           "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner";
+                           "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner, "
+                           "Move_AtCost";
+
+// A movement valued at a cost (the one bound value): its price, and its amount to the cent.
+const char ValuedAtCost[] = "Ledger_Price = ?, Ledger_Amount = CAST(ROUND(CAST(Ledger_Qty * ? AS "
+                            "NUMERIC), 2) AS DOUBLE PRECISION)";
 
 // Moves the kept stock of the goods of the rows the condition picks by their quantities, once
 // per goods, in the goods' order (the order in which the saves hold them); a goods not kept
@@ -119,11 +124,22 @@ void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineI
     }
     for (const MetCost &cost : met) {
         sql::exec(db,
-                  QStringLiteral("UPDATE T005_StockLedger SET Ledger_Price = ?, Ledger_Amount = "
-                                 "CAST(ROUND(CAST(Ledger_Qty * ? AS NUMERIC), 2) AS DOUBLE "
-                                 "PRECISION) WHERE Ledger_Kind = ? AND Ledger_LineID BETWEEN ? "
-                                 "AND ? AND Goods_No = ? AND Ledger_Side = ?"),
+                  QStringLiteral("UPDATE T005_StockLedger SET %1 WHERE Ledger_Kind = ? AND "
+                                 "Ledger_LineID BETWEEN ? AND ? AND Goods_No = ? AND "
+                                 "Ledger_Side = ?")
+                      .arg(QLatin1String(ValuedAtCost)),
                   {cost.price, cost.price, kind, firstLineId, lastLineId, cost.goodsNo, cost.side});
+    }
+}
+
+void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines)
+{
+    for (const LineCost &line : lines) {
+        sql::exec(db,
+                  QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_AtCost = 1 WHERE "
+                                 "Ledger_Kind = ? AND Ledger_LineID = ?")
+                      .arg(QLatin1String(ValuedAtCost)),
+                  {line.cost, line.cost, kind, line.lineId});
     }
 }
 

@@ -54,6 +54,15 @@ QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, con
 // before its change are valued at the cost that goods met then, not at the cost it has now.
 void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId, const QList<MetCost> &met);
+// The movements of lines of a kind that sets the cost which the cost rule kept the cost for
+// (they set none: a return that left no stock, or would have left a value below none), valued
+// at the cost each met, as a movement that sets no cost is; the ledger marks them so.
+struct LineCost
+{
+    qint64 lineId = 0;
+    double cost = 0;
+};
+void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines);
 // Every movement made again from the stored lines; a movement valued at cost that the ledger
 // held keeps the cost it met. The goods' kept stock is made again from the new ledger.
 void rebuildLedger(const QSqlDatabase &db);

@@ -36,8 +36,14 @@ void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntr
         // The new quantity replaces the old one: it is averaged with the stock without it.
         stock::removeLine(db, QLatin1String(stock::OpeningStock), id);
     }
-    stock::updateMovingAverageCost(db, goodsNo, qty, cost);
+    QList<stock::KeptCost> kept;
+    stock::updateMovingAverageCost(db, {{goodsNo, qty, cost}}, &kept);
     stock::postLine(db, QLatin1String(stock::OpeningStock), id);
+    // An entry that set no cost leaves the stock at the cost it met.
+    if (!kept.isEmpty()) {
+        stock::valueLinesAtCost(db, QLatin1String(stock::OpeningStock),
+                                {{id, kept.constFirst().cost}});
+    }
 }
 
 bool removeEntry(const QSqlDatabase &db, qint64 id)

@@ -436,7 +436,9 @@ void PostgresEngine::restoreDump(const QString &file, const QString &database) c
         // Into a new, empty database a dump of this program fails for its file's sake (cut
         // short, damaged on its way), unless the server could not be reached or is full.
         const QString text = e.original();
-        if (!text.startsWith(QLatin1String("pg_restore"))) {
+        // The tool's words, or those of them said in the user's words (a file that ends early).
+        if (!text.startsWith(QLatin1String("pg_restore")) &&
+            text != readableReason(QStringLiteral("could not read from input file: end of file"))) {
             throw; // the tool itself missing or stuck
         }
         for (const char *notTheFile : {"connection to server", "could not connect", "password",

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -235,15 +237,39 @@ class TestDocumentKinds : public QObject
                column + " END";
     }
 
-    // The movements that set no cost, each valued otherwise than at its goods' cost.
-    static int valuedOffCost(const QSqlDatabase &db)
+    // The ledger whole, each movement's value too.
+    static QList<QStringList> ledger(const QSqlDatabase &db)
     {
-        return sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger l JOIN T001_Goods g ON "
-                               "g.Goods_No = l.Goods_No WHERE " +
-                                   ownValue("1") +
-                                   " IS NULL AND (ABS(l.Ledger_Price - g.Goods_Cost) > 1e-9 OR "
-                                   "ABS(l.Ledger_Amount - l.Ledger_Qty * g.Goods_Cost) > 0.005)")
-            .toInt();
+        return rows(db, "SELECT * FROM T005_StockLedger ORDER BY Ledger_Kind, Ledger_LineID, "
+                        "Ledger_Side");
+    }
+
+    // The stock summary's rows without their values (an upgrade values the movements that set
+    // no cost at the cost each met, where the earlier build had their documents' prices).
+    static QList<QStringList> stockRows(const QSqlDatabase &db, const QVariantList &args)
+    {
+        QList<QStringList> all = procedureRows(db, "P005_StoreGoodsAll", args);
+        for (QStringList &row : all) {
+            row.removeLast();
+        }
+        return all;
+    }
+
+    // The goods whose value in the stock summary is not the sum of their movements' values.
+    static int valuedApart(const QSqlDatabase &db)
+    {
+        const QList<QStringList> summary = procedureRows(db, "P005_StoreGoodsAll", {"-1", ""});
+        QHash<QString, double> sums;
+        QSqlQuery q = sql::exec(db, "SELECT Goods_No, SUM(Ledger_Amount) FROM T005_StockLedger "
+                                    "GROUP BY Goods_No");
+        while (q.next()) {
+            sums.insert(q.value(0).toString(), q.value(1).toDouble());
+        }
+        int apart = 0;
+        for (const QStringList &row : summary.mid(1)) {
+            apart += std::abs(row.constLast().toDouble() - sums.value(row.constFirst())) > 0.005;
+        }
+        return apart;
     }
 
     static QList<QList<QStringList>> figures(const QSqlDatabase &db)
@@ -251,7 +277,7 @@ class TestDocumentKinds : public QObject
         const QVariantList year{"2024-01-01", "2024-12-31"};
         QList<QList<QStringList>> all;
         // The values of the kinds that set the cost; every other movement is valued at the
-        // goods' cost (checked apart: an upgrade values an earlier book's that way).
+        // cost it met (checked apart: an upgrade values an earlier book's so).
         all << rows(db, "SELECT Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
                         "Store_ID, Goods_No, Ledger_Qty, " +
                             ownValue("Ledger_Price") + ", " + ownValue("Ledger_Amount") +
@@ -271,8 +297,7 @@ class TestDocumentKinds : public QObject
             << procedureRows(db, "P005_ReceiveSL", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_SupplierAllGoods", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_ClientSCList", year + QVariantList{"-1", ""})
-            << procedureRows(db, "P005_StoreGoodsAll", {"-1", ""})
-            << procedureRows(db, "P005_StoreGoodsAll", {"4", "供"});
+            << stockRows(db, {"-1", ""}) << stockRows(db, {"4", "供"});
         return all;
     }
 
@@ -621,7 +646,7 @@ private slots:
         QCOMPARE(
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
-        QCOMPARE(valuedOffCost(db), 0);
+        QCOMPARE(valuedApart(db), 0);
         // Each goods' kept stock is made from the ledger the upgrade found.
         const char *const keptOff =
             "SELECT COUNT(*) FROM (SELECT Goods_No, SUM(Ledger_Qty) AS Qty FROM T005_StockLedger "
@@ -630,12 +655,104 @@ private slots:
         QCOMPARE(sql::scalar(db, keptOff).toInt(), 0);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_GoodsStock").toInt(),
                  sql::scalar(db, "SELECT COUNT(DISTINCT Goods_No) FROM T005_StockLedger").toInt());
+        const QList<QStringList> valued = ledger(db);
         sql::callProcedure(db, "P005_StockLedgerRebuild");
         const QList<QList<QStringList>> rebuilt = figures(db);
         for (int i = 0; i < old.size(); ++i) {
             QCOMPARE(rebuilt.at(i), old.at(i));
         }
-        QCOMPARE(valuedOffCost(db), 0);
+        QCOMPARE(ledger(db), valued);
+    }
+
+    // A book of the build before the ledger valued its movements at cost (its ledger at the
+    // documents' prices, the cost each purchase's save found and left recorded), upgraded as
+    // the books that took the first upgrade were: that upgrade valued every sale at the cost of
+    // its day. S01 bought 10 at 30.00, 4 sold, 10 bought at 40.00 (36.25): the 4 were valued at
+    // 36.25, and the stock's movements summed to 555.00 against 16 x 36.25 = 580.00. The next
+    // upgrade values each at the cost it met (580.00 both ways), from the records, or the
+    // ledger's order alone; and a cost the earlier rule took below none (G2: 10 at 12, 10 at 8,
+    // 10 sold, 9 returned at 12 gave -8.00) is mended, the return leaving at the cost.
+    void anUpgradedBookValuesEachMovementAtTheCostItMet()
+    {
+        m_engine->create("D01");
+        const char *const movements =
+            "SELECT Goods_No, Ledger_No, Ledger_Qty, Ledger_Price, Ledger_Amount "
+            "FROM T005_StockLedger ORDER BY Goods_No, Ledger_Date, Ledger_No";
+        const char *const values =
+            "SELECT Goods_No, SUM(Ledger_Qty) AS Qty, SUM(Ledger_Amount) AS Amount "
+            "FROM T005_StockLedger GROUP BY Goods_No ORDER BY Goods_No";
+        {
+            sql::ScopedConnection made("D01");
+            const QSqlDatabase db = made.db();
+            book::migrate(db, book::Schema::Book, 199);
+            sql::runScript(
+                db,
+                "INSERT INTO T001_Goods (Goods_ID, Goods_No, Goods_Name, Goods_Cost, Goods_Price, "
+                "Goods_CostType, Goods_PriceType, Goods_PricePer) VALUES "
+                "(1, 'S01', '扳手', 36.25, 50, '移动加权平均法', '指定销售价', 0), "
+                "(2, 'G2', '螺母', -8, 1, '移动加权平均法', '销售百分比', 150), "
+                "(3, 'S02', '螺丝刀', 7, 9, '移动加权平均法', '指定销售价', 0);"
+                "INSERT INTO T005_StockLedger (Ledger_Kind, Ledger_LineID, Ledger_Side, "
+                "Ledger_No, Ledger_Type, Ledger_Date, Store_ID, Goods_No, Ledger_Qty, "
+                "Ledger_Price, Ledger_Amount, Ledger_Partner) VALUES "
+                "('ReceivingNote', 1, 0, 'RN1', '采购收货', '2024-03-01', 1, 'S01', 10, 30, 300, "
+                "''),"
+                "('SalesBill', 1, 0, 'SB1', '销售开单', '2024-03-02', 1, 'S01', -4, 45, -180, ''),"
+                "('ReceivingNote', 2, 0, 'RN2', '采购收货', '2024-03-03', 1, 'S01', 10, 40, 400, "
+                "''),"
+                "('ReceivingNote', 3, 0, 'RN3', '采购收货', '2024-03-01', 1, 'G2', 10, 12, 120, "
+                "''),"
+                "('ReceivingNote', 4, 0, 'RN4', '采购收货', '2024-03-02', 1, 'G2', 10, 8, 80, ''),"
+                "('SalesBill', 3, 0, 'SB3', '销售开单', '2024-03-03', 1, 'G2', -10, 1, -10, ''),"
+                "('PurchaseReturn', 1, 0, 'RP1', '采购退货', '2024-03-04', 1, 'G2', -9, 12, "
+                "-108, ''),"
+                // S02 was saved before the costs were recorded: the ledger's order alone.
+                "('ReceivingNote', 5, 0, 'RN5', '采购收货', '2024-03-01', 1, 'S02', 3, 5, 15, ''),"
+                "('SalesBill', 4, 0, 'SB4', '销售开单', '2024-03-02', 1, 'S02', -1, 9, -9, ''),"
+                "('ReceivingNote', 6, 0, 'RN6', '采购收货', '2024-03-03', 1, 'S02', 2, 9.5, 19, "
+                "'');"
+                "INSERT INTO T005_DocumentCost (Cost_Kind, Cost_No, Goods_ID, Cost_Seq, "
+                "Cost_Before, Cost_After) VALUES ('ReceivingNote', 'RN1', 1, 1, 6.5, 30), "
+                "('ReceivingNote', 'RN3', 2, 2, 0, 12), ('ReceivingNote', 'RN4', 2, 3, 12, 10), "
+                "('ReceivingNote', 'RN2', 1, 4, 30, 36.25), "
+                "('PurchaseReturn', 'RP1', 2, 5, 10, -8)");
+            book::migrate(db, book::Schema::Book, 249);
+            QCOMPARE(rows(db, values), (QList<QStringList>{{"goods_no", "qty", "amount"},
+                                                           {"G2", "1", "172"},
+                                                           {"S01", "16", "555"},
+                                                           {"S02", "4", "27"}}));
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(rows(db, movements), (QList<QStringList>{{"goods_no", "ledger_no", "ledger_qty",
+                                                           "ledger_price", "ledger_amount"},
+                                                          {"G2", "RN3", "10", "12", "120"},
+                                                          {"G2", "RN4", "10", "8", "80"},
+                                                          {"G2", "SB3", "-10", "10", "-100"},
+                                                          {"G2", "RP1", "-9", "10", "-90"},
+                                                          {"S01", "RN1", "10", "30", "300"},
+                                                          {"S01", "SB1", "-4", "30", "-120"},
+                                                          {"S01", "RN2", "10", "40", "400"},
+                                                          {"S02", "RN5", "3", "5", "15"},
+                                                          {"S02", "SB4", "-1", "5", "-5"},
+                                                          {"S02", "RN6", "2", "9.5", "19"}}));
+        // The actual stock summary and the movements close on one value: 16 x 36.25, 1 x 10.00,
+        // and S02's 29.00 (its cost by the ledger's order 7.25, the book's 7.00 stays).
+        QCOMPARE(rows(db, values), (QList<QStringList>{{"goods_no", "qty", "amount"},
+                                                       {"G2", "1", "10"},
+                                                       {"S01", "16", "580"},
+                                                       {"S02", "4", "29"}}));
+        QCOMPARE(procedureRows(db, "P005_StoreGoodsAll", {"-1", ""}),
+                 (QList<QStringList>{{"t_goods_no", "t_goods_name", "t_spec", "t_unit", "t_qty_sum",
+                                      "t_cost", "t_amount_sum"},
+                                     {"G2", "螺母", "<null>", "", "1", "10", "10"},
+                                     {"S01", "扳手", "<null>", "", "16", "36.25", "580"},
+                                     {"S02", "螺丝刀", "<null>", "", "4", "7", "29"}}));
+        QCOMPARE(rows(db, "SELECT Goods_No, Goods_Cost, Goods_Price FROM T001_Goods "
+                          "ORDER BY Goods_No"),
+                 (QList<QStringList>{{"goods_no", "goods_cost", "goods_price"},
+                                     {"G2", "10", "15"},
+                                     {"S01", "36.25", "50"},
+                                     {"S02", "7", "9"}}));
     }
 
     // An upgrade stopped where the views are made (a table stands under a view's name) keeps

@@ -125,6 +125,16 @@ private slots:
         QTest::newRow("short, percent") << -3.0 << 4.0 << 10.0 << 6.0 << percent << 6.0 << 7.2;
         QTest::newRow("short, still short after")
             << -3.0 << 4.0 << 2.0 << 6.0 << fixed << 6.0 << 9.9;
+        // A movement that would leave the stock a value below none keeps the cost: 10 at 12 and
+        // 10 at 8, 10 sold, 9 returned at 12 gave (10 x 10 - 9 x 12) / 1 = -8.00.
+        QTest::newRow("S x cost + q x p < 0: stays")
+            << 10.0 << 10.0 << -9.0 << 12.0 << fixed << 10.0 << 9.9;
+        QTest::newRow("below none, percent")
+            << 10.0 << 10.0 << -9.0 << 12.0 << percent << 10.0 << 12.0;
+        QTest::newRow("S x cost + q x p = 0: none")
+            << 10.0 << 10.8 << -9.0 << 12.0 << fixed << 0.0 << 9.9;
+        QTest::newRow("a price below none onto no stock: stays")
+            << 0.0 << 7.0 << 4.0 << -6.0 << fixed << 7.0 << 9.9;
     }
 
     void movingAverageCost()
@@ -190,6 +200,46 @@ private slots:
         }
         stock::undoMovingAverageCost(db, {{"G1", qty, price, qty}});
         QCOMPARE(cost("G1"), afterUndo);
+    }
+
+    // Going back never takes the cost below none: a receipt of 10 at 6 onto 10 at 5 (5.50),
+    // its goods' cost set to 1.00 since, undone: (20 x 1 - 10 x 6) / 10 would be -4.00. The
+    // returns of units bought dearer than the average, one after another, leave the cost where
+    // it was (it once ran to -7.7 x 10^20), and the first, undone as its save recorded it,
+    // leaves it there too.
+    void theCostNeverGoesBelowNone()
+    {
+        addGoods("G1", 5, 9);
+        addOpeningStock("G1", 10, 1, 5);
+        stock::updateMovingAverageCost(db, "G1", 10, 6);
+        addOpeningStock("G1", 10, 1, 6);
+        QCOMPARE(cost("G1"), 5.5);
+        sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = 1 WHERE Goods_No = 'G1'");
+        stock::undoMovingAverageCost(db, {{"G1", 10, 6, 10}});
+        QCOMPARE(cost("G1"), 1.0);
+        addGoods("G2", 12, 9);
+        addOpeningStock("G2", 10, 1, 12);
+        stock::updateMovingAverageCost(db, "G2", 10, 8);
+        addOpeningStock("G2", 10, 1, 8);
+        addOtherIssue("SEO-1", 1, {{"G2", 10, 10}});
+        QCOMPARE(cost("G2"), 10.0);
+        // 9 returned at 12 of the 10 at 10.00: (10 x 10 - 9 x 12) / 1 would be -8.00.
+        QList<stock::KeptCost> kept;
+        const QList<stock::CostChange> recorded =
+            stock::updateMovingAverageCost(db, {{"G2", -9, 12}}, &kept);
+        QCOMPARE(cost("G2"), 10.0);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.constFirst().cost, 10.0);
+        addOtherIssue("SEO-R1", 1, {{"G2", 9, 12}});
+        {
+            sql::Transaction undo(db); // undone as its save recorded it, then rolled back
+            stock::undoMovingAverageCost(db, {{"G2", -9, 12, -9}}, recorded);
+            QCOMPARE(cost("G2"), 10.0);
+        }
+        // The last unit returned at 12 too: it leaves none, and the cost stays.
+        stock::updateMovingAverageCost(db, {{"G2", -1, 12}}, &kept);
+        QCOMPARE(cost("G2"), 10.0);
+        QCOMPARE(kept.size(), 2);
     }
 
     // Stock that went to exactly none still has its rows: the price handed over, as above.

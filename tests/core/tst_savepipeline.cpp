@@ -50,7 +50,7 @@ SELECT 'TestBill' AS Move_Kind, b.TestBillB_ID AS Move_LineID, 0 AS Move_Side,
        a.TestBillA_No AS Move_No,
        'bill' AS Move_Type, a.TestBillA_Date AS Move_Date, a.Store_ID AS Store_ID,
        b.Goods_No AS Goods_No, -b.TestBillB_Qty AS Move_Qty, b.TestBillB_Price AS Move_Price,
-       -b.TestBillB_Amount AS Move_Amount, '' AS Move_Partner
+       -b.TestBillB_Amount AS Move_Amount, '' AS Move_Partner, 0 AS Move_AtCost
 FROM T099_TestBillA a JOIN T099_TestBillB b ON b.TestBillB_No = a.TestBillA_No;
 )";
 

@@ -49,6 +49,25 @@ inline documents::DocumentDraft receivingNote(const QString &number, const QStri
     return d;
 }
 
+// A purchase return to the supplier out of store 1, set off against the account.
+inline documents::DocumentDraft returnToSupplier(const QString &number, const QString &supplier,
+                                                 const QList<documents::DocumentLine> &lines,
+                                                 const QString &date)
+{
+    documents::DocumentDraft d;
+    d.header = {{"PurchaseReturnA_No", number},
+                {"PurchaseReturnA_Date", date},
+                {"Supplier_NO", supplier},
+                {"Store_ID", 1},
+                {"PurchaseReturnA_Note", QStringLiteral("收据")},
+                {"PurchaseReturnA_Type", QStringLiteral("冲抵往来")},
+                {"PayType_ID", 0},
+                {"Account_ID", 0},
+                {"PurchaseReturnA_Discount", 100}};
+    d.lines = lines;
+    return d;
+}
+
 inline documents::DocumentDraft purchaseOrder(const QString &number, const QString &supplier,
                                               const QList<documents::DocumentLine> &lines,
                                               const QString &date = QStringLiteral("2024-05-02"))

@@ -542,8 +542,8 @@ private slots:
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(list, "M_ADD");
-        // W01 at the paper supplier's remembered discount: 1.20 at 95%.
-        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-N2"), QStringList({"W01|7|7.98"}));
+        // W01 at the paper supplier's remembered discount: its cost 1.17 at 95%.
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-N2"), QStringList({"W01|7|7.77"}));
         QCOMPARE(stockOf("W01"), stockBefore + 7);
     }
 
@@ -577,8 +577,8 @@ private slots:
             pick(w, "T_Supplier_Name", "杭州");
             typeInCell(w->lineGrid(), 1, LineGrid::GoodsNo, "P01");
             QCOMPARE(cell(w, 1, LineGrid::Discount), QString("95"));
-            QCOMPARE(cell(w, 1, LineGrid::Price), QString("18.00"));
-            QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("17.10"));
+            QCOMPARE(cell(w, 1, LineGrid::Price), QString("17.27"));
+            QCOMPARE(cell(w, 1, LineGrid::DPrice), QString("16.41"));
         });
         press(orders, "M_ADD");
     }

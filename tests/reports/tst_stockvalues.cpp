@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <tuple>
 
 using documentui::line;
 using reporttest::records;
@@ -42,6 +44,36 @@ class TestStockValues : public QObject
         search(w, "货品编号", "SV1");
         return records(w, {"T_NO", "T_TYPE", "T_Store_Name", "T_PRICE", "T_QTY", "T_AMOUNT",
                            "T_qtys", "t_amounts"});
+    }
+
+    // Each goods' closing quantity and value, as the movement detail (its last running
+    // balance), the movement summary (its stores' closing summed) and the actual stock summary
+    // give them, over the year.
+    struct Closing
+    {
+        QMap<QString, QPair<double, double>> detail, summary, actual;
+    };
+    Closing closings()
+    {
+        Closing c;
+        const auto cents = [](double v) { return std::round(v * 100) / 100; };
+        reports::ReportWindow *w =
+            reporttest::open("M005_StoreGoodsList", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, QString(), QString());
+        for (const QVariantList &r : records(w, {"T_Goods_No", "T_qtys", "t_amounts"})) {
+            c.detail[r.at(0).toString()] = {r.at(1).toDouble(), cents(r.at(2).toDouble())};
+        }
+        w = reporttest::open("M005_StoreGoodsSum", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, QString(), QString());
+        for (const QVariantList &r : records(w, {"T_Goods_No", "T_Qty_Sum", "T_Amount_Sum"})) {
+            QPair<double, double> &sum = c.summary[r.at(0).toString()];
+            sum = {sum.first + r.at(1).toDouble(), cents(sum.second + r.at(2).toDouble())};
+        }
+        w = reporttest::open("M005_StoreGoodsAll");
+        for (const QVariantList &r : records(w, {"T_Goods_No", "T_Qty_sum", "T_Amount_sum"})) {
+            c.actual[r.at(0).toString()] = {r.at(1).toDouble(), r.at(2).toDouble()};
+        }
+        return c;
     }
 
     void saveSale(const QString &number, const QString &day, double qty,
@@ -114,6 +146,91 @@ private slots:
         QCOMPARE(stock, (QList<QVariantList>{{"SV1", 13.0, 7.3, 94.9}}));
     }
 
+    // The three stock reports close on one value for every goods: the sum of its movements'
+    // values, each at the cost it met. SV5, bought 2 at 1.00 and 1 at 2.00 (4.00, cost 1.33),
+    // 1 sold at 1.33, is worth 2.67 in each, not 2 x 1.33. The gross profit takes the sales
+    // out at the cost each met as well: SV1's 4 at 6.00 and 5 at 7.30, not 9 at 7.30.
+    void theStockReportsCloseOnOneValue()
+    {
+        goodsrows::addGoods("SV5", 1, 3);
+        for (const auto &[number, qty, price] :
+             {std::tuple{"VR51", 2.0, 1.0}, std::tuple{"VR52", 1.0, 2.0}}) {
+            const documents::DocumentDraft d = purchasingtest::receivingNote(
+                number, "S001", 1, {line("SV5", qty, price)}, "2024-03-10");
+            reporttest::saveDocument(purchasing::receivingNote(), d.header, d.lines);
+        }
+        saveSale("VB5", "2024-03-11", 1, "SV5");
+        const Closing c = closings();
+        QCOMPARE(c.actual.value("SV5"), (QPair<double, double>{2, 2.67}));
+        QCOMPARE(c.actual.value("SV1"), (QPair<double, double>{13, 94.9}));
+        QCOMPARE(c.detail, c.actual);
+        QCOMPARE(c.summary, c.actual);
+        reports::ReportWindow *profit = reporttest::open("M005_Goods_SOSUM");
+        search(profit, "货品编号", "SV1");
+        QCOMPARE(records(profit, {"T_Goods_No", "T_Cost", "T_QTY_Sum", "T_AMOUNT_Sum", "T_YL"}),
+                 (QList<QVariantList>{{"SV1", 60.5 / 9, 9.0, 90.0, 29.5}}));
+    }
+
+    // The demonstration book as the template ships it: its goods' costs as the saves would
+    // have left them (P01's 12 at 18.00 took 50 at 17.10: 17.27; W01's 600 at 1.20 took 500 at
+    // 1.14: 1.17), each movement at the cost it met (W01's cash sale of 20 at 1.17), and the
+    // three reports closing on one value for the 3,671 units: 13,455.60 (they closed at
+    // 13,455.00 and 13,530.00).
+    void theDemonstrationBookClosesOnOneValue()
+    {
+        QCOMPARE(purchasingtest::cost("P01"), 17.27);
+        QCOMPARE(purchasingtest::cost("W01"), 1.17);
+        const Closing c = closings();
+        QCOMPARE(c.detail, c.actual);
+        QCOMPARE(c.summary, c.actual);
+        double units = 0;
+        double value = 0;
+        for (auto it = c.actual.cbegin(); it != c.actual.cend(); ++it) {
+            if (!it.key().startsWith(QLatin1String("SV"))) {
+                units += it->first;
+                value += it->second;
+            }
+        }
+        QCOMPARE(units, 3671.0);
+        QCOMPARE(std::round(value * 100) / 100, 13455.6);
+    }
+
+    // A purchase return of units bought dearer than the average sets no cost: 10 at 12 and 10
+    // at 8 (10.00), 10 sold, 9 returned at 12 leave 1 at 10.00, the return valued at the cost,
+    // not -8.00 (nor a value of -8.00 in the reports). Deleted, it puts everything back.
+    void aReturnThatSetsNoCostLeavesAtTheCost()
+    {
+        goodsrows::addGoods("SV4", 1, 15);
+        for (const auto &[number, price] : {std::pair{"VR41", 12.0}, std::pair{"VR42", 8.0}}) {
+            const documents::DocumentDraft d = purchasingtest::receivingNote(
+                number, "S001", 1, {line("SV4", 10, price)}, "2024-03-10");
+            reporttest::saveDocument(purchasing::receivingNote(), d.header, d.lines);
+        }
+        saveSale("VB4", "2024-03-11", 10, "SV4");
+        const documents::DocumentDraft r =
+            purchasingtest::returnToSupplier("VP4", "S001", {line("SV4", 9, 12)}, "2024-03-12");
+        reporttest::saveDocument(purchasing::purchaseReturn(), r.header, r.lines);
+        QCOMPARE(purchasingtest::cost("SV4"), 10.0);
+        reports::ReportWindow *w = reporttest::open("M005_StoreGoodsList");
+        search(w, "货品编号", "SV4");
+        const QList<QVariantList> before{{"VR41", "采购收货", 12.0, 10.0, 120.0, 10.0, 120.0},
+                                         {"VR42", "采购收货", 8.0, 10.0, 80.0, 20.0, 200.0},
+                                         {"VB4", "销售开单", 10.0, -10.0, -100.0, 10.0, 100.0}};
+        const QStringList fields{"T_NO",     "T_TYPE", "T_PRICE",  "T_QTY",
+                                 "T_AMOUNT", "T_qtys", "t_amounts"};
+        QCOMPARE(records(w, fields),
+                 (before + QList<QVariantList>{{"VP4", "采购退货", 10.0, -9.0, -90.0, 1.0, 10.0}}));
+        QCOMPARE(closings().actual.value("SV4"), (QPair<double, double>{1, 10}));
+        const qint64 id = documentui::value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA "
+                                            "WHERE PurchaseReturnA_No = 'VP4'")
+                              .toLongLong();
+        QVERIFY(!documentui::store(purchasing::purchaseReturn()).remove(id));
+        QCOMPARE(purchasingtest::cost("SV4"), 10.0);
+        w = reporttest::open("M005_StoreGoodsList");
+        search(w, "货品编号", "SV4");
+        QCOMPARE(records(w, fields), before);
+    }
+
     // A sale changed after the cost moved keeps the cost its goods met; a goods new to it meets
     // the cost of now. The rebuild of the ledger keeps both.
     void aChangeAndARebuildKeepTheCostMet()
@@ -151,23 +268,30 @@ private slots:
         QCOMPARE(detail(), before);
     }
 
-    // A book of an earlier build kept its documents' prices: the upgrade values those
-    // movements at the goods' cost as it stands; the purchases and opening stock keep theirs.
-    void anUpgradeValuesEarlierMovementsAtTheCostNow()
+    // A book of an earlier build kept its documents' prices, and the upgrade that first valued
+    // them at cost took the goods' cost of its day (7.30 for every one). The book is brought
+    // there (its ledger as that build left it) and upgraded: each movement is valued at the
+    // cost it met again, from the costs its purchases' saves recorded and the ledger's order.
+    void anUpgradeValuesEarlierMovementsAtTheCostTheyMet()
     {
         const QSqlDatabase db = sql::mainConnection();
+        const QList<QVariantList> met = detail();
         sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Price = 10, Ledger_Amount = "
-                      "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_Kind = 'SalesBill'");
-        sql::exec(db, "DELETE FROM TSchema_Version WHERE Version = 200");
+                      "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_AtCost = 1");
+        sql::runScript(db, "DROP INDEX T005_StockLedger_KindDate;"
+                           "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
+                           "DELETE FROM TSchema_Version WHERE Version IN (200, 250)");
         book::migrate(db, book::Schema::Book);
-        QCOMPARE(detail(), (QList<QVariantList>{
-                               {"VR1", "采购收货", "成品仓", 7.0, 10.0, 70.0, 20.0, 120.0},
-                               {"VB1", "销售开单", "成品仓", 7.3, -4.0, -29.2, 16.0, 90.8},
-                               {"VW1", "库存调拨", "成品仓", 7.3, -6.0, -43.8, 10.0, 47.0},
-                               {"VW1", "库存调拨", "门市仓", 7.3, 6.0, 43.8, 16.0, 90.8},
-                               {"VR2", "采购收货", "成品仓", 12.5, 4.0, 50.0, 20.0, 140.8},
-                               {"VB2", "销售开单", "成品仓", 7.3, -5.0, -36.5, 15.0, 104.3},
-                               {"VW2", "其他出库", "成品仓", 7.3, -2.0, -14.6, 13.0, 89.7}}));
+        QCOMPARE(detail(), met);
+        // Bought again at 20: the cost and every figure go on from the upgraded ones.
+        const documents::DocumentDraft d =
+            purchasingtest::receivingNote("VR3", "S001", 1, {line("SV1", 13, 20)}, "2024-03-08");
+        reporttest::saveDocument(purchasing::receivingNote(), d.header, d.lines);
+        QCOMPARE(documentui::value("SELECT Goods_Cost FROM T001_Goods WHERE Goods_No = 'SV1'")
+                     .toDouble(),
+                 13.65);
+        QCOMPARE(detail().constLast(),
+                 (QVariantList{"VR3", "采购收货", "成品仓", 20.0, 13.0, 260.0, 26.0, 354.9}));
     }
 
     // The detail of one goods comes in its order (a document by kind, line and side) straight
