@@ -54,6 +54,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +63,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +92,7 @@ struct ListWindow
     QString caption;
     QString table;
     QString insert;
+    bool fetches = true; // false: a list that shows none of the table's rows by design
 };
 
 // The catalogs' and master files' lists, then every list of every registered document kind.
@@ -144,7 +148,8 @@ QList<ListWindow> listWindows()
                                         values.join(QStringLiteral(", ")));
         all.append({k->listWindow, k->caption, k->headerTable, insert});
         for (const documents::DocumentList &other : k->otherLists) {
-            all.append({other.window, other.caption, k->headerTable, insert});
+            all.append(
+                {other.window, other.caption, k->headerTable, insert, !other.procedure.isEmpty()});
         }
     }
     return all;
@@ -320,9 +325,34 @@ QAbstractItemModel *listModel(QWidget *window)
     std::exit(1);
 }
 
+// The rows of a table: what its list window, picker or drop-down is to show, counted apart
+// from the way the window reads them.
+double tableRows(const QString &table)
+{
+    return sql::scalar(sql::mainConnection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+        .toDouble();
+}
+
+// How many rows of its usual height the window's list (the viewer GR or a grid) has room for
+// on its screen.
+double screenRows(QWidget *window)
+{
+    const QTableView *view = nullptr;
+    if (auto *viewer = window->findChild<report::ReportViewer *>(QStringLiteral("GR"))) {
+        view = viewer->view();
+    } else {
+        view = window->findChild<Grid *>();
+    }
+    if (!view) {
+        return 0;
+    }
+    return view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize());
+}
+
 void firstScreen(Host &host, const ListWindow &list)
 {
     const QSqlDatabase db = sql::mainConnection();
+    put("held_rows", list.fetches ? tableRows(list.table) : 0);
     QElapsedTimer clock;
     double floor = 1e9;
     for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
@@ -349,6 +379,8 @@ void firstScreen(Host &host, const ListWindow &list)
     put("first_screen_mib", peakMiB());
     QAbstractItemModel *model = listModel(window);
     put("first_rows", model->rowCount());
+    put("screen_rows", screenRows(window));
+    put("messages", msg::seam::takeShown().size());
     // A few seconds untouched: a list reads further rows only as it is scrolled to them.
     QElapsedTimer idle;
     idle.start();
@@ -377,17 +409,27 @@ const char *const Pickers[] = {"F020_Goods_List", "F020_GoodsType_List"};
 
 void picker(Host &host, const QString &name)
 {
+    put("held_rows", tableRows(name == QLatin1String(windows::GoodsPickerName)
+                                   ? QStringLiteral("T001_Goods")
+                                   : QStringLiteral("T001_GoodsType")));
     QElapsedTimer clock;
     double painted = -1;
     int rows = -1;
     // The dialog is shown rather than run modally: it is painted and closed here.
-    msg::seam::enable();
     msg::seam::onNextDialog([&](QDialog *dialog) {
         QApplication::processEvents();
         const QPixmap shot = dialog->grab();
         painted = clock.nsecsElapsed() / 1e6;
         if (auto *grid = dialog->findChild<Grid *>()) {
             rows = grid->model()->rowCount();
+            put("screen_rows", screenRows(dialog));
+        } else if (auto *tree = dialog->findChild<QTreeWidget *>()) {
+            // A tree is built whole: every type (and the root of them all).
+            rows = 0;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                ++rows;
+            }
+            put("screen_rows", rows + 1e9);
         }
     });
     resetPeak();
@@ -400,6 +442,7 @@ void picker(Host &host, const QString &name)
     put("first_screen_ms", painted);
     put("first_screen_mib", peakMiB());
     put("first_rows", rows);
+    put("messages", msg::seam::takeShown().size());
 }
 
 // The lists whose search drop-down the bench opens: the window and its search field.
@@ -408,11 +451,12 @@ struct DropDown
     const char *window;
     int field;
     const char *what;
+    const char *table; // whose rows give one name each
 };
 
 const DropDown DropDowns[] = {
-    {"F001_Area", 0, "one name per area"},
-    {"F001_Employee", 2, "one name per staff file"},
+    {"F001_Area", 0, "one name per area", "T001_Area"},
+    {"F001_Employee", 2, "one name per staff file", "T001_Employee"},
 };
 
 void dropDown(Host &, const QString &windowName)
@@ -439,17 +483,17 @@ void dropDown(Host &, const QString &windowName)
     put("floor_ms", clock.nsecsElapsed() / 1e6);
     one.hidePopup();
 
+    // The list reads further rows only as it is scrolled to them: the names of the rows not
+    // read yet come from the engine as the drop-down opens.
     QWidget *window = windows::open(QLatin1String(list->window));
-    QAbstractItemModel *model = listModel(window);
-    settle([&] { return model->canFetchMore({}); });
+    QApplication::processEvents();
     auto *field = window->findChild<QComboBox *>(QStringLiteral("C_Search_Field"));
     auto *text = window->findChild<QComboBox *>(QStringLiteral("C_Search_Text"));
     clock.restart();
     field->setCurrentIndex(list->field);
     emit field->activated(list->field);
-    settle([&] { return model->canFetchMore({}); });
+    QApplication::processEvents();
     put("collect_ms", clock.nsecsElapsed() / 1e6);
-    put("items", text->count());
     put("collect_mib", peakMiB());
     QApplication::processEvents();
     clock.restart();
@@ -457,6 +501,9 @@ void dropDown(Host &, const QString &windowName)
     QApplication::processEvents();
     put("drop_down_ms", clock.nsecsElapsed() / 1e6);
     text->hidePopup();
+    put("items", text->count());
+    put("held_rows", tableRows(QLatin1String(list->table)));
+    put("messages", msg::seam::takeShown().size());
 }
 
 void xlsx(Host &)
@@ -604,6 +651,7 @@ int runOne(const QString &name, const QString &engineName, const QString &folder
     windows::setHost(&host);
     host.show();
     QApplication::processEvents();
+    msg::seam::enable(); // a window's message is counted, not waited on
     if (name == QLatin1String("first-screen")) {
         const QList<ListWindow> all = listWindows();
         const ListWindow *list = listWindow(all, windowName);
@@ -634,6 +682,33 @@ struct Options
                       QStringLiteral("drop-down"), QStringLiteral("xlsx"), QStringLiteral("pdf")};
     QStringList windows; // empty: every list window of the table
 };
+
+// The rows a window read beside those its book holds for it: a first screen full (all of them,
+// when they are fewer) and, scrolled to its end, every one; a window that read fewer, or said
+// a failure, fails the bench: it timed an empty or a short window. `scrolled`: the case
+// scrolled the list to its end.
+Row rowsRead(const QString &what, const QString &count, const QString &engine, const Figures &f,
+             bool scrolled = true)
+{
+    const double held = f.value("held_rows");
+    const double first = f.value("first_rows");
+    const double wanted = std::min(held, f.value("screen_rows"));
+    QString value = QStringLiteral("%1 first").arg(first);
+    QList<Limit> limits{{wanted - first, 1}, {f.value("messages"), 1}};
+    if (scrolled) {
+        const double shown = f.value("shown_rows");
+        value += QStringLiteral(", %1 scrolled to the end").arg(shown);
+        limits.append({held - shown, 1});
+    }
+    return {what + QStringLiteral(", rows read"),
+            count,
+            engine,
+            value,
+            scrolled ? QStringLiteral(">= %1 first, >= %2 in all").arg(wanted).arg(held)
+                     : QStringLiteral(">= %1 first").arg(wanted),
+            QStringLiteral("%1 held").arg(held),
+            limits};
+}
 
 int drive(const Options &options)
 {
@@ -677,6 +752,7 @@ int drive(const Options &options)
                               QStringLiteral("< 150 MiB"),
                               number(first.value("floor_mib"), "MiB"),
                               {{first.value("first_screen_mib"), 150}}});
+                table.append(rowsRead(what, count, engineName, first));
                 table.append({what + QStringLiteral(", after 3 s untouched"), count, engineName,
                               number(first.value("idle_mib"), "MiB") +
                                   QStringLiteral(" (%1 rows)").arg(first.value("idle_rows")),
@@ -707,6 +783,8 @@ int drive(const Options &options)
                               QStringLiteral("-"),
                               {{shown.value("first_screen_ms"), 300},
                                {shown.value("first_screen_mib"), 150}}});
+                table.append(
+                    rowsRead(name + QStringLiteral(" picker"), count, engineName, shown, false));
             }
             for (const DropDown &d : DropDowns) {
                 const QString name = QLatin1String(d.window);
@@ -723,11 +801,16 @@ int drive(const Options &options)
                               QStringLiteral("< 50 ms"),
                               number(drop.value("floor_ms"), "ms"),
                               {{drop.value("drop_down_ms"), 50}}});
-                table.append({name + QStringLiteral(" C_Search_Text names collected"), count,
+                table.append({name + QStringLiteral(" C_Search_Text names collected"),
+                              count,
                               engineName,
                               number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
-                                  number(drop.value("collect_mib"), "MiB"),
-                              QStringLiteral("-"), QStringLiteral("-")});
+                                  number(drop.value("collect_mib"), "MiB") +
+                                  QStringLiteral(" (%1 items)").arg(drop.value("items")),
+                              QStringLiteral(">= %1 items").arg(drop.value("held_rows")),
+                              QStringLiteral("-"),
+                              {{drop.value("held_rows") - drop.value("items"), 1},
+                               {drop.value("messages"), 1}}});
             }
             if (options.cases.contains(QLatin1String("xlsx"))) {
                 const Figures book = run("xlsx");

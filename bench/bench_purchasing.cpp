@@ -207,7 +207,7 @@ void noteList(benchmark::State &state, const Book &book)
                             sql::callListProcedure(book.db, "P002_ReceivingNoteAList",
                                                    {QDate(2022, 1, 1), QDate(2030, 12, 31),
                                                     QStringLiteral("0"), QString()}),
-                            FirstRows);
+                            FirstRows, Notes);
                     }});
 }
 
@@ -222,7 +222,7 @@ void orderLinePickerFirstRows(benchmark::State &state, const Book &book)
                             sql::callProcedure(book.db, "P020_PurchaseOrder_Heads", PickerArgs));
                         benchbook::readFirstRows(
                             sql::callListProcedure(book.db, "P020_PurchaseOrder_Lines", PickerArgs),
-                            PickerFirstRows);
+                            PickerFirstRows, Orders * LinesPerOrder);
                     }});
 }
 

@@ -110,6 +110,19 @@ void BM_XlsxExport100kBy10(benchmark::State &state)
     state.counters["file_MB"] = QFile(file).size() / 1048576.0;
 }
 
+// The first screen holds the first batch of the 100,000 rows: a viewer that read fewer times an
+// empty or a short screen, and fails the case.
+bool showsItsRows(benchmark::State &state, const Report &r)
+{
+    if (r.recordCount() < Report::FirstBatch) {
+        goals::failCase(state, QStringLiteral("%1 records read where the table holds 100000")
+                                   .arg(r.recordCount())
+                                   .toStdString());
+        return false;
+    }
+    return true;
+}
+
 // From start (the fetch of 100,000 rows) to the first screen painted.
 void viewerFirstScreen(benchmark::State &state, bool grouped)
 {
@@ -131,6 +144,9 @@ void viewerFirstScreen(benchmark::State &state, bool grouped)
         const QPixmap shot = viewer.view()->viewport()->grab();
         benchmark::DoNotOptimize(shot);
         paint += timer.nsecsElapsed() / 1e6;
+        if (!showsItsRows(state, r)) {
+            break;
+        }
     }
     state.counters["bands"] = double(r.bands().size());
     state.counters["fetch_ms"] = fetch / double(state.iterations());
@@ -170,6 +186,9 @@ void BM_ViewerFirstScreen100kFromMemory(benchmark::State &state)
         viewer.start();
         const QPixmap shot = viewer.view()->viewport()->grab();
         benchmark::DoNotOptimize(shot);
+        if (!showsItsRows(state, r)) {
+            break;
+        }
     }
 }
 

@@ -11,13 +11,12 @@
 // twice its floor, one bare transaction writing the same rows (savefloor.h); the sales-bill
 // list's first rows, read as the list window reads them, under 300 ms; the sales-order line
 // picker's 10,000 open lines under 150 ms; the goods sales summary with its gross profit over
-// every goods and the whole 1,000,000 lines under 1 s, beside the lines' amounts summed by
-// goods over their one table.
+// every goods and the whole 1,000,000 lines under 1 s (its window fetched and painted to its
+// first screen), beside the lines' amounts summed by goods over their one table.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/reports/reportwindow.h"
 #include "core/stock/stockledger.h"
-#include "reports/tradereports.h"
+#include "reportcase.h"
 #include "sales/saleskinds.h"
 #include "savefloor.h"
 
@@ -290,40 +289,24 @@ void billList(benchmark::State &state, const Book &book)
                             sql::callListProcedure(book.db, "P003_SalesBillAList",
                                                    {QDate(2022, 1, 1), QDate(2030, 12, 31),
                                                     QStringLiteral("0"), QString()}),
-                            FirstRows);
+                            FirstRows, Bills);
                     }});
 }
 
-reports::ReportWindowConfig grossProfitReport()
-{
-    for (const reports::ReportWindowConfig &c : reports::tradeReportWindows()) {
-        if (c.window.name == QLatin1String("F005_Goods_SOSUM")) {
-            return c;
-        }
-    }
-    throw std::runtime_error("no goods sales summary");
-}
-
-// The goods sales summary with its gross profit over every goods, beside the lines' amounts
-// summed by goods over their one table.
+// The goods sales summary window with its gross profit over every goods and the whole
+// 1,000,000 lines, to its first screen, beside the lines' amounts summed by goods over their
+// one table.
 void grossProfit(benchmark::State &state, const Book &book)
 {
-    const reports::ReportWindowConfig report = grossProfitReport();
-    goals::measure(state, {.belowMs = 1000}, 5,
-                   {.floor =
-                        [&book](int) {
-                            benchbook::readRows(sql::exec(
-                                book.db, QStringLiteral("SELECT Goods_No, SUM(SalesBillB_Amount) "
-                                                        "FROM T003_SalesBillB GROUP BY Goods_No")));
-                        },
-                    .work =
-                        [&book, &report](int) {
-                            QVariantList params;
-                            const QString text =
-                                reports::reportStatement(book.db, report, QDate(2022, 1, 1),
-                                                         QDate(2030, 12, 31), {}, params);
-                            benchbook::readRows(sql::exec(book.db, text, params));
-                        }});
+    const benchbook::MainConnectionTo main(book);
+    const std::unique_ptr<QWidget> window = reportcase::make(QStringLiteral("M005_Goods_SOSUM"));
+    reportcase::firstScreen(state, book, window.get(), QDate(2022, 1, 1), QDate(2030, 12, 31),
+                            {.belowMs = 1000}, 5, [&book](int) {
+                                benchbook::readRows(sql::exec(
+                                    book.db, QStringLiteral("SELECT Goods_No, "
+                                                            "SUM(SalesBillB_Amount) FROM "
+                                                            "T003_SalesBillB GROUP BY Goods_No")));
+                            });
 }
 
 void registerFor(const Book &book)
@@ -337,12 +320,16 @@ void registerFor(const Book &book)
                                                    .lineTable = "T003_SalesOrderB",
                                                    .lineKey = "SalesOrderB_ID",
                                                    .openLines = Orders * LinesPerOrder}));
-    benchbook::addGoal(book, "GoodsSalesSummary_grossProfitAllGoods", grossProfit);
+    benchbook::addGoal(book, "GoodsSalesSummary_grossProfitAllGoods_firstScreen", grossProfit);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return benchbook::run(argc, argv, {QLatin1String(BenchBook), fill, registerFor});
+    return benchbook::run(argc, argv,
+                          {.database = QLatin1String(BenchBook),
+                           .fill = fill,
+                           .registerFor = registerFor,
+                           .setUp = reportcase::setUp});
 }

@@ -92,13 +92,17 @@ documents::DocumentDraft hundredLines(int round)
 
 void settlementPicker(benchmark::State &state, const Book &book)
 {
-    goals::measure(
-        state, {.belowMs = 300}, 20,
-        {.floor = goals::roundTrip(book.db), .work = [&book](int) {
-             benchbook::readRows(sql::callListProcedure(
-                 book.db, "P020_SR_List",
-                 {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001"), QString()}));
-         }});
+    const QVariantList args{QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("K001"),
+                            QString()};
+    // The open documents, counted by the engine over the same call.
+    QSqlQuery count = sql::callProcedureOver(book.db, "P020_SR_List", args, "COUNT(*)");
+    const long long held = count.next() ? count.value(0).toLongLong() : 0;
+    goals::measure(state, {.belowMs = 300}, 20,
+                   {.floor = goals::roundTrip(book.db), .work = [&](int) {
+                        goals::expectRows(benchbook::readRows(sql::callListProcedure(
+                                              book.db, "P020_SR_List", args)),
+                                          held, "open documents");
+                    }});
 }
 
 void receiptSave(benchmark::State &state, const Book &book)

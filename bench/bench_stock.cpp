@@ -10,7 +10,10 @@
 // single-table grouped sum, and for one goods under 5 ms; the stock movement detail window of
 // the goods G1 (some 100,000 lines over the year) to its first screen under 300 ms at every one
 // of 20 refreshes, beside G1's first ledger rows read from the ledger alone; the goods picker
-// opened to its first screen under 300 ms; UpdateMovingAverageCost under 2 ms.
+// opened to its first screen under 300 ms; UpdateMovingAverageCost under 2 ms; every report
+// window (ReportWindow_<name>_firstScreen, each a window of the report frame the program
+// registers) over the year to its first screen under 1 s, beside the grouped sum. Each window
+// case fails when it shows fewer rows than the book holds for it or says a failure.
 // ViewDesign_allGoods is the same summary read from the union of the document lines instead of
 // the stock ledger, the design not taken.
 #include "benchbook.h"
@@ -21,9 +24,10 @@
 #include "core/stock/goodsrules.h"
 #include "core/stock/stockledger.h"
 #include "pickers/pickers.h"
+#include "platform/grid/grid.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "platform/report/report.h"
+#include "reportcase.h"
 #include "reports/reports.h"
 #include "stockkinds.h"
 
@@ -49,6 +53,8 @@ const int OneGoodsLines = benchbook::scaled(7693);
 const QDate ReportStart(2024, 1, 2); // the opening stock before it, the year's movements in it
 const QDate ReportEnd(2024, 12, 31);
 
+constexpr int Partners = 20; // of each side, S1 .. S20 and K1 .. K20
+
 using benchbook::Book;
 
 void run(const QSqlDatabase &db, const QString &statement)
@@ -60,8 +66,25 @@ void fill(const QSqlDatabase &db)
 {
     sql::Transaction rows(db);
     stockkinds::fillGoods(db, Goods);
-    // Documents spread over the year; the first lines of every kind are G1's.
-    stockkinds::fill(db, Documents, LinesPerKind, OneGoodsLines, Goods);
+    for (const char *partner : {"Supplier", "Client"}) {
+        run(db, numbers(Partners) +
+                    QStringLiteral("INSERT INTO T001_%1 (%1_ID, %1_NO, %1_Name) SELECT i, '%2' || "
+                                   "i, '%3' || i FROM n")
+                        .arg(QLatin1String(partner), partner[0] == 'S' ? "S" : "K",
+                             partner[0] == 'S' ? "供应商" : "客户"));
+    }
+    // Documents spread over the year; the first lines of every kind are G1's. The purchasing
+    // and sales documents name a supplier or a client, so that the trade reports have rows.
+    stockkinds::fill(
+        db, Documents, LinesPerKind, OneGoodsLines, Goods,
+        [](const QString &stem) -> std::pair<QString, QString> {
+            const bool purchase = stem.startsWith(u"T002");
+            if (!purchase && !stem.startsWith(u"T003")) {
+                return {};
+            }
+            return {purchase ? QStringLiteral("Supplier_NO") : QStringLiteral("Client_NO"),
+                    QStringLiteral("'%1' || (1 + i % %2)").arg(purchase ? "S" : "K").arg(Partners)};
+        });
     stock::rebuildLedger(db);
     benchbook::makeFloor(db);
     rows.commit();
@@ -128,15 +151,29 @@ void movingAverageCost(benchmark::State &state, const Book &book)
                     .check = [&](int) { save.reset(); }});
 }
 
+// The goods picker's first screen: its first 200 goods, every goods listed.
+constexpr int PickerFirstRows = 200;
+
 void goodsPicker(benchmark::State &state, const Book &book)
 {
     const benchbook::MainConnectionTo main(book);
+    int shown = 0;
     goals::measure(state, {.belowMs = 300}, 10,
-                   {.floor = goals::roundTrip(book.db), .work = [](int) {
-                        msg::seam::onNextDialog(
-                            [](QDialog *picker) { benchmark::DoNotOptimize(picker->grab()); });
-                        windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
-                    }});
+                   {.floor = goals::roundTrip(book.db),
+                    .work =
+                        [&shown](int) {
+                            msg::seam::onNextDialog([&shown](QDialog *picker) {
+                                benchmark::DoNotOptimize(picker->grab());
+                                const auto *grid = picker->findChild<Grid *>();
+                                shown = grid ? grid->rows() - 1 : 0;
+                            });
+                            windows::pickGoods({QStringLiteral("F003_SalesBill_Auto")});
+                        },
+                    .check =
+                        [&shown](int) {
+                            benchbook::expectNoMessage();
+                            goals::expectRows(shown, std::min(Goods, PickerFirstRows), "goods");
+                        }});
 }
 
 // The stock movement detail of G1 over the year, narrowed by the query-condition builder as a
@@ -145,38 +182,31 @@ void goodsPicker(benchmark::State &state, const Book &book)
 void oneGoodsMovements(benchmark::State &state, const Book &book)
 {
     const benchbook::MainConnectionTo main(book);
-    std::unique_ptr<QWidget> window(
-        windows::findByMenuKey(QStringLiteral("M005_StoreGoodsList"))->create(nullptr));
-    auto *report = qobject_cast<reports::ReportWindow *>(window.get());
-    report->resize(1200, 800);
-    report->show();
-    report->startDate()->setDate(ReportStart);
-    report->endDate()->setDate(ReportEnd);
-    report->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
-    goals::measure(state, {.belowMs = 300, .everyRound = true}, 20,
-                   {.floor =
-                        [&book](int) {
-                            readRows(
-                                sql::exec(book.db,
-                                          QStringLiteral("SELECT * FROM T005_StockLedger WHERE "
-                                                         "Goods_No = 'G1' AND Ledger_Date >= ? "
-                                                         "ORDER BY Ledger_Date LIMIT 100"),
-                                          {ReportStart}));
-                        },
-                    .work =
-                        [report](int) {
-                            report->refreshQuery();
-                            QApplication::processEvents();
-                            benchmark::DoNotOptimize(report->grab());
-                        }});
-    // The records read for the first screen, and the goods' movements of the range.
-    state.counters["first_rows"] = report->report()->recordCount();
-    state.counters["goods_rows"] =
-        sql::scalar(book.db,
-                    QStringLiteral("SELECT COUNT(*) FROM V005_StoreGoodsList WHERE "
-                                   "T_Goods_No = 'G1' AND T_Date >= ?"),
-                    {ReportStart})
-            .toDouble();
+    const std::unique_ptr<QWidget> window = reportcase::make(QStringLiteral("M005_StoreGoodsList"));
+    reportcase::firstScreen(
+        state, book, window.get(), ReportStart, ReportEnd, {.belowMs = 300, .everyRound = true}, 20,
+        [&book](int) {
+            readRows(sql::exec(book.db,
+                               QStringLiteral("SELECT * FROM T005_StockLedger WHERE Goods_No = "
+                                              "'G1' AND Ledger_Date >= ? ORDER BY Ledger_Date "
+                                              "LIMIT 100"),
+                               {ReportStart}));
+        },
+        [](reports::ReportWindow *report) {
+            report->setQueryCondition(
+                {QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("G1")}});
+        });
+}
+
+// Every report window over the year's million movements, to its first screen, beside the
+// ledger's goods and quantities summed from one table.
+void reportWindow(benchmark::State &state, const Book &book, const QString &menuKey)
+{
+    const benchbook::MainConnectionTo main(book);
+    const std::unique_ptr<QWidget> window = reportcase::make(menuKey);
+    reportcase::firstScreen(
+        state, book, window.get(), ReportStart, ReportEnd, {.belowMs = 1000}, 5,
+        [&book](int) { readRows(sql::exec(book.db, benchbook::FloorStatement)); });
 }
 
 void registerFor(const Book &book)
@@ -188,6 +218,14 @@ void registerFor(const Book &book)
     benchbook::addGoal(book, "UpdateMovingAverageCost_inSave", movingAverageCost);
     benchbook::addGoal(book, "GoodsPicker_firstScreen", goodsPicker);
     benchbook::addGoal(book, "StoreGoodsList_oneGoods_firstScreen", oneGoodsMovements);
+    for (const QString &key : reportcase::reportMenuKeys(book)) {
+        benchbook::addGoal(
+            book,
+            QStringLiteral("ReportWindow_%1_firstScreen")
+                .arg(windows::findByMenuKey(key)->name)
+                .toStdString(),
+            [key](benchmark::State &state, const Book &b) { reportWindow(state, b, key); });
+    }
 }
 
 } // namespace
@@ -199,9 +237,7 @@ int main(int argc, char **argv)
                            .fill = fill,
                            .registerFor = registerFor,
                            .setUp = [] {
-                               msg::seam::enable();
+                               reportcase::setUp();
                                pickers::registerWindows();
-                               reports::registerWindows();
-                               paths::setProgramFolder(QStringLiteral(NORLO_PROGRAM_DIR));
                            }});
 }

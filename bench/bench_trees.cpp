@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,30 @@ void fillTypes(const QSqlDatabase &db, int rows)
     std::fflush(stdout);
 }
 
+// The top-level types the book holds, each of which the tree's root shows at its first paint
+// (with the codes out of step that have no ancestor): a tree that shows fewer times an empty
+// window and fails the case.
+bool showsEveryTopType(benchmark::State &state, QWidget *window)
+{
+    static const int held =
+        sql::scalar(sql::mainConnection(),
+                    QStringLiteral("SELECT COUNT(*) FROM T001_GoodsType WHERE LENGTH(GoodsType_ID) "
+                                   "= 4"))
+            .toInt();
+    const auto *tree = window->findChild<QTreeWidget *>();
+    const int shown =
+        tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0)->childCount() : 0;
+    if (shown < held || !msg::seam::takeShown().isEmpty()) {
+        goals::failCase(state, QStringLiteral("%1 top-level types shown where the book holds %2, "
+                                              "or a message shown")
+                                   .arg(shown)
+                                   .arg(held)
+                                   .toStdString());
+        return false;
+    }
+    return true;
+}
+
 void GoodsTypeWindow_firstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -98,6 +123,9 @@ void GoodsTypeWindow_firstPaint(benchmark::State &state)
         QApplication::processEvents();
         benchmark::DoNotOptimize(window->window()->grab());
         state.PauseTiming();
+        if (!showsEveryTopType(state, window)) {
+            break;
+        }
         static_cast<testhost::MainWindowHost *>(windows::host())->closeAll();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -109,11 +137,18 @@ BENCHMARK(GoodsTypeWindow_firstPaint)->Unit(benchmark::kMillisecond);
 void GoodsTypePicker_firstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
-        msg::seam::onNextDialog([](QDialog *picker) {
+        bool shown = true;
+        msg::seam::onNextDialog([&](QDialog *picker) {
             QApplication::processEvents();
             benchmark::DoNotOptimize(picker->grab());
+            state.PauseTiming();
+            shown = showsEveryTopType(state, picker);
+            state.ResumeTiming();
         });
         benchmark::DoNotOptimize(windows::pickGoodsType());
+        if (!shown) {
+            break;
+        }
     }
     state.counters["goal_ms"] = 200;
 }

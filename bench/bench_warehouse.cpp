@@ -118,7 +118,7 @@ void kindList(benchmark::State &state, const Book &book, const QString &procedur
                             sql::callListProcedure(book.db, procedure,
                                                    {QDate(2022, 1, 1), QDate(2030, 12, 31),
                                                     QStringLiteral("0"), QString()}),
-                            FirstRows);
+                            FirstRows, Documents);
                     }});
 }
 

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "goals.h"
 #include "platform/ini.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
@@ -191,14 +192,34 @@ inline int readRows(QSqlQuery rows)
 }
 
 // Reads the first `count` rows of a result, as a list shows them first; returns how many.
-inline int readFirstRows(QSqlQuery rows, int count)
+// Fewer than `held` (the rows the book holds for the list) or `count` fails the case.
+inline int readFirstRows(QSqlQuery rows, int count, long long held)
 {
     int n = 0;
     while (n < count && rows.next()) {
         benchmark::DoNotOptimize(rows.value(0));
         ++n;
     }
+    goals::expectRows(n, std::min<long long>(count, held));
     return n;
+}
+
+// How many rows a statement of the book counts: what a case's window or list is to show,
+// counted apart from the way it reads them.
+inline long long countOf(const QSqlDatabase &db, const QString &statement,
+                         const QVariantList &params = {})
+{
+    return sql::scalar(db, statement, params).toLongLong();
+}
+
+// A window that reports a failure in a message box shows nothing worth timing: the case
+// fails with the message.
+inline void expectNoMessage()
+{
+    const QList<msg::seam::Shown> shown = msg::seam::takeShown();
+    if (!shown.isEmpty()) {
+        throw std::runtime_error("the window said: " + shown.constFirst().text.toStdString());
+    }
 }
 
 // A whole number of one or two digits as two, in SQL (a day or a month of a date made up).

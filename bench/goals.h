@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ struct Steps
 inline std::function<void(int)> roundTrip(const QSqlDatabase &db)
 {
     return [db](int) { sql::scalar(db, QStringLiteral("SELECT 1")); };
+}
+
+// A case that reads fewer rows than its book holds for what it shows times an empty or a short
+// window, not the work: it fails. `wanted` is what it must read of them (all, or a first
+// screen's worth of a longer list), counted apart from what it times.
+inline void expectRows(long long read, long long wanted, const char *what = "rows")
+{
+    if (read < wanted) {
+        throw std::runtime_error(QStringLiteral("%1 %2 read where the book holds %3 for it")
+                                     .arg(read)
+                                     .arg(QLatin1String(what))
+                                     .arg(wanted)
+                                     .toStdString());
+    }
 }
 
 inline double median(std::vector<double> values)

@@ -54,6 +54,7 @@ ReportWindowConfig summary(const char *procedure, frames::ListWindowConfig w)
     c.window.listProcedure = QLatin1String(procedure);
     c.procedureRange = ProcedureRange::Days;
     c.queryButton = false;
+    c.procedureSums = true; // a row per partner
     return c;
 }
 

@@ -28,6 +28,7 @@ QList<ReportWindowConfig> memberReports()
         "P005_MemberSales", ProcedureRange::None);
     members.window.toolBar = frames::ToolBar::Seven;
     members.dateRange = false;
+    members.procedureSums = true; // a row per member
     ReportWindowConfig memberLines = byProcedure(
         reportWindowFrame(
             "F005_MemberSalesList", "会员销售明细表", "M005_MemberSalesList",
@@ -44,6 +45,7 @@ QList<ReportWindowConfig> memberReports()
         reportWindowFrame("F301_PosTmp", "前台销售汇总", "M201_PosTmp2", "R301_PosTmp.grf",
                           {{"货品编号", "Goods_No"}, {"货品名称", "Goods_Name"}}),
         "P201_PosTmp", ProcedureRange::Days);
+    posSum.procedureSums = true; // a row per goods
     ReportWindowConfig shifts =
         byProcedure(reportWindowFrame("F301_PosLog", "交班明细表", "M201_PosLog2",
                                       "R301_PosLog.grf", {{"工作人员", "PosLog_Name"}}),

@@ -276,28 +276,42 @@ QString ReportWindow::statement(QVariantList &params) const
     return reportStatement(sql::mainConnection(), config, start, end, m_condition, params);
 }
 
+QVariantList ReportWindow::procedureArguments(int searchIndex, const QString &searchText) const
+{
+    // A procedure over the range takes the dates before the search, as a document list's.
+    QVariantList args;
+    if (!m_start) {
+        // No range to take.
+    } else if (m_report.procedureRange == ProcedureRange::WholeEnd) {
+        // The whole end day, to its last second (times are kept to the second): a range
+        // ending at 23:59:55 would leave the day's last sales out of the report.
+        args << QDateTime(m_start->date(), QTime(0, 0, 0))
+             << QDateTime(m_end->date(), QTime(23, 59, 59));
+    } else if (m_report.procedureRange == ProcedureRange::Days) {
+        args << m_start->date() << m_end->date();
+    }
+    args << QString::number(searchIndex) << searchText;
+    return args;
+}
+
+sql::Reading ReportWindow::reading() const
+{
+    const bool sums = byProcedure() ? m_report.procedureSums : !m_report.groupBy.isEmpty();
+    return sums ? sql::Reading::Whole : sql::Reading::OnDemand;
+}
+
 QSqlQuery ReportWindow::fetchRows(int searchIndex, const QString &searchText)
 {
     if (byProcedure()) {
         if (m_report.procedureRange == ProcedureRange::None || !m_start) {
             return frames::CatalogListWindow::fetchRows(searchIndex, searchText);
         }
-        // A procedure over the range takes the dates before the search, as a document list's.
-        QVariantList args;
-        if (m_report.procedureRange == ProcedureRange::WholeEnd) {
-            // The whole end day, to its last second (times are kept to the second): a range
-            // ending at 23:59:55 would leave the day's last sales out of the report.
-            args << QDateTime(m_start->date(), QTime(0, 0, 0))
-                 << QDateTime(m_end->date(), QTime(23, 59, 59));
-        } else {
-            args << m_start->date() << m_end->date();
-        }
-        args << QString::number(searchIndex) << searchText;
-        return sql::callListProcedure(sql::mainConnection(), m_report.window.listProcedure, args);
+        return sql::callListProcedure(sql::mainConnection(), m_report.window.listProcedure,
+                                      procedureArguments(searchIndex, searchText), reading());
     }
     QVariantList params;
     const QString text = statement(params);
-    return sql::openRows(sql::mainConnection(), text, params);
+    return sql::openRows(sql::mainConnection(), text, params, reading());
 }
 
 void ReportWindow::searchFieldChosen(int index)

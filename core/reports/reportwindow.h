@@ -8,6 +8,7 @@
 #include "core/frames/listwindow.h"
 #include "core/shell/querytarget.h"
 #include "platform/decimalsum.h"
+#include "platform/sql/sql.h"
 
 #include <QDate>
 
@@ -91,6 +92,10 @@ struct ReportWindowConfig
     bool searchTextsFromReport = false;
     // 新增, 修改 and 删除 stay disabled whatever the rights.
     bool editButtonsOff = false;
+    // The procedure's rows are sums, a row per partner or goods of many movements: read whole,
+    // as a grouped query's are (groupBy), in one statement the server plans for all its rows
+    // (a cursor's plan has no parallel workers); other rows are read on demand.
+    bool procedureSums = false;
 };
 
 class ReportWindow : public frames::CatalogListWindow, public windows::QueryTarget
@@ -115,6 +120,9 @@ public:
 
     // The statement and its values of a fetch with the current range and strSql.
     QString statement(QVariantList &params) const;
+    // The arguments of a window over a list procedure with a date range: the range, then the
+    // search-field index and text.
+    QVariantList procedureArguments(int searchIndex, const QString &searchText) const;
 
 protected:
     void addSearchBarLead(QWidget *panel, QHBoxLayout *row) override;
@@ -130,6 +138,7 @@ protected:
 
 private:
     bool byProcedure() const { return !m_report.window.listProcedure.isEmpty(); }
+    sql::Reading reading() const;
     void beforePost();
     void applySearch();
     void colourRed(report::FormattedSection *section);

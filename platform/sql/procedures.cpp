@@ -58,7 +58,8 @@ Procedure loadProcedure(const QSqlDatabase &db, const QString &name)
 }
 
 QSqlQuery runProcedure(const QSqlDatabase &main, const QString &name, const QVariantList &args,
-                       bool onDemand, const QString &overSelect = {}, const QString &overTail = {})
+                       bool onDemand, const QString &overSelect = {}, const QString &overTail = {},
+                       Reading reading = Reading::OnDemand)
 {
     // A list's procedure runs whole where its rows are read.
     const QSqlDatabase db = onDemand && !inTransaction(main) ? readerFor(main) : main;
@@ -84,7 +85,7 @@ QSqlQuery runProcedure(const QSqlDatabase &main, const QString &name, const QVar
                             .arg(overSelect, statement.text, overTail),
                         params);
         } else {
-            last = onDemand && isLast ? openRowsOn(db, statement.text, params)
+            last = onDemand && isLast ? openRowsOn(db, statement.text, params, reading)
                                       : exec(db, statement.text, params);
         }
     }
@@ -98,9 +99,10 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
     return runProcedure(db, name, args, false);
 }
 
-QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args)
+QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args,
+                            Reading reading)
 {
-    return runProcedure(db, name, args, true);
+    return runProcedure(db, name, args, true, {}, {}, reading);
 }
 
 QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const QVariantList &args,

@@ -338,6 +338,9 @@ void openOwnConnection(QSqlDatabase connection)
 }
 
 // Opens a reader (again) aimed at the database of `db`. Throws Error.
+// On the embedded engine a report's sums and sorts of a million lines go through temporary
+// trees: kept in memory, not in a file behind a small cache of its own, they take half the
+// time (the gross profit of a million sales lines).
 void openReader(QSqlDatabase reader, const QSqlDatabase &db)
 {
     if (!sameDatabase(reader, db) || reader.connectOptions() != db.connectOptions()) {
@@ -350,6 +353,9 @@ void openReader(QSqlDatabase reader, const QSqlDatabase &db)
         reader.setConnectOptions(db.connectOptions());
     }
     openOwnConnection(reader);
+    if (isSqlite(reader)) {
+        exec(reader, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    }
 }
 
 } // namespace
@@ -363,13 +369,21 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
         return db;
     }
     QStringList &names = readerNames()[db.connectionName()];
-    names.removeIf([](const QString &name) { return !QSqlDatabase::contains(name); });
-    // A reader of the other engine (the connection it stands for opened again on another
-    // engine under its name) cannot be aimed at this book: its driver reads the other
-    // engine's databases only. Such readers go; new ones are made.
+    // A reader made while the name stood for a book of the other engine would open this
+    // book's name as a database of its own engine (an empty file of that name, on the
+    // embedded one): it goes, with its read, and a reader of this engine is made.
     names.removeIf([&db](const QString &name) {
-        if (QSqlDatabase::database(name, false).driverName() == db.driverName()) {
-            return false;
+        if (!QSqlDatabase::contains(name)) {
+            return true;
+        }
+        {
+            QSqlDatabase reader = QSqlDatabase::database(name, false);
+            if (reader.driverName() == db.driverName()) {
+                return false;
+            }
+            finishPendingRead(static_cast<const void *>(reader.driver()));
+            endOpenCursor(reader);
+            reader.close();
         }
         QSqlDatabase::removeDatabase(name);
         return true;
@@ -410,8 +424,10 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
             }
             return reader;
         }
-        const QString name =
-            db.connectionName() + QLatin1String(ReaderMark) + QString::number(names.size() + 1);
+        QString name;
+        for (int n = 1; name.isEmpty() || QSqlDatabase::contains(name); ++n) {
+            name = db.connectionName() + QLatin1String(ReaderMark) + QString::number(n);
+        }
         QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
         names.append(name);
         openReader(reader, db);
@@ -421,10 +437,39 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
     }
 }
 
-QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+namespace {
+
+// A small answer read whole in one plain statement, in a transaction of its own only for its
+// setting: not compiled, which the server would do for a plan whose cost is that of a million
+// rows summed, and which took seconds where the sums take tenths.
+QSqlQuery readWhole(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+{
+    exec(db, QStringLiteral("BEGIN"));
+    try {
+        runPlain(db, QStringLiteral("SET LOCAL jit = off"));
+        QSqlQuery rows = exec(db, statement, params);
+        runPlain(db, QStringLiteral("COMMIT"));
+        return rows;
+    } catch (const Error &) {
+        try {
+            runPlain(db, QStringLiteral("ROLLBACK"));
+        } catch (const Error &) {
+            // A session that ended has no transaction left; the next statement opens another.
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params,
+                     Reading reading)
 {
     if (!isServer(db) || inTransaction(db) || !statementsOf(db).session.handle) {
         return exec(db, statement, params);
+    }
+    if (reading == Reading::Whole) {
+        return readWhole(db, statement, params);
     }
     // Lets a pending read finish and opens a lost session again, as every statement does.
     exec(db, QStringLiteral("BEGIN"));
@@ -509,10 +554,11 @@ bool isListReader(const QString &connectionName)
     return number;
 }
 
-QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params)
+QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVariantList &params,
+                   Reading reading)
 {
     // Inside a save the rows are read in its transaction, which alone sees what it wrote.
-    return openRowsOn(inTransaction(db) ? db : readerFor(db), statement, params);
+    return openRowsOn(inTransaction(db) ? db : readerFor(db), statement, params, reading);
 }
 
 } // namespace sql

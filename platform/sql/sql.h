@@ -118,20 +118,26 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 // statements returns the rows of its last one.
 QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVariantList &args = {});
 
-// A query whose rows a list shows from its first ones (a list window, a picker), read on
-// demand: on the server from a cursor, planned for its first rows and read a batch at a time,
-// in a transaction of its own that ends when the rows are read to their end or dropped.
-// Another statement run on the connection first lets a pending read finish (PendingRead) and
-// then cuts off rows still unread, as on the embedded engine. Inside a transaction, and on the
-// embedded engine (which reads its rows as they are asked for), it is exec.
+// How a list's rows come from the server. OnDemand: from a cursor, planned for its first rows
+// and read a batch at a time. Whole: a small answer (grouped sums, a row per goods or partner)
+// that the engine works out from many rows, read whole in one plain statement: the server
+// then plans it for all its rows, with the parallel workers a cursor's plan never has.
+enum class Reading { OnDemand, Whole };
+
+// A query whose rows a list shows from its first ones (a list window, a picker), read on a
+// connection of its own: on the server as `reading` says, OnDemand in a transaction of its own
+// that ends when the rows are read to their end or dropped. Another statement run on the
+// connection first lets a pending read finish (PendingRead) and then cuts off rows still
+// unread, as on the embedded engine. Inside a transaction, and on the embedded engine (which
+// reads its rows as they are asked for), it is exec.
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement,
-                   const QVariantList &params = {});
+                   const QVariantList &params = {}, Reading reading = Reading::OnDemand);
 // Whether the named connection is one that lists read on (openRows): its cursor's transaction
 // stays open while the user looks at the list.
 bool isListReader(const QString &connectionName);
 // callProcedure, its last statement's rows read as openRows reads them.
 QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
-                            const QVariantList &args = {});
+                            const QVariantList &args = {}, Reading reading = Reading::OnDemand);
 // A query over the rows of the procedure NAME (its sums, its distinct values): its last
 // statement read as SELECT select FROM (statement) norlo_rows tail. `select` and `tail` are
 // the program's own texts over the columns the procedure gives (names spliced with

@@ -62,8 +62,9 @@ void endOpenCursor(const QSqlDatabase &db);
 // The connection a list of `db` reads on: a reader that is free, else `db` itself.
 QSqlDatabase readerFor(const QSqlDatabase &db);
 
-// The rows of a statement on that connection, from a cursor on the server outside a
+// The rows of a statement on that connection, read on the server as `reading` says outside a
 // transaction.
-QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params);
+QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params,
+                     Reading reading);
 
 } // namespace sql

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -413,14 +414,20 @@ private slots:
         int line = 900000;
         int taken = 910000;
         int taking = 0;
-        for (int o = 0; o < 6; ++o) {
-            const QString number = QStringLiteral("%1-%2").arg(order.left(2).toUpper()).arg(o);
+        // Three more orders on the day of the fifth, whose numbers sort otherwise when their
+        // case counts ("sa-4_" before "SA-4B" without case, after it with).
+        const QString upper = order.left(2).toUpper();
+        const QString lower = order.left(2).toLower();
+        const QStringList sameDay{lower + "-3z", upper + "-4B", lower + "-4_"};
+        for (int o = 0; o < 6 + sameDay.size(); ++o) {
+            const QString number =
+                o < 6 ? QStringLiteral("%1-%2").arg(upper).arg(o) : sameDay.at(o - 6);
             insertRow(db, prefix + "_" + order + "A",
                       {order + "A_ID", order + "A_No", order + "A_Date", partner + "_NO",
                        order + "A_Delivery", order + "A_SumQty", order + "A_" + side.orderTotal,
                        order + "A_Discount"},
-                      {900 + o, number, QStringLiteral("2024-03-0%1").arg(o + 1),
-                       o % 3 == 2 ? "p-92" : (o % 2 ? "P-92" : "P-91"),
+                      {900 + o, number, QStringLiteral("2024-03-0%1").arg(std::min(o + 1, 5)),
+                       o >= 6 ? "P-91" : (o % 3 == 2 ? "p-92" : (o % 2 ? "P-92" : "P-91")),
                        QStringLiteral("2024-04-0%1").arg(o + 1), 30 + o, 300.5 + o, 95});
             for (int l = 0; l < 6; ++l) {
                 if ((o + l) % 4 == 3) {

@@ -1,10 +1,14 @@
 #include "support/testmain.h"
 
+#include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 #include "support/testengine.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +180,31 @@ private slots:
         QCOMPARE(sql::scalar(m_db, "SELECT current_setting('jit')").toString(), QString("on"));
     }
 
+    // A small answer worked out from many rows (a report's grouped sums) is read whole from
+    // one plain statement, which the server plans for all its rows with its parallel workers;
+    // a cursor's plan has none. Neither is compiled. Its rows are those of the cursor's read.
+    void aSmallAnswerIsReadWholeWithoutACursor()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("cursors are the server's");
+        }
+        fillRows(3000);
+        const QString state =
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_cursors), current_setting('jit')");
+        QSqlQuery onDemand = sql::openRows(m_db, state);
+        QCOMPARE(texts(onDemand), QStringList{"1|off"});
+        QSqlQuery whole = sql::openRows(m_db, state, {}, sql::Reading::Whole);
+        QCOMPARE(texts(whole), QStringList{"0|off"});
+        QCOMPARE(sql::scalar(m_db, "SELECT current_setting('jit')").toString(), QString("on"));
+        const QString sums =
+            QStringLiteral("SELECT n, COUNT(*), SUM(id) FROM v WHERE d >= ? GROUP BY n ORDER BY n");
+        QSqlQuery read = sql::openRows(m_db, sums, {QDate(2024, 3, 1)}, sql::Reading::Whole);
+        QSqlQuery cursor = sql::openRows(m_db, sums, {QDate(2024, 3, 1)});
+        const QStringList rows = texts(read);
+        QCOMPARE(rows, QStringList({"0.5|1500|2251500", "1.5|1500|2250000"}));
+        QCOMPARE(texts(cursor), rows);
+    }
+
     // A list leaves no transaction behind: read to its end or dropped half-way it ends its
     // own. It reads on a connection of its own: a save on the program's connection while the
     // list is half read is done and committed at once, without reading the list to its end
@@ -269,6 +298,41 @@ private slots:
             QCOMPARE(texts(rows), (QStringList{"1", "2", "3"}));
         }
         QSqlDatabase::removeDatabase(name);
+    }
+
+    // The program's connection is opened on the server after a list was read on the embedded
+    // engine under the same name (the connection settings changed): its lists read the
+    // server's book, not an empty file of the book's name that the embedded reader made.
+    void aListReadsTheBookOfTheEngineItsConnectionIsOnNow()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the name changes engine only when a server is set");
+        }
+        sql::exec(m_db, insert(), {1, "server", 1, 1, QVariant(), QVariant(), QVariant()});
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        QTemporaryDir folder;
+        const QString wasIn = QDir::currentPath();
+        const auto back = qScopeGuard([&wasIn] { QDir::setCurrent(wasIn); });
+        QDir::setCurrent(folder.path()); // where an embedded reader would make its file
+        {
+            sql::EmbeddedEngine embedded(folder.filePath("data"));
+            embedded.create("E01");
+            QSqlDatabase main = embedded.open("E01", sql::MainConnection);
+            sql::runScript(main, "CREATE TABLE v (id INTEGER PRIMARY KEY, t TEXT)");
+            sql::exec(main, "INSERT INTO v VALUES (1, 'embedded')");
+            QSqlQuery rows = sql::openRows(main, "SELECT t FROM v");
+            QCOMPARE(texts(rows), QStringList{"embedded"});
+            main.close();
+        }
+        QSqlDatabase::removeDatabase(sql::MainConnection);
+        m_db = m_engine->open("D01", sql::MainConnection);
+        QSqlQuery rows = sql::openRows(m_db, "SELECT t FROM v");
+        const QStringList read = texts(rows);
+        QVERIFY2(!rows.lastError().isValid(), qPrintable(rows.lastError().text()));
+        QCOMPARE(read, QStringList{"server"});
+        QVERIFY(!QFile::exists(folder.filePath("D01")));
     }
 
     // A restore or a new connection setting reopens the connection: a new session, where
