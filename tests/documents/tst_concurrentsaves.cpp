@@ -61,10 +61,12 @@ struct Costed
 
     void take(double qty, double price)
     {
+        // As the cost rule: a movement that leaves no stock, or would leave a value below none,
+        // keeps the cost; one onto no stock takes its price.
         const auto none = [](double stock) { return std::round(stock * 1e6) <= 0; };
         if (none(stock)) {
             cost = price;
-        } else if (!none(stock + qty)) {
+        } else if (!none(stock + qty) && std::round((stock * cost + qty * price) * 1e6) >= 0) {
             cost = numericValue(
                 formatNumber((stock * cost + qty * price) / (stock + qty), QStringView(u"0.00")));
         }
