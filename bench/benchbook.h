@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -402,18 +403,34 @@ inline int run(int argc, char **argv, const Bench &bench)
     if (bench.setUp) {
         bench.setUp();
     }
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    // NORLO_BENCH_KEEP names a folder where the filled books outlive the run (the server's
+    // is not dropped) and are used again by the next run as they are, upgraded: a fill of ten
+    // million rows is paid once while a statement is worked on. Never a run to read goals
+    // from after the schema or the fill changed.
+    const QString keep = qEnvironmentVariable("NORLO_BENCH_KEEP");
+    const QString folder = keep.isEmpty() ? temporary.path() : keep;
+    QDir().mkpath(folder);
     std::unique_ptr<sql::Engine> pg;
     QList<Book> books;
     try {
-        sql::EmbeddedEngine embedded(folder.filePath(QStringLiteral("data")));
-        book::buildTemplates(embedded, folder.path());
+        sql::EmbeddedEngine embedded(folder + QStringLiteral("/data"));
+        book::buildTemplates(embedded, folder);
         const auto make = [&](sql::Engine &engine, const QString &name) {
+            const QString filled =
+                QStringLiteral("%1/%2.%3.filled").arg(folder, bench.database, name);
+            if (!keep.isEmpty() && QFile::exists(filled) && engine.exists(bench.database)) {
+                const QSqlDatabase db =
+                    engine.open(bench.database, QStringLiteral("bench_") + name);
+                book::migrate(db, book::Schema::Book);
+                qInfo("%s: the book kept in %s", qPrintable(name), qPrintable(folder));
+                return Book{name, db, &engine, bench.database};
+            }
+            QFile::remove(filled);
             if (engine.exists(bench.database)) {
                 engine.drop(bench.database);
             }
-            book::restoreBackup(engine,
-                                folder.path() + u'/' + QLatin1String(book::EmptyBookTemplate),
+            book::restoreBackup(engine, folder + u'/' + QLatin1String(book::EmptyBookTemplate),
                                 bench.database, {}, false);
             const QSqlDatabase db = engine.open(bench.database, QStringLiteral("bench_") + name);
             book::migrate(db, book::Schema::Book);
@@ -421,6 +438,10 @@ inline int run(int argc, char **argv, const Bench &bench)
             timer.start();
             bench.fill(db);
             qInfo("%s: filled in %lld ms", qPrintable(name), timer.elapsed());
+            if (!keep.isEmpty()) {
+                QFile marker(filled);
+                marker.open(QIODevice::WriteOnly);
+            }
             return Book{name, db, &engine, bench.database};
         };
         if (bench.registerForEngine) {
@@ -446,7 +467,7 @@ inline int run(int argc, char **argv, const Bench &bench)
             b.db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
         }
-        if (pg) {
+        if (pg && keep.isEmpty()) {
             pg->drop(bench.database);
         }
     } catch (const std::exception &e) {

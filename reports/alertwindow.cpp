@@ -105,14 +105,15 @@ const QList<AlertPage> &pages()
 }
 
 // The page's rows read on demand, as a list reads them: the first screen now, the rest as the
-// grid scrolls to them.
+// grid scrolls to them. Each row names goods or partners looked up one by one.
 QSqlQuery readPage(const AlertPage &page)
 {
     const QSqlDatabase db = sql::mainConnection();
     if (page.procedure) {
-        return sql::callListProcedure(db, QLatin1String(page.procedure));
+        return sql::callListProcedure(db, QLatin1String(page.procedure), {}, sql::Reading::Lookups);
     }
-    return sql::openRows(db, sql::translate(db, QLatin1String(page.statement)));
+    return sql::openRows(db, sql::translate(db, QLatin1String(page.statement)), {},
+                         sql::Reading::Lookups);
 }
 
 } // namespace

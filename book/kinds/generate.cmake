@@ -400,8 +400,9 @@ endfunction()
 # order-line pickers count), 0 where nothing has. A <delivered> line names the order line it
 # takes, a <returned> line the <delivered> line it returns. What was taken and returned is
 # summed per order line in one grouped pass each over the lines that name one: the lines of no
-# order (0), most of a shop's, are never read. The alert window reads the columns by position:
-# their order stays as it is.
+# order (0), most of a shop's, are never read, nor the returns of no <delivered> line (0), read
+# from their source's index. The alert window reads the columns by position: their order stays
+# as it is.
 function(norlo_order_execution out view prefix order partner alias delivered returned)
     set(${out} "CREATE VIEW ${view} AS
 SELECT a.${order}A_No AS T_NO,
@@ -430,7 +431,7 @@ LEFT JOIN (SELECT n.${order}B_ID, SUM(r.${returned}B_Qty) AS Returned_Qty,
                   SUM(r.${returned}B_Amount) AS Returned_Amount
            FROM ${prefix}_${delivered}B n
            JOIN ${prefix}_${returned}B r ON r.${delivered}B_ID = n.${delivered}B_ID
-           WHERE n.${order}B_ID > 0
+           WHERE n.${order}B_ID > 0 AND r.${delivered}B_ID > 0
            GROUP BY n.${order}B_ID) rt ON rt.${order}B_ID = b.${order}B_ID
 LEFT JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = a.${partner}_NO
 LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No;\n\n" PARENT_SCOPE)

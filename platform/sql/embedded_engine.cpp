@@ -4,6 +4,7 @@
 #include "platform/privatefiles.h"
 #include "platform/sql/embedded_common.h"
 #include "platform/sql/sql.h"
+#include "platform/sql/sql_internal.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -135,7 +136,7 @@ void configure(const QSqlDatabase &db, const char *journal)
     // A report over a book of a million lines reads its pages out of order (by an index): with
     // the default 2 MB cache each page was read again through a system call.
     exec(db, QStringLiteral("PRAGMA cache_size = -32768"));
-    exec(db, QStringLiteral("PRAGMA mmap_size = 268435456"));
+    exec(db, QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
 }
 
 void openConfigured(QSqlDatabase &db, const QString &file)

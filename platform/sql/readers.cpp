@@ -465,6 +465,11 @@ QSqlQuery readWhole(const QSqlDatabase &db, const QString &statement, const QVar
 QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVariantList &params,
                      Reading reading)
 {
+    if (isSqlite(db) && isListReader(db.connectionName())) {
+        // A reader serves one list at a time: it maps the file as this read wants it.
+        exec(db, QStringLiteral("PRAGMA mmap_size = %1")
+                     .arg(reading == Reading::Lookups ? 0 : MappedBytes));
+    }
     if (!isServer(db) || inTransaction(db) || !statementsOf(db).session.handle) {
         return exec(db, statement, params);
     }

@@ -122,7 +122,10 @@ QSqlQuery callProcedure(const QSqlDatabase &db, const QString &name, const QVari
 // and read a batch at a time. Whole: a small answer (grouped sums, a row per goods or partner)
 // that the engine works out from many rows, read whole in one plain statement: the server
 // then plans it for all its rows, with the parallel workers a cursor's plan never has.
-enum class Reading { OnDemand, Whole };
+// Lookups: on demand, rows gathered by looking up rows here and there in a big book (goods and
+// partners by their numbers); on the embedded engine read without the file mapped, since each
+// mapped lookup brings the pages around it into the program's memory.
+enum class Reading { OnDemand, Whole, Lookups };
 
 // A query whose rows a list shows from its first ones (a list window, a picker), read on a
 // connection of its own: on the server as `reading` says, OnDemand in a transaction of its own

@@ -59,6 +59,9 @@ QSqlQuery runPlain(const QSqlDatabase &db, const QString &statement);
 // Another statement is about to run on the connection: a list's cursor open on it ends.
 void endOpenCursor(const QSqlDatabase &db);
 
+// How much of an embedded book's file a connection maps (reads by mapped memory, not by calls).
+constexpr qint64 MappedBytes = 268435456;
+
 // The connection a list of `db` reads on: a reader that is free, else `db` itself.
 QSqlDatabase readerFor(const QSqlDatabase &db);
 

@@ -205,6 +205,22 @@ private slots:
         QCOMPARE(texts(cursor), rows);
     }
 
+    // Rows looked up here and there are read without the embedded book's file mapped (each
+    // mapped lookup put the pages around it into the program's memory); the reader maps it
+    // again for the next list, a report reading a million lines in order.
+    void aReadOfLookupsLeavesTheFileUnmappedForItselfAlone()
+    {
+        if (testengine::onServer()) {
+            QSKIP("the file is the embedded engine's");
+        }
+        for (int round = 0; round < 2; ++round) {
+            QSqlQuery lookups = sql::openRows(m_db, "PRAGMA mmap_size", {}, sql::Reading::Lookups);
+            QCOMPARE(texts(lookups), QStringList{"0"});
+            QSqlQuery report = sql::openRows(m_db, "PRAGMA mmap_size");
+            QCOMPARE(texts(report), QStringList{"268435456"});
+        }
+    }
+
     // A list leaves no transaction behind: read to its end or dropped half-way it ends its
     // own. It reads on a connection of its own: a save on the program's connection while the
     // list is half read is done and committed at once, without reading the list to its end
