@@ -17,7 +17,7 @@
 -- read branch 0 from the index of the goods' order as far as a screen needs, and merge the
 -- branches in that order: a branch of a search not chosen reads nothing (its WHERE, or the
 -- conditions on T_Branch below, are decided by the arguments alone), and every branch gives
--- its stock as one type.
+-- its stock and its value each as one type (else the embedded engine reads and sorts them all).
 SELECT g.Goods_No AS T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Spec,
        g.Goods_Unit AS T_Unit, g.T_Qty_sum, g.Goods_Cost AS T_Cost,
        CAST(ROUND(CAST(g.T_Amount_sum AS NUMERIC), 2) AS DOUBLE PRECISION) AS T_Amount_sum,
@@ -38,19 +38,19 @@ FROM (
                      ELSE (SELECT k.Stock_Qty FROM T005_GoodsStock k
                            WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0)
                 END AS DOUBLE PRECISION) AS T_Qty_sum,
-           CASE WHEN CAST(:1 AS TEXT) = '5' AND CAST(:2 AS TEXT) <> '' THEN
-                    (SELECT SUM(k.Stock_Amount)
-                     FROM T005_StoreGoodsStock k
-                     WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0
-                       AND k.Store_ID IN (
-                           SELECT st.Store_ID FROM T001_Store st
-                           WHERE st.Store_Name {like}
-                                 '%' || REPLACE(REPLACE(REPLACE(CAST(:2 AS TEXT), '!', '!!'),
-                                                        '%', '!%'), '_', '!_') || '%'
-                                 ESCAPE '!'))
-                ELSE (SELECT k.Stock_Amount FROM T005_GoodsStock k
-                      WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0)
-           END AS T_Amount_sum,
+           CAST(CASE WHEN CAST(:1 AS TEXT) = '5' AND CAST(:2 AS TEXT) <> '' THEN
+                         (SELECT SUM(k.Stock_Amount)
+                          FROM T005_StoreGoodsStock k
+                          WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0
+                            AND k.Store_ID IN (
+                                SELECT st.Store_ID FROM T001_Store st
+                                WHERE st.Store_Name {like}
+                                      '%' || REPLACE(REPLACE(REPLACE(CAST(:2 AS TEXT), '!', '!!'),
+                                                             '%', '!%'), '_', '!_') || '%'
+                                      ESCAPE '!'))
+                     ELSE (SELECT k.Stock_Amount FROM T005_GoodsStock k
+                           WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0)
+                END AS DOUBLE PRECISION) AS T_Amount_sum,
            LENGTH(f.Goods_No) AS T_Order, 0 AS T_Branch
     FROM T001_Goods f
     UNION ALL
@@ -59,8 +59,8 @@ FROM (
     SELECT f.Goods_No, f.Goods_Name, f.Goods_Spec, f.Goods_Unit, f.Goods_Cost,
            CAST((SELECT k.Stock_Qty FROM T005_GoodsStock k
                  WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0) AS DOUBLE PRECISION),
-           (SELECT k.Stock_Amount FROM T005_GoodsStock k
-            WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0),
+           CAST((SELECT k.Stock_Amount FROM T005_GoodsStock k
+                 WHERE k.Goods_No = f.Goods_No AND k.Stock_Moves > 0) AS DOUBLE PRECISION),
            LENGTH(f.Goods_No), 1
     FROM T001_Goods f
     WHERE CAST(:1 AS TEXT) = '0' AND CAST(:2 AS TEXT) <> ''
@@ -69,7 +69,8 @@ FROM (
     UNION ALL
     -- By the movements' type, document number or partner.
     SELECT f.Goods_No, f.Goods_Name, f.Goods_Spec, f.Goods_Unit, f.Goods_Cost,
-           CAST(m.Qty AS DOUBLE PRECISION), m.Amount, LENGTH(f.Goods_No), 2
+           CAST(m.Qty AS DOUBLE PRECISION),
+           CAST(m.Amount AS DOUBLE PRECISION), LENGTH(f.Goods_No), 2
     FROM T001_Goods f
     JOIN (SELECT l.Goods_No, SUM(l.Ledger_Qty) AS Qty, SUM(l.Ledger_Amount) AS Amount
           FROM T005_StockLedger l

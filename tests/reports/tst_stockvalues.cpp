@@ -15,6 +15,7 @@
 #include "warehouse/warehousekinds.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -332,6 +333,35 @@ private slots:
         QVERIFY2(
             all.contains(QStringLiteral("T005_StockLedger_GoodsDocument"), Qt::CaseInsensitive),
             qPrintable(all));
+    }
+
+    // The actual stock summary reads every goods from the index of their order as far as a
+    // screen needs: the embedded engine merges its branches in that order only while each
+    // column has one type in every branch (a value of no declared type had it read and sort
+    // all 300,000 goods of a book, 0.8 s, for a screen of them).
+    void theStockSummaryReadsTheGoodsInTheirOrder()
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        if (sql::isServer(db)) {
+            QSKIP("the merge of branches by their types is the embedded engine's");
+        }
+        QFile file(QStringLiteral(":/book/procedures/P005_StoreGoodsAll.sql"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = sql::translate(db, QString::fromUtf8(file.readAll()))
+                                 .replace(QStringLiteral(":1"), QStringLiteral("'-1'"))
+                                 .replace(QStringLiteral(":2"), QStringLiteral("''"))
+                                 .trimmed()
+                                 .remove(QRegularExpression(QStringLiteral(";$")));
+        QSqlQuery plan = sql::exec(db, QStringLiteral("EXPLAIN QUERY PLAN ") + text);
+        QStringList steps;
+        while (plan.next()) {
+            steps.append(plan.value(plan.record().count() - 1).toString());
+        }
+        const QString all = steps.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("SCAN f USING INDEX T001_Goods_Order")),
+                 qPrintable(all));
+        // The branches of a search not chosen, which read nothing, may sort their nothing.
+        QVERIFY2(steps.value(0) == QStringLiteral("MERGE (UNION ALL)"), qPrintable(all));
     }
 
     // Running balances and sums go out to the cent: every number of the exported sheet is a
