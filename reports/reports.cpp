@@ -63,7 +63,10 @@ ReportWindowConfig storeGoodsList()
 }
 
 // Per goods and store: the opening balance, receipts and issues of the range, and the closing
-// balance. Every goods and store with a movement has its row, whenever the movements lie.
+// balance. Every goods and store with a movement has its row, whenever the movements lie. The
+// movements are summed per goods number and store first, in the order of the ledger's goods
+// index, which holds every column they need; the goods and stores are named after, and the rows
+// of stores of one name (or none) summed together as the report shows them.
 ReportWindowConfig storeGoodsSum()
 {
     ReportWindowConfig c;
@@ -74,31 +77,42 @@ ReportWindowConfig storeGoodsSum()
                        {"货品规格", "T_Spec"},
                        {"货品单位", "T_Unit"},
                        {"所属仓库", "T_Store_Name"}});
-    const QString inRange = QStringLiteral("T_Date >= {start} AND T_Date < {end}");
-    const QString amount = QStringLiteral("T_AMOUNT");
-    const auto sum = [&amount](const QString &column, const QString &when, const char *as) {
-        const QString total =
-            QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(when, column);
-        return (column == amount ? centsOf(total) : total) + QStringLiteral(" AS ") +
-               QLatin1String(as);
-    };
-    const QString qty = QStringLiteral("T_QTY");
-    const QString before = QStringLiteral("T_Date < {start}");
-    const QString upToEnd = QStringLiteral("T_Date < {end}");
-    const QString out = inRange + QStringLiteral(" AND T_QTY < 0");
-    const QString in = inRange + QStringLiteral(" AND T_QTY > 0");
-    c.select = QStringList{QStringLiteral("T_Goods_No, T_Goods_Name, T_Spec, T_Unit, "
-                                          "T_Store_Name"),
-                           sum(qty, before, "T_Qty_Sumb"),
-                           sum(amount, before, "T_Amount_Sumb"),
-                           sum(qty, out, "T_Qty_Out_Sum"),
-                           sum(amount, out, "T_Amount_Out_Sum"),
-                           sum(qty, in, "T_Qty_In_Sum"),
-                           sum(amount, in, "T_Amount_In_Sum"),
-                           sum(qty, upToEnd, "T_Qty_Sum"),
-                           sum(amount, upToEnd, "T_Amount_Sum")}
-                   .join(QStringLiteral(", "));
-    c.source = QStringLiteral("V005_StoreGoodsSum");
+    const QString inRange = QStringLiteral("l.Ledger_Date >= {start} AND l.Ledger_Date < {end}");
+    const QString before = QStringLiteral("l.Ledger_Date < {start}");
+    const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
+    const QString out = inRange + QStringLiteral(" AND l.Ledger_Qty < 0");
+    const QString in = inRange + QStringLiteral(" AND l.Ledger_Qty > 0");
+    // Each part of the movements: its quantity and value per goods and store, and their sums
+    // as the report's columns (the values to the cent).
+    const QList<std::pair<QString, std::pair<const char *, const char *>>> parts{
+        {before, {"T_Qty_Sumb", "T_Amount_Sumb"}},
+        {out, {"T_Qty_Out_Sum", "T_Amount_Out_Sum"}},
+        {in, {"T_Qty_In_Sum", "T_Amount_In_Sum"}},
+        {upToEnd, {"T_Qty_Sum", "T_Amount_Sum"}}};
+    QStringList perStore;
+    QStringList named;
+    QStringList columns{QStringLiteral("T_Goods_No, T_Goods_Name, T_Spec, T_Unit, T_Store_Name")};
+    for (const auto &[when, names] : parts) {
+        for (const auto &[column, name] :
+             {std::pair{QStringLiteral("l.Ledger_Qty"), QLatin1String(names.first)},
+              std::pair{QStringLiteral("l.Ledger_Amount"), QLatin1String(names.second)}}) {
+            perStore << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
+                            .arg(when, column, name);
+            named << QStringLiteral("s.") + name;
+            const QString total = QStringLiteral("SUM(%1)").arg(name);
+            columns << (name == QLatin1String(names.second) ? centsOf(total) : total) +
+                           QStringLiteral(" AS ") + name;
+        }
+    }
+    c.select = columns.join(QStringLiteral(", "));
+    c.source = QStringLiteral("(SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS "
+                              "T_Spec, g.Goods_Unit AS T_Unit, COALESCE(st.Store_Name, '') AS "
+                              "T_Store_Name, %1 "
+                              "FROM (SELECT l.Goods_No AS T_Goods_No, l.Store_ID, %2 "
+                              "FROM T005_StockLedger l GROUP BY l.Goods_No, l.Store_ID) s "
+                              "LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No "
+                              "LEFT JOIN T001_Store st ON st.Store_ID = s.Store_ID) v")
+                   .arg(named.join(QStringLiteral(", ")), perStore.join(QStringLiteral(", ")));
     c.groupBy = QStringLiteral("T_Goods_No, T_Goods_Name, T_Spec, T_Unit, T_Store_Name");
     c.orderBy = QStringLiteral("LENGTH(T_Goods_No), T_Goods_No, T_Store_Name");
     return c;

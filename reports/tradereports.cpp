@@ -139,6 +139,7 @@ QList<ReportWindowConfig> salesReports()
             QStringLiteral("T_NO, T_Client_No, T_Client_Name, %1, T_QTY_Sum, T_AMOUNT_Sum")
                 .arg(QLatin1String(GoodsColumns)),
             "LENGTH(T_Client_No), T_Client_No, T_DATE, T_NO, T_Goods_No");
+    clientSum.sourceSums = true; // a row per document and goods
 
     ReportWindowConfig goodsLines =
         row(reportWindowFrame("F005_Goods_SOList", "货品销售明细汇总", "M005_Goods_SOList",

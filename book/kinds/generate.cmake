@@ -439,10 +439,11 @@ endfunction()
 
 # The purchase and sales reports' views, those over the partners' goods lines from the same
 # branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines, and
-# profit_lines: a client's lines with the goods' unit cost), not over those views: a script
-# may drop and make them again, which a view over them would stop.
+# profit_lines: a client's lines with the goods' unit cost; client_sums: a client's lines
+# summed per document and goods), not over those views: a script may drop and make them again,
+# which a view over them would stop.
 function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines
-         profit_lines)
+         profit_lines client_sums)
     set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
     set(drops "")
     foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
@@ -475,10 +476,8 @@ GROUP BY ${goods}, T_DATE;
 
 -- A client's quantities and amounts of each goods by document.
 CREATE VIEW V005_ClientSales AS
-SELECT T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods}, SUM(T_QTY) AS T_QTY_Sum,
-       SUM(T_AMOUNT) AS T_AMOUNT_Sum
-FROM (${client_lines}) d
-GROUP BY T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods};
+SELECT T_NO, T_DATE, T_Client_No, T_Client_Name, ${goods}, T_QTY_Sum, T_AMOUNT_Sum
+FROM (${client_sums}) d;
 
 -- Sales document lines by goods.
 CREATE VIEW V005_SGoods_AllList AS
@@ -502,6 +501,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(movements "")
     set(dealings_Supplier "")
     set(dealings_Client "")
+    set(client_sums "")
     set(profit_lines "")
     set(profit_sums "")
     set(profit_costs "")
@@ -609,6 +609,42 @@ FROM T001_Account ac")
        ${signed_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
+            # And summed per document and goods from the lines alone (their number and goods
+            # index in order), before the document, client and goods are named: the client's
+            # sales summary. A kind whose figures read its header sums the named lines.
+            if(partner STREQUAL "c")
+                get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+                norlo_uses("${signed_qty} ${signed_amount}" a header_figures)
+                if(lines AND NOT header_figures)
+                    string(REGEX REPLACE "^[^_]*_" "" b_stem "${lines}")
+                    norlo_kind_get(${noun} HEADER header)
+                    list(APPEND client_sums "SELECT CAST('${type}' AS TEXT) AS T_Type,
+       ${number} AS T_NO,
+       ${date} AS T_DATE,
+       c.Client_NO AS T_Client_No,
+       c.Client_Name AS T_Client_Name,
+       s.Goods_No AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       s.T_QTY_Sum,
+       s.T_AMOUNT_Sum
+FROM (SELECT b.${b_stem}_No AS Sum_No, b.Goods_No, SUM(${signed_qty}) AS T_QTY_Sum,
+             SUM(${signed_amount}) AS T_AMOUNT_Sum
+      FROM ${lines} b
+      GROUP BY b.${b_stem}_No, b.Goods_No) s
+JOIN ${header} a ON ${number} = s.Sum_No
+JOIN ${partner_table} c ON c.${partner_column} = a.${partner_column}
+LEFT JOIN T001_Goods g ON g.Goods_No = s.Goods_No")
+                else()
+                    list(APPEND client_sums "SELECT T_Type, T_NO, T_DATE, T_Client_No,
+       T_Client_Name, T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit,
+       SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum
+FROM (${select}\n${from}) d
+GROUP BY T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, T_Goods_No, T_Goods_Name,
+         T_Goods_Spec, T_Goods_Unit")
+                endif()
+            endif()
             # The same lines of a client's sales for the gross profit, with the unit cost each
             # met, as the stock ledger valued its movement (the goods' cost where it has none):
             # without the client, whom the profit does not read.
@@ -731,6 +767,12 @@ CREATE VIEW V005_SupplierAllGoods AS\n${union};\n\n")
 CREATE VIEW V005_ClientSCList AS\n${union};\n\n")
     norlo_union(supplier_lines ${dealings_Supplier})
     norlo_union(client_lines ${dealings_Client})
+    if(NOT client_sums)
+        set(client_sums "SELECT T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, T_Goods_No,
+       T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_QTY AS T_QTY_Sum, T_AMOUNT AS T_AMOUNT_Sum
+FROM (${client_lines}) d")
+    endif()
+    norlo_union(client_sums ${client_sums})
     if(NOT profit_lines)
         set(profit_lines "SELECT CAST(NULL AS {date}) AS T_DATE, g.Goods_No AS T_Goods_No,
        g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec, g.Goods_Unit AS T_Goods_Unit,
@@ -778,7 +820,7 @@ LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
     norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
-        "${profit_lines}")
+        "${profit_lines}" "${client_sums}")
     string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})
     string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay

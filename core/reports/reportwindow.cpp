@@ -296,7 +296,8 @@ QVariantList ReportWindow::procedureArguments(int searchIndex, const QString &se
 
 sql::Reading ReportWindow::reading() const
 {
-    const bool sums = byProcedure() ? m_report.procedureSums : !m_report.groupBy.isEmpty();
+    const bool sums =
+        byProcedure() ? m_report.procedureSums : !m_report.groupBy.isEmpty() || m_report.sourceSums;
     return sums ? sql::Reading::Whole : sql::Reading::OnDemand;
 }
 

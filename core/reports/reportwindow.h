@@ -96,6 +96,10 @@ struct ReportWindowConfig
     // as a grouped query's are (groupBy), in one statement the server plans for all its rows
     // (a cursor's plan has no parallel workers); other rows are read on demand.
     bool procedureSums = false;
+    // The source's rows are sums already (a view that groups its rows): read whole as a grouped
+    // query's are, with the server's parallel plan; its sort for the first row is the whole
+    // answer's either way.
+    bool sourceSums = false;
 };
 
 class ReportWindow : public frames::CatalogListWindow, public windows::QueryTarget

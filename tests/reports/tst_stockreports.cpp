@@ -138,6 +138,31 @@ private slots:
         QCOMPARE(records(w, fields), expected);
     }
 
+    void movementSummaryHasOneRowPerGoodsAndStoreName()
+    {
+        // RB moves in two stores the book has no row for (both shown without a name), one
+        // line writing its number in small letters, and in 原料仓.
+        goodsrows::addDocument(QStringLiteral("StoreOEntry"), QStringLiteral("EN-7"), 7,
+                               {{QStringLiteral("rb"), 2, 2}}, at(3, 2));
+        goodsrows::addDocument(QStringLiteral("StoreOEntry"), QStringLiteral("EN-8"), 8,
+                               {{QStringLiteral("RB"), 3, 2}}, at(3, 3));
+        goodsrows::addDocument(QStringLiteral("StoreEOut"), QStringLiteral("IS-9"), 2,
+                               {{QStringLiteral("RB"), 1, 2}}, at(3, 4));
+        reports::ReportWindow *w = open(QStringLiteral("M005_StoreGoodsSum"));
+        QVERIFY(w);
+        search(w, QStringLiteral("货品编号"), QStringLiteral("RB"));
+        QList<QVariantList> rows =
+            records(w, {"T_Goods_No", "T_Store_Name", "T_Qty_Sumb", "T_Qty_In_Sum", "T_Qty_Out_Sum",
+                        "T_Qty_Sum", "T_Amount_Sum"});
+        // Which of the two spellings names the row is the engine's choice.
+        for (QVariantList &row : rows) {
+            row[0] = row[0].toString().toUpper();
+        }
+        QCOMPARE(rows, (QList<QVariantList>{{"RB", "", 0.0, 5.0, 0.0, 5.0, 10.0},
+                                            {"RB", "原料仓", 0.0, 0.0, -1.0, -1.0, -2.0},
+                                            {"RB", "成品仓", 6.0, 0.0, 0.0, 6.0, 12.0}}));
+    }
+
     void searchAndBuilderReplaceEachOther()
     {
         reports::ReportWindow *w = open(QStringLiteral("M005_StoreGoodsSum"));

@@ -409,6 +409,74 @@ private slots:
         QVERIFY2(compared > 20, qPrintable(QString::number(compared)));
     }
 
+    // The client sales summary sums each kind's lines per document and goods before it names
+    // them: its rows are those of every line named one by one and summed per document and goods
+    // (a goods on several lines of a document, once in small letters; a goods of no row; two
+    // clients; days in and out of the range).
+    void clientSalesSumTheLinesOfEachDocumentAndGoods()
+    {
+        const QSqlDatabase book = db();
+        const char *goods[] = {"G1", "P2", "g1", "GONE", "G1"};
+        int id = 800000;
+        for (const char *kind : {"SalesBill", "SalesCash", "SalesReturn"}) {
+            const QString k = QLatin1String(kind);
+            for (int d = 0; d < 4; ++d) {
+                const QString no = QStringLiteral("%1-%2").arg(k.left(6)).arg(d);
+                sql::exec(book,
+                          QStringLiteral("INSERT INTO T003_%1A (%1A_ID, %1A_No, %1A_Date, "
+                                         "Client_NO) VALUES (?, ?, ?, ?)")
+                              .arg(k),
+                          {++id, no, QDate(2025, 6, 20).addDays(d * 4).toString(Qt::ISODate),
+                           d % 2 ? "9" : "10"});
+                for (int l = 0; l < 5; ++l) {
+                    const double qty = 0.5 * (l + d + 1);
+                    sql::exec(book,
+                              QStringLiteral("INSERT INTO T003_%1B (%1B_ID, %1B_No, Goods_No, "
+                                             "%1B_Qty, %1B_Amount) VALUES (?, ?, ?, ?, ?)")
+                                  .arg(k),
+                              {++id, no, goods[(l + d) % 5], qty, qty * 12.25});
+                }
+            }
+        }
+        // Texts as texts (a goods of no row has no name), the goods number in capitals (the
+        // engine picks one of its spellings), in one order.
+        const auto upper = [](QList<QVariantList> rows) {
+            for (QVariantList &row : rows) {
+                row = {row[0].toString(), row[1].toString(), row[2].toString().toUpper(),
+                       row[3].toString(), row[4].toDouble(), row[5].toDouble()};
+            }
+            std::sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
+                return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                    [](const QVariant &x, const QVariant &y) {
+                                                        return x.toString() < y.toString();
+                                                    });
+            });
+            return rows;
+        };
+        QSqlQuery q = sql::exec(
+            book,
+            QStringLiteral("SELECT T_NO, T_Client_No, T_Goods_No, T_Goods_Name, "
+                           "SUM(T_QTY), SUM(T_AMOUNT) FROM V005_ClientSCList "
+                           "WHERE T_DATE >= ? AND T_DATE < ? GROUP BY T_Type, T_NO, "
+                           "T_DATE, T_Client_No, T_Client_Name, T_Goods_No, T_Goods_Name, "
+                           "T_Goods_Spec, T_Goods_Unit"),
+            {QDate(2025, 6, 1), QDate(2025, 7, 1)});
+        QList<QVariantList> lines;
+        while (q.next()) {
+            lines.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+        }
+        reports::ReportWindow *w = open(QStringLiteral("M005_ClientSC"));
+        QVERIFY(w);
+        search(w, QString(), QString());
+        const QList<QVariantList> shown = upper(records(
+            w, {"T_NO", "T_Client_No", "T_Goods_No", "T_Goods_Name", "T_QTY_Sum", "T_AMOUNT_Sum"}));
+        // Three kinds of three documents in June, each of three goods: G1's three lines of
+        // both spellings in one row.
+        QCOMPARE(shown.size(), 27);
+        QVERIFY(shown.contains(QVariantList{"SalesB-0", "10", "G1", "货品G1", 4.5, 55.125}));
+        QCOMPARE(shown, upper(lines));
+    }
+
     // Choosing a field lists each value of the report once; a later choice replaces the list,
     // a narrowing search keeps it; the condition in force stays. Add, change and delete stay
     // off in the order windows whatever the rights.
