@@ -504,7 +504,8 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(client_sums "")
     set(profit_lines "")
     set(profit_sums "")
-    set(profit_costs "")
+    set(profit_cost_in "")
+    set(profit_cost_out "")
     norlo_opening(balance_Supplier s Supplier SupplierSF_date SupplierSF_Moneyf SupplierSF_Moneys)
     norlo_opening(balance_Client c Client ClientSF_Date ClientSF_Moneys ClientSF_Moneyf)
     set(money "SELECT CAST('Account' AS TEXT) AS Money_Kind,
@@ -673,19 +674,15 @@ GROUP BY T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, T_Goods_No, T_Goods_N
                 list(APPEND profit_sums "${select}\n${from}
 WHERE ${date} >= :1 AND ${date} < :2
 GROUP BY b.Goods_No")
-                # What their movements took out of the stock in the range, per goods, signed
-                # as the sales: the cost of what was sold.
+                # What their movements took out of the stock, signed as the sales: the cost of
+                # what was sold.
                 if(stock)
                     list(GET stock 1 stock_sign)
                     if("${stock_sign}" STREQUAL "${dealings}")
-                        set(cost_sum "SUM(l.Ledger_Amount)")
+                        list(APPEND profit_cost_in "'${noun}'")
                     else()
-                        set(cost_sum "-SUM(l.Ledger_Amount)")
+                        list(APPEND profit_cost_out "'${noun}'")
                     endif()
-                    list(APPEND profit_costs "SELECT l.Goods_No AS T_Goods_No, ${cost_sum} AS T_COST
-FROM T005_StockLedger l
-WHERE l.Ledger_Kind = '${noun}' AND l.Ledger_Date >= :1 AND l.Ledger_Date < :2
-GROUP BY l.Goods_No")
                 endif()
             endif()
         endif()
@@ -789,33 +786,51 @@ FROM T001_Goods g
 WHERE 1 = 0")
     endif()
     norlo_union(profit_sums ${profit_sums})
-    if(NOT profit_costs)
-        set(profit_costs "SELECT CAST(NULL AS TEXT) AS T_Goods_No,
-       CAST(NULL AS DOUBLE PRECISION) AS T_COST
-FROM T001_Goods g
-WHERE 1 = 0")
+    # The cost of what a goods k.T_Goods_No sold in the range: its movements of the kinds of
+    # sale, in one pass over its movements of the range. The kinds are the program's own
+    # words, compared as written: compared without case, the server folded the case of every
+    # movement's kind.
+    list(JOIN profit_cost_in ", " cost_in)
+    list(JOIN profit_cost_out ", " cost_out)
+    set(cost_kind "CAST(l.Ledger_Kind AS TEXT)")
+    if(cost_in AND cost_out)
+        set(cost_sum "SUM(CASE WHEN ${cost_kind} IN (${cost_out}) THEN -l.Ledger_Amount
+                                ELSE l.Ledger_Amount END)")
+        set(cost_kinds "${cost_in}, ${cost_out}")
+    elseif(cost_in)
+        set(cost_sum "SUM(l.Ledger_Amount)")
+        set(cost_kinds "${cost_in}")
+    else()
+        set(cost_sum "-SUM(l.Ledger_Amount)")
+        set(cost_kinds "${cost_out}")
     endif()
-    norlo_union(profit_costs ${profit_costs})
+    if(cost_kinds)
+        set(profit_cost "(SELECT ${cost_sum}
+              FROM T005_StockLedger l
+              WHERE l.Goods_No = k.T_Goods_No AND l.Ledger_Date >= :1 AND l.Ledger_Date < :2
+                AND ${cost_kind} IN (${cost_kinds}))")
+    else()
+        set(profit_cost "CAST(NULL AS DOUBLE PRECISION)")
+    endif()
     norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
 -- The goods sales summary with its gross profit: what every goods sold within a range, each
 -- kind of sale summed per goods in one grouped pass over its lines of the range (read from
--- their number index alone), and what the sales took out of the stock, at the cost each met,
--- in one grouped pass over their movements of the range (read from the ledger's kind and date
--- index alone), before the goods are named, once each. T_COST_AMOUNT is that cost of what was
+-- their number index alone), and what the sales took out of the stock, at the cost each met:
+-- for each goods so summed, its movements of the range, read in order from the ledger's goods
+-- index alone (a grouped pass over a million movements sorted them first), before the goods
+-- are named, once each. T_COST_AMOUNT is that cost of what was
 -- sold, as the stock reports took it out, and T_Cost the unit cost it comes to (the goods'
 -- cost where the movements are not there to say, or the quantity comes to none).
 -- :1 the range's first day, :2 the day after its last.
 SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
        g.Goods_Unit AS T_Goods_Unit,
-       CASE WHEN c.T_COST IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost ELSE c.T_COST / s.T_QTY END
+       CASE WHEN s.T_COST IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost ELSE s.T_COST / s.T_QTY END
            AS T_Cost,
-       s.T_QTY, s.T_AMOUNT, COALESCE(c.T_COST, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
-FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
+       s.T_QTY, s.T_AMOUNT, COALESCE(s.T_COST, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
+FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT,
+             ${profit_cost} AS T_COST
       FROM (${profit_sums}) k
       GROUP BY k.T_Goods_No) s
-LEFT JOIN (SELECT k.T_Goods_No, SUM(k.T_COST) AS T_COST
-           FROM (${profit_costs}) k
-           GROUP BY k.T_Goods_No) c ON c.T_Goods_No = s.T_Goods_No
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")

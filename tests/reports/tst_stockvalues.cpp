@@ -47,6 +47,37 @@ class TestStockValues : public QObject
                            "T_qtys", "t_amounts"});
     }
 
+    // The engine's plan of the window's statement over its range as it stands, its steps one
+    // a line. A table of a few rows the server sorts sooner than it reads it by an index: only
+    // an order no index gives is sorted in its plan.
+    static QString planOf(reports::ReportWindow *w)
+    {
+        const QSqlDatabase db = sql::mainConnection();
+        QVariantList params;
+        QString text = w->statement(params);
+        for (const QVariant &value : std::as_const(params)) {
+            const QString literal = value.typeId() == QMetaType::QDate
+                                        ? value.toDate().toString(QStringLiteral("''yyyy-MM-dd''"))
+                                        : u'\'' + value.toString() + u'\'';
+            text.replace(text.indexOf(u'?'), 1, literal);
+        }
+        const bool server = sql::isServer(db);
+        if (server) {
+            sql::exec(db, QStringLiteral("SET enable_sort = off"));
+        }
+        QSqlQuery plan = sql::exec(
+            db,
+            (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text);
+        QStringList steps;
+        while (plan.next()) {
+            steps.append(plan.value(plan.record().count() - 1).toString());
+        }
+        if (server) {
+            sql::exec(db, QStringLiteral("RESET enable_sort"));
+        }
+        return steps.join(u'\n');
+    }
+
     // Each goods' closing quantity and value, as the movement detail (its last running
     // balance), the movement summary (its stores' closing summed) and the actual stock summary
     // give them, over the year.
@@ -279,9 +310,8 @@ private slots:
         const QList<QVariantList> met = detail();
         sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Price = 10, Ledger_Amount = "
                       "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_AtCost = 1");
-        sql::runScript(db, "DROP INDEX T005_StockLedger_KindDate;"
-                           "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
-                           "DELETE FROM TSchema_Version WHERE Version IN (200, 250)");
+        sql::runScript(db, "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
+                           "DELETE FROM TSchema_Version WHERE Version IN (200, 250, 285)");
         book::migrate(db, book::Schema::Book);
         QCOMPARE(detail(), met);
         // Bought again at 20: the cost and every figure go on from the upgraded ones.
@@ -299,34 +329,9 @@ private slots:
     // from an index: no engine sorts it, however long the goods' history.
     void theDetailOfAGoodsIsReadInOrderFromAnIndex()
     {
-        const QSqlDatabase db = sql::mainConnection();
         reports::ReportWindow *w = reporttest::open("M005_StoreGoodsList");
         w->setQueryCondition({QStringLiteral("And (T_Goods_No = ?)"), {QStringLiteral("SV1")}});
-        QVariantList params;
-        QString text = w->statement(params);
-        for (const QVariant &value : std::as_const(params)) {
-            const QString literal = value.typeId() == QMetaType::QDate
-                                        ? value.toDate().toString(QStringLiteral("''yyyy-MM-dd''"))
-                                        : u'\'' + value.toString() + u'\'';
-            text.replace(text.indexOf(u'?'), 1, literal);
-        }
-        const bool server = sql::isServer(db);
-        if (server) {
-            // A table of a few rows is sorted sooner than read by an index: only an order no
-            // index gives is sorted now.
-            sql::exec(db, QStringLiteral("SET enable_sort = off"));
-        }
-        QSqlQuery plan = sql::exec(
-            db,
-            (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text);
-        QStringList steps;
-        while (plan.next()) {
-            steps.append(plan.value(plan.record().count() - 1).toString());
-        }
-        if (server) {
-            sql::exec(db, QStringLiteral("RESET enable_sort"));
-        }
-        const QString all = steps.join(u'\n');
+        const QString all = planOf(w);
         QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("Sort\\s+\\(cost"))) &&
                      !all.contains(QStringLiteral("ORDER BY")),
                  qPrintable(all));
@@ -362,6 +367,25 @@ private slots:
                  qPrintable(all));
         // The branches of a search not chosen, which read nothing, may sort their nothing.
         QVERIFY2(steps.value(0) == QStringLiteral("MERGE (UNION ALL)"), qPrintable(all));
+    }
+
+    // The gross profit's cost comes, for each goods sold, from its movements in the range,
+    // read in order from one index alone: the embedded engine neither sorts a range's
+    // movements by goods nor reads the ledger's rows behind an index. (The server chooses by
+    // the size of the tables: the bench times it over a million.)
+    void theGrossProfitReadsTheCostOfEachGoodsFromAnIndex()
+    {
+        if (sql::isServer(sql::mainConnection())) {
+            QSKIP("the server's plan follows the size of the tables");
+        }
+        reports::ReportWindow *w = reporttest::open("M005_Goods_SOSUM");
+        const QStringList steps = planOf(w).split(u'\n');
+        const QStringList ledger =
+            steps.filter(QRegularExpression(QStringLiteral("(SCAN|SEARCH) l( |$)")));
+        QVERIFY2(ledger == QStringList{QStringLiteral(
+                               "SEARCH l USING COVERING INDEX T005_StockLedger_GoodsDocument "
+                               "(Goods_No=? AND Ledger_Date>? AND Ledger_Date<?)")},
+                 qPrintable(steps.join(u'\n')));
     }
 
     // Running balances and sums go out to the cent: every number of the exported sheet is a
