@@ -444,23 +444,24 @@ inline int run(int argc, char **argv, const Bench &bench)
             }
             return Book{name, db, &engine, bench.database};
         };
-        if (bench.registerForEngine) {
-            bench.registerForEngine(embedded, QStringLiteral("embedded"));
-        }
-        books.append(make(embedded, QStringLiteral("embedded")));
+        // Each engine's cases run right after its book is filled, the other's before it is
+        // filled: a server still writing out a fill of millions of rows slowed the embedded
+        // engine's cases by half.
+        const auto runOn = [&](sql::Engine &engine, const QString &name) {
+            if (bench.registerForEngine) {
+                bench.registerForEngine(engine, name);
+            }
+            books.append(make(engine, name));
+            bench.registerFor(books.last());
+            goals::runCases(argc, argv);
+            benchmark::ClearRegisteredBenchmarks(); // they hold the connections
+        };
+        runOn(embedded, QStringLiteral("embedded"));
         const QString server = serverSetting();
         if (!server.isEmpty()) {
             pg = serverEngine(server);
-            if (bench.registerForEngine) {
-                bench.registerForEngine(*pg, QStringLiteral("server"));
-            }
-            books.append(make(*pg, QStringLiteral("server")));
+            runOn(*pg, QStringLiteral("server"));
         }
-        for (const Book &b : books) {
-            bench.registerFor(b);
-        }
-        goals::runCases(argc, argv);
-        benchmark::ClearRegisteredBenchmarks(); // they hold the connections
         for (Book &b : books) {
             const QString name = b.db.connectionName();
             b.db.close();

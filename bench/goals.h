@@ -206,7 +206,10 @@ public:
 // Runs the registered cases (Google Benchmark's command line), noting every failed one.
 inline void runCases(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Run once per book: the library takes its flags out of the list it is given.
+    std::vector<char *> args(argv, argv + argc);
+    args.push_back(nullptr);
+    benchmark::Initialize(&argc, args.data());
     FailingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
