@@ -190,6 +190,8 @@ QString AlertWindow::pageFailure(int page) const
 
 void AlertWindow::showRows()
 {
+    // The pages read what the book holds at one moment, in one session of the server's.
+    const sql::ReadingTogether together(sql::mainConnection());
     for (int i = 0; i < pages().size(); ++i) {
         const AlertPage &page = pages().at(i);
         Grid *grid = m_grids.at(i);

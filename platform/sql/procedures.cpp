@@ -61,9 +61,12 @@ QSqlQuery runProcedure(const QSqlDatabase &main, const QString &name, const QVar
                        bool onDemand, const QString &overSelect = {}, const QString &overTail = {},
                        Reading reading = Reading::OnDemand)
 {
-    // A list's procedure runs whole where its rows are read.
-    const QSqlDatabase db = onDemand && !inTransaction(main) ? readerFor(main) : main;
-    const Procedure procedure = loadProcedure(db, name);
+    // A list's procedure runs whole where its rows are read; one of several statements on a
+    // reader of its own, since its first statements would end the lists read beside it.
+    const Procedure procedure = loadProcedure(main, name);
+    const QSqlDatabase db = !onDemand || inTransaction(main)   ? main
+                            : procedure.statements.size() == 1 ? listReaderFor(main, reading)
+                                                               : readerFor(main);
     QSqlQuery last(db);
     for (qsizetype s = 0; s < procedure.statements.size(); ++s) {
         const PreparedStatement &statement = procedure.statements.at(s);

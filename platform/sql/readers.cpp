@@ -20,43 +20,55 @@
 namespace sql {
 namespace {
 
-// The read pending on each connection of this thread, by the connection's driver (a query
-// knows its driver, not its connection's name).
+// The reads pending on each connection of this thread, by the connection's driver (a query
+// knows its driver, not its connection's name): one, or the lists read together there.
 struct Pending
 {
     const PendingRead *owner;
     std::function<void()> finish;
 };
 
-QHash<const void *, Pending> &pendingReads()
+QHash<const void *, QList<Pending>> &pendingReads()
 {
-    thread_local QHash<const void *, Pending> reads;
+    thread_local QHash<const void *, QList<Pending>> reads;
     return reads;
 }
 
 void finishPendingRead(const void *connection)
 {
-    // Taken out first: the reader's own statements must not wait for it.
-    const Pending read = pendingReads().take(connection);
-    if (read.finish) {
-        read.finish();
+    // Taken out first: the readers' own statements must not wait for them.
+    const QList<Pending> reads = pendingReads().take(connection);
+    for (const Pending &read : reads) {
+        if (read.finish) {
+            read.finish();
+        }
     }
 }
+
+bool isReadTogether(const QSqlQuery &rows); // below, with the cursors
 
 } // namespace
 
 PendingRead::PendingRead(const QSqlQuery &rows, std::function<void()> finish)
     : m_connection(rows.driver())
 {
-    finishPendingRead(m_connection); // one at a time: an older one reads to its end first
-    pendingReads().insert(m_connection, {this, std::move(finish)});
+    // One at a time: an older one reads to its end first, unless both are lists read
+    // together from cursors of one transaction, which leave each other be.
+    if (!isReadTogether(rows)) {
+        finishPendingRead(m_connection);
+    }
+    pendingReads()[m_connection].append({this, std::move(finish)});
 }
 
 PendingRead::~PendingRead()
 {
     auto &reads = pendingReads();
-    const auto it = reads.constFind(m_connection);
-    if (it != reads.constEnd() && it->owner == this) {
+    const auto it = reads.find(m_connection);
+    if (it == reads.end()) {
+        return;
+    }
+    it->removeIf([this](const Pending &read) { return read.owner == this; });
+    if (it->isEmpty()) {
         reads.erase(it);
     }
 }
@@ -78,10 +90,42 @@ namespace {
 // read to their end, dropped, or cut off by the next statement on the connection.
 class CursorRows;
 
-QHash<const void *, CursorRows *> &openCursors()
+// The cursors open on each connection: one, or the lists read together there.
+QHash<const void *, QList<CursorRows *>> &openCursors()
 {
-    thread_local QHash<const void *, CursorRows *> cursors;
+    thread_local QHash<const void *, QList<CursorRows *>> cursors;
     return cursors;
+}
+
+// The reader transactions that lists read together share, by the reader's driver: the session
+// each was begun in, and whether the window reading them is still opening lists, for which the
+// transaction outlives a list read to its end.
+struct SharedTransaction
+{
+    Session session;
+    bool held = true;
+};
+
+QHash<const void *, SharedTransaction> &sharedTransactions()
+{
+    thread_local QHash<const void *, SharedTransaction> shared;
+    return shared;
+}
+
+// Ends the reader's transaction, unless the session is another by now (a reconnection), which
+// has none.
+void endReaderTransaction(const QSqlDatabase &db, const Session &begun)
+{
+    const Session now = sessionsOf(db).session(db);
+    if (now != begun || !now.handle) {
+        return;
+    }
+    try {
+        runPlain(db, QStringLiteral("COMMIT"));
+    } catch (const Error &) {
+        // A read-only transaction that fails to end leaves nothing to undo; a lost
+        // connection is opened again by the next statement, which says so.
+    }
 }
 
 // A value as the server reads it in text form for a parameter whose type it infers; null
@@ -111,13 +155,21 @@ std::optional<QByteArray> parameterText(const QVariant &value)
 class CursorRows : public QSqlResult
 {
 public:
-    static constexpr int FirstRows = 1000; // a first screen and the look past it
+    // A list's first screen reads its first 500 records at once and looks at the next to
+    // know there are more; a bigger batch is read and sent for nothing (a tenth of a second
+    // of the alert window's five pages at sign-in).
+    static constexpr int FirstRows = 501;
     static constexpr int NextRows = 2000;
 
-    explicit CursorRows(const QSqlDatabase &db) : QSqlResult(db.driver()), m_db(db)
+    // `together`: the cursor is one of the lists read together in the connection's shared
+    // transaction, begun already.
+    CursorRows(const QSqlDatabase &db, bool together)
+        : QSqlResult(db.driver()), m_db(db), m_together(together)
     {
         setForwardOnly(true);
     }
+
+    bool isTogether() const { return m_together; }
 
     ~CursorRows() override { close(); }
 
@@ -128,9 +180,13 @@ public:
         static int serial = 0;
         m_name = QStringLiteral("norlo_rows%1").arg(++serial);
         m_session = sessionsOf(m_db).session(m_db);
-        openCursors().insert(m_db.driver(), this);
+        openCursors()[m_db.driver()].append(this);
         m_open = true;
         try {
+            // A list that fails to open must not end the transaction the others read in.
+            if (m_together) {
+                runPlain(m_db, QStringLiteral("SAVEPOINT norlo_list"));
+            }
             // The cursor's plan weighs its first rows: a list wants a screen of a million.
             runPlain(m_db, QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.001"));
             // Nor is it compiled: the server compiles a plan whose cost is that of every row,
@@ -139,7 +195,18 @@ public:
             runPlain(m_db, QStringLiteral("SET LOCAL jit = off"));
             declare(statement, params);
             fetchBatch(FirstRows);
+            if (m_together) {
+                runPlain(m_db, QStringLiteral("RELEASE SAVEPOINT norlo_list"));
+            }
         } catch (const Error &) {
+            if (m_together) {
+                m_declared = false;
+                try {
+                    runPlain(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT norlo_list"));
+                } catch (const Error &) {
+                    // The session is gone: the next statement opens another and says so.
+                }
+            }
             close();
             throw;
         }
@@ -149,14 +216,16 @@ public:
         setActive(true);
     }
 
-    // Another statement is about to run on the connection: the cursor ends with the list's
-    // transaction; the rows of the batch in hand can still be read, those after it are cut
+    // Another statement is about to run on the connection, which ends the list's transaction
+    // (endOpenCursor): the rows of the batch in hand can still be read, those after it are cut
     // off.
     void cutOff()
     {
         m_cut = true;
-        close();
+        m_open = false;
     }
+
+    Session session() const { return m_session; }
 
 protected:
     QVariant data(int i) override { return m_batch.value(i); }
@@ -210,6 +279,7 @@ private:
              numberedMarks(statement))
                 .toUtf8();
         sessionsOf(m_db).declareCursor(m_db, declaration, texts);
+        m_declared = true;
     }
 
     // A batch is read whole into its result: a statement run after it leaves its rows be.
@@ -232,7 +302,8 @@ private:
     }
 
     // Ends the list's transaction, and the cursor with it, unless the session is another
-    // by now (a reconnection), which has neither.
+    // by now (a reconnection), which has neither. A list read together with others closes
+    // its cursor alone while they, or the window opening them, still read in the transaction.
     void close()
     {
         if (!m_open) {
@@ -240,26 +311,39 @@ private:
         }
         m_open = false;
         auto &cursors = openCursors();
-        const auto it = cursors.constFind(m_db.driver());
-        if (it != cursors.constEnd() && *it == this) {
-            cursors.erase(it);
+        bool others = false;
+        if (const auto it = cursors.find(m_db.driver()); it != cursors.end()) {
+            it->removeOne(this);
+            others = !it->isEmpty();
+            if (!others) {
+                cursors.erase(it);
+            }
         }
-        const Session now = sessionsOf(m_db).session(m_db);
-        if (now != m_session || !now.handle) {
+        auto &shared = sharedTransactions();
+        const auto transaction = shared.constFind(m_db.driver());
+        if (m_together && (others || (transaction != shared.constEnd() && transaction->held))) {
+            const Session now = sessionsOf(m_db).session(m_db);
+            if (m_declared && now == m_session && now.handle) {
+                try {
+                    runPlain(m_db, QStringLiteral("CLOSE %1").arg(m_name));
+                } catch (const Error &) {
+                    // The others find the session gone as they read on.
+                }
+            }
             return;
         }
-        try {
-            runPlain(m_db, QStringLiteral("COMMIT"));
-        } catch (const Error &) {
-            // A read-only transaction that fails to end leaves nothing to undo; a lost
-            // connection is opened again by the next statement, which says so.
+        if (transaction != shared.constEnd()) {
+            shared.erase(transaction);
         }
+        endReaderTransaction(m_db, m_session);
     }
 
     QSqlDatabase m_db;
+    bool m_together;
     QString m_name;
     Session m_session;
     bool m_open = false;
+    bool m_declared = false;
     bool m_cut = false;
     QSqlQuery m_batch;
     int m_batchSize = 0;
@@ -268,10 +352,30 @@ private:
 
 } // namespace
 
+namespace {
+
+bool isReadTogether(const QSqlQuery &rows)
+{
+    const auto *cursor = dynamic_cast<const CursorRows *>(rows.result());
+    return cursor && cursor->isTogether();
+}
+
+} // namespace
+
 void endOpenCursor(const QSqlDatabase &db)
 {
-    if (CursorRows *cursor = openCursors().value(db.driver())) {
+    const QList<CursorRows *> cursors = openCursors().take(db.driver());
+    const std::optional<SharedTransaction> shared =
+        sharedTransactions().contains(db.driver())
+            ? std::optional(sharedTransactions().take(db.driver()))
+            : std::nullopt;
+    for (CursorRows *cursor : cursors) {
         cursor->cutOff();
+    }
+    if (!cursors.isEmpty()) {
+        endReaderTransaction(db, cursors.first()->session());
+    } else if (shared) {
+        endReaderTransaction(db, shared->session);
     }
 }
 
@@ -321,7 +425,8 @@ bool canHaveReaders(const QSqlDatabase &db)
 // or a cursor open.
 bool isBusyReader(const QSqlDatabase &reader)
 {
-    if (pendingReads().contains(reader.driver()) || openCursors().contains(reader.driver())) {
+    if (pendingReads().contains(reader.driver()) || openCursors().contains(reader.driver()) ||
+        sharedTransactions().contains(reader.driver())) {
         return true;
     }
     return sessionsOf(reader).isReading(reader);
@@ -439,6 +544,82 @@ QSqlDatabase readerFor(const QSqlDatabase &db)
 
 namespace {
 
+// The lists being read together (ReadingTogether): those of this connection, and the reader
+// they share once the first has chosen it.
+struct Together
+{
+    QString connection;
+    QString reader;
+};
+
+std::optional<Together> &together()
+{
+    thread_local std::optional<Together> group;
+    return group;
+}
+
+bool isTogetherReader(const QSqlDatabase &reader)
+{
+    return together() && !together()->reader.isEmpty() &&
+           together()->reader == reader.connectionName();
+}
+
+} // namespace
+
+ReadingTogether::ReadingTogether(const QSqlDatabase &db)
+    : m_active(!together() && db.isOpen() && isServer(db))
+{
+    if (m_active) {
+        together() = Together{db.connectionName(), {}};
+    }
+}
+
+ReadingTogether::~ReadingTogether()
+{
+    if (!m_active) {
+        return;
+    }
+    const QString name = together()->reader;
+    together().reset();
+    if (name.isEmpty() || !QSqlDatabase::contains(name)) {
+        return;
+    }
+    const QSqlDatabase reader = QSqlDatabase::database(name, false);
+    auto &shared = sharedTransactions();
+    const auto it = shared.find(reader.driver());
+    if (it == shared.end()) {
+        return;
+    }
+    it->held = false;
+    // Every list was read to its end while the window opened them: the transaction ends now.
+    if (!openCursors().contains(reader.driver())) {
+        const Session begun = it->session;
+        shared.erase(it);
+        endReaderTransaction(reader, begun);
+    }
+}
+
+QSqlDatabase listReaderFor(const QSqlDatabase &db, Reading reading)
+{
+    auto &group = together();
+    if (!group || reading == Reading::Whole || group->connection != db.connectionName() ||
+        inTransaction(db)) {
+        return readerFor(db);
+    }
+    if (!group->reader.isEmpty() && QSqlDatabase::contains(group->reader)) {
+        QSqlDatabase reader = QSqlDatabase::database(group->reader, false);
+        if (reader.isOpen() && sameDatabase(reader, db)) {
+            return reader;
+        }
+    }
+    const QSqlDatabase reader = readerFor(db);
+    group->reader =
+        reader.connectionName() != db.connectionName() ? reader.connectionName() : QString();
+    return reader;
+}
+
+namespace {
+
 // A small answer read whole in one plain statement, in a transaction of its own only for its
 // setting: not compiled, which the server would do for a plan whose cost is that of a million
 // rows summed, and which took seconds where the sums take tenths.
@@ -476,9 +657,21 @@ QSqlQuery openRowsOn(const QSqlDatabase &db, const QString &statement, const QVa
     if (reading == Reading::Whole) {
         return readWhole(db, statement, params);
     }
-    // Lets a pending read finish and opens a lost session again, as every statement does.
-    exec(db, QStringLiteral("BEGIN"));
-    auto *cursor = new CursorRows(db);
+    const bool shared = isTogetherReader(db);
+    if (shared) {
+        // The lists read together share one transaction, and so one snapshot: begun by the
+        // first, or again where its session has gone meanwhile.
+        auto &transactions = sharedTransactions();
+        const auto it = transactions.constFind(db.driver());
+        if (it == transactions.constEnd() || it->session != sessionsOf(db).session(db)) {
+            exec(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+            transactions.insert(db.driver(), {sessionsOf(db).session(db), true});
+        }
+    } else {
+        // Lets a pending read finish and opens a lost session again, as every statement does.
+        exec(db, QStringLiteral("BEGIN"));
+    }
+    auto *cursor = new CursorRows(db, shared);
     QSqlQuery rows(cursor); // owns it
     cursor->open(statement, params);
     return rows;
@@ -563,7 +756,8 @@ QSqlQuery openRows(const QSqlDatabase &db, const QString &statement, const QVari
                    Reading reading)
 {
     // Inside a save the rows are read in its transaction, which alone sees what it wrote.
-    return openRowsOn(inTransaction(db) ? db : readerFor(db), statement, params, reading);
+    return openRowsOn(inTransaction(db) ? db : listReaderFor(db, reading), statement, params,
+                      reading);
 }
 
 } // namespace sql

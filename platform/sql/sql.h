@@ -135,6 +135,22 @@ enum class Reading { OnDemand, Whole, Lookups };
 // reads its rows as they are asked for), it is exec.
 QSqlQuery openRows(const QSqlDatabase &db, const QString &statement,
                    const QVariantList &params = {}, Reading reading = Reading::OnDemand);
+// While it stands, the lists opened on the server through `db` (openRows, callListProcedure of
+// one statement) read side by side in one reader's transaction, each from a cursor of its own:
+// one session and one snapshot for a window that shows several lists at once. The transaction
+// ends when the last of them is read to its end or dropped. Elsewhere it changes nothing.
+class ReadingTogether
+{
+public:
+    explicit ReadingTogether(const QSqlDatabase &db);
+    ~ReadingTogether();
+    ReadingTogether(const ReadingTogether &) = delete;
+    ReadingTogether &operator=(const ReadingTogether &) = delete;
+
+private:
+    bool m_active;
+};
+
 // Whether the named connection is one that lists read on (openRows): its cursor's transaction
 // stays open while the user looks at the list.
 bool isListReader(const QString &connectionName);

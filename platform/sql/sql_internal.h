@@ -64,6 +64,9 @@ constexpr qint64 MappedBytes = 268435456;
 
 // The connection a list of `db` reads on: a reader that is free, else `db` itself.
 QSqlDatabase readerFor(const QSqlDatabase &db);
+// The connection a list of one statement read as `reading` says reads on: while lists are read
+// together (ReadingTogether), the reader they share; else readerFor.
+QSqlDatabase listReaderFor(const QSqlDatabase &db, Reading reading);
 
 // The rows of a statement on that connection, read on the server as `reading` says outside a
 // transaction.

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 // Statements with values, as every store runs them, on either engine. The server's are
 // prepared once a session and run again with new values: values of every kind arrive as
 // written, and a statement outlives neither its session nor a change of its table.
@@ -59,6 +61,14 @@ class TestStatements : public QObject
             out.append(cells.join(u'|'));
         }
         return out;
+    }
+
+    // The server's sessions of the book that wait in a transaction, as another connection sees.
+    static int transactionsLeftOpen(const QSqlDatabase &other)
+    {
+        return sql::scalar(other, "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                  "current_database() AND state = 'idle in transaction'")
+            .toInt();
     }
 
 private slots:
@@ -231,11 +241,7 @@ private slots:
         fillRows(2500);
         const QString list = QStringLiteral("SELECT id FROM v WHERE id > ? ORDER BY id");
         sql::ScopedConnection other(QStringLiteral("D01"));
-        const auto openTransactions = [&] {
-            return sql::scalar(other.db(), "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                           "current_database() AND state = 'idle in transaction'")
-                .toInt();
-        };
+        const auto openTransactions = [&other] { return transactionsLeftOpen(other.db()); };
         {
             QSqlQuery rows = sql::openRows(m_db, list, {0});
             QVERIFY(rows.next());
@@ -285,6 +291,51 @@ private slots:
         }
         QCOMPARE(sql::scalar(other.db(), "SELECT t FROM v WHERE id = ?", {9002}).toString(),
                  "saved");
+    }
+
+    // The lists a window shows side by side (the alert window's pages) read on the server in
+    // one session and what the book held when the first was opened; each reads on to its end
+    // whichever is read first, one that cannot be read leaves the others be, and the last read
+    // to its end ends the transaction. The embedded engine reads each on its own, as before.
+    void listsReadTogetherShareOneSessionAndSnapshot()
+    {
+        fillRows(1200);
+        const QString list = QStringLiteral("SELECT id FROM v WHERE id > ? ORDER BY id");
+        sql::ScopedConnection other(QStringLiteral("D01"));
+        const auto openTransactions = [&other] { return transactionsLeftOpen(other.db()); };
+        std::optional<QSqlQuery> first;
+        std::optional<QSqlQuery> second;
+        bool firstFinished = false;
+        std::optional<sql::PendingRead> pending;
+        {
+            const sql::ReadingTogether together(m_db);
+            first = sql::openRows(m_db, list, {0});
+            QVERIFY(first->next());
+            QCOMPARE(first->value(0).toInt(), 1);
+            pending.emplace(*first, [&firstFinished] { firstFinished = true; });
+            sql::exec(other.db(), insert(),
+                      {9001, "new", 1, 1, QVariant(), QVariant(), QVariant()});
+            QVERIFY_THROWS_EXCEPTION(sql::Error, sql::openRows(m_db, "SELECT no_such FROM v"));
+            second = sql::openRows(m_db, list, {1100});
+        }
+        QVERIFY(!firstFinished);
+        if (testengine::onServer()) {
+            QCOMPARE(openTransactions(), 1);
+        }
+        const QStringList secondRows = texts(*second);
+        QVERIFY2(!second->lastError().isValid(), qPrintable(second->lastError().text()));
+        QCOMPARE(secondRows.size(), testengine::onServer() ? 100 : 101);
+        QCOMPARE(secondRows.first(), "1101");
+        const QStringList firstRows = texts(*first);
+        QVERIFY2(!first->lastError().isValid(), qPrintable(first->lastError().text()));
+        QCOMPARE(firstRows.size(), 1199);
+        QCOMPARE(firstRows.last(), "1200");
+        pending.reset();
+        if (testengine::onServer()) {
+            QCOMPARE(openTransactions(), 0);
+        }
+        QSqlQuery after = sql::openRows(m_db, list, {1199});
+        QCOMPARE(texts(after), QStringList({"1200", "9001"}));
     }
 
     // A list read on a book of the embedded engine under a connection, then on a book of the
