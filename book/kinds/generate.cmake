@@ -592,6 +592,16 @@ FROM T001_Account ac")
         if(dealings)
             norlo_signed(${dealings} "${qty}" signed_qty)
             norlo_signed(${dealings} "${amount}" signed_amount)
+            # A figure the sign turned into an expression is cast back to the column's type:
+            # where every branch's columns are of one type, the embedded engine merges the
+            # branches each in the report's order (by the partner's and the documents'
+            # indexes) and reads a first screen without sorting every line of the range.
+            set(line_qty "${signed_qty}")
+            set(line_amount "${signed_amount}")
+            if(NOT dealings STREQUAL "+")
+                set(line_qty "CAST(${signed_qty} AS DOUBLE PRECISION)")
+                set(line_amount "CAST(${signed_amount} AS DOUBLE PRECISION)")
+            endif()
             set(extra "")
             if(partner STREQUAL "c")
                 set(extra "\n       c.Client_FullName AS T_Client_FullName,")
@@ -605,9 +615,9 @@ FROM T001_Account ac")
        g.Goods_Name AS T_Goods_Name,
        g.Goods_Spec AS T_Goods_Spec,
        g.Goods_Unit AS T_Goods_Unit,
-       ${signed_qty} AS T_QTY,
+       ${line_qty} AS T_QTY,
        ${price} AS T_DPrice,
-       ${signed_amount} AS T_AMOUNT")
+       ${line_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
             # And summed per document and goods from the lines alone (their number and goods

@@ -477,6 +477,25 @@ private slots:
         QCOMPARE(shown, upper(lines));
     }
 
+    // The lists of a partner's goods lines read a first screen a partner at a time: the
+    // embedded engine merges the kinds' branches in the report's order only while each column
+    // has one type in every branch (a return's quantity negated had none, and every line of
+    // the range was read and sorted for a screen of them, 0.7 s at 250,000 lines).
+    void partnerLinesMergeTheKindsInTheReportsOrder()
+    {
+        if (sql::isServer(db())) {
+            QSKIP("the merge of branches by their types is the embedded engine's");
+        }
+        for (const char *key : {"M005_SupplierAllGoods", "M005_GoodsAllList", "M005_ClientSCList",
+                                "M005_Goods_SOList"}) {
+            reports::ReportWindow *w = open(QLatin1String(key));
+            QVERIFY(w);
+            const QString plan = reporttest::planOf(w);
+            QVERIFY2(plan.startsWith(QStringLiteral("MERGE (UNION ALL)")),
+                     qPrintable(key + (u'\n' + plan)));
+        }
+    }
+
     // Choosing a field lists each value of the report once; a later choice replaces the list,
     // a narrowing search keeps it; the condition in force stays. Add, change and delete stay
     // off in the order windows whatever the rights.
