@@ -66,7 +66,9 @@ ReportWindowConfig storeGoodsList()
 // balance. Every goods and store with a movement has its row, whenever the movements lie. The
 // movements are summed per goods number and store first, in the order of the ledger's goods
 // index, which holds every column they need; the goods and stores are named after, and the rows
-// of stores of one name (or none) summed together as the report shows them.
+// of stores of one name (or none) summed together as the report shows them. Each sum takes
+// only the movements of its part (a sum of a zero for every other movement cost the embedded
+// engine half the time of a million).
 ReportWindowConfig storeGoodsSum()
 {
     ReportWindowConfig c;
@@ -96,7 +98,7 @@ ReportWindowConfig storeGoodsSum()
         for (const auto &[column, name] :
              {std::pair{QStringLiteral("l.Ledger_Qty"), QLatin1String(names.first)},
               std::pair{QStringLiteral("l.Ledger_Amount"), QLatin1String(names.second)}}) {
-            perStore << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
+            perStore << QStringLiteral("COALESCE(SUM(%2) FILTER (WHERE %1), 0) AS %3")
                             .arg(when, column, name);
             named << QStringLiteral("s.") + name;
             const QString total = QStringLiteral("SUM(%1)").arg(name);

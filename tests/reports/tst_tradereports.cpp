@@ -88,6 +88,20 @@ QStringList listed(QComboBox *box)
     return items;
 }
 
+// Every row of a query as texts, a null as <null>.
+QList<QStringList> textRows(QSqlQuery q)
+{
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestTradeReports : public QObject
@@ -366,17 +380,6 @@ private slots:
                 report = c;
             }
         }
-        const auto rowsOf = [](QSqlQuery q) {
-            QList<QStringList> rows;
-            while (q.next()) {
-                QStringList row;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-                }
-                rows << row;
-            }
-            return rows;
-        };
         int compared = 0;
         for (const auto &[start, end] : {std::pair{QDate(2025, 1, 1), QDate(2025, 12, 31)},
                                          std::pair{QDate(2025, 6, 4), QDate(2025, 6, 10)},
@@ -395,7 +398,7 @@ private slots:
                 QVariantList params;
                 const QString text =
                     reports::reportStatement(book, report, start, end, condition, params);
-                const auto old = rowsOf(sql::exec(
+                const auto old = textRows(sql::exec(
                     book,
                     "SELECT T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Cost, "
                     "SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, "
@@ -405,7 +408,7 @@ private slots:
                         " GROUP BY T_Goods_No, T_Goods_Name, T_Cost, T_Goods_Spec, T_Goods_Unit "
                         "ORDER BY T_Goods_No, T_Cost",
                     oldParams));
-                QCOMPARE(rowsOf(sql::exec(book, text, params)), old);
+                QCOMPARE(textRows(sql::exec(book, text, params)), old);
                 compared += old.size();
             }
         }
@@ -539,14 +542,7 @@ private slots:
                        {"T003_SalesReturn", "销售退货", "-"}}}};
         const char *goods[] = {"G1", "g1", "GONE", "P2"};
         const auto rowsOf = [](QSqlQuery q) {
-            QList<QStringList> rows;
-            while (q.next()) {
-                QStringList row;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-                }
-                rows << row;
-            }
+            QList<QStringList> rows = textRows(std::move(q));
             std::sort(rows.begin(), rows.end());
             return rows;
         };
