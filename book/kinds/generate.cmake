@@ -441,9 +441,11 @@ endfunction()
 # branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines, and
 # profit_lines: a client's lines with the goods' unit cost; client_sums: a client's lines
 # summed per document and goods), not over those views: a script may drop and make them again,
-# which a view over them would stop.
-function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines
-         profit_lines client_sums)
+# which a view over them would stop. The views that sum every line of a range read the union
+# of each kind's lines joined to its documents (supplier_union), which the server joins by
+# hashing; the lists read the lines a partner at a time (supplier_lines).
+function(norlo_trade_report_views drops_out creates_out supplier_lines supplier_union
+         client_lines profit_lines client_sums)
     set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
     set(drops "")
     foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
@@ -465,13 +467,13 @@ FROM (${supplier_lines}) d;
 -- Which goods each supplier delivered, and when.
 CREATE VIEW V005_SupplierSumGoods AS
 SELECT DISTINCT T_Supplier_No, T_Supplier_Name, ${goods}, T_DATE
-FROM (${supplier_lines}) d
+FROM (${supplier_union}) d
 WHERE T_QTY > 0;
 
 -- Purchase quantities and amounts of each goods by day.
 CREATE VIEW V005_GoodsAllSum AS
 SELECT ${goods}, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, T_DATE
-FROM (${supplier_lines}) d
+FROM (${supplier_union}) d
 GROUP BY ${goods}, T_DATE;
 
 -- A client's quantities and amounts of each goods by document.
@@ -858,9 +860,10 @@ CREATE VIEW V005_SupplierAllGoods AS\n${supplier_lines};\n\n")
     string(APPEND creates "-- One row per goods line of a client's documents.
 CREATE VIEW V005_ClientSCList AS\n${client_lines};\n\n")
     if(NOT client_sums)
+        norlo_union(client_union ${dealings_Client})
         set(client_sums "SELECT T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, T_Goods_No,
        T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_QTY AS T_QTY_Sum, T_AMOUNT AS T_AMOUNT_Sum
-FROM (${client_lines}) d")
+FROM (${client_union}) d")
     endif()
     norlo_union(client_sums ${client_sums})
     if(NOT profit_lines)
@@ -927,8 +930,9 @@ FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT,
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
-    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
-        "${profit_lines}" "${client_sums}")
+    norlo_union(supplier_union ${dealings_Supplier})
+    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${supplier_union}"
+        "${client_lines}" "${profit_lines}" "${client_sums}")
     string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})
     string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay
