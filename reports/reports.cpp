@@ -82,8 +82,9 @@ ReportWindowConfig storeGoodsSum()
     const QString inRange = QStringLiteral("l.Ledger_Date >= {start} AND l.Ledger_Date < {end}");
     const QString before = QStringLiteral("l.Ledger_Date < {start}");
     const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
-    const QString out = inRange + QStringLiteral(" AND l.Ledger_Qty < 0");
-    const QString in = inRange + QStringLiteral(" AND l.Ledger_Qty > 0");
+    // The sign first: the days of a movement of the other sign are never compared.
+    const QString out = QStringLiteral("l.Ledger_Qty < 0 AND ") + inRange;
+    const QString in = QStringLiteral("l.Ledger_Qty > 0 AND ") + inRange;
     // Each part of the movements: its quantity and value per goods and store, and their sums
     // as the report's columns (the values to the cent).
     const QList<std::pair<QString, std::pair<const char *, const char *>>> parts{
