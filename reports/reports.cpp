@@ -66,7 +66,9 @@ ReportWindowConfig storeGoodsList()
 // balance. Every goods and store with a movement has its row, whenever the movements lie. The
 // movements are summed per goods number and store first, in the order of the ledger's goods
 // index, which holds every column they need; the goods and stores are named after, and the rows
-// of stores of one name (or none) summed together as the report shows them.
+// of stores of one name (or none) summed together as the report shows them. Each sum takes
+// only the movements of its part (a sum of a zero for every other movement cost the embedded
+// engine half the time of a million).
 ReportWindowConfig storeGoodsSum()
 {
     ReportWindowConfig c;
@@ -80,8 +82,9 @@ ReportWindowConfig storeGoodsSum()
     const QString inRange = QStringLiteral("l.Ledger_Date >= {start} AND l.Ledger_Date < {end}");
     const QString before = QStringLiteral("l.Ledger_Date < {start}");
     const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
-    const QString out = inRange + QStringLiteral(" AND l.Ledger_Qty < 0");
-    const QString in = inRange + QStringLiteral(" AND l.Ledger_Qty > 0");
+    // The sign first: the days of a movement of the other sign are never compared.
+    const QString out = QStringLiteral("l.Ledger_Qty < 0 AND ") + inRange;
+    const QString in = QStringLiteral("l.Ledger_Qty > 0 AND ") + inRange;
     // Each part of the movements: its quantity and value per goods and store, and their sums
     // as the report's columns (the values to the cent).
     const QList<std::pair<QString, std::pair<const char *, const char *>>> parts{
@@ -96,7 +99,7 @@ ReportWindowConfig storeGoodsSum()
         for (const auto &[column, name] :
              {std::pair{QStringLiteral("l.Ledger_Qty"), QLatin1String(names.first)},
               std::pair{QStringLiteral("l.Ledger_Amount"), QLatin1String(names.second)}}) {
-            perStore << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3")
+            perStore << QStringLiteral("COALESCE(SUM(%2) FILTER (WHERE %1), 0) AS %3")
                             .arg(when, column, name);
             named << QStringLiteral("s.") + name;
             const QString total = QStringLiteral("SUM(%1)").arg(name);

@@ -441,9 +441,11 @@ endfunction()
 # branches as V005_SupplierAllGoods and V005_ClientSCList (supplier_lines, client_lines, and
 # profit_lines: a client's lines with the goods' unit cost; client_sums: a client's lines
 # summed per document and goods), not over those views: a script may drop and make them again,
-# which a view over them would stop.
-function(norlo_trade_report_views drops_out creates_out supplier_lines client_lines
-         profit_lines client_sums)
+# which a view over them would stop. The views that sum every line of a range read the union
+# of each kind's lines joined to its documents (supplier_union), which the server joins by
+# hashing; the lists read the lines a partner at a time (supplier_lines).
+function(norlo_trade_report_views drops_out creates_out supplier_lines supplier_union
+         client_lines profit_lines client_sums)
     set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
     set(drops "")
     foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
@@ -465,13 +467,13 @@ FROM (${supplier_lines}) d;
 -- Which goods each supplier delivered, and when.
 CREATE VIEW V005_SupplierSumGoods AS
 SELECT DISTINCT T_Supplier_No, T_Supplier_Name, ${goods}, T_DATE
-FROM (${supplier_lines}) d
+FROM (${supplier_union}) d
 WHERE T_QTY > 0;
 
 -- Purchase quantities and amounts of each goods by day.
 CREATE VIEW V005_GoodsAllSum AS
 SELECT ${goods}, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, T_DATE
-FROM (${supplier_lines}) d
+FROM (${supplier_union}) d
 GROUP BY ${goods}, T_DATE;
 
 -- A client's quantities and amounts of each goods by document.
@@ -489,6 +491,88 @@ CREATE VIEW V005_SGoods_S0Sum AS
 ${profit_lines};
 
 " PARENT_SCOPE)
+endfunction()
+
+# The pieces of a kind's goods lines in the partner's joined lines (norlo_partner_lines): its
+# documents as a branch of the headers, its lines joined to the headers of its kind, and its
+# figures; a kind without lines, or whose figures read its header, has the partner's lines
+# made as a union of every kind's lines and headers instead.
+function(norlo_partner_lines_kind noun partner qty price amount line_id)
+    get_property(lines GLOBAL PROPERTY NORLO_KIND_${noun}_LINES)
+    norlo_uses("${qty} ${price} ${amount} ${line_id}" a header_figures)
+    if(NOT lines OR header_figures)
+        set_property(GLOBAL PROPERTY NORLO_PARTNER_LINES_${partner}_UNION TRUE)
+        return()
+    endif()
+    get_property(kinds GLOBAL PROPERTY NORLO_PARTNER_LINES_${partner}_KINDS)
+    list(LENGTH kinds i)
+    math(EXPR i "${i} + 1")
+    set_property(GLOBAL APPEND PROPERTY NORLO_PARTNER_LINES_${partner}_KINDS ${noun})
+    get_property(type GLOBAL PROPERTY NORLO_KIND_${noun}_TYPE)
+    norlo_kind_get(${noun} HEADER header)
+    norlo_kind_default(${noun} NUMBER "a.@A_No" number)
+    norlo_kind_default(${noun} DATE "a.@A_Date" date)
+    norlo_kind_partner(${noun} alias partner_table partner_column)
+    string(REGEX REPLACE "^[^_]*_" "" b_stem "${lines}")
+    set_property(GLOBAL APPEND PROPERTY NORLO_PARTNER_LINES_${partner}_HEADS
+        "SELECT ${i} AS T_Kind, CAST('${type}' AS TEXT) AS T_Type, ${number} AS T_NO,
+       ${date} AS T_DATE, a.${partner_column} AS T_Partner
+FROM ${header} a")
+    set_property(GLOBAL APPEND PROPERTY NORLO_PARTNER_LINES_${partner}_JOINS
+        "LEFT JOIN ${lines} b${i} ON d.T_Kind = ${i} AND b${i}.${b_stem}_No = d.T_NO")
+    foreach(part goods qty price amount line_id)
+        if(part STREQUAL "goods")
+            set(value "b.Goods_No")
+        else()
+            set(value "${${part}}")
+        endif()
+        string(REGEX REPLACE "(^|[^A-Za-z0-9_@])b\\." "\\1b${i}." value "${value}")
+        set_property(GLOBAL APPEND_STRING PROPERTY NORLO_PARTNER_LINES_${partner}_${part}
+            " WHEN ${i} THEN ${value}")
+    endforeach()
+endfunction()
+
+# A partner's goods lines, one row per line of each kind that has the partner's DEALINGS: the
+# kinds' documents as one union of their headers alone, the partner named, then each kind's
+# lines joined to its own documents. A list of them by the partner's name, day and number is
+# read a partner at a time in that order, by the partner's name and each kind's documents by
+# partner, day and number, on both engines (a union of each kind's lines joined to its
+# documents is one the server plans branch by branch and sorts whole: 0.7 s for a first
+# screen of 250,000 lines). The figures keep the lines' types, the goods number its case
+# blindness. union: the kinds' lines as branches, for a kind the joined form cannot take.
+function(norlo_partner_lines out partner alias extra union)
+    get_property(kinds GLOBAL PROPERTY NORLO_PARTNER_LINES_${partner}_KINDS)
+    get_property(mixed GLOBAL PROPERTY NORLO_PARTNER_LINES_${partner}_UNION)
+    if(NOT kinds OR mixed)
+        norlo_union(text ${union})
+        set(${out} "${text}" PARENT_SCOPE)
+        return()
+    endif()
+    foreach(part HEADS JOINS goods qty price amount line_id)
+        get_property(${part} GLOBAL PROPERTY NORLO_PARTNER_LINES_${partner}_${part})
+    endforeach()
+    norlo_union(heads ${HEADS})
+    list(JOIN JOINS "\n" joins)
+    if(extra)
+        set(extra "\n       ${extra},")
+    endif()
+    set(${out} "SELECT d.T_Type,
+       d.T_NO,
+       d.T_DATE,
+       ${alias}.${partner}_NO AS T_${partner}_No,
+       ${alias}.${partner}_Name AS T_${partner}_Name,${extra}
+       CASE d.T_Kind${goods} END {ci} AS T_Goods_No,
+       g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit,
+       CAST(CASE d.T_Kind${qty} END AS DOUBLE PRECISION) AS T_QTY,
+       CAST(CASE d.T_Kind${price} END AS DOUBLE PRECISION) AS T_DPrice,
+       CAST(CASE d.T_Kind${amount} END AS DOUBLE PRECISION) AS T_AMOUNT
+FROM (${heads}) d
+JOIN T001_${partner} ${alias} ON ${alias}.${partner}_NO = d.T_Partner
+${joins}
+LEFT JOIN T001_Goods g ON g.Goods_No = CASE d.T_Kind${goods} END
+WHERE CASE d.T_Kind${line_id} END IS NOT NULL" PARENT_SCOPE)
 endfunction()
 
 function(norlo_kind_views)
@@ -592,6 +676,16 @@ FROM T001_Account ac")
         if(dealings)
             norlo_signed(${dealings} "${qty}" signed_qty)
             norlo_signed(${dealings} "${amount}" signed_amount)
+            # A figure the sign turned into an expression is cast back to the column's type:
+            # where every branch's columns are of one type, the embedded engine merges the
+            # branches each in the report's order (by the partner's and the documents'
+            # indexes) and reads a first screen without sorting every line of the range.
+            set(line_qty "${signed_qty}")
+            set(line_amount "${signed_amount}")
+            if(NOT dealings STREQUAL "+")
+                set(line_qty "CAST(${signed_qty} AS DOUBLE PRECISION)")
+                set(line_amount "CAST(${signed_amount} AS DOUBLE PRECISION)")
+            endif()
             set(extra "")
             if(partner STREQUAL "c")
                 set(extra "\n       c.Client_FullName AS T_Client_FullName,")
@@ -605,11 +699,13 @@ FROM T001_Account ac")
        g.Goods_Name AS T_Goods_Name,
        g.Goods_Spec AS T_Goods_Spec,
        g.Goods_Unit AS T_Goods_Unit,
-       ${signed_qty} AS T_QTY,
+       ${line_qty} AS T_QTY,
        ${price} AS T_DPrice,
-       ${signed_amount} AS T_AMOUNT")
+       ${line_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
+            norlo_partner_lines_kind(${noun} ${partner_name} "${signed_qty}" "${price}"
+                "${signed_amount}" "${line_id}")
             # And summed per document and goods from the lines alone (their number and goods
             # index in order), before the document, client and goods are named: the client's
             # sales summary. A kind whose figures read its header sums the named lines.
@@ -756,18 +852,18 @@ WHERE 1 = 0")
 FROM T001_Client c
 WHERE 1 = 0")
     endif()
-    norlo_union(union ${dealings_Supplier})
+    norlo_partner_lines(supplier_lines Supplier s "" "${dealings_Supplier}")
+    norlo_partner_lines(client_lines Client c "c.Client_FullName AS T_Client_FullName"
+        "${dealings_Client}")
     string(APPEND creates "-- One row per goods line of a supplier's documents.
-CREATE VIEW V005_SupplierAllGoods AS\n${union};\n\n")
-    norlo_union(union ${dealings_Client})
+CREATE VIEW V005_SupplierAllGoods AS\n${supplier_lines};\n\n")
     string(APPEND creates "-- One row per goods line of a client's documents.
-CREATE VIEW V005_ClientSCList AS\n${union};\n\n")
-    norlo_union(supplier_lines ${dealings_Supplier})
-    norlo_union(client_lines ${dealings_Client})
+CREATE VIEW V005_ClientSCList AS\n${client_lines};\n\n")
     if(NOT client_sums)
+        norlo_union(client_union ${dealings_Client})
         set(client_sums "SELECT T_Type, T_NO, T_DATE, T_Client_No, T_Client_Name, T_Goods_No,
        T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_QTY AS T_QTY_Sum, T_AMOUNT AS T_AMOUNT_Sum
-FROM (${client_lines}) d")
+FROM (${client_union}) d")
     endif()
     norlo_union(client_sums ${client_sums})
     if(NOT profit_lines)
@@ -834,8 +930,9 @@ FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT,
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
-    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${client_lines}"
-        "${profit_lines}" "${client_sums}")
+    norlo_union(supplier_union ${dealings_Supplier})
+    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${supplier_union}"
+        "${client_lines}" "${profit_lines}" "${client_sums}")
     string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})
     string(APPEND creates "-- What the firm owes a supplier, one row per movement: T_RPay raises it, T_MPay and T_PPay

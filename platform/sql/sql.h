@@ -296,7 +296,8 @@ QStringList splitStatements(const QString &script);
 
 // Replaces the engine tokens of book SQL text by what the connection's engine writes for
 // them, so one text serves both: column types {ci_text} (text that compares without case),
-// {datetime}, {date}, {blob}, {auto_id} (a key the database numbers); {like} (LIKE without
+// {datetime}, {date}, {blob}, {auto_id} (a key the database numbers); {ci} after an expression
+// over {ci_text} columns (it compares without case as they do); {like} (LIKE without
 // case on any text column), {now} and {today} (the local date and time, the local date, as
 // the columns store them); {add_days D, N} the date N whole days after the date or time D (both
 // plain expressions without braces or commas).

@@ -128,6 +128,9 @@ QString translate(const QSqlDatabase &db, const QString &text)
     // The one place where the column types of the two engines differ.
     static const QHash<QString, QString> sqlite = {
         {QStringLiteral("ci_text"), QStringLiteral("TEXT COLLATE NOCASE")},
+        // An expression over {ci_text} columns compared without case as they are: the
+        // embedded engine drops a column's collation in an expression; citext keeps it.
+        {QStringLiteral("ci"), QStringLiteral("COLLATE NOCASE")},
         {QStringLiteral("datetime"), QStringLiteral("TEXT")},
         {QStringLiteral("date"), QStringLiteral("TEXT")},
         {QStringLiteral("blob"), QStringLiteral("BLOB")},
@@ -138,6 +141,7 @@ QString translate(const QSqlDatabase &db, const QString &text)
     };
     static const QHash<QString, QString> postgres = {
         {QStringLiteral("ci_text"), QStringLiteral("CITEXT")},
+        {QStringLiteral("ci"), QString()},
         {QStringLiteral("datetime"), QStringLiteral("TIMESTAMP(0)")},
         {QStringLiteral("date"), QStringLiteral("DATE")},
         {QStringLiteral("blob"), QStringLiteral("BYTEA")},

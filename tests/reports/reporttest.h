@@ -8,9 +8,11 @@
 #include "core/reports/reportwindow.h"
 #include "core/shell/windowregistry.h"
 #include "platform/report/report.h"
+#include "platform/sql/sql.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QSqlRecord>
 
 namespace reporttest {
 
@@ -40,6 +42,36 @@ inline void search(reports::ReportWindow *w, const QString &text)
 {
     testui::child<QComboBox>(w, QStringLiteral("C_Search_Text"))->setEditText(text);
     testui::click(w, QStringLiteral("CMD_Search"));
+}
+
+// The engine's plan of the window's statement over its range as it stands, its steps one
+// a line. A table of a few rows the server sorts sooner than it reads it by an index: only
+// an order no index gives is sorted in its plan.
+inline QString planOf(reports::ReportWindow *w)
+{
+    const QSqlDatabase db = sql::mainConnection();
+    QVariantList params;
+    QString text = w->statement(params);
+    for (const QVariant &value : std::as_const(params)) {
+        const QString literal = value.typeId() == QMetaType::QDate
+                                    ? value.toDate().toString(QStringLiteral("''yyyy-MM-dd''"))
+                                    : u'\'' + value.toString() + u'\'';
+        text.replace(text.indexOf(u'?'), 1, literal);
+    }
+    const bool server = sql::isServer(db);
+    if (server) {
+        sql::exec(db, QStringLiteral("SET enable_sort = off"));
+    }
+    QSqlQuery plan = sql::exec(
+        db, (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text);
+    QStringList steps;
+    while (plan.next()) {
+        steps.append(plan.value(plan.record().count() - 1).toString());
+    }
+    if (server) {
+        sql::exec(db, QStringLiteral("RESET enable_sort"));
+    }
+    return steps.join(u'\n');
 }
 
 // The caption at that position taken from the field box's list.

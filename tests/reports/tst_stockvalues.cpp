@@ -28,6 +28,7 @@
 #include <tuple>
 
 using documentui::line;
+using reporttest::planOf;
 using reporttest::records;
 using reporttest::search;
 
@@ -45,37 +46,6 @@ class TestStockValues : public QObject
         search(w, "货品编号", "SV1");
         return records(w, {"T_NO", "T_TYPE", "T_Store_Name", "T_PRICE", "T_QTY", "T_AMOUNT",
                            "T_qtys", "t_amounts"});
-    }
-
-    // The engine's plan of the window's statement over its range as it stands, its steps one
-    // a line. A table of a few rows the server sorts sooner than it reads it by an index: only
-    // an order no index gives is sorted in its plan.
-    static QString planOf(reports::ReportWindow *w)
-    {
-        const QSqlDatabase db = sql::mainConnection();
-        QVariantList params;
-        QString text = w->statement(params);
-        for (const QVariant &value : std::as_const(params)) {
-            const QString literal = value.typeId() == QMetaType::QDate
-                                        ? value.toDate().toString(QStringLiteral("''yyyy-MM-dd''"))
-                                        : u'\'' + value.toString() + u'\'';
-            text.replace(text.indexOf(u'?'), 1, literal);
-        }
-        const bool server = sql::isServer(db);
-        if (server) {
-            sql::exec(db, QStringLiteral("SET enable_sort = off"));
-        }
-        QSqlQuery plan = sql::exec(
-            db,
-            (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + text);
-        QStringList steps;
-        while (plan.next()) {
-            steps.append(plan.value(plan.record().count() - 1).toString());
-        }
-        if (server) {
-            sql::exec(db, QStringLiteral("RESET enable_sort"));
-        }
-        return steps.join(u'\n');
     }
 
     // Each goods' closing quantity and value, as the movement detail (its last running

@@ -19,9 +19,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +86,20 @@ QStringList listed(QComboBox *box)
         items << box->itemText(i);
     }
     return items;
+}
+
+// Every row of a query as texts, a null as <null>.
+QList<QStringList> textRows(QSqlQuery q)
+{
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -363,17 +380,6 @@ private slots:
                 report = c;
             }
         }
-        const auto rowsOf = [](QSqlQuery q) {
-            QList<QStringList> rows;
-            while (q.next()) {
-                QStringList row;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-                }
-                rows << row;
-            }
-            return rows;
-        };
         int compared = 0;
         for (const auto &[start, end] : {std::pair{QDate(2025, 1, 1), QDate(2025, 12, 31)},
                                          std::pair{QDate(2025, 6, 4), QDate(2025, 6, 10)},
@@ -392,7 +398,7 @@ private slots:
                 QVariantList params;
                 const QString text =
                     reports::reportStatement(book, report, start, end, condition, params);
-                const auto old = rowsOf(sql::exec(
+                const auto old = textRows(sql::exec(
                     book,
                     "SELECT T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Cost, "
                     "SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, "
@@ -402,7 +408,7 @@ private slots:
                         " GROUP BY T_Goods_No, T_Goods_Name, T_Cost, T_Goods_Spec, T_Goods_Unit "
                         "ORDER BY T_Goods_No, T_Cost",
                     oldParams));
-                QCOMPARE(rowsOf(sql::exec(book, text, params)), old);
+                QCOMPARE(textRows(sql::exec(book, text, params)), old);
                 compared += old.size();
             }
         }
@@ -475,6 +481,142 @@ private slots:
         QCOMPARE(shown.size(), 27);
         QVERIFY(shown.contains(QVariantList{"SalesB-0", "10", "G1", "货品G1", 4.5, 55.125}));
         QCOMPARE(shown, upper(lines));
+    }
+
+    // The lists of a partner's goods lines read a first screen a partner at a time, by the
+    // partners' names and each kind's documents by partner, day and number: the embedded
+    // engine merges the kinds' branches in the report's order and sorts no more than a
+    // partner's lines of a day (a return's negated quantity had no type, and every line of the
+    // range was read and sorted for a screen of them: 0.7 s at 250,000 lines).
+    void partnerLinesAreReadAPartnerAtATimeInTheReportsOrder()
+    {
+        if (sql::isServer(db())) {
+            QSKIP("the embedded engine's plan; the bench times the server's");
+        }
+        const QRegularExpression byName(
+            QStringLiteral("^SCAN [sc] USING (COVERING )?INDEX T001_(Supplier|Client)_Name$"));
+        for (const char *key : {"M005_SupplierAllGoods", "M005_GoodsAllList", "M005_ClientSCList",
+                                "M005_Goods_SOList"}) {
+            reports::ReportWindow *w = open(QLatin1String(key));
+            QVERIFY(w);
+            const QString plan = reporttest::planOf(w);
+            const QStringList steps = plan.split(u'\n');
+            QVERIFY2(steps.value(0) == QStringLiteral("MERGE (UNION ALL)"),
+                     qPrintable(key + (u'\n' + plan)));
+            QVERIFY2(!steps.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")),
+                     qPrintable(key + (u'\n' + plan)));
+            QVERIFY2(steps.filter(byName).size() == 3, qPrintable(key + (u'\n' + plan)));
+        }
+    }
+
+    // A partner's goods lines are those of each kind's lines joined to their documents and
+    // partner, one by one: a number that two kinds both use keeps each kind's lines apart; a
+    // document without lines or without a known partner has none; a goods of no row keeps its
+    // number; a return's figures are negative; the goods number compares without case.
+    void partnerLinesAreEachKindsLinesOfItsDocuments()
+    {
+        const QSqlDatabase book = db();
+        struct Kind
+        {
+            const char *stem;
+            const char *type;
+            const char *sign;
+        };
+        const struct
+        {
+            const char *partner;
+            const char *known;
+            const char *view;
+            QList<Kind> kinds;
+        } sides[] = {{"Supplier",
+                      "S001",
+                      "V005_SupplierAllGoods",
+                      {{"T002_ReceivingNote", "采购收货", ""},
+                       {"T002_PurchaseReturn", "采购退货", "-"},
+                       {"T002_CashOrder", "现金采购", ""}}},
+                     {"Client",
+                      "9",
+                      "V005_ClientSCList",
+                      {{"T003_SalesBill", "销售开单", ""},
+                       {"T003_SalesCash", "现金销售", ""},
+                       {"T003_SalesReturn", "销售退货", "-"}}}};
+        const char *goods[] = {"G1", "g1", "GONE", "P2"};
+        const auto rowsOf = [](QSqlQuery q) {
+            QList<QStringList> rows = textRows(std::move(q));
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        int id = 810000;
+        for (const auto &side : sides) {
+            const QString partner = QLatin1String(side.partner);
+            QStringList old;
+            for (int k = 0; k < side.kinds.size(); ++k) {
+                const Kind &kind = side.kinds.at(k);
+                const QString t = QLatin1String(kind.stem);
+                const QString stem = t.mid(5);
+                // DUP-1 in every kind; the second without lines; the third of no partner; the
+                // fourth after the range.
+                const QList<std::pair<QString, QString>> documents{
+                    {QStringLiteral("DUP-1"), QLatin1String(side.known)},
+                    {stem + QStringLiteral("-2"), QLatin1String(side.known)},
+                    {stem + QStringLiteral("-3"), QStringLiteral("NOBODY")},
+                    {stem + QStringLiteral("-4"), QLatin1String(side.known)}};
+                for (int d = 0; d < documents.size(); ++d) {
+                    const QString date = d == 3 ? QStringLiteral("2025-07-02")
+                                                : QStringLiteral("2025-06-0%1").arg(d + 3);
+                    sql::exec(book,
+                              QStringLiteral("INSERT INTO %1A (%2A_ID, %2A_No, %2A_Date, %3_NO) "
+                                             "VALUES (?, ?, ?, ?)")
+                                  .arg(t, stem, partner),
+                              {++id, documents.at(d).first, date, documents.at(d).second});
+                    for (int l = 0; d != 1 && l < 3 + k; ++l) {
+                        const double qty = 0.5 * (l + k + 1);
+                        sql::exec(book,
+                                  QStringLiteral("INSERT INTO %1B (%2B_ID, %2B_No, Goods_No, "
+                                                 "%2B_Qty, %2B_DPrice, %2B_Amount) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?)")
+                                      .arg(t, stem),
+                                  {++id, documents.at(d).first, goods[(l + k) % 4], qty, 1.5 + k,
+                                   qty * (1.5 + k)});
+                    }
+                }
+                old << QStringLiteral(
+                           "SELECT CAST('%4' AS TEXT), a.%2A_No, a.%2A_Date, p.%3_NO, p.%3_Name, "
+                           "b.Goods_No, g.Goods_Name, g.Goods_Spec, g.Goods_Unit, %5b.%2B_Qty, "
+                           "b.%2B_DPrice, %5b.%2B_Amount FROM %1A a "
+                           "JOIN T001_%3 p ON p.%3_NO = a.%3_NO "
+                           "JOIN %1B b ON b.%2B_No = a.%2A_No "
+                           "LEFT JOIN T001_Goods g ON g.Goods_No = b.Goods_No "
+                           "WHERE a.%2A_Date >= ? AND a.%2A_Date < ? {goods}")
+                           .arg(t, stem, partner, QString::fromUtf8(kind.type),
+                                QLatin1String(kind.sign));
+            }
+            for (const QString &goodsNo : {QString(), QStringLiteral("g1")}) {
+                const QVariantList range{QDate(2025, 6, 1), QDate(2025, 7, 1)};
+                QVariantList oldParams;
+                for (int k = 0; k < side.kinds.size(); ++k) {
+                    oldParams << range;
+                }
+                const QString only =
+                    goodsNo.isEmpty() ? QString() : QStringLiteral("AND %1 = '") + goodsNo + u'\'';
+                const auto expected = rowsOf(sql::exec(
+                    book,
+                    old.join(QStringLiteral(" UNION ALL "))
+                        .replace(QStringLiteral("{goods}"), only.arg(QStringLiteral("b.Goods_No"))),
+                    oldParams));
+                const auto got = rowsOf(sql::exec(
+                    book,
+                    QStringLiteral("SELECT T_Type, T_NO, T_DATE, T_%1_No, T_%1_Name, T_Goods_No, "
+                                   "T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_QTY, T_DPrice, "
+                                   "T_AMOUNT FROM %2 WHERE T_DATE >= ? AND T_DATE < ? ")
+                            .arg(partner, QLatin1String(side.view)) +
+                        only.arg(QStringLiteral("T_Goods_No")),
+                    range));
+                // The lines of the three kinds' DUP-1, 3 + 4 + 5; of G1 in either case, 2 each.
+                QCOMPARE(expected.size(), goodsNo.isEmpty() ? 12 : 6);
+                QCOMPARE(got, expected);
+            }
+        }
     }
 
     // Choosing a field lists each value of the report once; a later choice replaces the list,
