@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <QUuid>
@@ -258,6 +261,66 @@ QSet<int> appliedVersions(const QSqlDatabase &db)
     return versions;
 }
 
+// The scripts up to target that a book has not recorded, in order.
+QList<Script> pendingScripts(Schema schema, int target, const QSet<int> &applied)
+{
+    QList<Script> pending;
+    for (const Script &script : scripts(schema)) {
+        if (script.version <= target && !applied.contains(script.version)) {
+            pending.append(script);
+        }
+    }
+    return pending;
+}
+
+// A statement of the scripts a migration runs: of which script, and whether it runs.
+struct Step
+{
+    int script = 0;
+    QString text;
+    bool runs = true;
+};
+
+// An index that a script makes and a later script of the same migration drops (a narrower
+// index a later one widens, an order a later one extends) is neither made nor dropped: on a
+// large table each costs a sort of the whole table, and the transaction that would make and
+// drop it leaves no trace of it. Only a plain index (not UNIQUE, which checks rows, nor IF NOT
+// EXISTS, which may find an older one) that no statement between names; the statements between
+// run without it, so a script that needs an index for its own work makes one of its own or
+// reads the table in one pass.
+void skipPassingIndexes(QList<Step> &steps)
+{
+    static const QRegularExpression made(QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropped(
+        QStringLiteral("^DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(QStringLiteral("\\w+"));
+    QHash<QString, qsizetype> makers; // an index's name, lower case: the step that made it
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &text = steps.at(i).text;
+        const QRegularExpressionMatch drop = dropped.match(text);
+        if (drop.hasMatch()) {
+            const auto maker = makers.constFind(drop.captured(1).toLower());
+            if (maker != makers.constEnd()) {
+                steps[*maker].runs = false;
+                steps[i].runs = false;
+                makers.erase(maker);
+                continue;
+            }
+        }
+        if (!makers.isEmpty()) {
+            for (auto it = word.globalMatch(text); it.hasNext();) {
+                makers.remove(it.next().captured(0).toLower());
+            }
+        }
+        const QRegularExpressionMatch make = made.match(text);
+        if (make.hasMatch()) {
+            makers.insert(make.captured(1).toLower(), i);
+        }
+    }
+}
+
 } // namespace
 
 NewerSchema::NewerSchema()
@@ -269,7 +332,9 @@ NewerSchema::NewerSchema()
 
 // The scripts are numbered in ranges, one per part of the program, and a part may land after
 // one numbered above it: so a book takes every script it has not recorded, not only those above
-// its highest version.
+// its highest version. The scripts a book takes run in one transaction: a book whose upgrade
+// stopped is at the version it had, and what one script makes only for a later one to undo is
+// never made (skipPassingIndexes).
 void migrate(const QSqlDatabase &db, Schema schema, int upTo)
 {
     const sql::LongServerTask task; // a migration may rewrite a large table
@@ -278,22 +343,61 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     if (schemaVersion(db, schema) > latest) {
         throw NewerSchema();
     }
-    const QSet<int> applied = appliedVersions(db);
-    for (const Script &script : scripts(schema)) {
-        if (script.version > target || applied.contains(script.version)) {
-            continue;
+    if (!pendingScripts(schema, target, appliedVersions(db)).isEmpty()) {
+        // The pages a script frees (a table rewritten, an index made anew) hold what the book
+        // holds still: not zeroed one by one, which wrote a ledger's worth again, while what a
+        // page written keeps of deleted rows is. The connection's own setting comes back after.
+        QVariant secureDelete;
+        if (!sql::isServer(db)) {
+            secureDelete = sql::scalar(db, QStringLiteral("PRAGMA secure_delete"));
+            sql::exec(db, QStringLiteral("PRAGMA secure_delete = FAST"));
         }
+        const auto restore = qScopeGuard([&] {
+            if (secureDelete.isValid()) {
+                try {
+                    sql::exec(
+                        db, QStringLiteral("PRAGMA secure_delete = %1").arg(secureDelete.toInt()));
+                } catch (const sql::Error &) {
+                    // A connection that failed keeps it until it closes.
+                }
+            }
+        });
         sql::Transaction transaction(db);
         // Another program may have brought the database on while this one waited.
-        if (appliedVersions(db).contains(script.version)) {
-            continue;
+        const QList<Script> pending = pendingScripts(schema, target, appliedVersions(db));
+        if (sql::isServer(db)) {
+            // Sorts and hashes of a whole table (a ledger rewritten, its indexes) in memory,
+            // for this transaction only; and no statement compiled, which the server does for
+            // a plan whose cost is that of a whole table, at tenths of a second a statement.
+            sql::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+            sql::exec(db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+            sql::exec(db, QStringLiteral("SET LOCAL jit = off"));
         }
         ensureVersionTable(db);
-        sql::runScript(db, readText(script.path));
-        sql::exec(db,
-                  QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
-                                 "Applied_Date) VALUES (?, ?, ?, ?)"),
-                  {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+        QList<Step> steps;
+        for (int i = 0; i < pending.size(); ++i) {
+            for (const QString &statement : sql::splitStatements(readText(pending.at(i).path))) {
+                steps.append({i, statement});
+            }
+        }
+        skipPassingIndexes(steps);
+        for (int i = 0; i < pending.size(); ++i) {
+            QStringList statements;
+            for (const Step &step : std::as_const(steps)) {
+                if (step.script == i && step.runs) {
+                    statements.append(step.text);
+                }
+            }
+            if (!statements.isEmpty()) {
+                sql::runScript(db, statements.join(QStringLiteral(";\n")));
+            }
+            const Script &script = pending.at(i);
+            sql::exec(
+                db,
+                QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
+                               "Applied_Date) VALUES (?, ?, ?, ?)"),
+                {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+        }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
         }

@@ -229,6 +229,104 @@ class TestDocumentKinds : public QObject
         }
     }
 
+    // A book of the build before the table of kinds: its scripts, the demonstration book's
+    // rows, every purchasing kind, the other entries and issues of splits, assemblies and
+    // unpacking, and its ledger made by that build.
+    static void makePreviousBuildBook(const QSqlDatabase &db)
+    {
+        book::migrate(db, book::Schema::Book, 90);
+        runSeeds(db, 90);
+        addDocuments(db);
+        sql::runScript(db, "INSERT INTO T004_StoreOEntryA (StoreOEntryA_ID, StoreOEntryA_Date, "
+                           "StoreOEntryA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
+                           "INSERT INTO T004_StoreOEntryB (StoreOEntryB_ID, StoreOEntryB_No, "
+                           "Goods_No, StoreOEntryB_Qty, StoreOEntryB_Price, "
+                           "StoreOEntryB_Amount) VALUES (1, 'CF-1', 'W01', 24, 0.5, 12);"
+                           "INSERT INTO T004_StoreEOutA (StoreEOutA_ID, StoreEOutA_Date, "
+                           "StoreEOutA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
+                           "INSERT INTO T004_StoreEOutB (StoreEOutB_ID, StoreEOutB_No, "
+                           "Goods_No, StoreEOutB_Qty, StoreEOutB_Price, StoreEOutB_Amount) "
+                           "VALUES (1, 'CF-1', 'S02', 2, 6, 12)");
+        runText(db, before("P005_StockLedgerRebuild"), {});
+    }
+
+    // The versions of the book's scripts, in order.
+    static QList<int> scriptVersions()
+    {
+        QList<int> versions;
+        const QDir schema(QStringLiteral(":/book/schema"));
+        for (const QString &entry :
+             schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            versions.append(entry.section(u'_', 0, 0).toInt());
+        }
+        return versions;
+    }
+
+    // Brings a book up a script at a time, each in a migration of its own.
+    static void migrateByScript(const QSqlDatabase &db, int upTo)
+    {
+        for (const int version : scriptVersions()) {
+            if (version > book::schemaVersion(db, book::Schema::Book) && version <= upTo) {
+                book::migrate(db, book::Schema::Book, version);
+            }
+        }
+    }
+
+    // Every table, column, key, index and view of a book, as the engine keeps them.
+    static QList<QStringList> schemaOf(const QSqlDatabase &db)
+    {
+        if (sql::isServer(db)) {
+            return rows(db, "SELECT 'column', table_name, ordinal_position::text, column_name, "
+                            "data_type, udt_name, is_nullable, COALESCE(column_default, ''), "
+                            "is_identity FROM information_schema.columns "
+                            "WHERE table_schema = current_schema() "
+                            "UNION ALL SELECT 'index', tablename, '', indexname, indexdef, '', "
+                            "'', '', '' FROM pg_indexes WHERE schemaname = current_schema() "
+                            "UNION ALL SELECT 'view', viewname, '', '', definition, '', '', '', "
+                            "'' FROM pg_views WHERE schemaname = current_schema() "
+                            "UNION ALL SELECT 'key', conrelid::regclass::text, '', conname, "
+                            "pg_get_constraintdef(oid), '', '', '', '' FROM pg_constraint "
+                            "WHERE connamespace = current_schema()::regnamespace "
+                            "ORDER BY 1, 2, 3, 4");
+        }
+        return rows(db, "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                        "WHERE name NOT LIKE 'sqlite_stat%' ORDER BY type, name");
+    }
+
+    // Every row of every table but the dates the scripts were applied, each table's in the
+    // order of their text; a sum to the millionth (the last bits of a sum of amounts are those
+    // of the order the engine read them in).
+    static QList<QStringList> dataOf(const QSqlDatabase &db)
+    {
+        QList<QStringList> all;
+        QStringList tables = db.tables();
+        tables.sort(Qt::CaseInsensitive);
+        for (const QString &table : std::as_const(tables)) {
+            const bool versions =
+                table.compare(QLatin1String("TSchema_Version"), Qt::CaseInsensitive) == 0;
+            QSqlQuery query = sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(table));
+            QList<QStringList> found;
+            while (query.next()) {
+                QStringList row;
+                for (int i = 0; i < query.record().count(); ++i) {
+                    const QVariant v = query.value(i);
+                    if (versions && query.record().fieldName(i).toLower() == "applied_date") {
+                        continue;
+                    }
+                    row.append(v.isNull() ? QStringLiteral("<null>")
+                               : v.typeId() == QMetaType::Double
+                                   ? QString::number(v.toDouble(), 'f', 6)
+                                   : v.toString());
+                }
+                found.append(row);
+            }
+            std::sort(found.begin(), found.end());
+            all.append({table});
+            all.append(found);
+        }
+        return all;
+    }
+
     // Everything a reader of stock, cost, payables and the partner pages sees.
     static QString ownValue(const QString &column)
     {
@@ -625,20 +723,7 @@ private slots:
         {
             sql::ScopedConnection made("D01");
             const QSqlDatabase db = made.db();
-            book::migrate(db, book::Schema::Book, 90);
-            runSeeds(db, 90);
-            addDocuments(db);
-            sql::runScript(db, "INSERT INTO T004_StoreOEntryA (StoreOEntryA_ID, StoreOEntryA_Date, "
-                               "StoreOEntryA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
-                               "INSERT INTO T004_StoreOEntryB (StoreOEntryB_ID, StoreOEntryB_No, "
-                               "Goods_No, StoreOEntryB_Qty, StoreOEntryB_Price, "
-                               "StoreOEntryB_Amount) VALUES (1, 'CF-1', 'W01', 24, 0.5, 12);"
-                               "INSERT INTO T004_StoreEOutA (StoreEOutA_ID, StoreEOutA_Date, "
-                               "StoreEOutA_No, Store_ID) VALUES (1, '2024-04-01', 'CF-1', 2);"
-                               "INSERT INTO T004_StoreEOutB (StoreEOutB_ID, StoreEOutB_No, "
-                               "Goods_No, StoreEOutB_Qty, StoreEOutB_Price, StoreEOutB_Amount) "
-                               "VALUES (1, 'CF-1', 'S02', 2, 6, 12)");
-            runText(db, before("P005_StockLedgerRebuild"), {});
+            makePreviousBuildBook(db);
             old = figures(db, true);
             QVERIFY(old.first().size() > 20);
         }
@@ -681,6 +766,81 @@ private slots:
             QCOMPARE(rebuilt.at(i), old.at(i));
         }
         QCOMPARE(ledger(db), valued);
+    }
+
+    // A book brought up to date in one go (its scripts in one transaction, an index that one
+    // makes and a later one drops never made) is the book its scripts make one at a time: every
+    // table, column, key, index and view, and every row; and a book made new has the same
+    // tables, columns, keys, indexes and views. So from the build before the table of kinds,
+    // and from a version between (the ledger's rows of sides, its order of documents kept).
+    void anUpgradeInOneGoIsTheUpgradeScriptByScript()
+    {
+        m_engine->create("Dnew");
+        QList<QStringList> made;
+        {
+            sql::ScopedConnection fresh("Dnew");
+            book::migrate(fresh.db(), book::Schema::Book);
+            made = schemaOf(fresh.db());
+        }
+        QVERIFY(made.size() > 200);
+        for (const int start : {90, 201}) {
+            QList<QStringList> schemas[2];
+            QList<QStringList> data[2];
+            for (const int byScript : {0, 1}) {
+                const QString name = byScript ? QStringLiteral("D02") : QStringLiteral("D01");
+                m_engine->create(name);
+                {
+                    sql::ScopedConnection book(name);
+                    makePreviousBuildBook(book.db());
+                    migrateByScript(book.db(), start);
+                    if (byScript) {
+                        migrateByScript(book.db(), book::latestVersion(book::Schema::Book));
+                    } else {
+                        book::migrate(book.db(), book::Schema::Book);
+                    }
+                    QCOMPARE(book::schemaVersion(book.db(), book::Schema::Book),
+                             book::latestVersion(book::Schema::Book));
+                    schemas[byScript] = schemaOf(book.db());
+                    data[byScript] = dataOf(book.db());
+                }
+                m_engine->drop(name);
+            }
+            QCOMPARE(schemas[0], schemas[1]);
+            QCOMPARE(schemas[0], made);
+            QCOMPARE(data[0], data[1]);
+            QVERIFY(data[0].size() > 500);
+        }
+    }
+
+    // An upgrade that stops at one of its scripts leaves the book as it found it: at its
+    // version, with its ledger, never at a version between; the next open brings it up.
+    void anUpgradeThatStopsLeavesTheBookAtItsVersion()
+    {
+        m_engine->create("D01");
+        const char *const previousLedger =
+            "SELECT * FROM T005_StockLedger ORDER BY Ledger_Kind, Ledger_LineID";
+        QList<QStringList> found;
+        {
+            sql::ScopedConnection made("D01");
+            makePreviousBuildBook(made.db());
+            found = rows(made.db(), previousLedger);
+            QVERIFY(found.size() > 20);
+            // A table under the name a later script gives the kept stock stops that script.
+            sql::exec(made.db(), "CREATE TABLE T005_StoreGoodsStock (x INTEGER)");
+        }
+        QVERIFY_THROWS_EXCEPTION(sql::Error, book::openBook("D01", "first"));
+        QSqlDatabase::removeDatabase("first");
+        {
+            sql::ScopedConnection stopped("D01");
+            QCOMPARE(book::schemaVersion(stopped.db(), book::Schema::Book), 90);
+            QCOMPARE(rows(stopped.db(), previousLedger), found);
+            sql::exec(stopped.db(), "DROP TABLE T005_StoreGoodsStock");
+        }
+        const QSqlDatabase db = book::openBook("D01");
+        QCOMPARE(book::schemaVersion(db, book::Schema::Book),
+                 book::latestVersion(book::Schema::Book));
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt(),
+                 found.size() - 1);
     }
 
     // A book of the build before the ledger valued its movements at cost (its ledger at the
