@@ -3,7 +3,7 @@
 // engine and of the PostgreSQL server that NORLO_BENCH_PG (or NORLO_TEST_PG) names, e.g.
 //   NORLO_BENCH_PG=postgresql://postgres@127.0.0.1:5432 build/bench/bench_engines
 // First the calls one by one (Google Benchmark), then the table of figures: each call's median
-// beside its goal and the floor measured in the same run, a trivial query's round trip
+// beside its goal and the floor measured in turns with it, a trivial query's round trip
 // (SELECT 1); the list procedures read all their rows. `--rows N` narrows it to one size. The
 // server's books are dropped at the end; without a server only the embedded engine runs.
 #include "benchbook.h"
@@ -117,20 +117,36 @@ void registerFor(const Book &book)
     }
 }
 
-// Median microseconds of a call over `count` calls.
-double median(const Book &book, Call call, int count = 2000)
+// Medians in microseconds of a call and of the floor (a trivial query), over `count` calls of
+// each taken in turns: a round trip's time moves by half with the machine from one minute to
+// the next, and a floor measured apart from the call it stands beside moved the ratio with it.
+struct Medians
+{
+    double call = 0;
+    double floor = 0;
+};
+
+Medians medians(const Book &book, Call call, int count = 2000)
 {
     Calls c(book);
-    std::vector<double> times;
-    times.reserve(size_t(count));
+    std::vector<double> calls;
+    std::vector<double> floors;
+    calls.reserve(size_t(count));
+    floors.reserve(size_t(count));
     QElapsedTimer clock;
     for (int i = 0; i < count; ++i) {
         clock.start();
+        c.trivialQuery();
+        floors.push_back(clock.nsecsElapsed() / 1000.0);
+        clock.start();
         (c.*call)();
-        times.push_back(clock.nsecsElapsed() / 1000.0);
+        calls.push_back(clock.nsecsElapsed() / 1000.0);
     }
-    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
-    return times[size_t(count / 2)];
+    const auto median = [count](std::vector<double> &times) {
+        std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+        return times[size_t(count / 2)];
+    };
+    return {median(calls), median(floors)};
 }
 
 QString bookName(int rows)
@@ -199,29 +215,26 @@ int main(int argc, char **argv)
 
     QList<benchfigures::Row> table;
     for (const auto &b : books) {
-        const double floor = median(*b, &Calls::trivialQuery);
-        // Round trips are the server's: the goal is its own.
-        const QString goal =
-            b->engine == QLatin1String("server")
-                ? QStringLiteral("< 2 x floor = ") + benchfigures::number(2 * floor, "us")
-                : QStringLiteral("-");
         const QString rows = QLocale::c().toString(b->rows);
-        const bool held = b->engine == QLatin1String("server");
-        const auto add = [&](const char *what, Call call, const QString &rowGoal) {
-            const double figure = median(*b, call);
-            const bool hasGoal = held && rowGoal != QLatin1String("-");
-            table.append({QLatin1String(what), rows, b->engine, benchfigures::number(figure, "us"),
-                          rowGoal, benchfigures::number(floor, "us"),
-                          hasGoal ? QList<benchfigures::Limit>{{figure, 2 * floor}}
+        const bool server = b->engine == QLatin1String("server");
+        // Round trips are the server's: the goal is its own.
+        const auto add = [&](const char *what, Call call, bool held) {
+            const Medians m = medians(*b, call);
+            const bool hasGoal = server && held;
+            table.append({QLatin1String(what), rows, b->engine, benchfigures::number(m.call, "us"),
+                          hasGoal ? QStringLiteral("< 2 x floor = ") +
+                                        benchfigures::number(2 * m.floor, "us")
+                                  : QStringLiteral("-"),
+                          benchfigures::number(m.floor, "us"),
+                          hasGoal ? QList<benchfigures::Limit>{{m.call, 2 * m.floor}}
                                   : QList<benchfigures::Limit>{}});
         };
-        add("HasRight, a right checked", &Calls::rightsCheck, goal);
-        add("P001_AreaList procedure, 1 row found", &Calls::areaFound, goal);
-        add("P001_AreaList procedure, all 20 rows read", &Calls::areaList, QStringLiteral("-"));
-        add("P001_UserRights procedure, 120 rows read", &Calls::listProcedure, QStringLiteral("-"));
-        add("NextDocumentNo, a number proposed", &Calls::documentNo, QStringLiteral("-"));
-        add("NextDocumentNo, in a save's transaction", &Calls::documentNoInSave,
-            QStringLiteral("-"));
+        add("HasRight, a right checked", &Calls::rightsCheck, true);
+        add("P001_AreaList procedure, 1 row found", &Calls::areaFound, true);
+        add("P001_AreaList procedure, all 20 rows read", &Calls::areaList, false);
+        add("P001_UserRights procedure, 120 rows read", &Calls::listProcedure, false);
+        add("NextDocumentNo, a number proposed", &Calls::documentNo, false);
+        add("NextDocumentNo, in a save's transaction", &Calls::documentNoInSave, false);
     }
     const int tableCode = benchfigures::printTable(table);
 
