@@ -191,6 +191,9 @@ void noteSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(purchasing::receivingNote(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
+    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T002_ReceivingNoteA"),
+                                               QStringLiteral("ReceivingNoteA_No"),
+                                               QStringLiteral("RN-B")));
     goals::measure(state, {.timesFloor = 2.0}, 30,
                    savefloor::documentSteps(store, next, hundredLines,
                                             [&book](int n) { writeNoteFloor(book.db, n); }),

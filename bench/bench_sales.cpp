@@ -260,6 +260,9 @@ void billSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(sales::salesBill(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
+    next = std::max(next,
+                    savefloor::nextRound(book.db, QStringLiteral("T003_SalesBillA"),
+                                         QStringLiteral("SalesBillA_No"), QStringLiteral("SB-B")));
     const auto opened = [&book] {
         return sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA "
                                                    "WHERE StoreEOutA_No LIKE 'BOX-%'"))

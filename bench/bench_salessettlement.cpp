@@ -10,6 +10,7 @@
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "sales/saleskinds.h"
+#include "savefloor.h"
 
 #include <QSqlQuery>
 
@@ -109,6 +110,9 @@ void receiptSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(sales::salesReceive(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
+    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T003_SalesReceiveA"),
+                                               QStringLiteral("SalesReceiveA_No"),
+                                               QStringLiteral("SRE-B")));
     const int first = next;
     goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
                    {.floor = goals::roundTrip(book.db), .work = [&](int round) {

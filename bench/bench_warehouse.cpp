@@ -10,6 +10,7 @@
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "core/stock/stockledger.h"
+#include "savefloor.h"
 #include "warehouse/warehousekinds.h"
 
 #include <QSqlQuery>
@@ -96,6 +97,9 @@ void transferSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(warehouse::storeTransfer(), book.db);
     static int next = 0; // the case runs again for its timing: numbers never repeat
+    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T004_StoreTransferA"),
+                                               QStringLiteral("StoreTransferA_No"),
+                                               QStringLiteral("T-B")));
     const int first = next;
     goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
                    {.floor = goals::roundTrip(book.db), .work = [&](int round) {

@@ -25,6 +25,22 @@ inline qint64 nextFree(const QSqlDatabase &db, const QString &table, const QStri
         .toLongLong();
 }
 
+// The first round whose number `prefix`<round> the table does not hold yet: a book kept from an
+// earlier run (NORLO_BENCH_KEEP) holds that run's documents, whose numbers a save refuses.
+inline int nextRound(const QSqlDatabase &db, const QString &table, const QString &column,
+                     const QString &prefix)
+{
+    return sql::scalar(
+               db,
+               QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTR(%1, %2) AS INTEGER)), -1) + 1 "
+                              "FROM %3 WHERE %1 LIKE ?")
+                   .arg(column)
+                   .arg(prefix.size() + 1)
+                   .arg(table),
+               {prefix + u'%'})
+        .toInt();
+}
+
 // A stock-ledger row of the floor: a goods no goods row has, so that no stock moves.
 inline QVariantList ledgerRow(const QString &kind, qint64 lineId, const QString &number, int store,
                               const QString &goods, double qty, double price)
