@@ -351,22 +351,14 @@ double screenRows(QWidget *window)
 
 void firstScreen(Host &host, const ListWindow &list)
 {
-    const QSqlDatabase db = sql::mainConnection();
-    put("held_rows", list.fetches ? tableRows(list.table) : 0);
-    QElapsedTimer clock;
-    double floor = 1e9;
-    for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
-        clock.start();
-        QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(list.table));
-        rows.next();
-        floor = std::min(floor, clock.nsecsElapsed() / 1e6);
-    }
-    put("floor_ms", floor);
+    // The window first, in a process that has read nothing of the book: the floor's and the
+    // count's reads, done before it, left their rows in the process (the server's whole answer,
+    // the embedded book's pages mapped) and the window's peak stood on them.
     QApplication::processEvents();
     put("floor_mib", residentMiB());
     resetPeak();
-
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     QWidget *window = windows::open(list.window);
     if (!window) {
         std::fprintf(stderr, "%s did not open\n", qPrintable(list.window));
@@ -399,6 +391,17 @@ void firstScreen(Host &host, const ListWindow &list)
     put("whole_list_ms", first + clock.nsecsElapsed() / 1e6);
     put("whole_list_mib", peakMiB());
     put("shown_rows", model->rowCount());
+
+    const QSqlDatabase db = sql::mainConnection();
+    put("held_rows", list.fetches ? tableRows(list.table) : 0);
+    double floor = 1e9;
+    for (int run = 0; run < 3; ++run) { // the best of three: the server's caches warm
+        clock.restart();
+        QSqlQuery rows = sql::exec(db, QStringLiteral("SELECT * FROM %1").arg(list.table));
+        rows.next();
+        floor = std::min(floor, clock.nsecsElapsed() / 1e6);
+    }
+    put("floor_ms", floor);
 }
 
 // The pickers a document window opens over the book's rows, to their first paint: the goods
@@ -409,9 +412,6 @@ const char *const Pickers[] = {"F020_Goods_List", "F020_GoodsType_List"};
 
 void picker(Host &host, const QString &name)
 {
-    put("held_rows", tableRows(name == QLatin1String(windows::GoodsPickerName)
-                                   ? QStringLiteral("T001_Goods")
-                                   : QStringLiteral("T001_GoodsType")));
     QElapsedTimer clock;
     double painted = -1;
     int rows = -1;
@@ -443,6 +443,10 @@ void picker(Host &host, const QString &name)
     put("first_screen_mib", peakMiB());
     put("first_rows", rows);
     put("messages", msg::seam::takeShown().size());
+    // Counted after: the count reads the whole table, whose pages the picker's peak would hold.
+    put("held_rows", tableRows(name == QLatin1String(windows::GoodsPickerName)
+                                   ? QStringLiteral("T001_Goods")
+                                   : QStringLiteral("T001_GoodsType")));
 }
 
 // The lists whose search drop-down the bench opens: the window and its search field.
@@ -500,6 +504,17 @@ void dropDown(Host &, const QString &windowName)
     text->showPopup();
     QApplication::processEvents();
     put("drop_down_ms", clock.nsecsElapsed() / 1e6);
+    put("shown_items", text->count());
+    // Then scrolled to its end, as the user does to see every name: the names of the rows not
+    // read yet come a batch at a time.
+    clock.restart();
+    QAbstractItemView *names = text->view();
+    while (names->model()->canFetchMore({})) {
+        names->scrollToBottom();
+        QApplication::processEvents();
+    }
+    put("scrolled_ms", clock.nsecsElapsed() / 1e6);
+    put("scrolled_mib", peakMiB());
     text->hidePopup();
     put("items", text->count());
     put("held_rows", tableRows(QLatin1String(list->table)));
@@ -797,7 +812,7 @@ int drive(const Options &options)
                               count,
                               engineName,
                               number(drop.value("drop_down_ms"), "ms") +
-                                  QStringLiteral(" (%1 items)").arg(drop.value("items")),
+                                  QStringLiteral(" (%1 items)").arg(drop.value("shown_items")),
                               QStringLiteral("< 50 ms"),
                               number(drop.value("floor_ms"), "ms"),
                               {{drop.value("drop_down_ms"), 50}}});
@@ -806,7 +821,10 @@ int drive(const Options &options)
                               engineName,
                               number(drop.value("collect_ms"), "ms") + QStringLiteral(", ") +
                                   number(drop.value("collect_mib"), "MiB") +
-                                  QStringLiteral(" (%1 items)").arg(drop.value("items")),
+                                  QStringLiteral("; scrolled to its end %1, %2 (%3 items)")
+                                      .arg(number(drop.value("scrolled_ms"), "ms"),
+                                           number(drop.value("scrolled_mib"), "MiB"))
+                                      .arg(drop.value("items")),
                               QStringLiteral(">= %1 items").arg(drop.value("held_rows")),
                               QStringLiteral("-"),
                               {{drop.value("held_rows") - drop.value("items"), 1},

@@ -456,7 +456,8 @@ void CatalogListWindow::onFetchRecord()
     m_report->setReadsInBackground(readsWholeListOnScreen());
     m_fetchedCall.reset();
     m_fetchedColumns.clear();
-    m_unreadTextsAdded = false;
+    m_searchText->dropFurtherTexts(); // read over the call fetched before
+    m_furtherTextsGiven = false;
     try {
         QSqlQuery rows = fetchRows(m_searchIndex, searchText());
         const QSqlRecord columns = rows.record();
@@ -503,32 +504,52 @@ void CatalogListWindow::addCollectedTexts()
 void CatalogListWindow::addUnreadSearchTexts()
 {
     // The drop-down offers the values of every row of the list, not only of the rows read so
-    // far: the others come from the engine over the same call, after those, by value.
-    if (!m_report->isReading() || m_searchColumn.isEmpty() || m_unreadTextsAdded) {
+    // far: the others come from the engine over the same call, in the list's order, a batch
+    // at a time as the drop-down is scrolled to its end.
+    if (!m_report->isReading() || m_searchColumn.isEmpty() || m_furtherTextsGiven) {
         return;
     }
     const int field = m_report->fieldIndex(m_searchColumn);
     if (field < 0) {
         return;
     }
+    addCollectedTexts();
     try {
         const QString name = fetchedColumn(m_searchColumn);
         if (!m_fetchedCall || name.isEmpty()) {
             m_report->finishReading(); // a value the window fills: only the rows have it
             return;
         }
-        QSqlQuery values = sql::callProcedureOver(
-            sql::mainConnection(), m_fetchedCall->procedure, m_fetchedCall->args,
-            QStringLiteral("DISTINCT ") + name, QStringLiteral("ORDER BY ") + name);
+        // Opened when the drop-down is first scrolled past the texts it holds: on the server a
+        // reader's session of its own, which would cost the opening itself tens of
+        // milliseconds.
+        auto values = std::make_shared<std::optional<QSqlQuery>>();
+        const ListCall call = *m_fetchedCall;
         const report::FieldType type = m_report->fieldType(field);
-        addCollectedTexts();
-        while (values.next()) {
-            m_collectedTexts.append(report::plainText(report::coerce(type, values.value(0))));
-        }
-        addCollectedTexts();
-        m_unreadTextsAdded = true;
+        m_furtherTextsGiven = true;
+        m_searchText->setFurtherTexts(
+            [this, values, call, name, type]() -> std::optional<QStringList> {
+                constexpr int Batch = 2000;
+                QStringList texts;
+                try {
+                    if (!*values) {
+                        *values = sql::callListProcedureOver(sql::mainConnection(), call.procedure,
+                                                             call.args, name);
+                    }
+                    QSqlQuery &rows = **values;
+                    while (texts.size() < Batch && rows.next()) {
+                        texts.append(report::plainText(report::coerce(type, rows.value(0))));
+                    }
+                    if (texts.isEmpty() && rows.lastError().isValid()) {
+                        throw sql::Error(rows.lastError());
+                    }
+                } catch (const sql::Error &e) {
+                    msg::showDatabaseFailure(e, msg::Doing::Reading, this);
+                    return std::nullopt;
+                }
+                return texts.isEmpty() ? std::nullopt : std::optional(texts);
+            });
     } catch (const sql::Error &e) {
-        m_collectedTexts.clear();
         msg::showDatabaseFailure(e, msg::Doing::Reading, this);
     }
 }

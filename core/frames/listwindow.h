@@ -173,7 +173,7 @@ private:
     QStringList m_collectedTexts;          // by ProcessRecord, since the last turn of reading
     std::optional<ListCall> m_fetchedCall; // what the rows on screen were read by
     QStringList m_fetchedColumns;
-    bool m_unreadTextsAdded = false; // the engine gave the search texts of every row
+    bool m_furtherTextsGiven = false; // the drop-down reads the texts of every row fetched
 
     QToolBar *m_top = nullptr;
     QToolBar *m_tool = nullptr;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 #include <vector>
 
@@ -13,6 +14,22 @@ class DistinctTextModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // Asked by a view that shows the last row: the owner reads the source's next texts.
+    std::function<void()> readFurther;
+    bool hasFurther = false;
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && hasFurther;
+    }
+
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent) && readFurther) {
+            readFurther();
+        }
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -123,6 +140,7 @@ DistinctTextCombo::DistinctTextCombo(QWidget *parent)
     list->verticalHeader()->setMinimumSectionSize(1);
     setView(list);
     fitRows();
+    m_texts->readFurther = [this] { readFurtherTexts(); };
 }
 
 bool DistinctTextCombo::addText(const QString &text)
@@ -146,10 +164,49 @@ int DistinctTextCombo::addTexts(const QStringList &texts)
 
 void DistinctTextCombo::clearTexts()
 {
+    dropFurtherTexts();
     const QString shown = currentText();
     const QSignalBlocker block(this);
     m_texts->clear();
     setEditText(shown);
+}
+
+void DistinctTextCombo::setFurtherTexts(FurtherTexts next)
+{
+    m_further = std::move(next);
+    m_texts->hasFurther = bool(m_further);
+}
+
+void DistinctTextCombo::dropFurtherTexts()
+{
+    setFurtherTexts(nullptr);
+}
+
+bool DistinctTextCombo::hasFurtherTexts() const
+{
+    return bool(m_further);
+}
+
+void DistinctTextCombo::readFurtherTexts()
+{
+    if (!m_further) {
+        return;
+    }
+    const std::optional<QStringList> texts = m_further();
+    if (!texts) {
+        dropFurtherTexts();
+        return;
+    }
+    // A batch of texts the list holds already adds no row, and a view asks for more only
+    // when rows come: while the drop-down is open the next batch is read after the events
+    // waiting, until one adds a text or none is left.
+    if (addTexts(*texts) == 0 && view()->isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (view()->isVisible()) {
+                readFurtherTexts();
+            }
+        });
+    }
 }
 
 void DistinctTextCombo::changeEvent(QEvent *event)

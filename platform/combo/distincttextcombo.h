@@ -6,6 +6,9 @@
 
 #include <QComboBox>
 
+#include <functional>
+#include <optional>
+
 class DistinctTextModel;
 
 class DistinctTextCombo : public QComboBox
@@ -19,8 +22,16 @@ public:
     bool addText(const QString &text);
     // The same for many texts at once (one insertion into the list); the number added.
     int addTexts(const QStringList &texts);
-    // Empties the list; the text the box shows stays.
+    // Empties the list; the text the box shows stays. Further texts are dropped.
     void clearTexts();
+
+    // The next texts of a source too long to read at once, or none when it has no more.
+    using FurtherTexts = std::function<std::optional<QStringList>()>;
+    // The list goes on with the source's texts as the drop-down is scrolled to its end, a
+    // batch at a time, each text once as addTexts adds them. Replaces the source before.
+    void setFurtherTexts(FurtherTexts next);
+    void dropFurtherTexts();
+    bool hasFurtherTexts() const;
 
     void showPopup() override;
 
@@ -33,6 +44,8 @@ protected:
 
 private:
     void fitRows();
+    void readFurtherTexts();
 
     DistinctTextModel *m_texts;
+    FurtherTexts m_further;
 };

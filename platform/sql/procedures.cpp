@@ -82,15 +82,11 @@ QSqlQuery runProcedure(const QSqlDatabase &main, const QString &name, const QVar
             }
         }
         const bool isLast = s + 1 == procedure.statements.size();
-        if (isLast && !overSelect.isEmpty()) {
-            last = exec(db,
-                        QStringLiteral("SELECT %1 FROM (%2) norlo_rows %3")
-                            .arg(overSelect, statement.text, overTail),
-                        params);
-        } else {
-            last = onDemand && isLast ? openRowsOn(db, statement.text, params, reading)
-                                      : exec(db, statement.text, params);
-        }
+        const QString text = isLast && !overSelect.isEmpty()
+                                 ? QStringLiteral("SELECT %1 FROM (%2) norlo_rows %3")
+                                       .arg(overSelect, statement.text, overTail)
+                                 : statement.text;
+        last = onDemand && isLast ? openRowsOn(db, text, params, reading) : exec(db, text, params);
     }
     return last;
 }
@@ -112,6 +108,13 @@ QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const Q
                             const QString &select, const QString &tail)
 {
     return runProcedure(db, name, args, false, select, tail);
+}
+
+QSqlQuery callListProcedureOver(const QSqlDatabase &db, const QString &name,
+                                const QVariantList &args, const QString &select,
+                                const QString &tail)
+{
+    return runProcedure(db, name, args, true, select, tail);
 }
 
 } // namespace sql

@@ -163,6 +163,10 @@ QSqlQuery callListProcedure(const QSqlDatabase &db, const QString &name,
 // quoteName).
 QSqlQuery callProcedureOver(const QSqlDatabase &db, const QString &name, const QVariantList &args,
                             const QString &select, const QString &tail = {});
+// callProcedureOver read as openRows reads a list: a column of a million rows a batch at a time.
+QSqlQuery callListProcedureOver(const QSqlDatabase &db, const QString &name,
+                                const QVariantList &args, const QString &select,
+                                const QString &tail = {});
 // The first row of callProcedureOver, worked out on a connection of its own in another thread
 // (a sum over a million rows keeps the window from nothing) and handed to `done` in this one;
 // an empty list when the database has no second connection or the query fails. Nothing is

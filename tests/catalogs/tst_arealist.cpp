@@ -374,11 +374,18 @@ private slots:
         QCOMPARE(m_list->currentRecordId(), 1);
         QVERIFY(enabled("M_EDIT"));
         QCOMPARE(text->count(), report::Report::FirstBatch);
-        // The drop-down offers the names of the rows not read yet too, without reading them.
+        // The drop-down offers the names of the rows not read yet too, without reading them:
+        // it opens on those it holds and reads the others as it is scrolled to its end.
         text->showPopup();
+        QCOMPARE(text->count(), report::Report::FirstBatch);
+        QAbstractItemView *names = text->view();
+        while (names->model()->canFetchMore({})) {
+            names->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(text->count(), count);
         QCOMPARE(text->itemText(0), QStringLiteral("地区1"));
-        QVERIFY(text->findText(QStringLiteral("地区%1").arg(count)) >= 0);
+        QCOMPARE(text->itemText(count - 1), QStringLiteral("地区%1").arg(count));
         text->hidePopup();
         QTest::qWait(300); // idle: nothing more is read
         QVERIFY(r->isReading());

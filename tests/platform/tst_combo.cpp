@@ -59,6 +59,55 @@ private slots:
         QCOMPARE(combo.count(), 0);
     }
 
+    // A source too long to read at once: its texts come a batch at a time as the drop-down is
+    // scrolled to its end; a batch of texts held already does not stop it; the text shown stays.
+    void furtherTextsComeAsTheDropDownIsScrolled()
+    {
+        DistinctTextCombo combo;
+        combo.setEditText(QStringLiteral("华"));
+        combo.addTexts({QStringLiteral("7"), QStringLiteral("甲")});
+        QList<QStringList> batches;
+        const auto numbers = [](int from, int to) {
+            QStringList texts;
+            for (int i = from; i <= to; ++i) {
+                texts.append(QString::number(i));
+            }
+            return texts;
+        };
+        batches << numbers(1, 100) << numbers(1, 100) << numbers(50, 60) << numbers(101, 300);
+        int asked = 0;
+        combo.setFurtherTexts([&]() -> std::optional<QStringList> {
+            if (asked == batches.size()) {
+                return std::nullopt;
+            }
+            return batches.at(asked++);
+        });
+        combo.show();
+        combo.showPopup();
+        QCoreApplication::processEvents();
+        QVERIFY(asked >= 1); // the first batch, for the drop-down's screen, not every one
+        QVERIFY(asked < batches.size());
+        QVERIFY(combo.count() < 2 + 299);
+        QAbstractItemView *list = combo.view();
+        while (list->model()->canFetchMore({})) {
+            list->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(asked, 4);
+        QCOMPARE(combo.count(), 2 + 299);
+        QCOMPARE(combo.itemText(2), QStringLiteral("1"));
+        QCOMPARE(combo.itemText(2 + 298), QStringLiteral("300"));
+        QCOMPARE(combo.currentText(), QStringLiteral("华"));
+        QVERIFY(!combo.hasFurtherTexts());
+        combo.hidePopup();
+
+        // Emptying the list drops the source with it.
+        combo.setFurtherTexts([] { return std::optional<QStringList>(QStringList{"x"}); });
+        combo.clearTexts();
+        QVERIFY(!combo.hasFurtherTexts());
+        QVERIFY(!combo.model()->canFetchMore({}));
+    }
+
     void fixedListsClearAndFillInOrder_data()
     {
         QTest::addColumn<void *>("filler");
