@@ -18,7 +18,8 @@
 //    end has read every row.
 //  - search drop-down: C_Search_Text's list shown with one name per area, and per staff file
 //    (the table DropDowns); the floor is the list of a combo of one item.
-//  - xlsx: the export of the ten-column list; the floor reads the same rows and keeps none.
+//  - xlsx: the export of the ten-column list, its rows read as its window reads them; the floor
+//    reads the same rows the same way and keeps none.
 //  - pdf: that list grouped by goods as a PDF, of 10,000 rows and of all; the floor draws the
 //    same cells' texts and lines with the PDF writer alone, their layout done beforehand.
 //    10,000 rows give the median of three runs, as both their figures.
@@ -523,12 +524,16 @@ void dropDown(Host &, const QString &windowName)
 
 void xlsx(Host &)
 {
+    // The rows are read as a list window reads them (openRows): on the server from a cursor a
+    // batch at a time, where a plain statement would bring the whole result into the program
+    // first. The floor reads them on the same reader as the export, so the pages the engine
+    // caches or maps for it are those the export uses again, not a second copy beside them.
     const QSqlDatabase db = sql::mainConnection();
     const QString statement = QStringLiteral("SELECT * FROM T_BenchRows ORDER BY T_ID");
     QElapsedTimer clock;
     clock.start();
     {
-        QSqlQuery rows = sql::exec(db, statement);
+        QSqlQuery rows = sql::openRows(db, statement);
         while (rows.next()) {
             for (int c = 0; c < 10; ++c) {
                 const QVariant v = rows.value(c);
@@ -544,9 +549,10 @@ void xlsx(Host &)
     report::Report r;
     r.setReportTemplate(movements::listTemplate(false));
     QObject::connect(&r, &report::Report::FetchRecord, &r, [&] {
-        QSqlQuery rows = sql::exec(db, statement);
+        QSqlQuery rows = sql::openRows(db, statement);
         fillReportFromRecordset(&r, rows);
     });
+    movements::handleAsAWindow(r);
     clock.restart();
     const QString file = dir.filePath(QStringLiteral("export.xlsx"));
     if (!r.exportExcel(file, false, false)) {
@@ -556,6 +562,9 @@ void xlsx(Host &)
     put("xlsx_ms", clock.nsecsElapsed() / 1e6);
     put("xlsx_mib", peakMiB());
     put("file_mib", QFile(file).size() / 1048576.0);
+    put("written_rows", r.recordCount());
+    put("messages", msg::seam::takeShown().size());
+    put("held_rows", tableRows(QStringLiteral("T_BenchRows"))); // after the peak: another read
 }
 
 // The PDF of the first `limit` rows. The floor is the writer's own work on the same cells:
@@ -842,6 +851,14 @@ int drive(const Options &options)
                               QStringLiteral("< 250 MB"),
                               number(book.value("floor_mib"), "MiB"),
                               {{book.value("xlsx_mib"), 250e6 / (1024.0 * 1024.0)}}});
+                table.append({QStringLiteral("Excel export of a 10-column list, rows written"),
+                              count,
+                              engineName,
+                              QString::number(book.value("written_rows"), 'f', 0),
+                              QStringLiteral(">= %1").arg(book.value("held_rows"), 0, 'f', 0),
+                              QStringLiteral("%1 held").arg(book.value("held_rows"), 0, 'f', 0),
+                              {{book.value("held_rows") - book.value("written_rows"), 1},
+                               {book.value("messages"), 1}}});
             }
             if (options.cases.contains(QLatin1String("pdf"))) {
                 // The goal is set for 10,000 grouped rows; the first book prints them too.

@@ -1,7 +1,8 @@
 // The detail records of a report, kept by field in each field's own type: whole numbers in four
-// bytes, floats and dates in eight, truth values in one, texts packed one after another. A
-// million records of ten fields take a fifth of what as many QVariants would, and nothing is
-// moved as the records grow (they are kept in blocks).
+// bytes, floats and dates in eight, truth values in one, texts packed one after another (a text
+// that comes again stored once). A run of records of one value costs nothing until a record
+// breaks it (see recordtable.cpp). A million records of ten fields take a tenth of what as many
+// QVariants would, and nothing is moved as the records grow (they are kept in blocks).
 #pragma once
 
 #include "platform/report/reporttemplate.h"

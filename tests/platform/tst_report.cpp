@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using namespace report;
 
 class TestReport : public QObject
@@ -326,6 +328,55 @@ private slots:
         }
         QCOMPARE(r.summary(2, SummaryFunction::Sum, 0, n).toDouble(), sum);
         QCOMPARE(r.summary(1, SummaryFunction::Min, 0, n), QVariant(double(1 - n / 2)));
+    }
+
+    // A block keeps a run of one value as that value alone until a record breaks it: another
+    // value, a null, a record left unset, the same number with the other sign, or a value set
+    // again on an earlier record. Every record reads back as it was set, those of the run
+    // around the break too, and texts that come again (not one after another) as well.
+    void recordsReadBackAroundRunsOfOneValue()
+    {
+        RecordTable table;
+        table.setFieldTypes({FieldType::Float, FieldType::Text, FieldType::Integer});
+        const int block = 8192;
+        const int n = 3 * block + 5;
+        const QString longer(70, u'长'); // too long to be looked up among the recent texts
+        QList<QList<QVariant>> expected(3, QList<QVariant>(n));
+        const auto set = [&](int record, int field, const QVariant &value) {
+            table.set(record, field, value);
+            expected[field][record] = value;
+        };
+        for (int i = 0; i < n; ++i) {
+            table.append();
+            if (i == 100 || i == n - 1) {
+                continue; // left unset: null in every field
+            }
+            const bool second = i / block == 1;
+            set(i, 0, i == 101 ? 3.0 : i == block + 7 ? -0.0 : second ? 0.0 : 2.5);
+            set(i, 1,
+                i % 1000 == 0 ? longer
+                : second      ? QStringLiteral("个")
+                              : (i % 2 ? QStringLiteral("已审") : QStringLiteral("未审")));
+            set(i, 2, i == 2 * block ? QVariant() : QVariant(7));
+        }
+        set(2 * block + 50, 0, 7.0);
+        set(2 * block + 51, 1, QStringLiteral("改过"));
+        set(block + 9, 2, 8);
+        for (int f = 0; f < 3; ++f) {
+            for (int i = 0; i < n; ++i) {
+                if (table.value(i, f) != expected[f][i] ||
+                    table.isNull(i, f) != expected[f][i].isNull()) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("field %1, record %2: %3 where %4 was set")
+                            .arg(f)
+                            .arg(i)
+                            .arg(table.value(i, f).toString(), expected[f][i].toString())));
+                }
+            }
+        }
+        QVERIFY(std::signbit(table.number(block + 7, 0)));
+        QVERIFY(!std::signbit(table.number(block + 8, 0)));
+        QVERIFY(table.same(2, 1002, 1));
     }
 
     void groupsSumOverTheirRecordsAndSeeGroupBegin()
