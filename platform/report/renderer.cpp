@@ -22,6 +22,10 @@
 #include <memory>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace report {
 namespace {
 
@@ -41,6 +45,23 @@ QPageSize pageSizeOf(const PageSetup &page)
         {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
         {"B5", QPageSize::B5}, {"LETTER", QPageSize::Letter}, {"LEGAL", QPageSize::Legal}};
     return QPageSize(ids.value(paper, QPageSize::A4));
+}
+
+// Qt's PDF writer (the printer's too) compresses each page it finishes through two buffers of
+// 16 MiB that it takes and frees again. glibc's own adaptive thresholds stop just short of keeping
+// them (they would trim the heap's top above twice one buffer, and a page frees two buffers and
+// the compressor's state): every page handed 32 MiB back to the system and faulted it in anew,
+// half the time of a long report's PDF. The thresholds are set once to the values that adaptation
+// tops out at, so the heap keeps the page buffers from one page to the next.
+void keepPageBuffers()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        constexpr int Mapped = 32 * 1024 * 1024; // glibc's ceiling for its adaptive threshold
+        return mallopt(M_MMAP_THRESHOLD, Mapped) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * Mapped) == 1;
+    }();
+    Q_UNUSED(kept);
+#endif
 }
 
 // A piece of a grid row: the columns first..last (indexes into the template's columns) and
@@ -1218,6 +1239,7 @@ int Renderer::pageCount(const QSizeF &pageSize)
 
 bool Renderer::render(QPagedPaintDevice *device, int from, int to)
 {
+    keepPageBuffers();
     const QSizeF pageSize = device->pageLayout().fullRectPoints().size() * PointToPx;
     const auto *printer = dynamic_cast<const QPrinter *>(device);
     const QMarginsF margins = printer && printer->fullPage()
