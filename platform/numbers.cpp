@@ -195,6 +195,9 @@ int writeFixed(double value, int decimals, char *out, int size)
     // to_chars writes the decimal nearest the double as QString::number does, but one exactly
     // halfway (1/128 to six places, an amount too large for its cents) to even: the digit past
     // the last one written tells such a one, and QString::number writes it.
+    if (value == 0) {
+        value = 0; // QString::number writes no sign for minus zero
+    }
     if (std::isfinite(value) && std::abs(value) < 1e15 && decimals >= 0 && decimals <= 30) {
         char longer[64];
         const auto past = std::to_chars(longer, longer + sizeof longer, value,

@@ -391,6 +391,8 @@ QString plainText(const QVariant &value)
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+        return QString::number(value.toInt()); // as toString() has it, without its conversion
     case QMetaType::Double:
     case QMetaType::Float:
         return numberText(value.toDouble());
