@@ -18,12 +18,13 @@ __int128 toMicros(double value)
     if (!std::isfinite(value)) {
         return 0;
     }
-    const QString text = QString::number(value, 'f', Places);
-    const bool negative = text.startsWith(u'-');
+    char text[400]; // the largest double has 309 digits
+    const int length = writeFixed(value, Places, text, int(sizeof text));
+    const bool negative = length > 0 && text[0] == '-';
     __int128 micros = 0;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            micros = micros * 10 + c.digitValue();
+    for (int i = 0; i < length; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            micros = micros * 10 + (text[i] - '0');
         }
     }
     return negative ? -micros : micros;

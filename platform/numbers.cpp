@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 bool isBlank(QChar c)
@@ -186,4 +188,30 @@ QString formatNumber(double value, QStringView pattern)
         }
     }
     return text;
+}
+
+int writeFixed(double value, int decimals, char *out, int size)
+{
+    // to_chars writes the decimal nearest the double as QString::number does, but one exactly
+    // halfway (1/128 to six places, an amount too large for its cents) to even: the digit past
+    // the last one written tells such a one, and QString::number writes it.
+    if (value == 0) {
+        value = 0; // QString::number writes no sign for minus zero
+    }
+    if (std::isfinite(value) && std::abs(value) < 1e15 && decimals >= 0 && decimals <= 30) {
+        char longer[64];
+        const auto past = std::to_chars(longer, longer + sizeof longer, value,
+                                        std::chars_format::fixed, decimals + 1);
+        if (past.ec == std::errc() && past.ptr[-1] != '5') {
+            const auto written =
+                std::to_chars(out, out + size, value, std::chars_format::fixed, decimals);
+            return written.ec == std::errc() ? int(written.ptr - out) : -1;
+        }
+    }
+    const QByteArray text = QString::number(value, 'f', decimals).toLatin1();
+    if (text.size() > size) {
+        return -1;
+    }
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return int(text.size());
 }

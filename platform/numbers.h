@@ -32,3 +32,9 @@ QString numberFaultMessage(NumberFault fault, const QString &field);
 // when the pattern has a comma, halves rounded away from zero on the value's decimal form
 // (2.675 gives "2.68").
 QString formatNumber(double value, QStringView pattern);
+
+// The value written with `decimals` places after the point just as QString::number(value, 'f',
+// decimals) writes it (a value exactly halfway rounded up, away from zero), into `out`, without
+// making a string: for the numbers written on every row of a list. The characters written, or
+// -1 when they do not fit in `size`.
+int writeFixed(double value, int decimals, char *out, int size);

@@ -18,9 +18,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <unordered_map>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace report {
 namespace {
@@ -41,6 +47,23 @@ QPageSize pageSizeOf(const PageSetup &page)
         {"A3", QPageSize::A3}, {"A4", QPageSize::A4},         {"A5", QPageSize::A5},
         {"B5", QPageSize::B5}, {"LETTER", QPageSize::Letter}, {"LEGAL", QPageSize::Legal}};
     return QPageSize(ids.value(paper, QPageSize::A4));
+}
+
+// Qt's PDF writer (the printer's too) compresses each page it finishes through two buffers of
+// 16 MiB that it takes and frees again. glibc's own adaptive thresholds stop just short of keeping
+// them (they would trim the heap's top above twice one buffer, and a page frees two buffers and
+// the compressor's state): every page handed 32 MiB back to the system and faulted it in anew,
+// half the time of a long report's PDF. The thresholds are set once to the values that adaptation
+// tops out at, so the heap keeps the page buffers from one page to the next.
+void keepPageBuffers()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        constexpr int Mapped = 32 * 1024 * 1024; // glibc's ceiling for its adaptive threshold
+        return mallopt(M_MMAP_THRESHOLD, Mapped) == 1 && mallopt(M_TRIM_THRESHOLD, 2 * Mapped) == 1;
+    }();
+    Q_UNUSED(kept);
+#endif
 }
 
 // A piece of a grid row: the columns first..last (indexes into the template's columns) and
@@ -102,10 +125,15 @@ struct LaidText
 {
     QTextLayout layout;
     // Its glyphs, a run for each font they come from (Latin, Chinese), placed from the text's
-    // top left.
+    // top left; none for a text drawn by its layout.
     QList<QGlyphRun> runs;
     double width = 0;
     double height = 0;
+    // What a QTextLayout line of the text measures, as a fitted text is placed by: its natural
+    // width (without blanks at its end, with what its last glyph reaches past its advance) and
+    // its height in whole pixels; a width below 0 when that is not known.
+    double lineWidth = 0;
+    double lineHeight = 0;
 
     void draw(QPainter &p, const QPointF &topLeft) const
     {
@@ -121,10 +149,16 @@ struct LaidText
 class CellTexts
 {
 public:
-    const LaidText &get(QPainter &p, int fontId, int column, const QString &text)
+    // Places other than the detail rows' columns (titles, group rows, boxes) number theirs from
+    // here. Their texts are drawn one at a time, by their layouts unless they need no shaping;
+    // the columns' glyphs go to the writer in batches of one font (paintCellTexts).
+    static constexpr quint32 FreeTexts = 0x80000000u;
+
+    // `column`: a column of the detail rows, or FreeTexts and a number that keeps a place's
+    // texts together.
+    const LaidText &get(QPainter &p, int fontId, quint32 column, const QString &text)
     {
-        std::unique_ptr<Column> &slot =
-            m_columns[(quint64(quint32(fontId)) << 32) | quint32(column)];
+        std::unique_ptr<Column> &slot = m_columns[(quint64(quint32(fontId)) << 32) | column];
         if (!slot) {
             slot = std::make_unique<Column>();
         }
@@ -138,19 +172,19 @@ public:
                 c.keeping = false; // what it keeps goes when the page is done
             }
         }
-        // A full column keeps what it has: the texts of the page being collected must stay
-        // where they are until it is drawn, so nothing is dropped from the cache meanwhile.
+        // A full column keeps what it has until the page is done: the texts of the page being
+        // collected must stay where they are until it is drawn.
         if (!c.keeping || c.texts.size() >= c.texts.maxCost()) {
             // Kept until the page is done (newPage), then laid out anew for the next one.
             if (m_scratchUsed == m_scratch.size()) {
                 m_scratch.push_back(std::make_unique<LaidText>());
             }
             LaidText &laid = *m_scratch[m_scratchUsed++];
-            layOut(laid, p, fontId, text);
+            layOut(laid, p, fontId, text, column & FreeTexts);
             return laid;
         }
         auto *laid = new LaidText;
-        layOut(*laid, p, fontId, text);
+        layOut(*laid, p, fontId, text, column & FreeTexts);
         c.texts.insert(text, laid);
         return *laid;
     }
@@ -167,6 +201,11 @@ public:
         for (auto &[key, column] : m_columns) {
             if (!column->keeping) {
                 column->texts.clear();
+            } else if (column->texts.size() >= MaxTexts) {
+                // The texts least lately drawn make room for those of the pages to come: a list
+                // in order of its goods shows each name on a few rows, then no more.
+                column->texts.setMaxCost(MaxTexts / 2);
+                column->texts.setMaxCost(MaxTexts);
             }
         }
     }
@@ -202,9 +241,11 @@ private:
         bool keeping = true;
     };
 
-    void layOut(LaidText &laid, QPainter &p, int fontId, const QString &text)
+    // `freeText`: a text of a place other than the detail rows' columns (FreeTexts), drawn just
+    // as its text layout draws it.
+    void layOut(LaidText &laid, QPainter &p, int fontId, const QString &text, bool freeText)
     {
-        if (layOutPlain(laid, p, fontId, text)) {
+        if (layOutPlain(laid, p, fontId, text, freeText)) {
             return;
         }
         QString single = text;
@@ -213,6 +254,7 @@ private:
                 c = u' ';
             }
         }
+        laid.layout.setCacheEnabled(true); // its glyphs and drawing come from this shaping
         laid.layout.setText(single);
         laid.layout.setFont(p.font());
         QTextOption option;
@@ -228,13 +270,19 @@ private:
             laid.height = line.height();
         }
         laid.layout.endLayout();
-        laid.runs = laid.layout.glyphRuns();
+        if (freeText) {
+            laid.runs.clear();
+        } else {
+            laid.runs = laid.layout.glyphRuns();
+        }
+        laid.lineWidth = laid.width;
+        laid.lineHeight = laid.height;
     }
 
     // Numbers, codes and dates (printable ASCII the font's first family holds) need no
     // shaping: their glyphs and advances come straight from the font, which spares most of
     // the work on the texts that never repeat (ids, document numbers, amounts).
-    bool layOutPlain(LaidText &laid, QPainter &p, int fontId, const QString &text)
+    bool layOutPlain(LaidText &laid, QPainter &p, int fontId, const QString &text, bool freeText)
     {
         for (const QChar c : text) {
             if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
@@ -243,36 +291,144 @@ private:
         }
         auto found = m_rawFonts.find(fontId);
         if (found == m_rawFonts.end()) {
-            found = m_rawFonts.emplace(fontId, QRawFont::fromFont(p.font())).first;
+            found = m_rawFonts.emplace(fontId, std::make_unique<PlainFont>(p.font())).first;
         }
-        const QRawFont &font = found->second;
-        if (!font.isValid()) {
+        PlainFont &font = *found->second;
+        if (!font.raw.isValid() || text.isEmpty()) {
             return false;
         }
-        const QList<quint32> glyphs = font.glyphIndexesForString(text);
-        if (glyphs.size() != text.size() || glyphs.contains(0)) {
+        QList<quint32> glyphs(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            glyphs[i] = font.glyphs[text.at(i).unicode() - 0x20];
+            if (glyphs[i] == 0) {
+                return false;
+            }
+        }
+        if (freeText && !font.shapedAsPlain(p, text)) {
             return false;
         }
-        const QList<QPointF> advances =
-            font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-        QList<QPointF> positions;
-        positions.reserve(glyphs.size());
-        QPointF at(0, font.ascent());
-        for (const QPointF &advance : advances) {
-            positions.append(at);
-            at.rx() += advance.x();
+        QList<QPointF> positions(text.size());
+        QPointF at(0, font.ascent);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            positions[i] = at;
+            at.rx() += i + 1 < text.size() ? font.kernedAdvance(text.at(i), text.at(i + 1))
+                                           : font.advances[text.at(i).unicode() - 0x20];
         }
-        QGlyphRun run;
-        run.setRawFont(font);
+        if (laid.runs.size() != 1) {
+            laid.runs = {QGlyphRun()};
+        }
+        QGlyphRun &run = laid.runs.first();
+        run.setRawFont(font.raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        laid.runs = {run};
         laid.width = at.x();
-        laid.height = font.ascent() + font.descent();
+        laid.height = font.ascent + font.descent;
+        laid.lineWidth = text.endsWith(u' ') ? -1 : at.x() + font.overhang(p, text.back());
+        laid.lineHeight = std::ceil(laid.height);
         return true;
     }
 
-    std::unordered_map<int, QRawFont> m_rawFonts; // the first family of each font
+    // The first family of a font: its glyphs and advances of printable ASCII, and how the text
+    // layout places them, learnt from characters on their own and in pairs as they first come:
+    // the font's kerning of a pair, how far a line ending in a character reaches past its advance
+    // (the ink of "T" or "f" beyond it), and whether the layout shapes a pair just as those place
+    // it (not "fi", one glyph, nor "-A", closer than the kerning table says).
+    struct PlainFont
+    {
+        static constexpr int Count = 0x7f - 0x20;
+        QRawFont raw;
+        double ascent = 0;
+        double descent = 0;
+        std::array<quint32, Count> glyphs{}; // 0: none in the font
+        std::array<double, Count> advances{};
+        std::array<double, Count> overhangs; // -1: not yet
+        std::vector<double> kerned;          // advance before the next character; NaN: not yet
+        std::vector<qint8> pairs;            // 1: shaped as placed here, 0: not, -1: not yet
+
+        explicit PlainFont(const QFont &font)
+            : raw(QRawFont::fromFont(font)), kerned(size_t(Count * Count), std::nan("")),
+              pairs(size_t(Count * Count), -1)
+        {
+            overhangs.fill(-1);
+            if (!raw.isValid()) {
+                return;
+            }
+            ascent = raw.ascent();
+            descent = raw.descent();
+            QString all;
+            for (int c = 0x20; c < 0x7f; ++c) {
+                all.append(QChar(c));
+            }
+            const QList<quint32> indexes = raw.glyphIndexesForString(all);
+            if (indexes.size() != Count) {
+                raw = QRawFont();
+                return;
+            }
+            const QList<QPointF> widths = raw.advancesForGlyphIndexes(indexes);
+            for (int c = 0; c < Count; ++c) {
+                glyphs[size_t(c)] = indexes.at(c);
+                advances[size_t(c)] = widths.at(c).x();
+            }
+        }
+
+        static QTextLayout *laidOut(QTextLayout &layout)
+        {
+            layout.beginLayout();
+            layout.createLine().setLineWidth(std::numeric_limits<float>::max() / 4);
+            layout.endLayout();
+            return &layout;
+        }
+
+        static size_t pair(QChar a, QChar b)
+        {
+            return size_t((a.unicode() - 0x20) * Count + (b.unicode() - 0x20));
+        }
+
+        double kernedAdvance(QChar a, QChar b)
+        {
+            double &known = kerned[pair(a, b)];
+            if (std::isnan(known)) {
+                known = raw.advancesForGlyphIndexes(
+                               {glyphs[a.unicode() - 0x20], glyphs[b.unicode() - 0x20]},
+                               QRawFont::KernedAdvances)
+                            .constFirst()
+                            .x();
+            }
+            return known;
+        }
+
+        double overhang(QPainter &p, QChar c)
+        {
+            double &known = overhangs[c.unicode() - 0x20];
+            if (known < 0) {
+                QTextLayout one(QString(c), p.font());
+                known = std::max(0.0, laidOut(one)->lineAt(0).naturalTextWidth() -
+                                          advances[c.unicode() - 0x20]);
+            }
+            return known;
+        }
+
+        bool shapedAsPlain(QPainter &p, const QString &text)
+        {
+            for (qsizetype i = 1; i < text.size(); ++i) {
+                qint8 &known = pairs[pair(text.at(i - 1), text.at(i))];
+                if (known < 0) {
+                    QTextLayout two(text.mid(i - 1, 2), p.font());
+                    const QList<QGlyphRun> runs = laidOut(two)->glyphRuns();
+                    const QList<quint32> expected{glyphs[text.at(i - 1).unicode() - 0x20],
+                                                  glyphs[text.at(i).unicode() - 0x20]};
+                    known = runs.size() == 1 && runs.at(0).glyphIndexes() == expected &&
+                            runs.at(0).positions().at(1).x() - runs.at(0).positions().at(0).x() ==
+                                kernedAdvance(text.at(i - 1), text.at(i));
+                }
+                if (!known) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+    std::unordered_map<int, std::unique_ptr<PlainFont>> m_rawFonts;
     std::unordered_map<quint64, std::unique_ptr<Column>> m_columns;
     std::vector<std::unique_ptr<LaidText>> m_scratch;
     size_t m_scratchUsed = 0;
@@ -360,6 +516,7 @@ struct FittedText
             f.setPointSizeF(font.pointSizeF() * atScale);
         }
         scale = atScale;
+        layout.setCacheEnabled(true); // drawn from its shaping, not shaped again
         layout.clearLayout();
         layout.setFont(f);
         layout.setText(text);
@@ -502,9 +659,13 @@ private:
                   const QString &text, const QColor &color);
     void paintTitles(QPainter &p, GridPlace &g, double y);
     void paintBand(QPainter &p, GridPlace &g, int band, double y, double height);
-    // Draws a text fitted to its box in the painter's font (FittedText), and notes it.
-    void drawFitted(QPainter &p, const QString &name, const QString &text, const QRectF &box,
-                    int alignment, double shrinkTo);
+    // Draws a text fitted to its box in the painter's font (FittedText), and notes it. `font`:
+    // the painter's font as useFont numbered it.
+    void drawFitted(QPainter &p, int font, const QString &name, const QString &text,
+                    const QRectF &box, int alignment, double shrinkTo);
+    bool drawOnOneLine(QPainter &p, int font, const QString &name, const QString &text,
+                       const QRectF &box, int alignment, double shrinkTo);
+    int scaledFont(int font, double scale);
     void note(const QString &name, const QString &text, const QStringList &lines, const QRectF &box,
               const QRectF &bounds, double scale, bool cut);
     void paintLines(QPainter &p, const GridPlace &g, const QList<QRectF> &rects) const;
@@ -524,6 +685,7 @@ private:
     double m_dpi = 96;
     QHash<std::pair<const void *, const void *>, int> m_fontIds;
     QList<QFont> m_fonts;
+    std::map<std::pair<int, double>, int> m_scaledFonts; // font and fraction -> font
     CellTexts m_texts;
     QList<QRectF> m_cellRects; // of the row being painted, for its lines
     // The detail rows' cell texts of the page, painted column by column once the rows are.
@@ -857,6 +1019,7 @@ void PageLayout::paint(QPainter &p, double dpi, int pageIndex)
         m_dpi = dpi;
         m_fontIds.clear();
         m_fonts.clear();
+        m_scaledFonts.clear();
         m_texts.clear();
     }
     const Page &page = m_pages.at(pageIndex);
@@ -947,14 +1110,14 @@ void PageLayout::paintBox(QPainter &p, const Report &report, const Box &box, con
         break;
     }
     default: {
-        useFont(p, box.font, report);
+        const int font = useFont(p, box.font, report);
         p.setPen(color.isValid() ? color : QColor(Qt::black));
         int flags = int(box.alignment);
         if (!(box.alignment & Qt::AlignVertical_Mask)) {
             flags |= Qt::AlignVCenter;
         }
         // A box laid out for one line keeps its text on one line as long as it can.
-        drawFitted(p, box.name, text, rect.adjusted(1, 0, -1, 0), flags,
+        drawFitted(p, font, box.name, text, rect.adjusted(1, 0, -1, 0), flags,
                    box.wordWrap ? 1 : CodeScale);
         break;
     }
@@ -1023,7 +1186,7 @@ void PageLayout::paintCellTexts(QPainter &p)
                     p.setFont(m_fonts.at(cell.font));
                 }
                 usePen(p, cell.color);
-                drawFitted(p, column.cellName(), cell.text, cell.rect, cell.alignment,
+                drawFitted(p, cell.font, column.cellName(), cell.text, cell.rect, cell.alignment,
                            shrinkLimit(cell.text, g.shrinks.at(cell.column)));
                 continue;
             }
@@ -1064,10 +1227,10 @@ void PageLayout::paintCellTexts(QPainter &p)
     m_texts.pageDone();
 }
 
-void PageLayout::drawFitted(QPainter &p, const QString &name, const QString &text,
+void PageLayout::drawFitted(QPainter &p, int font, const QString &name, const QString &text,
                             const QRectF &box, int alignment, double shrinkTo)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty() || drawOnOneLine(p, font, name, text, box, alignment, shrinkTo)) {
         return;
     }
     m_fitted.fit(p.font(), text, box.size(), alignment, shrinkTo);
@@ -1086,6 +1249,96 @@ void PageLayout::drawFitted(QPainter &p, const QString &name, const QString &tex
         note(name, text, m_fitted.lines(), box, m_fitted.bounds(box, alignment), m_fitted.scale,
              m_fitted.cut);
     }
+}
+
+// A text that fits its box on one line, at its font's size (as titles, group and total rows and
+// page headers mostly do) or shrunk as FittedText shrinks it (a long number or code), is drawn
+// where FittedText would put it, from the texts laid out once per place and font: a title or 小计
+// repeated on every page is shaped once, a number or code not at all (CellTexts).
+bool PageLayout::drawOnOneLine(QPainter &p, int font, const QString &name, const QString &text,
+                               const QRectF &box, int alignment, double shrinkTo)
+{
+    if (const QFont &f = m_fonts.at(font); f.underline() || f.overline() || f.strikeOut()) {
+        return false; // drawn with their lines by the text layout
+    }
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            return false;
+        }
+    }
+    const auto fits = [&box](const LaidText &laid) {
+        return laid.lineWidth >= 0 && laid.lineWidth <= box.width() + Slack &&
+               laid.lineHeight <= box.height() + Slack;
+    };
+    // Each name keeps its texts together: the titles, 小计, the page header's lines.
+    const quint32 place = CellTexts::FreeTexts | quint32(qHash(name) & ~CellTexts::FreeTexts);
+    const LaidText *laid = &m_texts.get(p, font, place, text);
+    double scale = 1;
+    if (!fits(*laid)) {
+        if (laid->lineWidth <= 0) {
+            return false;
+        }
+        scale = box.width() / laid->lineWidth * 0.98;
+        const int scaled = scale >= shrinkTo && scale < 1 ? scaledFont(font, scale) : -1;
+        if (scaled < 0) {
+            return false;
+        }
+        p.setFont(m_fonts.at(scaled));
+        laid = &m_texts.get(p, scaled, place, text);
+        p.setFont(m_fonts.at(font));
+        if (!fits(*laid)) {
+            return false;
+        }
+    }
+    double x = 0;
+    if (alignment & Qt::AlignRight) {
+        x = box.width() - laid->lineWidth;
+    } else if (alignment & Qt::AlignHCenter) {
+        x = (box.width() - laid->lineWidth) / 2;
+    }
+    double y = 0;
+    if (alignment & Qt::AlignBottom) {
+        y = box.height() - laid->lineHeight;
+    } else if (!(alignment & Qt::AlignTop)) {
+        y = (box.height() - laid->lineHeight) / 2;
+    }
+    const QPointF at(box.x() + std::max(0.0, x), box.y() + std::max(0.0, y));
+    if (laid->runs.isEmpty()) {
+        // As FittedText draws it: the line placed in the box's width.
+        laid->layout.lineAt(0).setPosition(QPointF(std::max(0.0, x), 0));
+        laid->layout.draw(&p, QPointF(box.x(), at.y()));
+    } else {
+        // On the 1/64 pixel grid of the text layout's own positions, as its line and the point
+        // it draws at are rounded there apart.
+        const auto grid = [](double v) { return std::trunc(v * 64) / 64; };
+        laid->draw(p, QPointF(grid(box.x()) + grid(std::max(0.0, x)), grid(at.y())));
+    }
+    if (m_log) {
+        note(name, text, {text}, box, QRectF(at, QSizeF(laid->lineWidth, laid->lineHeight)), scale,
+             false);
+    }
+    return true;
+}
+
+// The font numbered `font` at a fraction of its size, numbered too; -1 once as many sizes are
+// kept as a page could want (a text of another width each).
+int PageLayout::scaledFont(int font, double scale)
+{
+    const auto key = std::make_pair(font, scale);
+    const auto known = m_scaledFonts.find(key);
+    if (known != m_scaledFonts.end()) {
+        return known->second;
+    }
+    if (m_scaledFonts.size() >= 256) {
+        return -1;
+    }
+    QFont f = m_fonts.at(font);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    const int id = int(m_fonts.size());
+    m_fonts.append(f);
+    m_scaledFonts.emplace(key, id);
+    return id;
 }
 
 void PageLayout::note(const QString &name, const QString &text, const QStringList &lines,
@@ -1124,7 +1377,7 @@ void PageLayout::paintTitles(QPainter &p, GridPlace &g, double y)
         if (p.font() != m_fonts.at(font)) {
             p.setFont(m_fonts.at(font));
         }
-        drawFitted(p, QStringLiteral("title"), grid.columns.at(c).caption,
+        drawFitted(p, font, QStringLiteral("title"), grid.columns.at(c).caption,
                    rect.adjusted(Padding, 0, -Padding, 0), Qt::AlignCenter, false);
         m_cellRects.append(rect);
     }
@@ -1178,7 +1431,7 @@ void PageLayout::paintBand(QPainter &p, GridPlace &g, int index, double y, doubl
                 p.setFont(m_fonts.at(font));
             }
             const QString text = fs.text(s.cell);
-            drawFitted(p,
+            drawFitted(p, font,
                        row.cells.at(s.cell).name.isEmpty() ? QStringLiteral("total")
                                                            : row.cells.at(s.cell).name,
                        text, rect.adjusted(Padding, 0, -Padding, 0),
@@ -1218,6 +1471,7 @@ int Renderer::pageCount(const QSizeF &pageSize)
 
 bool Renderer::render(QPagedPaintDevice *device, int from, int to)
 {
+    keepPageBuffers();
     const QSizeF pageSize = device->pageLayout().fullRectPoints().size() * PointToPx;
     const auto *printer = dynamic_cast<const QPrinter *>(device);
     const QMarginsF margins = printer && printer->fullPage()

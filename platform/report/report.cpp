@@ -163,8 +163,12 @@ void Report::rebuildIndexes()
     }
     m_records.setFieldTypes(types);
     m_columnField.clear();
+    m_detail = FormattedSection();
+    m_detail.m_kind = FormattedSection::Detail;
+    m_detail.reserve(m_template.grid.columns.size());
     for (const Column &c : std::as_const(m_template.grid.columns)) {
         m_columnField.append(fieldIndex(c.field));
+        m_detail.add(c.cellName(), c.field, QVariant(), QString(), QColor());
     }
 }
 
@@ -832,19 +836,23 @@ void Report::formatting(FormattedSection &section, int record)
 
 FormattedSection Report::formatBand(int index)
 {
-    FormattedSection fs;
     const Band band = m_bands.at(index);
+    // The names and colours of every detail row are shared; its values and texts are its own.
+    FormattedSection fs = band.kind == Band::Detail ? m_detail : FormattedSection();
     fs.m_record = band.record;
     fs.m_group = band.group;
     const Grid &grid = m_template.grid;
     if (band.kind == Band::Detail) {
-        fs.m_kind = FormattedSection::Detail;
-        fs.reserve(grid.columns.size());
+        QList<QVariant> values;
+        QStringList texts;
+        values.reserve(grid.columns.size());
+        texts.reserve(grid.columns.size());
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
-            const Column &column = grid.columns.at(c);
-            const QVariant v = value(band.record, m_columnField.at(c));
-            fs.add(column.cellName(), column.field, v, formatValue(v, column.format), QColor());
+            values.append(value(band.record, m_columnField.at(c)));
+            texts.append(formatValue(values.constLast(), grid.columns.at(c).format));
         }
+        fs.m_values = std::move(values);
+        fs.m_texts = std::move(texts);
     } else {
         const GridRow *row = &grid.total;
         fs.m_kind = FormattedSection::Total;

@@ -284,6 +284,7 @@ private:
     QHash<QString, int> m_fieldIndex;        // lower-case name -> field
     mutable QHash<QString, int> m_spellings; // name as the handlers spell it -> field
     QList<int> m_columnField;                // field of each column, -1 when none
+    FormattedSection m_detail;               // a detail row's names and colours
     RecordTable m_records;
     int m_current = -1;
     bool m_editing = false;

@@ -1,12 +1,17 @@
 #include "platform/report/values.h"
 
+#include "platform/numbers.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace report {
 namespace {
@@ -139,6 +144,53 @@ qsizetype digitPosition(const QString &format)
     return -1;
 }
 
+// A number format taken apart: the digits part between literal texts.
+struct NumberFormat
+{
+    QString prefix;
+    QString suffix;
+    bool grouping = false;
+    bool percent = false;
+    int minInt = 0;
+    int minFrac = 0;
+    int maxFrac = 0;
+};
+
+NumberFormat parseNumberFormat(const QString &format, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < format.size() && QStringLiteral("#0,.").contains(format.at(end))) {
+        ++end;
+    }
+    NumberFormat f;
+    f.prefix = format.left(start);
+    f.suffix = format.mid(end);
+    const QString core = format.mid(start, end - start);
+    const qsizetype dot = core.indexOf(u'.');
+    const QString intPart = dot < 0 ? core : core.left(dot);
+    const QString fracPart = dot < 0 ? QString() : core.mid(dot + 1);
+    f.grouping = intPart.contains(u',');
+    f.minInt = int(intPart.count(u'0'));
+    f.minFrac = int(fracPart.count(u'0'));
+    f.maxFrac = int(fracPart.count(u'0') + fracPart.count(u'#'));
+    f.percent = f.prefix.contains(u'%') || f.suffix.contains(u'%');
+    return f;
+}
+
+// The same few formats come on every row of a list: each is taken apart once.
+const NumberFormat &numberFormat(const QString &format, qsizetype start)
+{
+    thread_local QHash<QString, NumberFormat> known;
+    auto it = known.constFind(format);
+    if (it == known.constEnd()) {
+        if (known.size() >= 64) {
+            known.clear();
+        }
+        it = known.insert(format, parseNumberFormat(format, start));
+    }
+    return *it;
+}
+
 // "###0.00", "#,##0.00", "0.##", "0%", "¥#,##0.00": the digits part between literal texts.
 QString formatNumber(double value, const QString &format)
 {
@@ -146,50 +198,99 @@ QString formatNumber(double value, const QString &format)
     if (start < 0) {
         return numberText(value);
     }
-    qsizetype end = start;
-    while (end < format.size() && QStringLiteral("#0,.").contains(format.at(end))) {
-        ++end;
-    }
-    const QString prefix = format.left(start);
-    const QString suffix = format.mid(end);
-    const QString core = format.mid(start, end - start);
-    const qsizetype dot = core.indexOf(u'.');
-    const QString intPart = dot < 0 ? core : core.left(dot);
-    const QString fracPart = dot < 0 ? QString() : core.mid(dot + 1);
-    const bool grouping = intPart.contains(u',');
-    const int minInt = int(intPart.count(u'0'));
-    const int minFrac = int(fracPart.count(u'0'));
-    const int maxFrac = int(fracPart.count(u'0') + fracPart.count(u'#'));
-
-    if (prefix.contains(u'%') || suffix.contains(u'%')) {
+    const NumberFormat &f = numberFormat(format, start);
+    if (f.percent) {
         value *= 100;
     }
     // Halves round away from zero, as amounts are rounded on paper.
-    const double scale = std::pow(10.0, maxFrac);
-    double rounded = std::round(std::fabs(value) * scale) / scale;
-    QString digits = QString::number(rounded, 'f', maxFrac);
-    QString intDigits = maxFrac > 0 ? digits.left(digits.indexOf(u'.')) : digits;
-    QString fracDigits = maxFrac > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
-    while (fracDigits.size() > minFrac && fracDigits.endsWith(u'0')) {
-        fracDigits.chop(1);
+    const double scale = std::pow(10.0, f.maxFrac);
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    char written[64];
+    const int length = writeFixed(rounded, f.maxFrac, written, int(sizeof written));
+    const std::string digits = length >= 0 ? std::string(written, size_t(length))
+                                           : QString::number(rounded, 'f', f.maxFrac).toStdString();
+    const size_t dot = digits.find('.');
+    std::string intDigits = f.maxFrac > 0 ? digits.substr(0, dot) : digits;
+    std::string_view fracDigits;
+    if (f.maxFrac > 0) {
+        fracDigits = std::string_view(digits).substr(dot == std::string::npos ? 0 : dot + 1);
     }
-    if (intDigits == QLatin1String("0") && minInt == 0) {
+    while (int(fracDigits.size()) > f.minFrac && fracDigits.back() == '0') {
+        fracDigits.remove_suffix(1);
+    }
+    if (intDigits == "0" && f.minInt == 0) {
         intDigits.clear();
     }
-    while (intDigits.size() < minInt) {
-        intDigits.prepend(u'0');
+    if (int(intDigits.size()) < f.minInt) {
+        intDigits.insert(0, size_t(f.minInt) - intDigits.size(), '0');
     }
-    if (grouping) {
-        for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3) {
-            intDigits.insert(i, u',');
+    if (f.grouping) {
+        for (qsizetype i = qsizetype(intDigits.size()) - 3; i > 0; i -= 3) {
+            intDigits.insert(size_t(i), 1, ',');
         }
     }
-    QString result = intDigits;
-    if (!fracDigits.isEmpty()) {
-        result += u'.' + fracDigits;
+    const bool negative = value < 0 && rounded != 0.0;
+    QString result;
+    result.reserve(f.prefix.size() + 1 + qsizetype(intDigits.size()) + 1 +
+                   qsizetype(fracDigits.size()) + f.suffix.size());
+    result += f.prefix;
+    if (negative) {
+        result += u'-';
     }
-    const bool zero = rounded == 0.0;
-    return prefix + (value < 0 && !zero ? QStringLiteral("-") : QString()) + result + suffix;
+    result += QLatin1String(intDigits.data(), qsizetype(intDigits.size()));
+    if (!fracDigits.empty()) {
+        result += u'.';
+        result += QLatin1String(fracDigits.data(), qsizetype(fracDigits.size()));
+    }
+    result += f.suffix;
+    return result;
+}
+
+// A date written as "yyyy-MM-dd", "yyyy-MM-dd HH:mm" or "yyyy-MM-dd HH:mm:ss" (the formats of
+// nearly every date), digit by digit rather than by QLocale reading the format for each value;
+// none for other formats and for dates those write otherwise (years beyond four digits).
+std::optional<QString> isoText(const QDateTime &dt, const QString &format)
+{
+    static const QString day = QStringLiteral("yyyy-MM-dd");
+    static const QString minute = QStringLiteral("yyyy-MM-dd HH:mm");
+    static const QString second = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const int length = format == day ? 10 : format == minute ? 16 : format == second ? 19 : 0;
+    const QDate date = dt.date();
+    const QTime time = dt.time();
+    if (length == 0 || !dt.isValid() || date.year() < 1 || date.year() > 9999) {
+        return std::nullopt;
+    }
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            text[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    if (length > 10) {
+        text[10] = u' ';
+        put(11, time.hour(), 2);
+        text[13] = u':';
+        put(14, time.minute(), 2);
+    }
+    if (length > 16) {
+        text[16] = u':';
+        put(17, time.second(), 2);
+    }
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+QString dateText(const QDateTime &dt, const QString &format)
+{
+    if (const auto quick = isoText(dt, format)) {
+        return *quick;
+    }
+    return dt.toString(format);
 }
 
 } // namespace
@@ -290,6 +391,8 @@ QString plainText(const QVariant &value)
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+        return QString::number(value.toInt()); // as toString() has it, without its conversion
     case QMetaType::Double:
     case QMetaType::Float:
         return numberText(value.toDouble());
@@ -297,8 +400,8 @@ QString plainText(const QVariant &value)
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
-                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dateText(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     default:
         return value.toString();
@@ -318,7 +421,7 @@ QString formatValue(const QVariant &value, const QString &format)
         return value.toBool() ? format.left(semi) : format.mid(semi + 1);
     }
     if (isDate(value)) {
-        return value.toDateTime().toString(format);
+        return dateText(value.toDateTime(), format);
     }
     if (isNumber(value)) {
         return formatNumber(value.toDouble(), format);

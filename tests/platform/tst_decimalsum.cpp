@@ -24,6 +24,9 @@ private slots:
         QTest::newRow("ten tenths") << tenths << 1.0 << "1.00";
         QTest::newRow("halves of a cent, not rounded per row")
             << QVariantList{0.005, 0.005, 0.005} << 0.015 << "0.02";
+        // 1/128 ends on a 5 in the seventh place: it counts as 0.007813, up.
+        QTest::newRow("a sixth place exactly halfway")
+            << QVariantList{0.0078125, 0.0078125, -0.0078125} << 0.007813 << "0.01";
         QTest::newRow("signs and large amounts")
             << QVariantList{12345678901.25, -0.75, -12345678900.5} << 0.0 << "0.00";
         QTest::newRow("null and words count as nothing")

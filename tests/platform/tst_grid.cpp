@@ -231,6 +231,35 @@ private slots:
         QCOMPARE(formatNumber(value, pattern), text);
     }
 
+    // The digits of the lists' numbers and sums come out as QString::number writes them,
+    // halves of the last place up.
+    void fixedDigitsAreWrittenAsQtWritesThem_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ordinary") << 1234.5678 << 2 << "1234.57";
+        QTest::newRow("binary below the half") << 9.995 << 2 << "9.99";
+        QTest::newRow("exactly halfway, sixth place") << 0.0078125 << 6 << "0.007813";
+        QTest::newRow("exactly halfway, cents of a large amount")
+            << 80678634829346.625 << 2 << "80678634829346.63";
+        QTest::newRow("whole, halfway below zero") << -2.5 << 0 << "-3";
+        QTest::newRow("minus zero") << -0.0 << 2 << "0.00";
+        QTest::newRow("rounded to zero below it") << -0.004 << 2 << "-0.00";
+        QTest::newRow("beyond 15 digits") << 1e20 << 2 << "100000000000000000000.00";
+    }
+
+    void fixedDigitsAreWrittenAsQtWritesThem()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        char written[64];
+        const int length = writeFixed(value, decimals, written, int(sizeof written));
+        QCOMPARE(QString::fromLatin1(written, length), text);
+        QCOMPARE(writeFixed(value, decimals, written, 1), -1); // longer than one character
+    }
+
     // Boxes that refuse what is no number take a text only when all of it is one.
     void wholeTextsAreNumbers_data()
     {

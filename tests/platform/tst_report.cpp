@@ -157,6 +157,9 @@ private slots:
                                   << "-20.00";
         QTest::newRow("grouping") << QVariant(1234567.891) << "#,##0.00"
                                   << "1,234,567.89";
+        // Too large for its cents, the amount is held exactly halfway between two of them.
+        QTest::newRow("large amount half up") << QVariant(80678634829346.625) << "#,##0.00"
+                                              << "80,678,634,829,346.63";
         QTest::newRow("whole") << QVariant(2.5) << "0"
                                << "3";
         QTest::newRow("optional decimals") << QVariant(2.5) << "0.##"
@@ -176,6 +179,15 @@ private slots:
                               << "2024-03-05";
         QTest::newRow("date plain") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << ""
                                     << "2024-03-05";
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15))) << "yyyy-MM-dd HH:mm"
+            << "2024-03-05 08:30";
+        QTest::newRow("date and time plain")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15))) << ""
+            << "2024-03-05 08:30:15";
+        QTest::newRow("date of another format")
+            << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30))) << "yyyy年M月d日"
+            << "2024年3月5日";
         QTest::newRow("truth") << QVariant(true) << "是;否"
                                << "是";
         QTest::newRow("null") << QVariant() << "0.00"
