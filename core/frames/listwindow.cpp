@@ -167,6 +167,10 @@ void CatalogListWindow::load()
         connect(m_report, read, this, &CatalogListWindow::addCollectedTexts);
     }
     connect(m_report, &report::Report::bandsAppended, this, &CatalogListWindow::addCollectedTexts);
+    // Read to its end, the list has given every text: the drop-down's own reader (on the server
+    // a session in a transaction) goes.
+    connect(m_report, &report::Report::readingFinished, m_searchText,
+            &DistinctTextCombo::dropFurtherTexts);
 
     auto *body = new QVBoxLayout;
     const int margin = twipsToPixels(50);
