@@ -442,11 +442,14 @@ endfunction()
 # profit_lines: a client's lines with the goods' unit cost; client_sums: a client's lines
 # summed per document and goods), not over those views: a script may drop and make them again,
 # which a view over them would stop. The views that sum every line of a range read the union
-# of each kind's lines joined to its documents (supplier_union), which the server joins by
-# hashing; the lists read the lines a partner at a time (supplier_lines).
-function(norlo_trade_report_views drops_out creates_out supplier_lines supplier_union
+# of each kind's lines joined to its documents and supplier (supplier_days), which the server
+# joins by hashing, and name the goods of each sum after; the lists read the lines a partner
+# at a time (supplier_lines).
+function(norlo_trade_report_views drops_out creates_out supplier_lines supplier_days
          client_lines profit_lines client_sums)
     set(goods "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit")
+    set(named_goods "d.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
+       g.Goods_Unit AS T_Goods_Unit")
     set(drops "")
     foreach(view V005_Supplier_GoodsList V005_Client_GoodsList2 V005_GoodsAllList
             V005_SupplierSumGoods V005_GoodsAllSum V005_ClientSales V005_SGoods_AllList
@@ -466,15 +469,19 @@ FROM (${supplier_lines}) d;
 
 -- Which goods each supplier delivered, and when.
 CREATE VIEW V005_SupplierSumGoods AS
-SELECT DISTINCT T_Supplier_No, T_Supplier_Name, ${goods}, T_DATE
-FROM (${supplier_union}) d
-WHERE T_QTY > 0;
+SELECT d.T_Supplier_No, d.T_Supplier_Name, ${named_goods}, d.T_DATE
+FROM (SELECT DISTINCT T_Supplier_No, T_Supplier_Name, T_Goods_No, T_DATE
+      FROM (${supplier_days}) u
+      WHERE T_QTY > 0) d
+LEFT JOIN T001_Goods g ON g.Goods_No = d.T_Goods_No;
 
 -- Purchase quantities and amounts of each goods by day.
 CREATE VIEW V005_GoodsAllSum AS
-SELECT ${goods}, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, T_DATE
-FROM (${supplier_union}) d
-GROUP BY ${goods}, T_DATE;
+SELECT ${named_goods}, d.T_QTY_Sum, d.T_AMOUNT_Sum, d.T_DATE
+FROM (SELECT T_Goods_No, SUM(T_QTY) AS T_QTY_Sum, SUM(T_AMOUNT) AS T_AMOUNT_Sum, T_DATE
+      FROM (${supplier_days}) u
+      GROUP BY T_Goods_No, T_DATE) d
+LEFT JOIN T001_Goods g ON g.Goods_No = d.T_Goods_No;
 
 -- A client's quantities and amounts of each goods by document.
 CREATE VIEW V005_ClientSales AS
@@ -585,6 +592,7 @@ DROP VIEW IF EXISTS V005_ReceiveSList;\n")
     set(movements "")
     set(dealings_Supplier "")
     set(dealings_Client "")
+    set(supplier_days "")
     set(client_sums "")
     set(profit_lines "")
     set(profit_sums "")
@@ -704,6 +712,19 @@ FROM T001_Account ac")
        ${line_amount} AS T_AMOUNT")
             norlo_lines_from(${noun} "${select}" inner from)
             list(APPEND dealings_${partner_name} "${select}\n${from}")
+            # The same lines without the goods named, for the views that sum or sort them per
+            # goods and day and name the goods after: a million lines sorted with their goods'
+            # names, and every line's goods looked up, took the embedded engine a second.
+            if(partner STREQUAL "s")
+                set(select "SELECT s.Supplier_NO AS T_Supplier_No,
+       s.Supplier_Name AS T_Supplier_Name,
+       b.Goods_No AS T_Goods_No,
+       ${date} AS T_DATE,
+       ${line_qty} AS T_QTY,
+       ${line_amount} AS T_AMOUNT")
+                norlo_lines_from(${noun} "${select}" inner from)
+                list(APPEND supplier_days "${select}\n${from}")
+            endif()
             norlo_partner_lines_kind(${noun} ${partner_name} "${signed_qty}" "${price}"
                 "${signed_amount}" "${line_id}")
             # And summed per document and goods from the lines alone (their number and goods
@@ -841,6 +862,14 @@ CREATE VIEW V005_StockMovement AS\n${union};\n\n")
 FROM T001_Supplier s
 WHERE 1 = 0")
     endif()
+    if(NOT supplier_days)
+        set(supplier_days "SELECT s.Supplier_NO AS T_Supplier_No,
+       s.Supplier_Name AS T_Supplier_Name, CAST(NULL AS TEXT) AS T_Goods_No,
+       CAST(NULL AS {date}) AS T_DATE, CAST(NULL AS DOUBLE PRECISION) AS T_QTY,
+       CAST(NULL AS DOUBLE PRECISION) AS T_AMOUNT
+FROM T001_Supplier s
+WHERE 1 = 0")
+    endif()
     if(NOT dealings_Client)
         set(dealings_Client "SELECT CAST(NULL AS TEXT) AS T_Type, CAST(NULL AS TEXT) AS T_NO,
        CAST(NULL AS {date}) AS T_DATE, c.Client_NO AS T_Client_No,
@@ -930,8 +959,8 @@ FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT,
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
-    norlo_union(supplier_union ${dealings_Supplier})
-    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${supplier_union}"
+    norlo_union(supplier_days ${supplier_days})
+    norlo_trade_report_views(trade_drops trade_creates "${supplier_lines}" "${supplier_days}"
         "${client_lines}" "${profit_lines}" "${client_sums}")
     string(APPEND creates "${trade_creates}")
     norlo_union(union ${balance_Supplier})

@@ -250,17 +250,22 @@ private slots:
         w = open(QStringLiteral("M005_SupplierSumGoods"));
         QVERIFY(w);
         search(w, QStringLiteral("供 应 商"), QString());
-        got = records(w, {"T_Goods_No", "T_DATE"});
-        QCOMPARE(got.size(), 2); // the receipt and the cash purchase: returns deliver nothing
+        got = records(w, {"T_Goods_No", "T_Goods_Name"});
+        std::sort(got.begin(), got.end(), [](const QVariantList &a, const QVariantList &b) {
+            return a.at(0).toString() < b.at(0).toString();
+        });
+        // the receipt and the cash purchase, their goods named: returns deliver nothing
+        QCOMPARE(got, (QList<QVariantList>{{"P1", "货品P1"}, {"P2", "货品P2"}}));
 
         w = open(QStringLiteral("M005_GoodsAllSum"));
         QVERIFY(w);
         search(w, QStringLiteral("货品编号"), QStringLiteral("P1"));
-        got = records(w, {"T_Goods_No", "T_QTY_Sum", "T_AMOUNT_Sum"});
+        got = records(w, {"T_Goods_No", "T_Goods_Name", "T_QTY_Sum", "T_AMOUNT_Sum"});
         std::sort(got.begin(), got.end(), [](const QVariantList &a, const QVariantList &b) {
-            return a.at(1).toDouble() < b.at(1).toDouble();
+            return a.at(2).toDouble() < b.at(2).toDouble();
         });
-        QCOMPARE(got, (QList<QVariantList>{{"P1", -2.0, -10.0}, {"P1", 6.0, 30.0}}));
+        QCOMPARE(got, (QList<QVariantList>{{"P1", "货品P1", -2.0, -10.0},
+                                           {"P1", "货品P1", 6.0, 30.0}}));
     }
 
     // G1 at a unit cost of 30: a bill of 2 at 50 against an order line of 5, a cash sale of 1
