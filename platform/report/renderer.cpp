@@ -284,6 +284,10 @@ private:
     // the work on the texts that never repeat (ids, document numbers, amounts).
     bool layOutPlain(LaidText &laid, QPainter &p, int fontId, const QString &text, bool freeText)
     {
+        // Glyphs from the font alone carry no underline nor strike-out: the layout draws those.
+        if (const QFont &f = p.font(); f.underline() || f.overline() || f.strikeOut()) {
+            return false;
+        }
         for (const QChar c : text) {
             if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
                 return false;

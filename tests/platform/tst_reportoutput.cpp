@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPdfWriter>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -283,6 +285,61 @@ private slots:
         for (int i = 1; i <= Rows; ++i) {
             const QString number = QStringLiteral("N%1X").arg(i);
             QVERIFY2(text.count(number) == 1, qPrintable(number));
+        }
+    }
+
+    // An underlined grid font underlines every cell: a code or number as much as a name.
+    void underlinedCellsKeepTheirLineInThePdf()
+    {
+        ReportTemplate t =
+            ReportTemplate::fromColumns({{"T_NO", "单号", 200}, {"T_Name", "名称", 200}});
+        t.grid.font.size = 14;
+        t.grid.font.underline = true;
+        t.grid.rowHeight = 30;
+        Report r;
+        r.setReportTemplate(t);
+        connect(&r, &Report::FetchRecord, &r, [&r] {
+            r.append();
+            r.setFieldText(QStringLiteral("T_NO"), QStringLiteral("ABC123"));
+            r.setFieldText(QStringLiteral("T_Name"), QStringLiteral("货品名称"));
+            r.post();
+        });
+        const QString pdf = m_dir.filePath(QStringLiteral("underlined.pdf"));
+        QVERIFY(r.exportPdf(pdf));
+        // Where the cells' texts stand, in pixels at 96 dpi: the page rasterised at 96 dpi.
+        QList<LaidOutText> log;
+        {
+            QPdfWriter again(m_dir.filePath(QStringLiteral("again.pdf")));
+            Renderer::setUp(t.page, again);
+            Renderer renderer(r);
+            renderer.setLog(&log);
+            QVERIFY(renderer.render(&again));
+        }
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), pdf, m_dir.filePath(QStringLiteral("page"))});
+        QVERIFY(raster.waitForFinished(120000));
+        const QImage page(m_dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        for (const QString &text : {QStringLiteral("ABC123"), QStringLiteral("货品名称")}) {
+            const auto cell = std::find_if(log.cbegin(), log.cend(), [&](const LaidOutText &l) {
+                return l.text == text;
+            });
+            QVERIFY2(cell != log.cend(), qPrintable(text));
+            // The line: one row of dark pixels under the letters, along nearly all of them.
+            const QRect b = cell->bounds.toAlignedRect();
+            int longest = 0;
+            // (Within the text's own height: the row's line runs below it.)
+            for (int y = b.center().y(); y <= b.bottom() && y < page.height(); ++y) {
+                int run = 0;
+                for (int x = b.left(); x <= b.right() && x < page.width(); ++x) {
+                    run = qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+            }
+            QVERIFY2(longest >= b.width() * 8 / 10,
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(text).arg(longest).arg(b.width())));
         }
     }
 
