@@ -930,32 +930,38 @@ WHERE 1 = 0")
         set(cost_kinds "${cost_out}")
     endif()
     if(cost_kinds)
-        set(profit_cost "(SELECT ${cost_sum}
-              FROM T005_StockLedger l
-              WHERE l.Goods_No = k.T_Goods_No AND l.Ledger_Date >= :1 AND l.Ledger_Date < :2
-                AND ${cost_kind} IN (${cost_kinds}))")
+        set(profit_cost "c.T_COST")
+        set(profit_cost_join "
+LEFT JOIN (SELECT l.Goods_No AS Cost_Goods_No, ${cost_sum} AS T_COST
+           FROM T005_StockLedger l
+           WHERE l.Ledger_Date >= :1 AND l.Ledger_Date < :2
+             AND ${cost_kind} IN (${cost_kinds})
+           GROUP BY l.Goods_No) c ON c.Cost_Goods_No = s.T_Goods_No")
     else()
         set(profit_cost "CAST(NULL AS DOUBLE PRECISION)")
+        set(profit_cost_join "")
     endif()
     norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
 -- The goods sales summary with its gross profit: what every goods sold within a range, each
 -- kind of sale summed per goods in one grouped pass over its lines of the range (read from
 -- their number index alone), and what the sales took out of the stock, at the cost each met:
--- for each goods so summed, its movements of the range, read in order from the ledger's goods
--- index alone (a grouped pass over a million movements sorted them first), before the goods
--- are named, once each. T_COST_AMOUNT is that cost of what was
--- sold, as the stock reports took it out, and T_Cost the unit cost it comes to (the goods'
--- cost where the movements are not there to say, or the quantity comes to none).
+-- the range's movements of the kinds of sale summed per goods in one pass over the ledger
+-- (the server hashes them, in parallel; the embedded engine reads the ledger's goods index
+-- alone, in the goods' order), before the goods are named, once each. Read a goods at a time,
+-- the movements of a year cost the server a second over 20,000 goods (every index entry of a
+-- goods compared without case); a day's now takes a tenth of a second per million movements.
+-- T_COST_AMOUNT is that cost of what was sold, as the stock reports took it out, and T_Cost
+-- the unit cost it comes to (the goods' cost where the movements are not there to say, or the
+-- quantity comes to none).
 -- :1 the range's first day, :2 the day after its last.
 SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
        g.Goods_Unit AS T_Goods_Unit,
-       CASE WHEN s.T_COST IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost ELSE s.T_COST / s.T_QTY END
-           AS T_Cost,
-       s.T_QTY, s.T_AMOUNT, COALESCE(s.T_COST, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
-FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT,
-             ${profit_cost} AS T_COST
+       CASE WHEN ${profit_cost} IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost
+            ELSE ${profit_cost} / s.T_QTY END AS T_Cost,
+       s.T_QTY, s.T_AMOUNT, COALESCE(${profit_cost}, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
+FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
       FROM (${profit_sums}) k
-      GROUP BY k.T_Goods_No) s
+      GROUP BY k.T_Goods_No) s${profit_cost_join}
 LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")

@@ -339,10 +339,10 @@ private slots:
         QVERIFY2(steps.value(0) == QStringLiteral("MERGE (UNION ALL)"), qPrintable(all));
     }
 
-    // The gross profit's cost comes, for each goods sold, from its movements in the range,
-    // read in order from one index alone: the embedded engine neither sorts a range's
-    // movements by goods nor reads the ledger's rows behind an index. (The server chooses by
-    // the size of the tables: the bench times it over a million.)
+    // The gross profit's cost comes from the range's movements in one pass over one index
+    // alone, in the goods' order: the embedded engine neither sorts the movements by goods nor
+    // reads the ledger's rows behind the index. (The server chooses by the size of the tables:
+    // the bench times it over a million.)
     void theGrossProfitReadsTheCostOfEachGoodsFromAnIndex()
     {
         if (sql::isServer(sql::mainConnection())) {
@@ -353,8 +353,10 @@ private slots:
         const QStringList ledger =
             steps.filter(QRegularExpression(QStringLiteral("(SCAN|SEARCH) l( |$)")));
         QVERIFY2(ledger == QStringList{QStringLiteral(
-                               "SEARCH l USING COVERING INDEX T005_StockLedger_GoodsDocument "
-                               "(Goods_No=? AND Ledger_Date>? AND Ledger_Date<?)")},
+                               "SCAN l USING COVERING INDEX T005_StockLedger_GoodsDocument")},
+                 qPrintable(steps.join(u'\n')));
+        const qsizetype at = steps.indexOf(ledger.first());
+        QVERIFY2(!steps.value(at + 1).contains(QStringLiteral("TEMP B-TREE")),
                  qPrintable(steps.join(u'\n')));
     }
 
