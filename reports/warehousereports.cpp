@@ -67,8 +67,11 @@ const Query OtherSummary{
     "T_GOODS_NO, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Date, T_Store_Name",
     "T_Date, T_Goods_No, T_Store_Name"};
 
+// The line's id is read along with the columns it orders: the embedded engine then merges the
+// kinds' lines in that order, each kind's read by day and number, instead of sorting them all.
 const Query OtherDetail{"T_NO, T_DATE, T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T_GOODS_UNIT, "
-                        "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME",
+                        "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME, "
+                        "T_LineID",
                         "V005_StoreOEList", "T_DATE", "", "T_DATE, T_NO, T_LineID"};
 
 // Per goods: what departments took by requisitions and brought back by returns.
