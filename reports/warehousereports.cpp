@@ -56,7 +56,8 @@ const Query FinishedGoods{
     "T004_StoreEntryA.StoreEntryA_Date, T004_StoreEntryB.StoreEntryB_No, "
     "T004_StoreEntryB.StoreEntryB_ID"};
 
-// Per goods, day and store: what came in by other entries and went out by other issues.
+// Per goods, day and store: what came in by other entries and went out by other issues. The
+// groups in the order of the rows (the goods' names follow its number): one sort serves both.
 const Query OtherSummary{
     "T_Goods_No, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Date, T_Store_Name, "
     "SUM(CASE WHEN T_TYPE = '其它入库' THEN T_QTY ELSE 0 END) AS T_Qty_OEntrySum, "
@@ -64,11 +65,14 @@ const Query OtherSummary{
     "SUM(CASE WHEN T_TYPE = '其它入库' THEN T_AMOUNT ELSE 0 END) AS T_Amount_OEntrySum, "
     "SUM(CASE WHEN T_TYPE = '其它出库' THEN T_AMOUNT ELSE 0 END) AS T_Amount_EOutSum",
     "V005_StoreOESum", "T_Date",
-    "T_GOODS_NO, T_Goods_Name, T_Goods_Spec, T_Goods_Unit, T_Date, T_Store_Name",
-    "T_Date, T_Goods_No, T_Store_Name"};
+    "T_Date, T_Goods_No, T_Store_Name, T_Goods_Name, T_Goods_Spec, T_Goods_Unit",
+    "T_Date, T_Goods_No, T_Store_Name, T_Goods_Name, T_Goods_Spec, T_Goods_Unit"};
 
+// The line's id is read along with the columns it orders: the embedded engine then merges the
+// kinds' lines in that order, each kind's read by day and number, instead of sorting them all.
 const Query OtherDetail{"T_NO, T_DATE, T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T_GOODS_UNIT, "
-                        "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME",
+                        "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME, "
+                        "T_LineID",
                         "V005_StoreOEList", "T_DATE", "", "T_DATE, T_NO, T_LineID"};
 
 // Per goods: what departments took by requisitions and brought back by returns.

@@ -183,6 +183,33 @@ private slots:
         QCOMPARE(records(detail, {"T_NO"}).size(), 4);
     }
 
+    // The other entries and issues make one row per goods, day and store name: a second entry
+    // of the day writing the goods in small letters adds to the first, and an issue from a
+    // store the catalog no longer has, under its header's name, adds to the store of that name.
+    void otherSumsMeetPerGoodsDayAndStoreName()
+    {
+        using namespace warehouse;
+        using reporttest::saveWarehouseDocument;
+        saveWarehouseDocument(storeOEntry(), "OE2", "2025-06-02", 1, "D04", {line("w1", 2, 2)});
+        saveWarehouseDocument(storeEOut(), "EO3", "2025-06-03", 3, "D02", {line("W2", 1, 5)});
+        sql::exec(sql::mainConnection(),
+                  "UPDATE T004_StoreEOutA SET Store_ID = 9 WHERE StoreEOutA_No = 'EO3'");
+        reports::ReportWindow *w = open("M005_StoreOE");
+        QVERIFY(w);
+        QList<QVariantList> rows =
+            records(w, {"T_Goods_No", "T_Date", "T_Store_Name", "T_Qty_OEntrySum", "T_Qty_EOutSum",
+                        "T_Amount_OEntrySum", "T_Amount_EOutSum"});
+        // Which of the two spellings names the row is the engine's choice.
+        for (QVariantList &row : rows) {
+            row[0] = row[0].toString().toUpper();
+            row[1] = row[1].toDate();
+        }
+        QCOMPARE(rows,
+                 (QList<QVariantList>{{"W1", QDate(2025, 6, 2), "成品仓", 5.0, 1.0, 10.0, 2.0},
+                                      {"W2", QDate(2025, 6, 2), "成品仓", 1.0, 0.0, 5.0, 0.0},
+                                      {"W2", QDate(2025, 6, 3), "门市仓", 0.0, 3.0, 0.0, 15.0}}));
+    }
+
     // A finished-goods line whose goods left the catalog is still listed, without names; a
     // search on the goods name passes it over.
     void aLineOfAGoodsNoLongerInTheCatalog()
