@@ -131,12 +131,15 @@ QList<ReportWindowConfig> salesReports()
             "T_Client_Name, T_Date, T_NO");
     clientLines.searchTextsFromReport = true;
 
-    // Client numbers in number order: the shorter first, then as text.
+    // Client numbers in number order: the shorter first, then as text. The day and the number's
+    // length are read too: with every term of the order among the columns read, the embedded
+    // engine sorts each kind's sums on its own and merges them, rather than sorting them all.
     ReportWindowConfig clientSum =
         row(reportWindowFrame("F005_ClientSC", "客户销售汇总", "M005_ClientSC", "R005_ClientSC.grf",
                               {ClientNo, ClientName, GoodsNo, GoodsName, GoodsSpec, GoodsUnit}),
             "V005_ClientSales",
-            QStringLiteral("T_NO, T_Client_No, T_Client_Name, %1, T_QTY_Sum, T_AMOUNT_Sum")
+            QStringLiteral("T_NO, T_Client_No, T_Client_Name, %1, T_QTY_Sum, T_AMOUNT_Sum, T_DATE, "
+                           "LENGTH(T_Client_No) AS T_Client_NoLength")
                 .arg(QLatin1String(GoodsColumns)),
             "LENGTH(T_Client_No), T_Client_No, T_DATE, T_NO, T_Goods_No");
     clientSum.sourceSums = true; // a row per document and goods

@@ -75,18 +75,25 @@ const Query OtherDetail{"T_NO, T_DATE, T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T
                         "T_LineID",
                         "V005_StoreOEList", "T_DATE", "", "T_DATE, T_NO, T_LineID"};
 
-// Per goods: what departments took by requisitions and brought back by returns.
+// Per goods: what departments took by requisitions and brought back by returns. Grouped by the
+// goods number alone, which names one goods (its name, spec and unit are one per group): a
+// year's lines are sorted (the embedded engine) or hashed (the server) by that one key, not by
+// the names as well, which took a quarter of the first screen's time and half of it.
 const Query RequisitionSummary{
-    "T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T_GOODS_UNIT, "
+    "T_GOODS_NO, MIN(T_GOODS_NAME) AS T_GOODS_NAME, MIN(T_GOODS_SPEC) AS T_GOODS_SPEC, "
+    "MIN(T_GOODS_UNIT) AS T_GOODS_UNIT, "
     "SUM(CASE WHEN T_TYPE = '退料单' THEN T_QTY ELSE 0 END) AS T_Qty_CreditSum, "
     "SUM(CASE WHEN T_TYPE = '领料单' THEN T_QTY ELSE 0 END) AS T_Qty_ReceiptSum, "
     "SUM(CASE WHEN T_TYPE = '退料单' THEN T_AMOUNT ELSE 0 END) AS T_Amount_CreditSum, "
     "SUM(CASE WHEN T_TYPE = '领料单' THEN T_AMOUNT ELSE 0 END) AS T_Amount_ReceiptSum",
-    "V005_StoreRPCSum", "T_DATE", "T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T_GOODS_UNIT",
-    "T_GOODS_NO"};
+    "V005_StoreRPCSum", "T_DATE", "T_GOODS_NO", "T_GOODS_NO"};
 
+// The line's id is read too: with every term of the order among the columns read, the embedded
+// engine merges the kinds' lines, each kind read in that order by its documents' day index,
+// instead of sorting every line of the range before the first screen.
 const Query RequisitionDetail{"T_NO, T_DATE, T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T_GOODS_UNIT, "
-                              "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME",
+                              "T_DPRICE, T_QTY, T_AMOUNT, T_DEPARTMENT, T_OPERATOR, T_STORE_NAME, "
+                              "T_LineID",
                               "V005_StoreRPCList", "T_DATE", "", "T_DATE, T_NO, T_LineID"};
 
 struct Row

@@ -514,6 +514,19 @@ private slots:
         }
     }
 
+    // The client sales summary sorts each kind's sums on its own and merges them in the
+    // report's order, rather than sorting them all as one.
+    void clientSalesKindsAreMerged()
+    {
+        if (sql::isServer(db())) {
+            QSKIP("the embedded engine's plan; the bench times the server's");
+        }
+        reports::ReportWindow *w = open(QStringLiteral("M005_ClientSC"));
+        QVERIFY(w);
+        const QString plan = reporttest::planOf(w);
+        QVERIFY2(plan.startsWith(QStringLiteral("MERGE (UNION ALL)\n")), qPrintable(plan));
+    }
+
     // A partner's goods lines are those of each kind's lines joined to their documents and
     // partner, one by one: a number that two kinds both use keeps each kind's lines apart; a
     // document without lines or without a known partner has none; a goods of no row keeps its

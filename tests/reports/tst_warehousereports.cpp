@@ -132,9 +132,10 @@ private slots:
         QTest::newRow("requisition sums")
             << "M005_StoreRPC"
             << "部门领用汇总"
-            << QStringList{"T_GOODS_NO", "T_Qty_CreditSum", "T_Qty_ReceiptSum",
-                           "T_Amount_CreditSum", "T_Amount_ReceiptSum"}
-            << QList<QVariantList>{{"W1", 1.0, 6.0, 2.0, 12.0}, {"W2", 0.0, 1.0, 0.0, 5.0}};
+            << QStringList{"T_GOODS_NO",       "T_GOODS_NAME",       "T_Qty_CreditSum",
+                           "T_Qty_ReceiptSum", "T_Amount_CreditSum", "T_Amount_ReceiptSum"}
+            << QList<QVariantList>{{"W1", "扳手", 1.0, 6.0, 2.0, 12.0},
+                                   {"W2", "钳子", 0.0, 1.0, 0.0, 5.0}};
         const QStringList entry{"T_A_NO",       "T_GOODS_NO",   "T_GOODS_NAME", "T_QTY",
                                 "T_STORE_NAME", "T_Department", "T_SUMQTY",     "T_TOTAL"};
         const QList<QVariantList> entryRows{
@@ -208,6 +209,19 @@ private slots:
                  (QList<QVariantList>{{"W1", QDate(2025, 6, 2), "成品仓", 5.0, 1.0, 10.0, 2.0},
                                       {"W2", QDate(2025, 6, 2), "成品仓", 1.0, 0.0, 5.0, 0.0},
                                       {"W2", QDate(2025, 6, 3), "门市仓", 0.0, 3.0, 0.0, 15.0}}));
+    }
+
+    // The requisition detail's kinds come each in the report's order and are merged, not
+    // sorted together: a first screen of a year's lines without sorting them all.
+    void requisitionDetailMergesItsKinds()
+    {
+        if (sql::isServer(sql::mainConnection())) {
+            QSKIP("the embedded engine's plan; the bench times the server's");
+        }
+        reports::ReportWindow *w = open("M005_StoreRPCList");
+        QVERIFY(w);
+        const QString plan = reporttest::planOf(w);
+        QVERIFY2(plan.startsWith(QStringLiteral("MERGE (UNION ALL)\n")), qPrintable(plan));
     }
 
     // A finished-goods line whose goods left the catalog is still listed, without names; a
