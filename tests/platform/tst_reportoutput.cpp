@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPdfWriter>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -323,9 +323,8 @@ private slots:
         const QImage page(m_dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!page.isNull());
         for (const QString &text : {QStringLiteral("ABC123"), QStringLiteral("货品名称")}) {
-            const auto cell = std::find_if(log.cbegin(), log.cend(), [&](const LaidOutText &l) {
-                return l.text == text;
-            });
+            const auto cell = std::find_if(log.cbegin(), log.cend(),
+                                           [&](const LaidOutText &l) { return l.text == text; });
             QVERIFY2(cell != log.cend(), qPrintable(text));
             // The line: one row of dark pixels under the letters, along nearly all of them.
             const QRect b = cell->bounds.toAlignedRect();
@@ -338,8 +337,9 @@ private slots:
                     longest = std::max(longest, run);
                 }
             }
-            QVERIFY2(longest >= b.width() * 8 / 10,
-                     qPrintable(QStringLiteral("%1: %2 of %3").arg(text).arg(longest).arg(b.width())));
+            QVERIFY2(
+                longest >= b.width() * 8 / 10,
+                qPrintable(QStringLiteral("%1: %2 of %3").arg(text).arg(longest).arg(b.width())));
         }
     }
 

@@ -264,8 +264,8 @@ private slots:
         std::sort(got.begin(), got.end(), [](const QVariantList &a, const QVariantList &b) {
             return a.at(2).toDouble() < b.at(2).toDouble();
         });
-        QCOMPARE(got, (QList<QVariantList>{{"P1", "货品P1", -2.0, -10.0},
-                                           {"P1", "货品P1", 6.0, 30.0}}));
+        QCOMPARE(got,
+                 (QList<QVariantList>{{"P1", "货品P1", -2.0, -10.0}, {"P1", "货品P1", 6.0, 30.0}}));
     }
 
     // G1 at a unit cost of 30: a bill of 2 at 50 against an order line of 5, a cash sale of 1
