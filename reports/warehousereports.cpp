@@ -78,7 +78,8 @@ const Query OtherDetail{"T_NO, T_DATE, T_GOODS_NO, T_GOODS_NAME, T_GOODS_SPEC, T
 // Per goods: what departments took by requisitions and brought back by returns. Grouped by the
 // goods number alone, which names one goods (its name, spec and unit are one per group): a
 // year's lines are sorted (the embedded engine) or hashed (the server) by that one key, not by
-// the names as well, which took a quarter of the first screen's time and half of it.
+// the names as well, which took a quarter of the first screen's time on the one and half of it
+// on the other.
 const Query RequisitionSummary{
     "T_GOODS_NO, MIN(T_GOODS_NAME) AS T_GOODS_NAME, MIN(T_GOODS_SPEC) AS T_GOODS_SPEC, "
     "MIN(T_GOODS_UNIT) AS T_GOODS_UNIT, "

@@ -37,6 +37,13 @@ constexpr double PointToPx = 96.0 / 72.0;
 constexpr int MaxDepth = 4; // sub-reports within sub-reports
 constexpr double Unbounded = std::numeric_limits<double>::max();
 
+// A font drawn with lines (underlined, overlined, struck out): the text layout draws them, the
+// glyphs alone do not.
+bool drawsLines(const QFont &font)
+{
+    return font.underline() || font.overline() || font.strikeOut();
+}
+
 QPageSize pageSizeOf(const PageSetup &page)
 {
     const QString paper = page.paper.toUpper();
@@ -284,8 +291,7 @@ private:
     // the work on the texts that never repeat (ids, document numbers, amounts).
     bool layOutPlain(LaidText &laid, QPainter &p, int fontId, const QString &text, bool freeText)
     {
-        // Glyphs from the font alone carry no underline nor strike-out: the layout draws those.
-        if (const QFont &f = p.font(); f.underline() || f.overline() || f.strikeOut()) {
+        if (drawsLines(p.font())) {
             return false;
         }
         for (const QChar c : text) {
@@ -1262,7 +1268,7 @@ void PageLayout::drawFitted(QPainter &p, int font, const QString &name, const QS
 bool PageLayout::drawOnOneLine(QPainter &p, int font, const QString &name, const QString &text,
                                const QRectF &box, int alignment, double shrinkTo)
 {
-    if (const QFont &f = m_fonts.at(font); f.underline() || f.overline() || f.strikeOut()) {
+    if (drawsLines(m_fonts.at(font))) {
         return false; // drawn with their lines by the text layout
     }
     for (const QChar c : text) {

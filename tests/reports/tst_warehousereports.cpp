@@ -211,14 +211,22 @@ private slots:
                                       {"W2", QDate(2025, 6, 3), "门市仓", 0.0, 3.0, 0.0, 15.0}}));
     }
 
-    // The requisition detail's kinds come each in the report's order and are merged, not
-    // sorted together: a first screen of a year's lines without sorting them all.
-    void requisitionDetailMergesItsKinds()
+    // A detail list's kinds come each in the report's order and are merged, not sorted
+    // together: a first screen of a year's lines without sorting them all.
+    void detailListsMergeTheirKinds_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::newRow("requisitions") << "M005_StoreRPCList";
+        QTest::newRow("other entries and issues") << "M005_StoreOEList";
+    }
+
+    void detailListsMergeTheirKinds()
     {
         if (sql::isServer(sql::mainConnection())) {
             QSKIP("the embedded engine's plan; the bench times the server's");
         }
-        reports::ReportWindow *w = open("M005_StoreRPCList");
+        QFETCH(QString, menuKey);
+        reports::ReportWindow *w = open(menuKey);
         QVERIFY(w);
         const QString plan = reporttest::planOf(w);
         QVERIFY2(plan.startsWith(QStringLiteral("MERGE (UNION ALL)\n")), qPrintable(plan));
