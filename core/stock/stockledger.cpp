@@ -86,6 +86,15 @@ void repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey, 
 
 void deleteLedgerRows(const QSqlDatabase &db, const QString &condition, const QVariantList &params)
 {
+    // A new document clears its number of movements that are not its own before it posts, and
+    // finds none almost always: one question then, not three statements (a round trip each on
+    // the server, a tenth of a bill's save).
+    if (!sql::exec(db,
+                   QStringLiteral("SELECT 1 FROM T005_StockLedger WHERE %1 LIMIT 1").arg(condition),
+                   params)
+             .next()) {
+        return;
+    }
     moveKeptStock(db, true, condition, params);
     sql::exec(db, QStringLiteral("DELETE FROM T005_StockLedger WHERE %1").arg(condition), params);
 }
