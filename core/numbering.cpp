@@ -47,16 +47,39 @@ qint64 nextId(const QString &table, const QString &idColumn)
     return nextId(sql::mainConnection(), table, idColumn);
 }
 
-qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
+namespace {
+
+qint64 after(const QVariant &largest)
 {
-    sql::lockForAllocation(db, table);
-    const QVariant largest =
-        sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
-                            .arg(sql::quoteName(idColumn), sql::quoteName(table)));
     if (largest.isNull()) {
         return 1;
     }
     return (isNumber(largest) ? largest.toLongLong() : leadingNumber(largest.toString())) + 1;
+}
+
+QString largestOf(const QString &table, const QString &idColumn)
+{
+    return QStringLiteral("SELECT MAX(%1) FROM %2")
+        .arg(sql::quoteName(idColumn), sql::quoteName(table));
+}
+
+} // namespace
+
+qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
+{
+    sql::lockForAllocation(db, table);
+    return after(sql::scalar(db, largestOf(table, idColumn)));
+}
+
+NextIds nextIds(const QSqlDatabase &db, const QString &headerTable, const QString &headerId,
+                const QString &lineTable, const QString &lineId)
+{
+    sql::lockTablesForAllocation(db, {headerTable, lineTable});
+    QSqlQuery row =
+        sql::exec(db, QStringLiteral("SELECT (%1), (%2)")
+                          .arg(largestOf(headerTable, headerId), largestOf(lineTable, lineId)));
+    row.next();
+    return {after(row.value(0)), after(row.value(1))};
 }
 
 QString nextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,

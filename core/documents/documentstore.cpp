@@ -764,6 +764,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
                 draft, adding ? draft.value(h.number).toString().trimmed() : number)) {
             return refused(*refusal);
         }
+        qint64 firstLineId = 0;
         if (!adding) {
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
@@ -777,17 +778,25 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             if (m_kind.numberRewritten) {
                 number = draft.value(h.number).toString().trimmed();
             }
+            // Taken before the old lines go: a changed document's lines get ids none of its
+            // old lines had, so nothing that named an old line can take a new one for it.
+            if (!m_kind.lineTable.isEmpty()) {
+                firstLineId = nextId(m_db, m_kind.lineTable, m_kind.line.id);
+            }
         } else {
             number = draft.value(h.number).toString().trimmed();
-            id = nextId(m_db, m_kind.headerTable, h.id);
+            if (m_kind.lineTable.isEmpty()) {
+                id = nextId(m_db, m_kind.headerTable, h.id);
+            } else {
+                const NextIds next =
+                    nextIds(m_db, m_kind.headerTable, h.id, m_kind.lineTable, m_kind.line.id);
+                id = next.header;
+                firstLineId = next.line;
+            }
             frames::ColumnValues values{{h.id, *id}, {h.number, number}};
             values += headerValues(draft, true);
             frames::RecordStore(m_kind.headerTable, h.id).insert(m_db, values);
         }
-        // Taken before the old lines go: a changed document's lines get ids none of its old
-        // lines had, so nothing that named an old line can take a new one for it.
-        const qint64 firstLineId =
-            m_kind.lineTable.isEmpty() ? 0 : nextId(m_db, m_kind.lineTable, m_kind.line.id);
         if (!oldNumber.isEmpty() && oldNumber != number) {
             removeLines(oldNumber);
         }

@@ -88,7 +88,9 @@ QString marks(qsizetype count)
 void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                           const QList<const OtherDocument *> &documents)
 {
-    qint64 headerId = nextId(db, t.header, t.id);
+    // The lines' first id is taken with the headers', before lines left under the numbers go.
+    const NextIds next = nextIds(db, t.header, t.id, t.lines, t.lineId);
+    qint64 headerId = next.header;
     // A run of headers with the same columns (a store name or not) is one statement.
     QStringList runColumns;
     QList<QVariantList> run;
@@ -148,7 +150,7 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                      QStringLiteral("Ledger_Kind = ? AND %1Ledger_No IN (%2)")
                          .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
                      QVariantList{t.noun} + range + numbered);
-    const qint64 firstLineId = nextId(db, t.lines, t.lineId);
+    const qint64 firstLineId = next.line;
     qint64 lineId = firstLineId;
     QList<QVariantList> lineRows;
     for (const OtherDocument *document : documents) {
