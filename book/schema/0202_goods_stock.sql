@@ -8,5 +8,6 @@ CREATE TABLE T005_GoodsStock (
     Goods_No {ci_text} NOT NULL PRIMARY KEY,
     Stock_Qty DOUBLE PRECISION NOT NULL DEFAULT 0
 );
-INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty)
-SELECT Goods_No, SUM(Ledger_Qty) FROM T005_StockLedger GROUP BY Goods_No;
+-- Filled from the ledger where the kept stocks take their last column (their values), once for
+-- both kept stocks: an upgrade of several scripts reads the ledger once for them, not once per
+-- column.

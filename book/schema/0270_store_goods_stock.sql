@@ -12,19 +12,9 @@ CREATE TABLE T005_StoreGoodsStock (
     Stock_Moves INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (Goods_No, Store_ID)
 );
-INSERT INTO T005_StoreGoodsStock (Goods_No, Store_ID, Stock_Qty, Stock_Moves)
-SELECT Goods_No, Store_ID, SUM(Ledger_Qty), COUNT(*) FROM T005_StockLedger
-GROUP BY Goods_No, Store_ID;
-
--- Each goods' rows counted from the counts per store just made, in one pass: counted per goods
--- from the ledger, the upgrade read the whole ledger once per goods where no index by goods
--- stood (an upgrade of several scripts makes the ledger's indexes once, at the end).
+-- Filled, with the goods' counts, where the kept stocks take their values (as the goods' kept
+-- stock is).
 ALTER TABLE T005_GoodsStock ADD COLUMN Stock_Moves INTEGER NOT NULL DEFAULT 0;
-UPDATE T005_GoodsStock
-SET Stock_Moves = m.Moves
-FROM (SELECT Goods_No, SUM(Stock_Moves) AS Moves FROM T005_StoreGoodsStock
-      GROUP BY Goods_No) m
-WHERE T005_GoodsStock.Goods_No = m.Goods_No;
 
 -- Every goods with its stock now (T_QTY, 0 without movements): one row of the kept stock per
 -- goods, so a list that reads its first rows in the goods' order reads no more.
