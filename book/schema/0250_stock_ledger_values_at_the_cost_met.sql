@@ -26,7 +26,11 @@ CREATE INDEX T005_StockLedger_KindDate
 
 -- The movements of the goods under the rule in the ledger's order: numbered over all goods
 -- (each goods' in a run) and within the goods, with the quantity the rule takes (whole, halves
--- to the even one).
+-- to the even one). Only the goods the walk can change: a goods whose movements all set the
+-- cost, none taking goods out (no negative quantity) or at a price below none, never meets a
+-- stock or value below none, so each of its movements keeps its own value and the walk leaves
+-- it nothing to write (nor to its cost, unless that is below none). Most goods of a shop are
+-- only ever bought; walked one movement at a time, they were most of an upgrade's time.
 DROP TABLE IF EXISTS T005_CostWalk;
 CREATE TABLE T005_CostWalk AS
 SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Ledger_Kind,
@@ -48,7 +52,12 @@ SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Led
        CAST(NULL AS DOUBLE PRECISION) AS Walk_After
 FROM T005_StockLedger l
 JOIN T001_Goods g ON g.Goods_No = l.Goods_No
-WHERE g.Goods_CostType = '移动加权平均法';
+WHERE g.Goods_CostType = '移动加权平均法'
+  AND (g.Goods_Cost < 0
+       OR g.Goods_No IN (SELECT x.Goods_No FROM T005_StockLedger x
+                         WHERE x.Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote',
+                                                     'PurchaseReturn', 'CashOrder')
+                            OR x.Ledger_Qty < 0 OR x.Ledger_Price < 0));
 CREATE INDEX T005_CostWalk_Key ON T005_CostWalk (Walk_Key);
 -- A recorded save: the cost it found at its first movement of the goods, and the cost it left
 -- at its last (but one below none, which an earlier build's rule could leave).

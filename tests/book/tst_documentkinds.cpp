@@ -850,7 +850,9 @@ private slots:
     // 36.25, and the stock's movements summed to 555.00 against 16 x 36.25 = 580.00. The next
     // upgrade values each at the cost it met (580.00 both ways), from the records, or the
     // ledger's order alone; and a cost the earlier rule took below none (G2: 10 at 12, 10 at 8,
-    // 10 sold, 9 returned at 12 gave -8.00) is mended, the return leaving at the cost.
+    // 10 sold, 9 returned at 12 gave -8.00) is mended, the return leaving at the cost. A goods
+    // only bought keeps its values, and its cost below none is mended too (G4: 10 at 4, 10 at
+    // 6 leave 5.00).
     void anUpgradedBookValuesEachMovementAtTheCostItMet()
     {
         m_engine->create("D01");
@@ -870,7 +872,8 @@ private slots:
                 "Goods_CostType, Goods_PriceType, Goods_PricePer) VALUES "
                 "(1, 'S01', '扳手', 36.25, 50, '移动加权平均法', '指定销售价', 0), "
                 "(2, 'G2', '螺母', -8, 1, '移动加权平均法', '销售百分比', 150), "
-                "(3, 'S02', '螺丝刀', 7, 9, '移动加权平均法', '指定销售价', 0);"
+                "(3, 'S02', '螺丝刀', 7, 9, '移动加权平均法', '指定销售价', 0), "
+                "(4, 'G4', '垫圈', -3, 2, '移动加权平均法', '指定销售价', 0);"
                 "INSERT INTO T005_StockLedger (Ledger_Kind, Ledger_LineID, Ledger_Side, "
                 "Ledger_No, Ledger_Type, Ledger_Date, Store_ID, Goods_No, Ledger_Qty, "
                 "Ledger_Price, Ledger_Amount, Ledger_Partner) VALUES "
@@ -889,7 +892,9 @@ private slots:
                 "('ReceivingNote', 5, 0, 'RN5', '采购收货', '2024-03-01', 1, 'S02', 3, 5, 15, ''),"
                 "('SalesBill', 4, 0, 'SB4', '销售开单', '2024-03-02', 1, 'S02', -1, 9, -9, ''),"
                 "('ReceivingNote', 6, 0, 'RN6', '采购收货', '2024-03-03', 1, 'S02', 2, 9.5, 19, "
-                "'');"
+                "''),"
+                "('ReceivingNote', 7, 0, 'RN7', '采购收货', '2024-03-01', 1, 'G4', 10, 4, 40, ''),"
+                "('ReceivingNote', 8, 0, 'RN8', '采购收货', '2024-03-02', 1, 'G4', 10, 6, 60, '');"
                 "INSERT INTO T005_DocumentCost (Cost_Kind, Cost_No, Goods_ID, Cost_Seq, "
                 "Cost_Before, Cost_After) VALUES ('ReceivingNote', 'RN1', 1, 1, 6.5, 30), "
                 "('ReceivingNote', 'RN3', 2, 2, 0, 12), ('ReceivingNote', 'RN4', 2, 3, 12, 10), "
@@ -898,6 +903,7 @@ private slots:
             book::migrate(db, book::Schema::Book, 249);
             QCOMPARE(rows(db, values), (QList<QStringList>{{"goods_no", "qty", "amount"},
                                                            {"G2", "1", "172"},
+                                                           {"G4", "20", "100"},
                                                            {"S01", "16", "555"},
                                                            {"S02", "4", "27"}}));
         }
@@ -908,6 +914,8 @@ private slots:
                                                           {"G2", "RN4", "10", "8", "80"},
                                                           {"G2", "SB3", "-10", "10", "-100"},
                                                           {"G2", "RP1", "-9", "10", "-90"},
+                                                          {"G4", "RN7", "10", "4", "40"},
+                                                          {"G4", "RN8", "10", "6", "60"},
                                                           {"S01", "RN1", "10", "30", "300"},
                                                           {"S01", "SB1", "-4", "30", "-120"},
                                                           {"S01", "RN2", "10", "40", "400"},
@@ -918,18 +926,21 @@ private slots:
         // and S02's 29.00 (its cost by the ledger's order 7.25, the book's 7.00 stays).
         QCOMPARE(rows(db, values), (QList<QStringList>{{"goods_no", "qty", "amount"},
                                                        {"G2", "1", "10"},
+                                                       {"G4", "20", "100"},
                                                        {"S01", "16", "580"},
                                                        {"S02", "4", "29"}}));
         QCOMPARE(stockSummary(db, {"-1", ""}, false, ValueColumn + 1),
                  (QList<QStringList>{{"t_goods_no", "t_goods_name", "t_spec", "t_unit", "t_qty_sum",
                                       "t_cost", "t_amount_sum"},
                                      {"G2", "螺母", "<null>", "", "1", "10", "10"},
+                                     {"G4", "垫圈", "<null>", "", "20", "5", "100"},
                                      {"S01", "扳手", "<null>", "", "16", "36.25", "580"},
                                      {"S02", "螺丝刀", "<null>", "", "4", "7", "29"}}));
         QCOMPARE(rows(db, "SELECT Goods_No, Goods_Cost, Goods_Price FROM T001_Goods "
                           "ORDER BY Goods_No"),
                  (QList<QStringList>{{"goods_no", "goods_cost", "goods_price"},
                                      {"G2", "10", "15"},
+                                     {"G4", "5", "2"},
                                      {"S01", "36.25", "50"},
                                      {"S02", "7", "9"}}));
     }
