@@ -31,7 +31,9 @@ const int Clients = benchbook::scaled(1000);
 const int Documents = benchbook::scaled(40000); // per kind
 // six kinds + 20,000 opening rows: 1,000,000 lines
 const int LinesPerKind = benchbook::scaled(163334);
+// of which purchase returns, each of a goods of its own (a goods taken out walks the cost rule)
 const int UpgradeDocuments = benchbook::scaled(100000);
+const int UpgradeReturns = benchbook::scaled(3000);
 
 void run(const QSqlDatabase &db, const QString &statement)
 {
@@ -156,8 +158,9 @@ void registerFor(const Book &book)
     benchbook::addGoal(book, "Receivables_allClients", receivables);
 }
 
-// A book of the scripts of the build before the table of kinds, 100,000 receiving notes of
-// three lines and their ledger, brought up to date.
+// A book of the scripts of the build before the table of kinds, its goods under the cost
+// rule, 97,000 receiving notes of three lines, 3,000 purchase returns of one and their ledger,
+// brought up to date.
 void registerUpgrade(sql::Engine &engine, const QString &name)
 {
     const std::string full = ("Upgrade_previousBuild/" + name).toStdString();
@@ -180,8 +183,14 @@ void registerUpgrade(sql::Engine &engine, const QString &name)
                              book::migrate(made->db(), book::Schema::Book, 90);
                              sql::Transaction rows(made->db());
                              fillGoodsAndPartners(made->db());
-                             fillKind(made->db(), "T002_", "ReceivingNote", "RN-", UpgradeDocuments,
-                                      3 * UpgradeDocuments, Partner::Supplier);
+                             // A shop's goods are costed (the goods window's first choice).
+                             run(made->db(), "UPDATE T001_Goods SET Goods_CostType = "
+                                             "'移动加权平均法'");
+                             fillKind(made->db(), "T002_", "ReceivingNote", "RN-",
+                                      UpgradeDocuments - UpgradeReturns,
+                                      3 * (UpgradeDocuments - UpgradeReturns), Partner::Supplier);
+                             fillKind(made->db(), "T002_", "PurchaseReturn", "RP-", UpgradeReturns,
+                                      UpgradeReturns, Partner::Supplier);
                              rows.commit();
                          },
                      .floor =
