@@ -127,15 +127,20 @@ FROM walk
 WHERE Seq > 0;
 CREATE INDEX T005_CostMet_Key ON T005_CostMet (Met_Key);
 
+-- The movements valued at the cost they met, in a table of their own: the engine sizes it as
+-- it stands, so the ledger is looked up from it (and not read whole) when it holds few.
+DROP TABLE IF EXISTS T005_CostSet;
+CREATE TABLE T005_CostSet AS
+SELECT m.Walk_Kind, m.Walk_LineID, m.Walk_Side, c.Met_Cost
+FROM T005_CostMet c
+JOIN T005_CostWalk m ON m.Walk_Key = c.Met_Key
+WHERE m.Walk_Own = 0 OR c.Met_Kept = 1;
 UPDATE T005_StockLedger
 SET Ledger_Price = v.Met_Cost,
     Ledger_Amount = CAST(ROUND(CAST(T005_StockLedger.Ledger_Qty * v.Met_Cost AS NUMERIC), 2)
                          AS DOUBLE PRECISION),
     Ledger_AtCost = 1
-FROM (SELECT m.Walk_Kind, m.Walk_LineID, m.Walk_Side, c.Met_Cost
-      FROM T005_CostMet c
-      JOIN T005_CostWalk m ON m.Walk_Key = c.Met_Key
-      WHERE m.Walk_Own = 0 OR c.Met_Kept = 1) v
+FROM T005_CostSet v
 WHERE T005_StockLedger.Ledger_Kind = v.Walk_Kind
   AND T005_StockLedger.Ledger_LineID = v.Walk_LineID
   AND T005_StockLedger.Ledger_Side = v.Walk_Side;
@@ -155,5 +160,6 @@ UPDATE T005_StockLedger SET Ledger_AtCost = 1
 WHERE Ledger_AtCost = 0
   AND Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', 'CashOrder');
 
+DROP TABLE T005_CostSet;
 DROP TABLE T005_CostMet;
 DROP TABLE T005_CostWalk;
