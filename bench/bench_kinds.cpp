@@ -31,8 +31,8 @@ const int Clients = benchbook::scaled(1000);
 const int Documents = benchbook::scaled(40000); // per kind
 // six kinds + 20,000 opening rows: 1,000,000 lines
 const int LinesPerKind = benchbook::scaled(163334);
-// of which purchase returns, each of a goods of its own (a goods taken out walks the cost rule)
 const int UpgradeDocuments = benchbook::scaled(100000);
+// of which purchase returns, each of a goods of its own (a goods taken out walks the cost rule)
 const int UpgradeReturns = benchbook::scaled(3000);
 
 void run(const QSqlDatabase &db, const QString &statement)
