@@ -32,9 +32,11 @@ endfunction()
 # "<subsystem>.<Class>" (ctest -R TestOperators), running `NAME Class`. BOTH_ENGINES, for tests
 # that touch the account book, registers each class a second time as "<subsystem>.<Class>_pg",
 # on a PostgreSQL server (support/testengine.h), skipped when no server is named. A server run
-# empties its server, so the runs are dealt round the NORLO_PG_SERVERS servers scripts/test starts
-# (NORLO_TEST_PG_1, _2, ...) and take turns on each. The server runs are most of the suite's
-# time, so there are as many servers as an 8-core machine runs tests at once.
+# empties its server, so each takes one of the NORLO_PG_SERVERS servers scripts/test starts
+# (NORLO_TEST_PG_1, _2, ...) for itself: CTest hands out the one that is free (the resource
+# pg_server of the spec file scripts/test writes), so that a long run does not hold up the runs
+# dealt behind it. The server runs are most of the suite's time, so there are as many servers as
+# an 8-core machine runs tests at once.
 set(NORLO_PG_SERVERS 8)
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})
@@ -69,17 +71,10 @@ function(norlo_add_test name)
             set_tests_properties(${subsystem}.${class} PROPERTIES
                 ENVIRONMENT "${environment}" LABELS ${subsystem} TIMEOUT 1200)
             if(ARG_BOTH_ENGINES)
-                get_property(dealt GLOBAL PROPERTY NORLO_PG_DEALT)
-                if(NOT dealt)
-                    set(dealt 0)
-                endif()
-                math(EXPR slot "${dealt} % ${NORLO_PG_SERVERS} + 1")
-                math(EXPR dealt "${dealt} + 1")
-                set_property(GLOBAL PROPERTY NORLO_PG_DEALT ${dealt})
                 add_test(NAME ${subsystem}.${class}_pg COMMAND ${command})
                 set_tests_properties(${subsystem}.${class}_pg PROPERTIES
-                    ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg;NORLO_TEST_PG_SLOT=${slot}"
-                    LABELS "${subsystem};pg" RESOURCE_LOCK norlo_pg_server_${slot}
+                    ENVIRONMENT "${environment};NORLO_TEST_ENGINE=pg"
+                    LABELS "${subsystem};pg" RESOURCE_GROUPS "pg_server:1"
                     SKIP_RETURN_CODE 77 TIMEOUT 1200)
             endif()
         endforeach()

@@ -240,7 +240,15 @@ int testreg::add(const char *name, Factory factory, const QMetaObject *meta, boo
 // each class as a test of its own (cmake/Norlo.cmake).
 int main(int argc, char **argv)
 {
-    // A server run takes the server of its slot when several were started (cmake/Norlo.cmake).
+    // A server run takes the server CTest handed it when several were started
+    // (cmake/Norlo.cmake): "id:<n>,slots:1" names NORLO_TEST_PG_<n>, and NORLO_TEST_PG_SLOT
+    // keeps <n> for a test that reads that server's folder.
+    static const QRegularExpression handed(QStringLiteral("^id:([0-9]+),"));
+    const QRegularExpressionMatch id =
+        handed.match(qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_PG_SERVER"));
+    if (id.hasMatch()) {
+        qputenv("NORLO_TEST_PG_SLOT", id.captured(1).toLatin1());
+    }
     const QByteArray slot = "NORLO_TEST_PG_" + qgetenv("NORLO_TEST_PG_SLOT");
     if (!qEnvironmentVariableIsEmpty("NORLO_TEST_PG_SLOT") &&
         !qEnvironmentVariableIsEmpty(slot.constData())) {
