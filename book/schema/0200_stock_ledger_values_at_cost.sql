@@ -8,4 +8,6 @@ SET Ledger_Price = COALESCE((SELECT g.Goods_Cost FROM T001_Goods g
     Ledger_Amount = CAST(ROUND(CAST(Ledger_Qty * COALESCE((SELECT g.Goods_Cost FROM T001_Goods g
                                  WHERE g.Goods_No = T005_StockLedger.Goods_No), 0)
                                     AS NUMERIC), 2) AS DOUBLE PRECISION)
-WHERE Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', 'CashOrder');
+-- The kind folded once a movement: compared as it stands, each of the four comparisons folds
+-- both sides again, over the whole ledger.
+WHERE LOWER(Ledger_Kind) NOT IN ('initialstorage', 'receivingnote', 'purchasereturn', 'cashorder');

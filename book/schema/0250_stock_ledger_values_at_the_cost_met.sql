@@ -30,7 +30,8 @@ CREATE INDEX T005_StockLedger_KindDate
 -- cost, none taking goods out (no negative quantity) or at a price below none, never meets a
 -- stock or value below none, so each of its movements keeps its own value and the walk leaves
 -- it nothing to write (nor to its cost, unless that is below none). Most goods of a shop are
--- only ever bought; walked one movement at a time, they were most of an upgrade's time.
+-- only ever bought; walked one movement at a time, they were most of an upgrade's time. The
+-- scans of the whole ledger by kind fold the kind once a movement (as 0200 does).
 DROP TABLE IF EXISTS T005_CostWalk;
 CREATE TABLE T005_CostWalk AS
 SELECT ROW_NUMBER() OVER (ORDER BY g.Goods_ID, l.Ledger_Date, l.Ledger_No, l.Ledger_Kind,
@@ -55,8 +56,8 @@ JOIN T001_Goods g ON g.Goods_No = l.Goods_No
 WHERE g.Goods_CostType = '移动加权平均法'
   AND (g.Goods_Cost < 0
        OR g.Goods_No IN (SELECT x.Goods_No FROM T005_StockLedger x
-                         WHERE x.Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote',
-                                                     'PurchaseReturn', 'CashOrder')
+                         WHERE LOWER(x.Ledger_Kind) NOT IN ('initialstorage', 'receivingnote',
+                                                            'purchasereturn', 'cashorder')
                             OR x.Ledger_Qty < 0 OR x.Ledger_Price < 0));
 CREATE INDEX T005_CostWalk_Key ON T005_CostWalk (Walk_Key);
 -- A recorded save: the cost it found at its first movement of the goods, and the cost it left
@@ -158,7 +159,7 @@ WHERE T001_Goods.Goods_ID = v.Walk_Goods AND T001_Goods.Goods_Cost < 0;
 -- The goods the rule leaves alone keep the values their movements have.
 UPDATE T005_StockLedger SET Ledger_AtCost = 1
 WHERE Ledger_AtCost = 0
-  AND Ledger_Kind NOT IN ('InitialStorage', 'ReceivingNote', 'PurchaseReturn', 'CashOrder');
+  AND LOWER(Ledger_Kind) NOT IN ('initialstorage', 'receivingnote', 'purchasereturn', 'cashorder');
 
 DROP TABLE T005_CostSet;
 DROP TABLE T005_CostMet;
