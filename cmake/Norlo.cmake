@@ -34,9 +34,9 @@ endfunction()
 # on a PostgreSQL server (support/testengine.h), skipped when no server is named. A server run
 # empties its server, so each takes one of the NORLO_PG_SERVERS servers scripts/test starts
 # (NORLO_TEST_PG_1, _2, ...) for itself: CTest hands out the one that is free (the resource
-# pg_server of the spec file scripts/test writes), so that a long run does not hold up the runs
-# dealt behind it. The server runs are most of the suite's time, so there are as many servers as
-# an 8-core machine runs tests at once.
+# pg_server, listed in the file of resources scripts/test writes), so that a long run does not
+# hold up the runs dealt behind it. The server runs are most of the suite's time, so there are as
+# many servers as an 8-core machine runs tests at once.
 set(NORLO_PG_SERVERS 8)
 function(norlo_add_test name)
     cmake_parse_arguments(ARG "BOTH_ENGINES" "" "LIBS" ${ARGN})

@@ -1,8 +1,8 @@
 # PostgreSQL servers of the tests' own: temporary data folders, listening on 127.0.0.1 only,
 # password logins over TCP. Sourced by scripts/test; `start_test_pg [COUNT]` starts COUNT servers
 # (a server run empties its server, so parallel runs need one each), exports NORLO_TEST_PG_1 ...
-# NORLO_TEST_PG_<COUNT>, NORLO_TEST_PG (the first) and PGPASSFILE, and writes CTest's resource
-# spec of the servers to $TEST_PG_DIR/resources.json (cmake/Norlo.cmake); `stop_test_pg` removes
+# NORLO_TEST_PG_<COUNT>, NORLO_TEST_PG (the first) and PGPASSFILE, and lists the servers as
+# CTest resources in $TEST_PG_DIR/resources.json (cmake/Norlo.cmake); `stop_test_pg` removes
 # everything again.
 
 # The newest installed server's programs. Looked up when the server starts, after the packages
