@@ -246,13 +246,10 @@ int main(int argc, char **argv)
     static const QRegularExpression handed(QStringLiteral("^id:([0-9]+),"));
     const QRegularExpressionMatch id =
         handed.match(qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_PG_SERVER"));
-    if (id.hasMatch()) {
+    const QByteArray server = "NORLO_TEST_PG_" + id.captured(1).toLatin1();
+    if (id.hasMatch() && !qEnvironmentVariableIsEmpty(server.constData())) {
         qputenv("NORLO_TEST_PG_SLOT", id.captured(1).toLatin1());
-    }
-    const QByteArray slot = "NORLO_TEST_PG_" + qgetenv("NORLO_TEST_PG_SLOT");
-    if (!qEnvironmentVariableIsEmpty("NORLO_TEST_PG_SLOT") &&
-        !qEnvironmentVariableIsEmpty(slot.constData())) {
-        qputenv("NORLO_TEST_PG", qgetenv(slot.constData()));
+        qputenv("NORLO_TEST_PG", qgetenv(server.constData()));
     }
     // QtTest's watchdog ends a test function at five minutes: on a busy machine that is a wait
     // like any other, so it follows the factor, short of CTest's twenty minutes a class
