@@ -321,25 +321,33 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
-// The procedures the scripts left to run once every script has run (TSchema_Tasks), each once
-// however many scripts asked for it: a procedure reads and writes the book as its latest
-// script leaves it.
+// The procedures the scripts left to run once every script has run and the views of the kinds
+// are made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its
+// own that also forgets it: a program stopped before the end leaves it for the next open. Another
+// program opening the book meanwhile waits for it and finds it done.
 void runTasks(const QSqlDatabase &db)
 {
     if (!hasTable(db, QStringLiteral("TSchema_Tasks"))) {
         return;
     }
-    QStringList tasks;
-    QSqlQuery rows = sql::exec(
-        db, QStringLiteral("SELECT Task_Procedure FROM TSchema_Tasks ORDER BY Task_Procedure"));
-    while (rows.next()) {
-        tasks.append(rows.value(0).toString());
+    for (;;) {
+        sql::Transaction transaction(db);
+        sql::lockForAllocation(db, QStringLiteral("TSchema_Tasks"));
+        if (sql::isServer(db)) {
+            // A task makes the stock's figures again: a save of goods on another computer waits
+            // for it where it takes its goods, before it reads a stock the task rewrites.
+            sql::exec(db, QStringLiteral("LOCK TABLE T001_Goods, T005_StockLedger, "
+                                         "T005_GoodsStock IN EXCLUSIVE MODE"));
+        }
+        const QVariant task = sql::scalar(
+            db, QStringLiteral("SELECT Task_Procedure FROM TSchema_Tasks ORDER BY Task_Procedure"));
+        if (task.isNull()) {
+            return;
+        }
+        sql::callProcedure(db, task.toString());
+        sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"), {task});
+        transaction.commit();
     }
-    rows.finish();
-    for (const QString &task : std::as_const(tasks)) {
-        sql::callProcedure(db, task);
-    }
-    sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks"));
 }
 
 } // namespace
@@ -419,9 +427,6 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
                                "Applied_Date) VALUES (?, ?, ?, ?)"),
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
         }
-        if (schema == Schema::Book && target == latest) {
-            runTasks(db);
-        }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
         }
@@ -431,6 +436,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     // keeps the views its scripts made.
     if (schema == Schema::Book && target == latest) {
         makeKindViews(db);
+        runTasks(db);
     }
 }
 

@@ -174,6 +174,43 @@ private slots:
         QCOMPARE(salesPrice("G1"), newPrice);
     }
 
+    // The book's replay of the rules over the ledger (P005_StockCostReplay) gives what the rule
+    // gives, case by case: the movement posted (which runs the rule as a save does) and replayed
+    // from the cost the goods had before it.
+    void theReplayGivesWhatTheRuleGives_data() { movingAverageCost_data(); }
+
+    void theReplayGivesWhatTheRuleGives()
+    {
+        QFETCH(double, stock);
+        QFETCH(double, oldCost);
+        QFETCH(double, qty);
+        QFETCH(double, price);
+        QFETCH(QString, priceType);
+        QFETCH(double, newCost);
+        QFETCH(double, newPrice);
+        goodsrows::Goods g;
+        g.no = "G1";
+        g.cost = oldCost;
+        g.price = 9.9;
+        g.priceType = priceType;
+        g.percentage = 120;
+        addGoods(g);
+        if (stock > 0) {
+            addOpeningStock("G1", stock, 1, oldCost);
+        } else if (stock < 0) {
+            addOtherIssue("SEO-1", 1, {{"G1", -stock, oldCost}});
+        }
+        addOpeningStock("G1", qty, 1, price);
+        QCOMPARE(cost("G1"), newCost);
+        QCOMPARE(salesPrice("G1"), newPrice);
+        const double value = keptValue("G1");
+        sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = ?, Goods_Price = 9.9", {oldCost});
+        sql::callProcedure(db, "P005_StockCostReplay");
+        QCOMPARE(cost("G1"), newCost);
+        QCOMPARE(salesPrice("G1"), newPrice);
+        QCOMPARE(keptValue("G1"), value);
+    }
+
     // A movement undone (a document changed or deleted, its ledger rows still there) puts the
     // average of what stays back; where the movement found no stock or left none, the cost stays
     // as the movement left it, so that the edges undo to where they were: the stock before the
