@@ -148,6 +148,9 @@ private slots:
             << -3.0 << 10.0 << -2.0 << 500.0 << fixed << 10.0 << 9.9;
     }
 
+    // Each case three ways: the rule alone, the movement posted as a save posts it (which runs
+    // the rule), and the book's replay of the rules over the ledger (P005_StockCostReplay) from
+    // the cost the goods had before the movement.
     void movingAverageCost()
     {
         QFETCH(double, stock);
@@ -169,36 +172,11 @@ private slots:
         } else if (stock < 0) {
             addOtherIssue("SEO-1", 1, {{"G1", -stock, oldCost}});
         }
-        stock::updateMovingAverageCost(db, "G1", qty, price);
-        QCOMPARE(cost("G1"), newCost);
-        QCOMPARE(salesPrice("G1"), newPrice);
-    }
-
-    // The book's replay of the rules over the ledger (P005_StockCostReplay) gives what the rule
-    // gives, case by case: the movement posted (which runs the rule as a save does) and replayed
-    // from the cost the goods had before it.
-    void theReplayGivesWhatTheRuleGives_data() { movingAverageCost_data(); }
-
-    void theReplayGivesWhatTheRuleGives()
-    {
-        QFETCH(double, stock);
-        QFETCH(double, oldCost);
-        QFETCH(double, qty);
-        QFETCH(double, price);
-        QFETCH(QString, priceType);
-        QFETCH(double, newCost);
-        QFETCH(double, newPrice);
-        goodsrows::Goods g;
-        g.no = "G1";
-        g.cost = oldCost;
-        g.price = 9.9;
-        g.priceType = priceType;
-        g.percentage = 120;
-        addGoods(g);
-        if (stock > 0) {
-            addOpeningStock("G1", stock, 1, oldCost);
-        } else if (stock < 0) {
-            addOtherIssue("SEO-1", 1, {{"G1", -stock, oldCost}});
+        {
+            sql::Transaction alone(db); // rolled back
+            stock::updateMovingAverageCost(db, "G1", qty, price);
+            QCOMPARE(cost("G1"), newCost);
+            QCOMPARE(salesPrice("G1"), newPrice);
         }
         addOpeningStock("G1", qty, 1, price);
         QCOMPARE(cost("G1"), newCost);
