@@ -595,15 +595,15 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             // Taken before the old lines go: a changed document's lines get ids none of its
             // old lines had, so nothing that named an old line can take a new one for it.
             if (!m_kind.lineTable.isEmpty()) {
-                firstLineId = nextId(m_db, m_kind.lineTable, m_kind.line.id);
+                firstLineId = nextIds(m_db, m_kind.lineTable, m_kind.line.id, draft.lines.size());
             }
         } else {
             number = draft.value(h.number).toString().trimmed();
             if (m_kind.lineTable.isEmpty()) {
                 id = nextId(m_db, m_kind.headerTable, h.id);
             } else {
-                const NextIds next =
-                    nextIds(m_db, m_kind.headerTable, h.id, m_kind.lineTable, m_kind.line.id);
+                const NextIds next = nextIds(m_db, m_kind.headerTable, h.id, m_kind.lineTable,
+                                             m_kind.line.id, draft.lines.size());
                 id = next.header;
                 firstLineId = next.line;
             }
