@@ -21,6 +21,12 @@ struct DocumentLine
     double price = 0;
     double amount = 0;
     QString sourceNo;
+    // Of a line naming a document by its number (a settlement line): the document its pick
+    // read, by its header table and id. The save finds it still under sourceNo, or refuses
+    // the line: a document deleted and its number taken again by another is not the one
+    // picked. None (0): the line names no document the save can tell.
+    QString sourceTable;
+    qint64 sourceId = 0;
     QString remark;
     // The line table's other columns (a settlement line's amounts).
     frames::ColumnValues values;

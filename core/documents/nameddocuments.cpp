@@ -24,7 +24,7 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
                                             const DocumentDraft &draft, const QString &number)
 {
     const SourceLineSpec &source = kind.lineSource;
-    const QList<std::pair<QString, QString>> &settled = kind.settlement.settledDocuments;
+    const QList<SettledDocument> &settled = kind.settlement.settledDocuments;
     if ((source.table.isEmpty() && settled.isEmpty()) || draft.lines.isEmpty()) {
         return std::nullopt;
     }
@@ -84,33 +84,50 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
         });
     }
 
-    // The settled documents still there, by their number's case-blind key.
+    // The settled documents the lines' picks read that are still there, by table and id: the
+    // number each is under now, by its case-blind key.
     const auto key = [](const QString &number) {
         return sql::caseBlindKey(number).value_or(number);
     };
-    QSet<QString> present;
-    if (!settled.isEmpty()) {
-        QVariantList numbers;
-        QSet<QString> seen;
-        for (const DocumentLine &line : draft.lines) {
-            const QString named = line.sourceNo.trimmed();
-            if (!named.isEmpty() && !seen.contains(key(named))) {
-                seen.insert(key(named));
-                numbers.append(named);
+    const auto settledIndex = [&settled](const QString &table) {
+        for (qsizetype i = 0; i < settled.size(); ++i) {
+            if (settled.at(i).table.compare(table, Qt::CaseInsensitive) == 0) {
+                return i;
             }
         }
-        for (const auto &[table, column] : settled) {
-            inParts(numbers, [&](const QString &marks, const QVariantList &part) {
-                QSqlQuery rows = sql::exec(db,
-                                           QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)%4")
-                                               .arg(name(column), name(table), marks, hold),
-                                           part);
-                while (rows.next()) {
-                    present.insert(key(rows.value(0).toString().trimmed()));
-                }
-            });
+        return qsizetype(-1);
+    };
+    QHash<std::pair<qsizetype, qint64>, QString> present;
+    for (qsizetype i = 0; i < settled.size(); ++i) {
+        QVariantList ids;
+        QSet<qint64> seen;
+        for (const DocumentLine &line : draft.lines) {
+            if (line.sourceId > 0 && settledIndex(line.sourceTable) == i &&
+                !seen.contains(line.sourceId)) {
+                seen.insert(line.sourceId);
+                ids.append(line.sourceId);
+            }
         }
+        const SettledDocument &document = settled.at(i);
+        inParts(ids, [&](const QString &marks, const QVariantList &part) {
+            QSqlQuery rows =
+                sql::exec(db,
+                          QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)%5")
+                              .arg(name(document.idColumn), name(document.numberColumn),
+                                   name(document.table), marks, hold),
+                          part);
+            while (rows.next()) {
+                present.insert({i, rows.value(0).toLongLong()},
+                               key(rows.value(1).toString().trimmed()));
+            }
+        });
     }
+    // The document the line's pick read, still under the number the line names: not another
+    // that took the number after it was deleted (of another partner or the same).
+    const auto stillNamed = [&](const DocumentLine &line, const QString &named) {
+        const auto found = present.constFind({settledIndex(line.sourceTable), line.sourceId});
+        return found != present.constEnd() && *found == key(named);
+    };
 
     const auto refusal = [](const DocumentLine &line, const QString &message,
                             const QString &column) {
@@ -121,7 +138,7 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
     const QString goneMessage = QStringLiteral("提示:第%1行的单据%2已经被删除,不能保存.");
     for (const DocumentLine &line : draft.lines) {
         const QString named = line.sourceNo.trimmed();
-        if (!settled.isEmpty() && !named.isEmpty() && !present.contains(key(named))) {
+        if (!settled.isEmpty() && !named.isEmpty() && !stillNamed(line, named)) {
             return refusal(line, goneMessage.arg(line.gridRow).arg(named),
                            kind.settlement.numberColumn);
         }
