@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -183,6 +185,33 @@ void hashSeededPasswords(const QSqlDatabase &db, Schema schema)
     transaction.commit();
 }
 
+// The seeds write rows with their ids, past the marks of the ids given (TId_Mark): each table
+// numbered by one integer key gets its mark raised to its largest id, so that an id the seeds
+// wrote is not given again once its row is deleted.
+void markSeededIds(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    for (const QString &table : db.tables()) {
+        const QSqlIndex key = db.primaryIndex(table);
+        if (key.count() != 1) {
+            continue;
+        }
+        const QMetaType::Type type = QMetaType::Type(key.field(0).metaType().id());
+        if (type != QMetaType::Int && type != QMetaType::LongLong) {
+            continue;
+        }
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO TId_Mark (Mark_Table, Mark_Id) "
+                                 "SELECT ?, COALESCE(MAX(%1), 0) FROM %2 WHERE 1 = 1 "
+                                 "ON CONFLICT (Mark_Table) DO UPDATE SET Mark_Id = CASE WHEN "
+                                 "excluded.Mark_Id > TId_Mark.Mark_Id THEN excluded.Mark_Id "
+                                 "ELSE TId_Mark.Mark_Id END")
+                      .arg(sql::quoteName(key.fieldName(0)), sql::quoteName(table)),
+                  {table});
+    }
+    transaction.commit();
+}
+
 void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
                    const QString &seedFolder, const QString &file)
 {
@@ -199,6 +228,9 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
+            if (schema == Schema::Book) {
+                markSeededIds(conn.db());
+            }
             // The seeds write documents as rows, not through the saves that post their
             // movements to the stock ledger and run the cost rule: the ledger is made from
             // them once, and the costs and the values at cost as those saves would give them.

@@ -304,8 +304,10 @@ DocumentKind makePayment()
                     QStringLiteral("PaymentA_APay"),
                     QStringLiteral("PaymentA_DPay")};
     k.settlement.settledDocuments = {
-        {QStringLiteral("T002_ReceivingNoteA"), QStringLiteral("ReceivingNoteA_No")},
-        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No")}};
+        {QStringLiteral("T002_ReceivingNoteA"), QStringLiteral("ReceivingNoteA_No"),
+         QStringLiteral("ReceivingNoteA_ID")},
+        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No"),
+         QStringLiteral("PurchaseReturnA_ID")}};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),

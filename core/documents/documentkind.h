@@ -308,6 +308,15 @@ struct PartnerSpec
     QList<std::pair<QString, QString>> pickFills{}; // column, box
 };
 
+// A kind of document a settlement line names by its number (a receiving note, a purchase
+// return): its header table, number and id columns.
+struct SettledDocument
+{
+    QString table;
+    QString numberColumn;
+    QString idColumn;
+};
+
 // The settlement grid of a payment or a receipt: the captions of its columns 1 to 8 (the
 // settled document's number, its total, what was paid before, what is outstanding, the amount
 // settled now, the discount, the actual payment, the remark) and the line table's columns
@@ -331,10 +340,12 @@ struct SettlementSpec
     // A row whose actual payment is 0 is saved too, as long as one is written (a document
     // settled by its discount alone); otherwise only rows paying something are.
     bool keepsZeroActual = false;
-    // The documents a line settles by their number in numberColumn, each a header table and
-    // its number column (a receiving note, a purchase return): the save refuses a line naming
-    // none that is still there, and holds those it names until it ends.
-    QList<std::pair<QString, QString>> settledDocuments = {};
+    // The documents a line settles by their number in numberColumn (a receiving note, a
+    // purchase return). A line keeps the one its pick read, by its table and id
+    // (DocumentLine::sourceTable, sourceId): the save refuses a line whose document is no
+    // longer the one under the number (deleted, its number taken again by another), and holds
+    // those it names until it ends.
+    QList<SettledDocument> settledDocuments = {};
 };
 
 class DocumentEditWindow;
