@@ -83,6 +83,9 @@ struct HeaderField
     // Of a drop-down that does not filter: Tab into its box opens the whole list with the focus
     // in it, as a key typed there does (the quotation's send type).
     bool listsOnTabIn = false;
+    // Of a drop-down: its panel stays open when the focus moves elsewhere, until a pick, its
+    // buttons, the button beside the box or Esc close it (the quotation's send type).
+    bool keepsPanelOpen = false;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
