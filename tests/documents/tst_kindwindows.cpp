@@ -27,6 +27,31 @@ public:
     Fixture() : DocumentFixture(registerProgramWindows) {}
 };
 
+frames::CatalogListWindow *openListNamed(const QString &window)
+{
+    auto *list = qobject_cast<frames::CatalogListWindow *>(windows::open(window));
+    if (!list) {
+        qFatal("no list window %s", qPrintable(window));
+    }
+    return list;
+}
+
+void search(frames::CatalogListWindow *list)
+{
+    QTest::mouseClick(child<QToolButton>(list, "CMD_Search"), Qt::LeftButton);
+}
+
+bool enabled(frames::CatalogListWindow *list, const char *key)
+{
+    return list->button(QLatin1String(key))->isEnabled();
+}
+
+QString lastMessage()
+{
+    const QStringList said = messages();
+    return said.isEmpty() ? QString() : said.last();
+}
+
 // The captions of the edit window's buttons its kind's window names: the sales frame's, the
 // warehouse documents', the cash documents', the payment's (and the row most windows share).
 const QStringList SalesFrame = {"Cmd_Add=新  增(&A)",
@@ -71,6 +96,60 @@ private slots:
         f.reset();
         QVERIFY(msg::seam::unhandledDialogs().isEmpty());
         msg::seam::reset();
+    }
+
+    void auditWantsADocument_data()
+    {
+        QTest::addColumn<QString>("noun"); // empty: the opening stock, which audits its rows too
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("lists"); // a list of no rows (F020_ReportAdd) shows none ever
+        for (const DocumentKind *kind : kinddrafts::allKinds()) {
+            QTest::newRow(qPrintable(kind->listWindow)) << kind->noun << kind->listWindow << true;
+            for (const documents::DocumentList &list : kind->otherLists) {
+                QTest::newRow(qPrintable(list.window))
+                    << kind->noun << list.window << !list.procedure.isEmpty();
+            }
+        }
+        QTest::newRow("F001_InitialStorage") << QString() << "F001_InitialStorage" << true;
+    }
+
+    // 审核 and 反审 act on the document selected: while a list shows none they are disabled, as
+    // 修改 and 删除 are, on every list of every kind; with one listed they audit it.
+    void auditWantsADocument()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, window);
+        QFETCH(bool, lists);
+        const QSqlDatabase db = sql::mainConnection();
+        if (noun.isEmpty()) {
+            sql::exec(db, "DELETE FROM T001_InitialStorage");
+        }
+        frames::CatalogListWindow *list = openListNamed(window);
+        search(list);
+        QCOMPARE(list->report()->recordCount(), 0);
+        for (const char *key : {"M_CHECK", "M_UNCHECK", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(!enabled(list, key), key);
+        }
+        QVERIFY(enabled(list, "M_ADD"));
+
+        if (noun.isEmpty()) {
+            sql::exec(db, "INSERT INTO T001_InitialStorage (InitialStorage_ID, "
+                          "InitialStorage_Date, Store_ID, Goods_No, InitialStorage_Qty, "
+                          "InitialStorage_Cost, InitialStorage_Amount) "
+                          "VALUES (71, '2024-01-01', 71, 'G1', 10, 5, 50)");
+        } else {
+            const DocumentKind &kind = kinddrafts::kindOf(noun);
+            QVERIFY(documents::DocumentStore(kind, db).add(kinddrafts::draftOf(kind, db)).saved());
+        }
+        search(list);
+        QCOMPARE(list->report()->recordCount(), lists ? 1 : 0);
+        QCOMPARE(enabled(list, "M_CHECK"), lists);
+        if (!lists) {
+            return;
+        }
+        QVERIFY(enabled(list, "M_UNCHECK"));
+        list->button("M_CHECK")->trigger();
+        QCOMPARE(lastMessage(), QStringLiteral("提示|提示:审核成功"));
     }
 
     void editButtonsAsTheirWindowsCaptionThem_data()
