@@ -78,6 +78,9 @@ public:
 
     // The server can be used (the server answers; the embedded engine always runs).
     virtual bool isServiceRunning() const = 0;
+    // Asked once the server does not answer: why, in the engine's own words (a name that is not
+    // found, a port nobody listens on); empty when it says nothing more (no answer in time).
+    virtual QString whyNotRunning() const { return {}; }
     // Starts the server of this computer when it is the one configured and does not run; the
     // caller waits for it. False when nothing was started that could come up (no such server
     // here, or one this user may not start): then there is nothing to wait for.

@@ -43,6 +43,7 @@ public:
     const PostgresServer &server() const { return m_server; }
 
     bool isServiceRunning() const override;
+    QString whyNotRunning() const override;
     bool startService() override;
     void setLogin(const QString &user, const QString &password) override;
     BackupFormat ownBackupFormat() const override { return BackupFormat::Server; }
@@ -83,6 +84,8 @@ private:
 
     Identity login() const;
     Identity admin() const;
+    // What a ping of the server connects with (no login: any answer tells that it runs).
+    QByteArray pingInfo() const;
     QSqlDatabase connect(const QString &database, const QString &connectionName,
                          const Identity &who) const;
     // The names of this thread's connections to that database of this server.
