@@ -27,6 +27,11 @@ QString unreadableBackupMessage(const QString &file);
 // The one message for a file that is damaged or no backup of this program, on both engines, for
 // a restore and an import alike; the engine's or tool's text goes on a line after it.
 QString damagedBackupMessage(const QString &file);
+// SQLite's check of every page of an embedded database: empty when it finds nothing wrong, else
+// the first few problems it found, a line each, and how many more there are, to go under the
+// damaged-backup sentence (the whole list runs to a hundred lines and more). Throws Error when
+// the check cannot read the file at all.
+QString integrityProblems(const QSqlDatabase &db);
 
 // The longest database name a user may give: with a work suffix ("$new", "$old") it stays
 // within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).

@@ -94,7 +94,12 @@ private:
     // Ends the sessions of this program's login on the database (every computer's operators);
     // those of other logins are not this program's to end.
     void endOwnLoginSessions(const QSqlDatabase &server, const QString &actual) const;
-    void runTool(const QString &program, const QStringList &arguments) const;
+    // Runs the tool (pg_dump, pg_restore) on the server as this program's login. Throws Error
+    // when it cannot be run, the server stops answering, or (without `failedWith`) it ends in
+    // an error, naming it with what it said; with `failedWith`, such an end returns false and
+    // what it said there, for the caller to word.
+    bool runTool(const QString &program, const QStringList &arguments,
+                 QString *failedWith = nullptr) const;
     void recoverOnce() const;
     void recoverName(const QSqlDatabase &server, const QString &database) const;
     // Takes away the mark of a database not yet listed.
