@@ -547,6 +547,8 @@ DocumentKind makeSalesPrior()
     k.listRefreshAfterChange = true;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
+    // Its 取消 as the sales windows word it.
+    k.buttonCaptions = {{QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
     // Kept under the operator's account; an audited one opens to be read.
     k.stampUser = frames::StampUser::CurrentUserNo;
     k.operatorShowsName = true;

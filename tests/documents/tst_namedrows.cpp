@@ -4,9 +4,12 @@
 #include "support/bookfixture.h"
 
 #include "book/documentkinds.h"
+#include "core/references.h"
 
+#include <QHash>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -302,6 +305,39 @@ private slots:
         registered.sort(Qt::CaseInsensitive);
         tabled.sort(Qt::CaseInsensitive);
         QCOMPARE(registered, tabled);
+    }
+
+    // What a kind's documents name of the goods, the partners and the stores is kept from being
+    // deleted while they name it: every kind the program registers has its rows of the table
+    // the deletes ask (core/references.cpp), for its lines' goods, its partner and its stores.
+    void everyKindKeepsWhatItNamesFromDeletion()
+    {
+        using references::Referenced;
+        const auto kept = [](Referenced to, const QString &table, const QString &column) {
+            const QList<references::ReferringColumn> &rows = references::referringColumns();
+            return std::any_of(rows.cbegin(), rows.cend(), [&](const auto &row) {
+                return row.to == to && row.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                       row.column.compare(column, Qt::CaseInsensitive) == 0;
+            });
+        };
+        QStringList missing;
+        for (const documents::DocumentKind *kind : kinddrafts::allKinds()) {
+            if (kind->gridType == documents::GridType::Goods &&
+                !kept(Referenced::Goods, kind->lineTable, kind->line.goods)) {
+                missing.append(kind->lineTable + u'.' + kind->line.goods);
+            }
+            for (const documents::NamedCatalogRow &row : documents::namedCatalogRows(*kind)) {
+                const QHash<QString, Referenced> things = {
+                    {QStringLiteral("T001_Supplier"), Referenced::Supplier},
+                    {QStringLiteral("T001_Client"), Referenced::Client},
+                    {QStringLiteral("T001_Store"), Referenced::Store}};
+                if (things.contains(row.table) &&
+                    !kept(things.value(row.table), kind->headerTable, row.column)) {
+                    missing.append(kind->headerTable + u'.' + row.column);
+                }
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("no rows for " + missing.join(", ")));
     }
 
     void everyKindsDraftSaves_data() { addKindRows(); }
