@@ -30,6 +30,18 @@ DocumentKind purchasingDocument(GoodsDocumentNames n)
     return goodsDocument(n);
 }
 
+// A note or a return a payment settles, named by its number: the payment's line would name
+// another document once this one's number was freed and taken again.
+ReferenceGuard settledByPayments()
+{
+    return {QStringLiteral("T002_PaymentB"), QStringLiteral("ReceivingNoteB_NO"),
+            ReferenceGuard::Number,
+            QStringLiteral("提示:该单在采收款单中已经被引用,如果你确认要修改该单,"
+                           "请先删除采购收款单中的引用."),
+            QStringLiteral("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
+                           "请先删除采购付款单中的引用.")};
+}
+
 DocumentKind makeReceivingNote()
 {
     DocumentKind k = purchasingDocument(
@@ -83,12 +95,7 @@ DocumentKind makeReceivingNote()
                         "请先删除采购退货单中的引用."),
          QStringLiteral("提示:该单在采购退货单中已经被引用,如果你确认要删除该单,"
                         "请先删除采购退货单中的引用.")},
-        {QStringLiteral("T002_PaymentB"), QStringLiteral("ReceivingNoteB_NO"),
-         ReferenceGuard::Number,
-         QStringLiteral("提示:该单在采收款单中已经被引用,如果你确认要修改该单,"
-                        "请先删除采购收款单中的引用."),
-         QStringLiteral("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
-                        "请先删除采购付款单中的引用.")},
+        settledByPayments(),
     };
     return k;
 }
@@ -204,6 +211,7 @@ DocumentKind makePurchaseReturn()
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
                   linePickerColumnMap(k, copiedLines())}};
+    k.guards = {settledByPayments()};
     return k;
 }
 

@@ -95,6 +95,20 @@ HeaderField invoiceType(const QString &column, const QString &name, int row, int
     return f;
 }
 
+// A bill or a return a receipt settles, named by its number: the receipt's line would name
+// another document once this one's number was freed and taken again.
+ReferenceGuard settledByReceipts()
+{
+    ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),
+                            ReferenceGuard::Number,
+                            QStringLiteral("提示:该单在销售收款单中已经被引用,如果你确认要修改该单,"
+                                           "请先删除销售收款单中的引用."),
+                            QStringLiteral("提示:该单在销售收款单中已经被引用,如果你确认要删除该单,"
+                                           "请先删除销售收款单中的引用.")};
+    receipts.evenWithoutLines = true;
+    return receipts;
+}
+
 DocumentKind makeSalesBill()
 {
     DocumentKind k = salesDocument(
@@ -148,20 +162,13 @@ DocumentKind makeSalesBill()
                       k, copiedLines(QStringLiteral("订单编号"), QStringLiteral("所属单号")))}};
 
     // Returns name the bill's lines, receipts its number (also a bill without lines).
-    ReferenceGuard receipts{QStringLiteral("T003_SalesReceiveB"), QStringLiteral("SalesBillB_No"),
-                            ReferenceGuard::Number,
-                            QStringLiteral("提示:该单在销售收款单中已经被引用,如果你确认要修改该单,"
-                                           "请先删除销售收款单中的引用."),
-                            QStringLiteral("提示:该单在销售收款单中已经被引用,如果你确认要删除该单,"
-                                           "请先删除销售收款单中的引用.")};
-    receipts.evenWithoutLines = true;
     k.guards = {{QStringLiteral("T003_SalesReturnB"), QStringLiteral("SalesBillB_ID"),
                  ReferenceGuard::LineIds,
                  QStringLiteral("提示:该单在销售退货单中已经被引用,如果你确认要修改该单,"
                                 "请先删除销售退货单中的引用."),
                  QStringLiteral("提示:该单在销售退货单中已经被引用,如果你确认要删除该单,"
                                 "请先删除销售退货单中的引用.")},
-                receipts};
+                settledByReceipts()};
     k.effects.unpacking = true;
     return k;
 }
@@ -375,6 +382,7 @@ DocumentKind makeSalesReturn()
          linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("所属单号")))}};
     k.listRefreshAfterChange = true;
     useSalesChooserCaptions(k, QStringLiteral("退款方式"), QStringLiteral("退款帐号"));
+    k.guards = {settledByReceipts()};
     return k;
 }
 

@@ -581,6 +581,19 @@ private slots:
         QCOMPARE(store(purchasing::receivingNote()).remove(note.id)->message,
                  QString("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
                          "请先删除采购付款单中的引用."));
+        // So is a return a payment settles: deleted, its number would be free for another
+        // return, which the payment's line would then seem to settle.
+        const documents::SaveResult returned =
+            store(rp).add(purchaseReturn("RP-T4", "S001", {line("R1", 1, 10)}));
+        QVERIFY(returned.saved());
+        QVERIFY(store(pm).add(payment("PM-T6", {settle("RP-T4", -10, -10, 100, -10)})).saved());
+        QCOMPARE(store(rp).remove(returned.id)->message,
+                 QString("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
+                         "请先删除采购付款单中的引用."));
+        QCOMPARE(value("SELECT COUNT(*) FROM T002_PurchaseReturnA WHERE PurchaseReturnA_No = "
+                       "'RP-T4'")
+                     .toInt(),
+                 1);
     }
 
     // The prepayment's number stays unique on a change too; date and amount are checked.

@@ -214,6 +214,15 @@ private slots:
                                      settle("SRT-C1", -20, -10, 100, -10, -10)}));
         QVERIFY(r2.saved());
         QCOMPARE(openDocuments(), (QMap<QString, double>{}));
+        // A return the receipts settle is kept from deletion as a bill is: its number, freed,
+        // would be another return's, which their lines would then seem to settle.
+        QCOMPARE(store(sales::salesReturn())
+                     .remove(value("SELECT SalesReturnA_ID FROM T003_SalesReturnA WHERE "
+                                   "SalesReturnA_No = 'SRT-C1'")
+                                 .toLongLong())
+                     ->message,
+                 QString("提示:该单在销售收款单中已经被引用,如果你确认要删除该单,"
+                         "请先删除销售收款单中的引用."));
         QVERIFY(!s.remove(r1.id));
         QCOMPARE(offFlag("SRT-C1"), 1); // the second still names it
         QCOMPARE(openDocuments(), (QMap<QString, double>{{"SB-C1", 30}, {"SRT-C1", -10}}));
