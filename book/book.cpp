@@ -382,6 +382,30 @@ void runTasks(const QSqlDatabase &db)
     }
 }
 
+// An earlier script's walk of the cost rule over the ledger (its work tables T005_CostWalk,
+// T005_CostMet and T005_CostSet, and the statements that write from them) is not walked where a
+// later script of the same migration has the book's replay of the stock's rules run after it:
+// the replay makes every value and cost the walk would, from the ledger as the scripts leave it.
+void skipReplayedWalks(QList<Step> &steps)
+{
+    static const QRegularExpression replay(
+        QStringLiteral("^INSERT\\s+INTO\\s+TSchema_Tasks\\b.*'P005_StockCostReplay'"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression walk(QStringLiteral("\\bT005_Cost(Walk|Met|Set)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    int replayedBy = -1;
+    for (const Step &step : std::as_const(steps)) {
+        if (replay.match(step.text).hasMatch()) {
+            replayedBy = std::max(replayedBy, step.script);
+        }
+    }
+    for (Step &step : steps) {
+        if (step.script < replayedBy && walk.match(step.text).hasMatch()) {
+            step.runs = false;
+        }
+    }
+}
+
 } // namespace
 
 NewerSchema::NewerSchema()
@@ -442,6 +466,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
             }
         }
         skipPassingIndexes(steps);
+        skipReplayedWalks(steps);
         for (int i = 0; i < pending.size(); ++i) {
             QStringList statements;
             for (const Step &step : std::as_const(steps)) {

@@ -149,7 +149,8 @@ class TestStockStory : public QObject
         return QList<QStringList>{{QString::number(now.qty), QString::number(now.value),
                                    QString::number(now.cost)}} +
                rows("SELECT Ledger_Kind, Ledger_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
-                    "Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER BY Ledger_Seq",
+                    "Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER BY Ledger_Kind, "
+                    "Ledger_No",
                     {goods}) +
                rows("SELECT c.Cost_Kind, c.Cost_No, c.Cost_Before, c.Cost_After FROM "
                     "T005_DocumentCost c JOIN T001_Goods g ON g.Goods_ID = c.Goods_ID WHERE "
