@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <optional>
+
 namespace book {
 namespace {
 
@@ -335,7 +337,7 @@ NewerSchema::NewerSchema()
 // its highest version. The scripts a book takes run in one transaction: a book whose upgrade
 // stopped is at the version it had, and what one script makes only for a later one to undo is
 // never made (skipPassingIndexes).
-void migrate(const QSqlDatabase &db, Schema schema, int upTo)
+void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgress &progress)
 {
     const sql::LongServerTask task; // a migration may rewrite a large table
     const int latest = latestVersion(schema);
@@ -343,7 +345,21 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     if (schemaVersion(db, schema) > latest) {
         throw NewerSchema();
     }
-    if (!pendingScripts(schema, target, appliedVersions(db)).isEmpty()) {
+    const bool makesViews = schema == Schema::Book && target == latest;
+    const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
+    const auto tell = [&progress](int done, int of) {
+        if (progress) {
+            progress(done, of);
+        }
+    };
+    int totalSteps = int(scriptsFound) + (makesViews ? 1 : 0);
+    // A window that shows the upgrade paints through its statements too.
+    std::optional<sql::KeepWindowsPainted> painted;
+    if (scriptsFound > 0) {
+        tell(0, totalSteps);
+        if (progress) {
+            painted.emplace(db);
+        }
         // The pages a script frees (a table rewritten, an index made anew) hold what the book
         // holds still: not zeroed one by one, which wrote a ledger's worth again, while what a
         // page written keeps of deleted rows is. The connection's own setting comes back after.
@@ -365,6 +381,10 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
         sql::Transaction transaction(db);
         // Another program may have brought the database on while this one waited.
         const QList<Script> pending = pendingScripts(schema, target, appliedVersions(db));
+        if (pending.size() != scriptsFound) {
+            totalSteps = int(pending.size()) + (makesViews ? 1 : 0);
+            tell(0, totalSteps);
+        }
         if (sql::isServer(db)) {
             // Sorts and hashes of a whole table (a ledger rewritten, its indexes) in memory,
             // for this transaction only; and no statement compiled, which the server does for
@@ -397,6 +417,8 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
                 QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
                                "Applied_Date) VALUES (?, ?, ?, ?)"),
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+            // Told before the commit, which takes no time worth a step of its own.
+            tell(i + 1, totalSteps);
         }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
@@ -405,16 +427,20 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     }
     // The kinds' views name the tables of every script: a book brought only part of the way
     // keeps the views its scripts made.
-    if (schema == Schema::Book && target == latest) {
+    if (makesViews) {
         makeKindViews(db);
+        if (scriptsFound > 0) {
+            tell(totalSteps, totalSteps);
+        }
     }
 }
 
-QSqlDatabase openBook(const QString &database, const QString &connectionName)
+QSqlDatabase openBook(const QString &database, const QString &connectionName,
+                      const UpgradeProgress &progress)
 {
     QSqlDatabase db = sql::engine().open(database, connectionName);
     try {
-        migrate(db, Schema::Book);
+        migrate(db, Schema::Book, -1, progress);
     } catch (...) {
         db.close();
         throw;
