@@ -323,6 +323,27 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
+// The procedures the scripts left to run once every script has run (TSchema_Tasks), each once
+// however many scripts asked for it: a procedure reads and writes the book as its latest
+// script leaves it.
+void runTasks(const QSqlDatabase &db)
+{
+    if (!hasTable(db, QStringLiteral("TSchema_Tasks"))) {
+        return;
+    }
+    QStringList tasks;
+    QSqlQuery rows = sql::exec(
+        db, QStringLiteral("SELECT Task_Procedure FROM TSchema_Tasks ORDER BY Task_Procedure"));
+    while (rows.next()) {
+        tasks.append(rows.value(0).toString());
+    }
+    rows.finish();
+    for (const QString &task : std::as_const(tasks)) {
+        sql::callProcedure(db, task);
+    }
+    sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks"));
+}
+
 } // namespace
 
 NewerSchema::NewerSchema()
@@ -419,6 +440,9 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
             // Told before the commit, which takes no time worth a step of its own.
             tell(i + 1, totalSteps);
+        }
+        if (schema == Schema::Book && target == latest) {
+            runTasks(db);
         }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));

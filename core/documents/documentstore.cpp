@@ -98,15 +98,10 @@ DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
 {
     // The cost sign and the stock are said once, in the book's table of kinds; a kind the
     // table lacks keeps its own.
-    m_ledgerSign = m_kind.effects.stockKind.isEmpty() ? 0 : m_kind.effects.costSign;
     if (const auto row = book::documentKindDirections(m_kind.noun)) {
         m_kind.effects.costSign = row->costSign;
         m_kind.effects.stockKind = row->stockKind();
         m_valuedAtCost = row->valuedAtCost;
-        m_ledgerSign = 0;
-        for (const int side : row->stockSides) {
-            m_ledgerSign += side;
-        }
     }
 }
 
@@ -538,21 +533,16 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
     return std::nullopt;
 }
 
-void DocumentStore::undoEffects(const QString &number, const QList<StoredLine> &lines) const
+void DocumentStore::undoEffects(const QString &number) const
 {
-    const int sign = m_kind.effects.costSign;
-    if (sign == 0) {
+    if (m_kind.effects.costSign == 0 || m_kind.effects.stockKind.isEmpty()) {
         return;
     }
     // The cost the save found, where nothing moved it since; else from the last line back,
     // each against the stock that holds it and none after it.
-    QList<stock::CostMovement> applied;
-    applied.reserve(lines.size());
-    for (const StoredLine &line : lines) {
-        applied.append({line.goodsNo, sign * line.qty, line.dprice, m_ledgerSign * line.qty});
-    }
-    stock::undoMovingAverageCost(m_db, applied,
-                                 stock::documentCostsToRestore(m_db, m_kind.noun, number));
+    stock::undoPostedCosts(m_db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_No = ?"),
+                           {m_kind.effects.stockKind, number},
+                           stock::documentCostsToRestore(m_db, m_kind.noun, number));
 }
 
 void DocumentStore::removeLines(const QString &number) const
@@ -683,28 +673,14 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         rows.append(values);
     }
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
-    // The cost rule takes the lines one by one, each against the stock with the earlier lines
-    // (their movements counted in as it goes) and without its own; then all reach the ledger.
-    QList<stock::KeptCost> kept;
-    if (effects.costSign != 0) {
-        QList<stock::CostMovement> costs;
-        costs.reserve(draft.lines.size());
-        for (const DocumentLine &line : draft.lines) {
-            costs.append({line.goodsNo.trimmed(), effects.costSign * line.qty, line.dprice,
-                          m_ledgerSign * line.qty});
-        }
-        stock::recordDocumentCosts(m_db, m_kind.noun, number,
-                                   stock::updateMovingAverageCost(m_db, costs, &kept));
-    }
+    // The rules take the lines one by one as they reach the ledger, each against the stock with
+    // the earlier lines: the cost where the kind sets it, and the value each line carries.
     if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
-        stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1);
-        stock::keepMetCosts(m_db, effects.stockKind, firstLineId, lineId - 1, met);
-        // A line that set no cost leaves the stock at the cost it met.
-        QList<stock::LineCost> atCost;
-        for (const stock::KeptCost &k : std::as_const(kept)) {
-            atCost.append({firstLineId + k.movement, k.cost});
+        const QList<stock::CostChange> changes =
+            stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, met);
+        if (effects.costSign != 0) {
+            stock::recordDocumentCosts(m_db, m_kind.noun, number, changes);
         }
-        stock::valueLinesAtCost(m_db, effects.stockKind, atCost);
     }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
@@ -768,7 +744,7 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (!adding) {
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
-            undoEffects(number, lines);
+            undoEffects(number);
             // A later cost does not revalue what the document's goods already met.
             if (m_valuedAtCost) {
                 met = stock::documentMetCosts(m_db, m_kind.effects.stockKind, number);
@@ -903,7 +879,7 @@ std::optional<Refusal> DocumentStore::removeOnce(qint64 id)
         return Refusal{*guard, {}, true};
     }
     lockGoods(nullptr, lines);
-    undoEffects(stored->number, lines);
+    undoEffects(stored->number);
     const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
     removeLines(stored->number);

@@ -152,7 +152,7 @@ private:
     // The message of the first guard that finds a row referring to the stored document.
     std::optional<QString> guardRefusal(const QString &number, const QList<StoredLine> &lines,
                                         bool deleting, bool unauditing) const;
-    void undoEffects(const QString &number, const QList<StoredLine> &lines) const;
+    void undoEffects(const QString &number) const;
     void removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
     // met: the costs the document's movements met before a change, kept by its new lines.
@@ -168,9 +168,6 @@ private:
 
     DocumentKind m_kind;
     QSqlDatabase m_db;
-    // What a line moves the stock by, per unit of its quantity, over all its store sides (the
-    // cost rule reads the stock as the lines before it left it).
-    int m_ledgerSign = 0;
     bool m_valuedAtCost = false; // the ledger values the movements at the goods' cost
 };
 

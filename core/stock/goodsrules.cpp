@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
+#include "core/stock/stockvaluerule.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
@@ -75,24 +76,23 @@ QString marks(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QLatin1String(", "));
 }
 
-// A goods row as the cost rule reads and changes it.
+// A goods row as the cost rule reads and changes it, with its kept stock.
 struct CostedGoods
 {
     qint64 id = 0;
     QString number; // as stored
     bool moving = false;
     bool percent = false;
-    double cost = 0;
     double salesPrice = 0;
     double percentage = 0;
-    double stock = 0;
+    StockState state;
     bool changed = false;
 };
 
 // The goods rows of the numbers, locked first (see lockGoods), with their stock: read after
 // all of them are locked, so that on the server a save that held one of them has ended by now
-// and its lines are counted. The stock is the goods' kept one (the sum of its ledger rows,
-// their goods numbers compared without case); none when it never moved.
+// and its lines are counted. The stock is the goods' kept one (the sum of its ledger rows and
+// of their values, their goods numbers compared without case); none when it never moved.
 QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &numbers)
 {
     QStringList locked;
@@ -106,20 +106,22 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
             sql::exec(db,
                       QStringLiteral("SELECT g.Goods_ID, g.Goods_No, g.Goods_Cost, g.Goods_Price, "
                                      "g.Goods_CostType, g.Goods_PriceType, g.Goods_PricePer, "
-                                     "s.Stock_Qty FROM T001_Goods g LEFT JOIN T005_GoodsStock s "
-                                     "ON s.Goods_No = g.Goods_No WHERE g.Goods_No IN (%1)")
+                                     "s.Stock_Qty, s.Stock_Amount FROM T001_Goods g LEFT JOIN "
+                                     "T005_GoodsStock s ON s.Goods_No = g.Goods_No WHERE "
+                                     "g.Goods_No IN (%1)")
                           .arg(marks(params.size())),
                       params);
         while (goods.next()) {
             CostedGoods row;
             row.id = goods.value(0).toLongLong();
             row.number = goods.value(1).toString();
-            row.cost = goods.value(2).toDouble();
+            row.state.cost = goods.value(2).toDouble();
             row.salesPrice = goods.value(3).toDouble();
             row.moving = goods.value(4).toString() == QString::fromUtf8(MovingAverageCost);
             row.percent = goods.value(5).toString() == QString::fromUtf8(PercentOfCost);
             row.percentage = goods.value(6).toDouble();
-            row.stock = goods.value(7).toDouble();
+            row.state.quantity = goods.value(7).toDouble();
+            row.state.value = goods.value(8).toDouble();
             rows.append(row);
         }
         goods.finish(); // the embedded engine ends the statement only now
@@ -127,20 +129,16 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
     return rows;
 }
 
-void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
+} // namespace
+
+void writeGoodsCosts(const QSqlDatabase &db, const QList<GoodsCost> &costs)
 {
-    QList<const CostedGoods *> changed;
-    for (const CostedGoods &row : rows) {
-        if (row.changed) {
-            changed.append(&row);
-        }
-    }
     // Each part's costs and sales prices in one statement, from a list of values.
-    for (const QList<const CostedGoods *> &part : paddedParts(db, changed, 3)) {
+    for (const QList<GoodsCost> &part : paddedParts(db, costs, 3)) {
         QVariantList params;
         QStringList values;
-        for (const CostedGoods *row : std::as_const(part)) {
-            params << row->id << row->cost << row->salesPrice;
+        for (const GoodsCost &row : part) {
+            params << row.goodsId << row.cost << row.salesPrice;
             values.append(values.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE "
                                                             "PRECISION), CAST(? AS DOUBLE "
                                                             "PRECISION))")
@@ -155,59 +153,14 @@ void writeCosts(const QSqlDatabase &db, const QList<CostedGoods> &rows)
     }
 }
 
-} // namespace
-
-namespace {
-
-// A stock or value as the rule compares it with none: to the six decimals a quantity carries,
-// so that what a sum of the ledger's quantities, or a product of cents, leaves a hair above or
-// below none counts as none.
-double toCompare(double figure)
-{
-    return std::round(figure * 1e6) / 1e6;
-}
-
-// The rule applies movements (a document saved) or undoes them (a document changed or deleted,
-// its stored lines from the last). Applied: no stock before the movement (none, or less than
-// none), the movement's own price (not one below none); a movement that leaves none or less, the
-// cost as it was (the average would divide by a stock near none or below it); one that would
-// leave the stock a value below none (a return of units bought dearer than the average), the
-// cost as it was too: the units leave at the cost, and a cost is never below none; otherwise the
-// average. Undone, the average alone goes back: where the movement left none or less, or found
-// none, it kept the cost or set its own price, and what the cost was before that is not there to
-// go back to; nor does an average that would come back below none (the cost moved since). A
-// return that kept the cost by its value is told from one that averaged only by what its save
-// recorded (T005_DocumentCost): the stock and cost after either can be the same.
-enum class Direction { Apply, Undo };
-
-// The cost one movement of q (whole) at price leaves a goods of stock and cost, or none where
-// the rule keeps the cost.
-std::optional<double> movedCost(double stock, double cost, double q, double price,
-                                Direction direction)
-{
-    const double before = toCompare(stock);
-    const double after = toCompare(stock + q);
-    if (before > 0 && after > 0) {
-        const double value = stock * cost + q * price;
-        if (toCompare(value) < 0) {
-            return std::nullopt;
-        }
-        return numericValue(formatNumber(value / (q + stock), QStringView(u"0.00")));
-    }
-    if (before <= 0 && direction == Direction::Apply && price >= 0) {
-        return price;
-    }
-    return std::nullopt;
-}
-
-QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> &movements,
-                              const QList<CostChange> &recorded, Direction direction,
-                              QList<KeptCost> *kept = nullptr)
+QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
+                                          const QList<CostMovement> &movements,
+                                          QList<KeptCost> *kept)
 {
     if (movements.isEmpty()) {
         return {};
     }
-    // Inside a save the save's transaction undoes everything on an error; alone, its own.
+    // Alone, in a transaction of its own; inside a save, the save's undoes it on an error.
     std::optional<sql::Transaction> own;
     if (!sql::inTransaction(db)) {
         own.emplace(db);
@@ -253,43 +206,12 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
             rowOf.insert(number, row);
         }
     }
-    bool anyMoving = false;
-    for (const CostedGoods &row : std::as_const(rows)) {
-        anyMoving = anyMoving || row.moving;
-    }
-    if (!anyMoving) {
-        if (own) {
-            own->commit();
-        }
-        return {};
-    }
     QList<double> before;
     before.reserve(rows.size());
     for (const CostedGoods &row : std::as_const(rows)) {
-        before.append(row.cost);
+        before.append(row.state.cost);
     }
-    // A goods that still holds the cost a recorded change left it goes back to the cost before
-    // that change, exactly; the movements then leave it alone.
-    QSet<qint64> restored;
-    if (!recorded.isEmpty()) {
-        QHash<qint64, CostedGoods *> byId;
-        for (CostedGoods &row : rows) {
-            byId.insert(row.id, &row);
-        }
-        for (const CostChange &change : recorded) {
-            CostedGoods *row = byId.value(change.goodsId);
-            if (row && row->moving && std::abs(row->cost - change.after) < 1e-9) {
-                row->cost = change.before;
-                if (row->percent) {
-                    row->salesPrice = row->cost * row->percentage / 100;
-                }
-                row->changed = true;
-                restored.insert(row->id);
-            }
-        }
-    }
-    // In order: a goods met again takes the cost the earlier movement left it, against the
-    // same stock (none of the movements is in the ledger yet).
+    // In order: a goods met again takes the cost the earlier movement left it.
     for (qsizetype i = 0; i < movements.size(); ++i) {
         const CostMovement &movement = movements.at(i);
         const qsizetype index = rowOf.value(movement.goodsNo.trimmed(), -1);
@@ -297,54 +219,38 @@ QList<CostChange> runCostRule(const QSqlDatabase &db, const QList<CostMovement> 
             continue;
         }
         CostedGoods &row = rows[index];
-        if (restored.contains(row.id)) {
-            continue;
+        StockState moved = row.state;
+        const MovedStock done = moveStock(moved,
+                                          {movement.quantity, true, movement.price,
+                                           cents(movement.quantity * movement.price), std::nullopt},
+                                          true);
+        if (done.valued == Valued::AtCost && kept) {
+            kept->append({i, done.cost});
         }
-        const std::optional<double> cost =
-            movedCost(row.stock, row.cost, double(wholeQuantity(movement.quantity)), movement.price,
-                      direction);
-        if (cost) {
-            row.cost = *cost;
-        } else if (kept) {
-            kept->append({i, row.cost});
+        row.state.cost = moved.cost;
+        if (movement.stockChange != 0) {
+            row.state.quantity += movement.stockChange;
+            row.state.value = moved.value;
         }
         if (row.percent) {
-            row.salesPrice = row.cost * row.percentage / 100;
+            row.salesPrice = row.state.cost * row.percentage / 100;
         }
         row.changed = true;
-        row.stock += movement.stockChange;
     }
-    writeCosts(db, rows);
+    QList<GoodsCost> costs;
+    QList<CostChange> changes;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const CostedGoods &row = rows.at(i);
+        if (row.changed) {
+            costs.append({row.id, row.state.cost, row.salesPrice});
+            changes.append({row.id, before.at(i), row.state.cost});
+        }
+    }
+    writeGoodsCosts(db, costs);
     if (own) {
         own->commit();
     }
-    QList<CostChange> changes;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).changed) {
-            changes.append({rows.at(i).id, before.at(i), rows.at(i).cost});
-        }
-    }
     return changes;
-}
-
-} // namespace
-
-QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
-                                          const QList<CostMovement> &movements,
-                                          QList<KeptCost> *kept)
-{
-    return runCostRule(db, movements, {}, Direction::Apply, kept);
-}
-
-void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
-                           const QList<CostChange> &recorded)
-{
-    QList<CostMovement> undone;
-    undone.reserve(applied.size());
-    for (auto line = applied.crbegin(); line != applied.crend(); ++line) {
-        undone.append({line->goodsNo, -line->quantity, line->price, -line->stockChange});
-    }
-    runCostRule(db, undone, recorded, Direction::Undo);
 }
 
 void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers, GoodsLock lock)

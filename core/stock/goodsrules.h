@@ -25,17 +25,15 @@ inline constexpr const char *FixedPrice = "指定销售价";
 // A line's quantity as the cost rule takes it: the nearest whole number, halves to the even one.
 qint64 wholeQuantity(double quantity);
 
-// UpdateMovingAverageCost: a goods under "移动加权平均法" whose stock S (read now, with the
-// lines this transaction has posted) is above zero takes the cost (S × cost + q × price) /
-// (q + S), rounded to two decimals with halves away from zero; with S zero or negative, the
-// price handed over (one below zero is not taken); when q leaves the stock at zero or below (a
-// return larger than the stock), or S × cost + q × price is below zero (a return of units
-// bought dearer than the average), the cost stays as it was: a cost is never below zero.
-// Stocks and values are compared with zero to the six decimals a quantity carries. Under
-// "销售百分比" its sales price follows as cost × percentage / 100. quantity is signed: plus brings
-// goods in, minus takes them out; it is rounded by wholeQuantity. Run it for a line before the line
-// is written (undoMovingAverageCost undoes it). Another goods, or a number no goods has, changes
-// nothing.
+// UpdateMovingAverageCost: a goods under "移动加权平均法" takes the cost the moving-average rule
+// gives (stockvaluerule.h: moveStock) for the movement against its kept stock and value read
+// now, with the lines this transaction has posted: onto a stock above none that it leaves above
+// none, (value + q x price) / (stock + q) to the cent; onto none or less, a movement that brings
+// goods in takes its price (one below none is not taken); otherwise the cost stays. Under
+// "销售百分比" its sales price follows as cost x percentage / 100. quantity is signed: plus
+// brings goods in, minus takes them out; it is rounded by wholeQuantity. The saves run the rule
+// as they post their lines (stockledger.h); this runs it alone. Another goods, or a number no
+// goods has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
 
@@ -46,8 +44,8 @@ struct CostMovement
     double quantity = 0;
     double price = 0;
     // What the stock the rule reads for the goods' later movements of the same call moves by
-    // once this one is taken: an undone stored line leaves the stock (its ledger quantity,
-    // negated) as the rule goes back over the document; 0: the stock stays as read.
+    // once this one is taken (its value with it, at what the movement carries); 0: the stock
+    // stays as read, as for a line not yet posted.
     double stockChange = 0;
 };
 
@@ -71,26 +69,21 @@ struct KeptCost
 // The rule over several movements in their order, against the stock read once and moved by
 // each movement's stockChange: a goods met again takes the cost the earlier movement left it.
 // It gives what the rule run for each in turn gives while the ledger moves only by those
-// changes (a document's stored lines undone from the last, or new lines each of another
-// goods), in a handful of statements whatever their number. The goods rows are locked (see
+// changes, in a handful of statements whatever their number. The goods rows are locked (see
 // lockGoods) before their stock is read. Returns each goods whose cost the rule set; `kept`
 // gets the movements of goods under the rule that it kept the cost for.
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements,
                                           QList<KeptCost> *kept = nullptr);
 
-// The undo of a document's stored lines, each handed over as its save applied it (quantity
-// and stockChange: what the line brought to the stock, as the ledger holds it), while the
-// ledger still holds them all: from the last line to the first, each with the opposite sign
-// against a stock that still holds it and no longer holds the lines after it. Only the
-// average goes back: a line that found no stock or left none kept the cost or set its price,
-// and its undo leaves the cost as it is; nor does an undo take the cost below zero. A document
-// saved and at once undone so leaves each goods' cost where it was, within what the rule's
-// rounding to the cent lets come back (a document much larger than the stock before it
-// brings the cent's rounding back larger). A goods of `recorded` whose cost is still the
-// change's `after` takes its `before` instead, exactly, without the rule.
-void undoMovingAverageCost(const QSqlDatabase &db, const QList<CostMovement> &applied,
-                           const QList<CostChange> &recorded = {});
+// A goods' cost and sales price as the rule leaves them.
+struct GoodsCost
+{
+    qint64 goodsId = 0;
+    double cost = 0;
+    double salesPrice = 0;
+};
+void writeGoodsCosts(const QSqlDatabase &db, const QList<GoodsCost> &costs);
 
 // How a save holds the goods it names: Moving, a save that moves their stock or cost (every
 // other such save of them waits for it); Named, one that only names them (an order, a

@@ -1,7 +1,9 @@
 #include "core/stock/stockledger.h"
 
+#include "core/stock/stockvaluerule.h"
 #include "platform/sql/sql.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -10,32 +12,43 @@ namespace stock {
 namespace {
 
 // A line that moves goods in two stores (a transfer) posts a row per side.
-const char LedgerColumns[] = "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_No, Ledger_Type, "
-                             "Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
-                             "Ledger_Amount, Ledger_Partner, Ledger_AtCost";
-const char MoveColumns[] = "Move_Kind, Move_LineID, Move_Side, Move_No, Move_Type, Move_Date, "
-                           "Store_ID, Goods_No, Move_Qty, Move_Price, Move_Amount, Move_Partner, "
-                           "Move_AtCost";
-
-// A movement valued at a cost (the one bound value): its price, and its amount to the cent.
-const char ValuedAtCost[] = "Ledger_Price = ?, Ledger_Amount = CAST(ROUND(CAST(Ledger_Qty * ? AS "
-                            "NUMERIC), 2) AS DOUBLE PRECISION)";
+const char MoveColumns[] = "m.Move_Kind, m.Move_LineID, m.Move_Side, m.Move_No, m.Move_Type, "
+                           "m.Move_Date, m.Store_ID, m.Goods_No, m.Move_Qty, m.Move_Price, "
+                           "m.Move_Amount, m.Move_Partner, m.Move_AtCost";
+const QStringList &ledgerColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Ledger_Kind"),   QStringLiteral("Ledger_LineID"),
+        QStringLiteral("Ledger_Side"),   QStringLiteral("Ledger_No"),
+        QStringLiteral("Ledger_Type"),   QStringLiteral("Ledger_Date"),
+        QStringLiteral("Store_ID"),      QStringLiteral("Goods_No"),
+        QStringLiteral("Ledger_Qty"),    QStringLiteral("Ledger_Price"),
+        QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner"),
+        QStringLiteral("Ledger_AtCost"), QStringLiteral("Ledger_Seq")};
+    return columns;
+}
+enum MoveColumn { LineId = 1, Side = 2, Goods = 7, Qty = 8, Price = 9, Amount = 10, AtCost = 12 };
+constexpr int MoveColumnCount = 13;
 
 // Moves the kept stock of the goods of the rows the condition picks by their quantities, their
 // values and their number, per goods and per goods and store, in the goods' order (the order in
-// which the saves hold them); a goods or store not kept yet starts from none.
+// which the saves hold them); a goods or store not kept yet starts from none. A goods keeps the
+// number of the last movement posted, which a movement gone leaves as it is.
 void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
                    const QVariantList &params)
 {
     const QString sign = out ? QStringLiteral("-") : QString();
     sql::exec(db,
               QStringLiteral("INSERT INTO T005_GoodsStock (Goods_No, Stock_Qty, Stock_Moves, "
-                             "Stock_Amount) SELECT Goods_No, %1SUM(Ledger_Qty), %1COUNT(*), "
-                             "%1SUM(Ledger_Amount) FROM T005_StockLedger WHERE %2 GROUP BY "
-                             "Goods_No ORDER BY Goods_No ON CONFLICT (Goods_No) DO UPDATE SET "
+                             "Stock_Amount, Stock_Seq) SELECT Goods_No, %1SUM(Ledger_Qty), "
+                             "%1COUNT(*), %1SUM(Ledger_Amount), COALESCE(MAX(Ledger_Seq), 0) "
+                             "FROM T005_StockLedger WHERE %2 GROUP BY Goods_No ORDER BY Goods_No "
+                             "ON CONFLICT (Goods_No) DO UPDATE SET "
                              "Stock_Qty = T005_GoodsStock.Stock_Qty + excluded.Stock_Qty, "
                              "Stock_Moves = T005_GoodsStock.Stock_Moves + excluded.Stock_Moves, "
-                             "Stock_Amount = T005_GoodsStock.Stock_Amount + excluded.Stock_Amount")
+                             "Stock_Amount = T005_GoodsStock.Stock_Amount + excluded.Stock_Amount, "
+                             "Stock_Seq = CASE WHEN excluded.Stock_Seq > T005_GoodsStock.Stock_Seq "
+                             "THEN excluded.Stock_Seq ELSE T005_GoodsStock.Stock_Seq END")
                   .arg(sign, condition),
               params);
     sql::exec(
@@ -52,34 +65,154 @@ void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
         params);
 }
 
-// Values the rows the condition picks again (the update): the kept stocks give up the rows'
-// values before and take them after, their quantities and rows unmoved.
-template <typename Update>
-void revalue(const QSqlDatabase &db, const QString &condition, const QVariantList &params,
-             Update update)
+// A goods as the walk over a posting meets it: under the rule or not, its sales price where it
+// follows the cost, its stock, value and cost, and the number of its last movement.
+struct WalkedGoods
 {
-    moveKeptStock(db, true, condition, params);
-    update();
-    moveKeptStock(db, false, condition, params);
+    qint64 id = 0;
+    bool moving = false;
+    bool percent = false;
+    double percentage = 0;
+    double salesPrice = 0;
+    StockState state;
+    double costBefore = 0;
+    qint64 seq = 0;
+    bool costed = false;
+};
+
+QString goodsKey(const QString &number)
+{
+    const QString trimmed = number.trimmed();
+    return sql::caseBlindKey(trimmed).value_or(trimmed);
+}
+
+// The movements of a kind's view that `moveCondition` picks (on its columns m.Move_*), valued
+// and numbered as they are walked in the order of their lines, written to the ledger and kept
+// (`ledgerCondition` picks the same rows of the ledger); both conditions take `params`.
+QList<CostChange> postRows(const QSqlDatabase &db, const QString &kind,
+                           const QString &moveCondition, const QString &ledgerCondition,
+                           const QVariantList &params, const QList<MetCost> &met = {})
+{
+    QSqlQuery rows = sql::exec(
+        db,
+        QStringLiteral("SELECT %1, g.Goods_ID, g.Goods_Cost, g.Goods_Price, g.Goods_CostType, "
+                       "g.Goods_PriceType, g.Goods_PricePer, k.Stock_Qty, k.Stock_Amount, "
+                       "k.Stock_Seq FROM %2 m LEFT JOIN T001_Goods g ON g.Goods_No = m.Goods_No "
+                       "LEFT JOIN T005_GoodsStock k ON k.Goods_No = m.Goods_No WHERE %3 "
+                       "ORDER BY m.Move_LineID, m.Move_Side")
+            .arg(QLatin1String(MoveColumns), sql::quoteName(QStringLiteral("V005_Move_") + kind),
+                 moveCondition),
+        params);
+    QHash<QPair<QString, int>, double> metOf;
+    for (const MetCost &cost : met) {
+        metOf.insert({goodsKey(cost.goodsNo), cost.side}, cost.price);
+    }
+    QHash<QString, WalkedGoods> goods;
+    QList<QString> order; // the goods in the order met
+    QHash<qint64, MovedStock> firstSides;
+    QList<QVariantList> posted;
+    while (rows.next()) {
+        QVariantList values;
+        values.reserve(MoveColumnCount + 1);
+        for (int i = 0; i < MoveColumnCount; ++i) {
+            values.append(rows.value(i));
+        }
+        const QString number = values.at(Goods).toString();
+        const QString key = rows.value(MoveColumnCount).isNull()
+                                ? goodsKey(number)
+                                : QString::number(rows.value(MoveColumnCount).toLongLong());
+        auto found = goods.find(key);
+        if (found == goods.end()) {
+            WalkedGoods g;
+            g.id = rows.value(MoveColumnCount).toLongLong();
+            g.state.cost = rows.value(MoveColumnCount + 1).toDouble();
+            g.costBefore = g.state.cost;
+            g.salesPrice = rows.value(MoveColumnCount + 2).toDouble();
+            g.moving =
+                !rows.value(MoveColumnCount).isNull() &&
+                rows.value(MoveColumnCount + 3).toString() == QString::fromUtf8(MovingAverageCost);
+            g.percent =
+                rows.value(MoveColumnCount + 4).toString() == QString::fromUtf8(PercentOfCost);
+            g.percentage = rows.value(MoveColumnCount + 5).toDouble();
+            g.state.quantity = rows.value(MoveColumnCount + 6).toDouble();
+            g.state.value = rows.value(MoveColumnCount + 7).toDouble();
+            g.seq = rows.value(MoveColumnCount + 8).toLongLong();
+            found = goods.insert(key, g);
+            order.append(key);
+        }
+        WalkedGoods &g = *found;
+        const qint64 lineId = values.at(LineId).toLongLong();
+        const int side = values.at(Side).toInt();
+        const double quantity = values.at(Qty).toDouble();
+        MovedStock moved;
+        if (side > 0 && firstSides.contains(lineId)) {
+            // A line's second side (a transfer's store in) brings what its first took out: the
+            // goods' stock and value over all stores stay as they were.
+            const MovedStock &first = firstSides.value(lineId);
+            moved.amount = -first.amount;
+            moved.price = first.price;
+            moved.valued = Valued::AtCost;
+            g.state.quantity += quantity;
+            g.state.value = cents(g.state.value + moved.amount);
+        } else {
+            const bool setsCost = values.at(AtCost).toInt() == 0;
+            StockMove move{quantity, setsCost, values.at(Price).toDouble(),
+                           values.at(Amount).toDouble(), std::nullopt};
+            if (!setsCost) {
+                const auto it = metOf.constFind({goodsKey(number), side});
+                if (it != metOf.constEnd()) {
+                    move.met = *it;
+                }
+            }
+            moved = moveStock(g.state, move, g.moving);
+            if (setsCost && g.moving) {
+                g.costed = true;
+                if (g.percent) {
+                    g.salesPrice = g.state.cost * g.percentage / 100;
+                }
+            }
+            firstSides.insert(lineId, moved);
+        }
+        values[Price] = moved.price;
+        values[Amount] = moved.amount;
+        values[AtCost] = int(moved.valued);
+        values.append(++g.seq);
+        posted.append(values);
+    }
+    rows.finish(); // the embedded engine ends the statement only now
+    if (posted.isEmpty()) {
+        return {};
+    }
+    sql::insertRows(db, QStringLiteral("T005_StockLedger"), ledgerColumns(), posted);
+    QList<GoodsCost> costs;
+    QList<CostChange> changes;
+    for (const QString &key : std::as_const(order)) {
+        const WalkedGoods &g = goods.value(key);
+        if (g.costed) {
+            costs.append({g.id, g.state.cost, g.salesPrice});
+            changes.append({g.id, g.costBefore, g.state.cost});
+        }
+    }
+    writeGoodsCosts(db, costs);
+    keepStockOfWrittenRows(db, ledgerCondition, params);
+    return changes;
 }
 
 // The movements of the ledger rows whose key column holds the key, made again from the kind's
 // own view: its number column compares as the document table's does (without case), which the
 // union of all kinds does not promise.
-void repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey, const char *moveKey,
-            const QVariant &key)
+QList<CostChange> repost(const QSqlDatabase &db, const QString &kind, const char *ledgerKey,
+                         const char *moveKey, const QVariant &key)
 {
     sql::Transaction transaction(db);
     const QString condition =
         QStringLiteral("Ledger_Kind = ? AND %1 = ?").arg(QLatin1String(ledgerKey));
     deleteLedgerRows(db, condition, {kind, key});
-    sql::exec(db,
-              QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 WHERE %4 = ?")
-                  .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
-                       sql::quoteName(QStringLiteral("V005_Move_") + kind), QLatin1String(moveKey)),
-              {key});
-    keepStockOfWrittenRows(db, condition, {kind, key});
+    const QList<CostChange> changes = postRows(
+        db, kind, QStringLiteral("m.Move_Kind = ? AND m.%1 = ?").arg(QLatin1String(moveKey)),
+        condition, {kind, key});
     transaction.commit();
+    return changes;
 }
 
 } // namespace
@@ -105,14 +238,14 @@ void keepStockOfWrittenRows(const QSqlDatabase &db, const QString &condition,
     moveKeptStock(db, false, condition, params);
 }
 
-void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
+QList<CostChange> postDocument(const QSqlDatabase &db, const QString &kind, const QString &number)
 {
-    repost(db, kind, "Ledger_No", "Move_No", number);
+    return repost(db, kind, "Ledger_No", "Move_No", number);
 }
 
-void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
+QList<CostChange> postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
 {
-    repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
+    return repost(db, kind, "Ledger_LineID", "Move_LineID", lineId);
 }
 
 void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
@@ -120,17 +253,12 @@ void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)
     deleteLedgerRows(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID = ?"), {kind, lineId});
 }
 
-void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
-                  qint64 lastLineId)
+QList<CostChange> postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                               qint64 lastLineId, const QList<MetCost> &met)
 {
-    sql::exec(db,
-              QStringLiteral("INSERT INTO T005_StockLedger (%1) SELECT %2 FROM %3 "
-                             "WHERE Move_LineID BETWEEN ? AND ? ORDER BY Move_LineID, Move_Side")
-                  .arg(QLatin1String(LedgerColumns), QLatin1String(MoveColumns),
-                       sql::quoteName(QStringLiteral("V005_Move_") + kind)),
-              {firstLineId, lastLineId});
-    keepStockOfWrittenRows(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
-                           {kind, firstLineId, lastLineId});
+    return postRows(db, kind, QStringLiteral("m.Move_Kind = ? AND m.Move_LineID BETWEEN ? AND ?"),
+                    QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
+                    {kind, firstLineId, lastLineId}, met);
 }
 
 QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, const QString &number)
@@ -145,7 +273,7 @@ QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, con
     while (rows.next()) {
         const QString goods = rows.value(0).toString();
         const int side = rows.value(1).toInt();
-        const QPair<QString, int> key{sql::caseBlindKey(goods).value_or(goods), side};
+        const QPair<QString, int> key{goodsKey(goods), side};
         if (!seen.contains(key)) {
             seen.insert(key);
             met.append({goods, side, rows.value(2).toDouble()});
@@ -154,47 +282,67 @@ QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, con
     return met;
 }
 
-void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
-                  qint64 lastLineId, const QList<MetCost> &met)
+void undoPostedCosts(const QSqlDatabase &db, const QString &condition, const QVariantList &params,
+                     const QList<CostChange> &recorded)
 {
-    if (firstLineId > lastLineId || met.isEmpty()) {
-        return;
+    QSqlQuery rows = sql::exec(
+        db,
+        QStringLiteral("SELECT l.Ledger_Qty, l.Ledger_Amount, g.Goods_ID, g.Goods_Cost, "
+                       "g.Goods_Price, g.Goods_CostType, g.Goods_PriceType, g.Goods_PricePer, "
+                       "k.Stock_Qty, k.Stock_Amount FROM T005_StockLedger l JOIN T001_Goods g ON "
+                       "g.Goods_No = l.Goods_No LEFT JOIN T005_GoodsStock k ON k.Goods_No = "
+                       "l.Goods_No WHERE %1 ORDER BY l.Ledger_LineID DESC, l.Ledger_Side DESC")
+            .arg(condition),
+        params);
+    QHash<qint64, CostChange> restore;
+    for (const CostChange &change : recorded) {
+        restore.insert(change.goodsId, change);
     }
-    revalue(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
-            {kind, firstLineId, lastLineId}, [&] {
-                for (const MetCost &cost : met) {
-                    sql::exec(db,
-                              QStringLiteral("UPDATE T005_StockLedger SET %1 WHERE Ledger_Kind = "
-                                             "? AND Ledger_LineID BETWEEN ? AND ? AND Goods_No = "
-                                             "? AND Ledger_Side = ?")
-                                  .arg(QLatin1String(ValuedAtCost)),
-                              {cost.price, cost.price, kind, firstLineId, lastLineId, cost.goodsNo,
-                               cost.side});
+    QHash<qint64, WalkedGoods> goods;
+    QList<qint64> order;
+    while (rows.next()) {
+        const qint64 id = rows.value(2).toLongLong();
+        auto found = goods.find(id);
+        if (found == goods.end()) {
+            WalkedGoods g;
+            g.id = id;
+            g.state.cost = rows.value(3).toDouble();
+            g.salesPrice = rows.value(4).toDouble();
+            g.moving = rows.value(5).toString() == QString::fromUtf8(MovingAverageCost);
+            g.percent = rows.value(6).toString() == QString::fromUtf8(PercentOfCost);
+            g.percentage = rows.value(7).toDouble();
+            g.state.quantity = rows.value(8).toDouble();
+            g.state.value = rows.value(9).toDouble();
+            if (g.moving) {
+                // Still at the cost the save left: back to the cost it found, exactly.
+                const auto change = restore.constFind(id);
+                if (change != restore.constEnd() && std::abs(g.state.cost - change->after) < 1e-9) {
+                    g.state.cost = change->before;
+                    g.costed = true;
+                    g.moving = false; // its movements leave the cost alone
                 }
-            });
-}
-
-void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines)
-{
-    if (lines.isEmpty()) {
-        return;
+            }
+            found = goods.insert(id, g);
+            order.append(id);
+        }
+        WalkedGoods &g = *found;
+        if (g.moving) {
+            undoMove(g.state, rows.value(0).toDouble(), rows.value(1).toDouble());
+            g.costed = true;
+        }
     }
-    qint64 first = lines.constFirst().lineId;
-    qint64 last = first;
-    for (const LineCost &line : lines) {
-        first = std::min(first, line.lineId);
-        last = std::max(last, line.lineId);
+    rows.finish();
+    QList<GoodsCost> costs;
+    for (const qint64 id : std::as_const(order)) {
+        WalkedGoods &g = goods[id];
+        if (g.costed) {
+            if (g.percent) {
+                g.salesPrice = g.state.cost * g.percentage / 100;
+            }
+            costs.append({g.id, g.state.cost, g.salesPrice});
+        }
     }
-    revalue(db, QStringLiteral("Ledger_Kind = ? AND Ledger_LineID BETWEEN ? AND ?"),
-            {kind, first, last}, [&] {
-                for (const LineCost &line : lines) {
-                    sql::exec(db,
-                              QStringLiteral("UPDATE T005_StockLedger SET %1, Ledger_AtCost = 1 "
-                                             "WHERE Ledger_Kind = ? AND Ledger_LineID = ?")
-                                  .arg(QLatin1String(ValuedAtCost)),
-                              {line.cost, line.cost, kind, line.lineId});
-                }
-            });
+    writeGoodsCosts(db, costs);
 }
 
 void rebuildLedger(const QSqlDatabase &db)

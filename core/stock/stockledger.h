@@ -9,6 +9,8 @@
 // whatever writes or deletes ledger rows moves both in the same transaction (below).
 #pragma once
 
+#include "core/stock/goodsrules.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,27 +25,17 @@ inline constexpr const char *OpeningStock = "InitialStorage"; // in, one row per
 inline constexpr const char *OtherEntry = "StoreOEntry";      // in
 inline constexpr const char *OtherIssue = "StoreEOut";        // out
 
-// The document's movements as its stored lines give them now: after its lines are written,
-// and after they are deleted (which removes them).
-void postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
-// One line's movement as the stored line gives it now (opening stock: one row is one line).
-void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
-// One line's movement taken out while its stored line still stands: a change of opening stock
-// takes the old quantity out of the stock before the new one is averaged in.
-void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
-// The movements of the lines just written under the new ids firstLineId..lastLineId, which
-// the ledger cannot hold yet: one statement.
-void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
-                  qint64 lastLineId);
-// The ledger rows `condition` picks (a condition on T005_StockLedger, its values in params)
-// deleted, their quantities taken out of their goods' kept stocks first.
-void deleteLedgerRows(const QSqlDatabase &db, const QString &condition, const QVariantList &params);
-// The quantities of the ledger rows just written that `condition` picks added to their goods'
-// kept stocks.
-void keepStockOfWrittenRows(const QSqlDatabase &db, const QString &condition,
-                            const QVariantList &params);
+// Posting runs the stock's two rules on each movement as it reaches the ledger, in the order of
+// its lines (stockvaluerule.h): the moving-average cost, for the movements of the kinds that
+// set it, and the value each movement carries, against the goods' kept stock and value (held:
+// the saves lock their goods first, see lockGoods). Each goods' movements are numbered in the
+// order they are posted (Ledger_Seq), the order the book's replay of the rules walks them in.
+// The costs the rules set are written; each returns what it did to the cost of each goods
+// under the rule that a movement of a cost-setting kind met (for T005_DocumentCost).
+
 // The cost a document's movements met, per goods and store side, as the ledger keeps them
-// (the first line of a goods where two met different costs).
+// (the first line of a goods where two met different costs): a changed document's new lines of
+// a goods and side it had are valued at it, not at the average the stock holds now.
 struct MetCost
 {
     QString goodsNo;
@@ -51,21 +43,35 @@ struct MetCost
     double price = 0;
 };
 QList<MetCost> documentMetCosts(const QSqlDatabase &db, const QString &kind, const QString &number);
-// The movements of the new lines firstLineId..lastLineId of a goods and side the document had
-// before its change are valued at the cost that goods met then, not at the cost it has now.
-void keepMetCosts(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
-                  qint64 lastLineId, const QList<MetCost> &met);
-// The movements of lines of a kind that sets the cost which the cost rule kept the cost for
-// (they set none: a return that left no stock, or would have left a value below none), valued
-// at the cost each met, as a movement that sets no cost is; the ledger marks them so.
-struct LineCost
-{
-    qint64 lineId = 0;
-    double cost = 0;
-};
-void valueLinesAtCost(const QSqlDatabase &db, const QString &kind, const QList<LineCost> &lines);
+
+// The document's movements as its stored lines give them now: after its lines are written,
+// and after they are deleted (which removes them).
+QList<CostChange> postDocument(const QSqlDatabase &db, const QString &kind, const QString &number);
+// One line's movement as the stored line gives it now (opening stock: one row is one line).
+QList<CostChange> postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// One line's movement taken out while its stored line still stands: a change of opening stock
+// takes the old quantity out of the stock before the new one is averaged in.
+void removeLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
+// The movements of the lines just written under the new ids firstLineId..lastLineId, which
+// the ledger cannot hold yet.
+QList<CostChange> postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
+                               qint64 lastLineId, const QList<MetCost> &met = {});
+// The ledger rows `condition` picks (a condition on T005_StockLedger, its values in params)
+// deleted, their quantities taken out of their goods' kept stocks first.
+void deleteLedgerRows(const QSqlDatabase &db, const QString &condition, const QVariantList &params);
+// The quantities of the ledger rows just written that `condition` picks added to their goods'
+// kept stocks.
+void keepStockOfWrittenRows(const QSqlDatabase &db, const QString &condition,
+                            const QVariantList &params);
+// The cost undone for the movements of a cost-setting kind that `condition` picks, while the
+// ledger still holds them (a document changed, before its new lines, or deleted): from the last
+// to the first, each goods under the rule goes back to the average of what stays (undoMove). A
+// goods of `recorded` whose cost is still the change's `after` takes its `before` instead,
+// exactly: the average of what stays is that only where nothing moved the goods since.
+void undoPostedCosts(const QSqlDatabase &db, const QString &condition, const QVariantList &params,
+                     const QList<CostChange> &recorded = {});
 // Every movement made again from the stored lines; a movement valued at cost that the ledger
-// held keeps the cost it met. The goods' kept stocks are made again from the new ledger.
+// held keeps its value. The goods' kept stocks are made again from the new ledger.
 void rebuildLedger(const QSqlDatabase &db);
 
 // dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it

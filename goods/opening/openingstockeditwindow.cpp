@@ -231,8 +231,7 @@ frames::ColumnValues OpeningStockEditWindow::valuesToWrite(bool adding)
 
 void OpeningStockEditWindow::writeDetails(const QSqlDatabase &db, const QVariant &id, bool)
 {
-    moveStock(db, id.toLongLong(), m_before, m_goodsNo, numericValue(m_qty->text()),
-              numericValue(m_cost->text()));
+    moveStock(db, id.toLongLong(), m_before, m_goodsNo);
 }
 
 } // namespace opening

@@ -27,23 +27,18 @@ std::optional<StoredEntry> lockEntry(const QSqlDatabase &db, qint64 id)
 }
 
 void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntry> &before,
-               const QString &goodsNo, double qty, double cost)
+               const QString &goodsNo)
 {
     // Both goods at once, in the order every save takes goods.
     stock::lockGoods(db, before ? QStringList{before->goodsNo, goodsNo} : QStringList{goodsNo});
+    const QString opening = QLatin1String(stock::OpeningStock);
     if (before) {
-        stock::undoMovingAverageCost(db, {{before->goodsNo, before->qty, before->cost}});
         // The new quantity replaces the old one: it is averaged with the stock without it.
-        stock::removeLine(db, QLatin1String(stock::OpeningStock), id);
+        stock::undoPostedCosts(db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_LineID = ?"),
+                               {opening, id});
+        stock::removeLine(db, opening, id);
     }
-    QList<stock::KeptCost> kept;
-    stock::updateMovingAverageCost(db, {{goodsNo, qty, cost}}, &kept);
-    stock::postLine(db, QLatin1String(stock::OpeningStock), id);
-    // An entry that set no cost leaves the stock at the cost it met.
-    if (!kept.isEmpty()) {
-        stock::valueLinesAtCost(db, QLatin1String(stock::OpeningStock),
-                                {{id, kept.constFirst().cost}});
-    }
+    stock::postLine(db, opening, id);
 }
 
 bool removeEntry(const QSqlDatabase &db, qint64 id)
@@ -52,7 +47,8 @@ bool removeEntry(const QSqlDatabase &db, qint64 id)
     if (!entry) {
         return false;
     }
-    stock::undoMovingAverageCost(db, {{entry->goodsNo, entry->qty, entry->cost}});
+    stock::undoPostedCosts(db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_LineID = ?"),
+                           {QLatin1String(stock::OpeningStock), id});
     sql::exec(db, QStringLiteral("DELETE FROM T001_InitialStorage WHERE InitialStorage_ID = ?"),
               {id});
     stock::postLine(db, QLatin1String(stock::OpeningStock),

@@ -25,12 +25,11 @@ struct StoredEntry
 // delete or audit until the transaction ends; none when it is gone.
 std::optional<StoredEntry> lockEntry(const QSqlDatabase &db, qint64 id);
 
-// Inside the save's transaction, after the entry's row is written: the cost rule undone for what
-// the entry held before (a change: its stored goods, minus its stored quantity, its stored cost,
-// the stock still holding it), the old movement taken out of the stock, the rule applied for
-// what it holds now (plus the quantity, its cost), and its movement posted.
+// Inside the save's transaction, after the entry's row is written (now of goodsNo): the cost
+// rule undone for what the entry held before (a change, the stock still holding it), the old
+// movement taken out of the stock, and the movement it makes now posted, the rule applied to it.
 void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntry> &before,
-               const QString &goodsNo, double qty, double cost);
+               const QString &goodsNo);
 
 // Inside the delete's transaction: the cost rule undone for the stored entry, the row deleted and
 // its movement removed. False when the entry is gone.

@@ -138,6 +138,11 @@ QString translate(const QSqlDatabase &db, const QString &text)
         {QStringLiteral("like"), QStringLiteral("LIKE")},
         {QStringLiteral("now"), QStringLiteral("datetime('now', 'localtime')")},
         {QStringLiteral("today"), QStringLiteral("date('now', 'localtime')")},
+        // The order in which the rows of a table `l` (or `v`) were written: its row number, which
+        // an insert takes one past the highest; and whether the engine is the server.
+        {QStringLiteral("l_written"), QStringLiteral("l.rowid")},
+        {QStringLiteral("v_written"), QStringLiteral("v.rowid")},
+        {QStringLiteral("is_server"), QStringLiteral("0")},
     };
     static const QHash<QString, QString> postgres = {
         {QStringLiteral("ci_text"), QStringLiteral("CITEXT")},
@@ -151,6 +156,11 @@ QString translate(const QSqlDatabase &db, const QString &text)
         {QStringLiteral("like"), QStringLiteral("ILIKE")},
         {QStringLiteral("now"), QStringLiteral("LOCALTIMESTAMP(0)")},
         {QStringLiteral("today"), QStringLiteral("CURRENT_DATE")},
+        // The transaction that last wrote the row, oldest first (by its age, so that the
+        // numbering of transactions may wrap round).
+        {QStringLiteral("l_written"), QStringLiteral("-AGE(l.xmin)")},
+        {QStringLiteral("v_written"), QStringLiteral("-AGE(v.xmin)")},
+        {QStringLiteral("is_server"), QStringLiteral("1")},
     };
     const QHash<QString, QString> &tokens = isSqlite(db) ? sqlite : postgres;
     // A date some days after another, as a date: the engines share no syntax for it.

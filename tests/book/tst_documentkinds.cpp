@@ -343,6 +343,7 @@ class TestDocumentKinds : public QObject
     }
 
     // The goods whose value in the stock summary is not the sum of their movements' values.
+    static constexpr int CostColumn = 5;
     static constexpr int ValueColumn = 6;
     static int valuedApart(const QSqlDatabase &db)
     {
@@ -376,6 +377,14 @@ class TestDocumentKinds : public QObject
         return rows;
     }
 
+    // The goods with no stock that keep a value.
+    static int valueWithoutStock(const QSqlDatabase &db)
+    {
+        return sql::scalar(db, "SELECT COUNT(*) FROM T005_GoodsStock WHERE ABS(Stock_Qty) < "
+                               "0.000001 AND ABS(Stock_Amount) >= 0.005")
+            .toInt();
+    }
+
     static QList<QList<QStringList>> figures(const QSqlDatabase &db, bool previous = false)
     {
         const QVariantList year{"2024-01-01", "2024-12-31"};
@@ -389,8 +398,10 @@ class TestDocumentKinds : public QObject
                             "Ledger_LineID")
             << rows(db, "SELECT Goods_No, Store_ID, SUM(Ledger_Qty) FROM T005_StockLedger "
                         "GROUP BY Goods_No, Store_ID ORDER BY Goods_No, Store_ID")
-            << rows(db, "SELECT Goods_No, Goods_Cost FROM T001_Goods ORDER BY Goods_No")
-            << rows(db, "SELECT * FROM V005_StoreGoodsID_Qty ORDER BY Goods_No")
+            // The costs apart: an upgrade makes them what the replay of the rules leaves.
+            << rows(db, "SELECT Goods_No FROM T001_Goods ORDER BY Goods_No")
+            << rows(db, "SELECT Goods_ID, Goods_No, Goods_Name, T_QTY FROM V005_StoreGoodsID_Qty "
+                        "ORDER BY Goods_No")
             << rows(db, "SELECT * FROM V005_AccountPayable ORDER BY T_Supplier_No, T_DATE, "
                         "T_TYPE, T_NO")
             << rows(db, "SELECT * FROM V005_ReceiveSList ORDER BY T_Client_No, T_DATE")
@@ -401,7 +412,8 @@ class TestDocumentKinds : public QObject
             << procedureRows(db, "P005_ReceiveSL", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_SupplierAllGoods", year + QVariantList{"-1", ""})
             << procedureRows(db, "P005_ClientSCList", year + QVariantList{"-1", ""})
-            << stockSummary(db, {"-1", ""}, previous) << stockSummary(db, {"4", "供"}, previous);
+            << stockSummary(db, {"-1", ""}, previous, CostColumn)
+            << stockSummary(db, {"4", "供"}, previous, CostColumn);
         return all;
     }
 
@@ -738,6 +750,9 @@ private slots:
             sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
             0);
         QCOMPARE(valuedApart(db), 0);
+        // Its lines at a price of none worth 12.50 give the rule (which takes the price) and the
+        // value (the line's amount) other figures: only a goods with no stock holds no value.
+        QCOMPARE(valueWithoutStock(db), 0);
         // Each goods' kept stocks, over all stores and per store, are made from the ledger the
         // upgrade found, with the rows and the values they sum.
         const char *const keptOff =
@@ -923,7 +938,7 @@ private slots:
                                                           {"S02", "SB4", "-1", "5", "-5"},
                                                           {"S02", "RN6", "2", "9.5", "19"}}));
         // The actual stock summary and the movements close on one value: 16 x 36.25, 1 x 10.00,
-        // and S02's 29.00 (its cost by the ledger's order 7.25, the book's 7.00 stays).
+        // and S02's 29.00, 4 at the cost its movements leave it, 7.25 (the book's 7.00 goes).
         QCOMPARE(rows(db, values), (QList<QStringList>{{"goods_no", "qty", "amount"},
                                                        {"G2", "1", "10"},
                                                        {"G4", "20", "100"},
@@ -935,14 +950,14 @@ private slots:
                                      {"G2", "螺母", "<null>", "", "1", "10", "10"},
                                      {"G4", "垫圈", "<null>", "", "20", "5", "100"},
                                      {"S01", "扳手", "<null>", "", "16", "36.25", "580"},
-                                     {"S02", "螺丝刀", "<null>", "", "4", "7", "29"}}));
+                                     {"S02", "螺丝刀", "<null>", "", "4", "7.25", "29"}}));
         QCOMPARE(rows(db, "SELECT Goods_No, Goods_Cost, Goods_Price FROM T001_Goods "
                           "ORDER BY Goods_No"),
                  (QList<QStringList>{{"goods_no", "goods_cost", "goods_price"},
                                      {"G2", "10", "15"},
                                      {"G4", "5", "2"},
                                      {"S01", "36.25", "50"},
-                                     {"S02", "7", "9"}}));
+                                     {"S02", "7.25", "9"}}));
     }
 
     // An upgrade stopped where the views are made (a table stands under a view's name) keeps

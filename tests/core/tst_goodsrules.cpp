@@ -34,6 +34,12 @@ int count(const QString &table)
     return value("SELECT COUNT(*) FROM " + table).toInt();
 }
 
+double keptValue(const QString &goodsNo)
+{
+    return value("SELECT Stock_Amount FROM T005_GoodsStock WHERE Goods_No = ?", {goodsNo})
+        .toDouble();
+}
+
 double stockOf(const QString &goodsNo)
 {
     return stock::goodsSum(sql::mainConnection(), goodsNo).value_or(0);
@@ -135,6 +141,11 @@ private slots:
             << 10.0 << 10.8 << -9.0 << 12.0 << fixed << 0.0 << 9.9;
         QTest::newRow("a price below none onto no stock: stays")
             << 0.0 << 7.0 << 4.0 << -6.0 << fixed << 7.0 << 9.9;
+        // Goods taken out never set the cost: a return of 2 at 500 into no stock set 10 -> 500.
+        QTest::newRow("out of no stock: stays")
+            << 0.0 << 10.0 << -2.0 << 500.0 << fixed << 10.0 << 9.9;
+        QTest::newRow("out of stock 3 short: stays")
+            << -3.0 << 10.0 << -2.0 << 500.0 << fixed << 10.0 << 9.9;
     }
 
     void movingAverageCost()
@@ -164,9 +175,10 @@ private slots:
     }
 
     // A movement undone (a document changed or deleted, its ledger rows still there) puts the
-    // average back; where the movement found no stock or left none, the cost stays as the
-    // movement left it, so that the edges undo to where they were: the stock before the
-    // movement (0: none ever), the movement, the cost after the undo.
+    // average of what stays back; where the movement found no stock or left none, the cost stays
+    // as the movement left it, so that the edges undo to where they were: the stock before the
+    // movement (0: none ever), the movement (posted as opening stock, which sets the cost), the
+    // cost after the undo.
     void undoPutsTheCostBack_data()
     {
         QTest::addColumn<double>("stock");
@@ -179,7 +191,8 @@ private slots:
         QTest::newRow("S + q < 0") << 5.0 << -8.0 << 3.0 << 5.0;
         QTest::newRow("S + q a hair above none") << 5.000000000001 << -5.0 << 3.0 << 5.0;
         QTest::newRow("none before: the price stays") << 0.0 << 4.0 << 6.0 << 6.0;
-        QTest::newRow("out of none: the price stays") << 0.0 << -4.0 << 6.0 << 6.0;
+        // Goods taken out never set the cost: 5.00 before, 5.00 after the undo.
+        QTest::newRow("out of none: the cost stays") << 0.0 << -4.0 << 6.0 << 5.0;
     }
 
     void undoPutsTheCostBack()
@@ -192,54 +205,54 @@ private slots:
         if (stock > 0) {
             addOpeningStock("G1", stock, 1, 5);
         }
-        stock::updateMovingAverageCost(db, "G1", qty, price);
-        if (qty > 0) {
-            addOpeningStock("G1", qty, 1, price);
-        } else {
-            addOtherIssue("SEO-1", 1, {{"G1", -qty, price}});
-        }
-        stock::undoMovingAverageCost(db, {{"G1", qty, price, qty}});
+        const qint64 id = addOpeningStock("G1", qty, 1, price);
+        stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
+                               {id});
         QCOMPARE(cost("G1"), afterUndo);
     }
 
-    // Going back never takes the cost below none: a receipt of 10 at 6 onto 10 at 5 (5.50),
-    // its goods' cost set to 1.00 since, undone: (20 x 1 - 10 x 6) / 10 would be -4.00. The
-    // returns of units bought dearer than the average, one after another, leave the cost where
-    // it was (it once ran to -7.7 x 10^20), and the first, undone as its save recorded it,
-    // leaves it there too.
+    // Going back takes the cost to the average of the value that stays, not to an average of a
+    // cost set since (a receipt of 10 at 6 onto 10 at 5, the cost set to 1.00 since, undone:
+    // (20 x 1 - 10 x 6) / 10 would be -4.00). The returns of units bought dearer than the
+    // average, one after another, leave the cost where it was (it once ran to -7.7 x 10^20) and
+    // take out the value they stand for at it; the first, undone as its save recorded it, leaves
+    // it there too; the last unit out takes the rest of the value with it.
     void theCostNeverGoesBelowNone()
     {
         addGoods("G1", 5, 9);
         addOpeningStock("G1", 10, 1, 5);
-        stock::updateMovingAverageCost(db, "G1", 10, 6);
-        addOpeningStock("G1", 10, 1, 6);
+        const qint64 receipt = addOpeningStock("G1", 10, 1, 6);
         QCOMPARE(cost("G1"), 5.5);
         sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = 1 WHERE Goods_No = 'G1'");
-        stock::undoMovingAverageCost(db, {{"G1", 10, 6, 10}});
-        QCOMPARE(cost("G1"), 1.0);
+        stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
+                               {receipt});
+        QCOMPARE(cost("G1"), 5.0);
         addGoods("G2", 12, 9);
         addOpeningStock("G2", 10, 1, 12);
-        stock::updateMovingAverageCost(db, "G2", 10, 8);
         addOpeningStock("G2", 10, 1, 8);
         addOtherIssue("SEO-1", 1, {{"G2", 10, 10}});
         QCOMPARE(cost("G2"), 10.0);
-        // 9 returned at 12 of the 10 at 10.00: (10 x 10 - 9 x 12) / 1 would be -8.00.
+        QCOMPARE(keptValue("G2"), 100.0);
+        // 9 returned at 12 of the 10 at 10.00: (100 - 9 x 12) / 1 would be -8.00.
         QList<stock::KeptCost> kept;
         const QList<stock::CostChange> recorded =
             stock::updateMovingAverageCost(db, {{"G2", -9, 12}}, &kept);
         QCOMPARE(cost("G2"), 10.0);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.constFirst().cost, 10.0);
-        addOtherIssue("SEO-R1", 1, {{"G2", 9, 12}});
+        const qint64 returned = addOpeningStock("G2", -9, 1, 12);
+        QCOMPARE(cost("G2"), 10.0);
+        QCOMPARE(keptValue("G2"), 10.0); // 9 out at 10.00, not at 12
         {
             sql::Transaction undo(db); // undone as its save recorded it, then rolled back
-            stock::undoMovingAverageCost(db, {{"G2", -9, 12, -9}}, recorded);
+            stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
+                                   {returned}, recorded);
             QCOMPARE(cost("G2"), 10.0);
         }
         // The last unit returned at 12 too: it leaves none, and the cost stays.
-        stock::updateMovingAverageCost(db, {{"G2", -1, 12}}, &kept);
+        addOpeningStock("G2", -1, 1, 12);
         QCOMPARE(cost("G2"), 10.0);
-        QCOMPARE(kept.size(), 2);
+        QCOMPARE(keptValue("G2"), 0.0);
     }
 
     // Stock that went to exactly none still has its rows: the price handed over, as above.
@@ -409,8 +422,9 @@ private slots:
         } // rolled back
         stock::updateMovingAverageCost(db, movements);
         QCOMPARE(figures(), oneByOne);
-        // 10 at 5 takes 10 at 6, 4 out at 5.50, then 2 (2.5) at 7: 5.50, 5.50, 5.75.
-        QCOMPARE(cost("G1"), 5.75);
+        // 10 at 5 (worth 50.00) takes, each against that stock, 10 at 6, 4 out at 5.50, then 2
+        // (2.5) at 7: 5.50, 4.67, 5.33.
+        QCOMPARE(cost("G1"), 5.33);
         // 2 in at 3 -> 2.33, then 4 out against the stock of 4 leaves none: 2.33 stays.
         QCOMPARE(cost("Ab3"), 2.33);
         QCOMPARE(salesPrice("Ab3"), 2.33 * 120 / 100);

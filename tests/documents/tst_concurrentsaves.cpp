@@ -52,28 +52,56 @@ void recordCommits(const QSqlDatabase &db)
     }
 }
 
-// The moving average as the book's goods are costed: a receipt onto no stock takes its price, a
-// movement that leaves none or less keeps the cost, any other the average to the cent.
+// The stock's two rules as the book runs them, written out again: the moving average of the
+// stock's value, to the cent; a movement that sets the cost keeps its own value, one onto none
+// or less takes its price; one at the cost carries its quantity at the average the stock holds,
+// and one that leaves none or less (or arrives there) what makes the value quantity x cost.
 struct Costed
 {
-    double stock = 10;
-    double cost = 5;
+    double stock = 0;
+    double value = 0;
+    double cost = 0;
 
+    static double cents(double figure)
+    {
+        return numericValue(formatNumber(figure, QStringView(u"0.00")));
+    }
+    static bool none(double figure) { return std::round(figure * 1e6) <= 0; }
+
+    // A movement of a kind that sets the cost (whole quantities only, as the writers make them).
     void take(double qty, double price)
     {
-        // As the cost rule: a movement that leaves no stock, or would leave a value below none,
-        // keeps the cost; one onto no stock takes its price.
-        const auto none = [](double stock) { return std::round(stock * 1e6) <= 0; };
-        if (none(stock)) {
+        bool set = false;
+        if (!none(stock) && !none(stock + qty) && std::round((value + qty * price) * 1e6) >= 0) {
+            cost = cents((value + qty * price) / (stock + qty));
+            set = true;
+        } else if (none(stock) && qty > 0 && price >= 0) {
             cost = price;
-        } else if (!none(stock + qty) && std::round((stock * cost + qty * price) * 1e6) >= 0) {
-            cost = numericValue(
-                formatNumber((stock * cost + qty * price) / (stock + qty), QStringView(u"0.00")));
+            set = true;
+        }
+        const bool nothing = std::round(stock * 1e6) == 0 && std::round(value * 1e6) == 0;
+        if (set && !none(stock + qty) && (!none(stock) || nothing)) {
+            value = cents(value + cents(qty * price));
+            stock += qty;
+        } else if (set && !none(stock + qty)) {
+            value = cents((stock + qty) * price);
+            stock += qty;
+        } else {
+            move(qty);
+        }
+    }
+
+    // A movement at the cost.
+    void move(double qty)
+    {
+        if (!none(stock) && !none(stock + qty)) {
+            value = cents(value + cents(qty * value / stock));
+        } else {
+            value = cents((stock + qty) * cost);
         }
         stock += qty;
     }
 };
-
 } // namespace
 
 // Saves that move the stock of the same goods, on two or more connections at once: each takes
@@ -178,8 +206,8 @@ private slots:
     }
 
     // Writers on connections of their own save receiving notes, purchase returns, sales
-    // returns, sales bills and transfers of three shared goods at once: every goods' cost is
-    // the moving average run over the stored lines in the order their saves committed.
+    // returns, sales bills and transfers of three shared goods at once: every goods' cost and
+    // value are the stock's rules run over the stored lines in the order their saves committed.
     void costsEqualACommitOrderReplay()
     {
         for (const char *goods : {"G2", "G3"}) {
@@ -190,11 +218,23 @@ private slots:
                       {QString(goods).mid(1).toInt() + 71, goods, goods});
             sql::exec(db,
                       "INSERT INTO T001_InitialStorage (InitialStorage_ID, InitialStorage_Date, "
-                      "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost) "
-                      "VALUES (?, '2024-01-01', 71, ?, 10, 5)",
+                      "Store_ID, Goods_No, InitialStorage_Qty, InitialStorage_Cost, "
+                      "InitialStorage_Amount) VALUES (?, '2024-01-01', 71, ?, 10, 5, 50)",
                       {QString(goods).mid(1).toInt() + 71, goods});
         }
         stock::rebuildLedger(db);
+        // Each goods as the writers find it: its kept stock and value, and its cost.
+        QHash<QString, Costed> start;
+        QSqlQuery kept = sql::exec(db, "SELECT g.Goods_No, s.Stock_Qty, s.Stock_Amount, "
+                                       "g.Goods_Cost FROM T001_Goods g JOIN T005_GoodsStock s "
+                                       "ON s.Goods_No = g.Goods_No WHERE g.Goods_No IN "
+                                       "('G1', 'G2', 'G3')");
+        while (kept.next()) {
+            start.insert(
+                kept.value(0).toString(),
+                {kept.value(1).toDouble(), kept.value(2).toDouble(), kept.value(3).toDouble()});
+        }
+        QCOMPARE(start.size(), 3);
         recordCommits(db);
         const QStringList nouns = {"ReceivingNote", "SalesReturn", "PurchaseReturn", "SalesBill",
                                    "StoreTransfer"};
@@ -240,7 +280,10 @@ private slots:
                                                            {"SalesReturn", {0, 1}},
                                                            {"SalesBill", {0, -1}},
                                                            {"StoreTransfer", {0, 0}}};
-        QHash<QString, Costed> goods{{"G1", {}}, {"G2", {}}, {"G3", {}}};
+        QHash<QString, Costed> goods;
+        for (const QString &g : start.keys()) {
+            goods.insert(g, start.value(g));
+        }
         QList<std::pair<QString, QString>> committed;
         QSqlQuery order = sql::exec(db, "SELECT Commit_Kind, Commit_No FROM Test_Commits "
                                         "GROUP BY Commit_Kind, Commit_No ORDER BY MIN(Seq)");
@@ -261,8 +304,8 @@ private slots:
                 const double qty = lines.value(1).toDouble();
                 if (costSign != 0) {
                     g.take(costSign * qty, lines.value(2).toDouble());
-                } else {
-                    g.stock += stockSign * qty;
+                } else if (stockSign != 0) {
+                    g.move(stockSign * qty);
                 }
             }
         }
@@ -277,6 +320,15 @@ private slots:
                 value("SELECT SUM(Ledger_Qty) FROM T005_StockLedger WHERE Goods_No = ?", {it.key()})
                     .toDouble(),
                 it->stock);
+            const double valued =
+                value("SELECT SUM(Ledger_Amount) FROM T005_StockLedger WHERE Goods_No = ?",
+                      {it.key()})
+                    .toDouble();
+            QVERIFY2(std::abs(valued - it->value) < 0.005,
+                     qPrintable(QStringLiteral("%1: worth %2, replayed %3")
+                                    .arg(it.key())
+                                    .arg(valued)
+                                    .arg(it->value)));
             // The kept stock the cost rule read lost none of the writers' movements.
             QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
         }

@@ -90,7 +90,7 @@ private slots:
                           "InitialStorage_Date, Store_ID, Goods_No, InitialStorage_Qty, "
                           "InitialStorage_Cost, InitialStorage_Amount) "
                           "VALUES (72, '2024-01-02', 71, 'G1', 6, 4, 24)");
-            opening::moveStock(db, 72, std::nullopt, "G1", 6, 4);
+            opening::moveStock(db, 72, std::nullopt, "G1");
             t.commit();
         }
         CHECK_KEPT(db, "opening stock added");
@@ -100,7 +100,7 @@ private slots:
             QVERIFY(before);
             sql::exec(db, "UPDATE T001_InitialStorage SET InitialStorage_Qty = 2 "
                           "WHERE InitialStorage_ID = 72");
-            opening::moveStock(db, 72, before, "G1", 2, 4);
+            opening::moveStock(db, 72, before, "G1");
             t.commit();
         }
         CHECK_KEPT(db, "opening stock changed");

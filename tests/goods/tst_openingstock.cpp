@@ -318,35 +318,34 @@ private slots:
                  QStringLiteral("%1 %2 8 %3 0").arg(lastId()).arg(qty).arg(qty.toDouble() * 8));
     }
 
-    // A change is averaged as the entry deleted and the new one added: 10 at 6.00 and an entry
-    // of 2.5 at 7.00 (counted 2) give 6.17; changed to 3.5 at 7.00 (counted 4), the old entry
-    // is taken back against the stock that holds it (6.01) and the new one averaged with the
-    // stock without it: (10 x 6.01 + 4 x 7) / 14 = 6.29, as a fresh entry of 3.5 at 7.00
-    // would give. Averaging it with the stock that still holds the old quantity, as if both
-    // were there, would give 6.25. Deleting it then brings the cost back to 6.00.
+    // A change is averaged as the entry deleted and the new one added: 10 at 5.00 (worth 50.00)
+    // and an entry of 2.5 at 7.00 (counted 2) give (50 + 14) / 12 = 5.33; changed to 3.5 at
+    // 7.00 (counted 4), the old entry is taken back with the value it brought (50.00 on 10
+    // stay: 5.00) and the new one averaged with the stock without it: (50 + 28) / 14 = 5.57, as
+    // a fresh entry of 3.5 at 7.00 would give. Averaging it with the stock that still holds the
+    // old quantity, as if both were there, would give (67.50 + 28) / 16.5 = 5.79. Deleting it
+    // then brings the cost back to 5.00, exactly: the value that stays is the 50.00.
     void aChangeAveragesWithoutTheOldQuantity()
     {
-        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 6 WHERE Goods_No = ?",
-                  {Goods});
         msg::seam::onNextDialog([](QDialog *d) {
             fillIn(d, {.qty = "2.5", .cost = "7"});
             click(d, "Cmd_Add");
         });
         frames::runEditWindow(QStringLiteral("F001_InitialStorage_Auto"), 0, "ADD");
         const qint64 id = lastId();
-        QCOMPARE(cost(), 6.17);
+        QCOMPARE(cost(), 5.33);
         msg::seam::onNextDialog([](QDialog *d) {
             fillIn(d, {.qty = "3.5", .cost = "7"});
             click(d, "CMD_EDIT");
             QCOMPARE(lastMessage(), QStringLiteral("提示:记录修改成功!"));
         });
         frames::runEditWindow(QStringLiteral("F001_InitialStorage_Auto"), int(id), "EDIT");
-        QCOMPARE(cost(), 6.29);
+        QCOMPARE(cost(), 5.57);
         compareStock(13.5);
         sql::Transaction transaction(sql::mainConnection());
         QVERIFY(opening::removeEntry(sql::mainConnection(), id));
         transaction.commit();
-        QVERIFY(qAbs(cost() - 6.0) <= 0.0100001); // the halves counted whole: within a cent
+        QCOMPARE(cost(), 5.0);
         compareStock(10);
     }
 

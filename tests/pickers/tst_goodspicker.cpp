@@ -133,7 +133,7 @@ private slots:
             g.barCode = "690" + no;
             addGoods(g);
         }
-        goodsrows::addOpeningStock("10", 12.5);
+        goodsrows::addOpeningStock("10", 12.5, 1, 6);
         msg::seam::reset();
     }
     void cleanup()

@@ -99,7 +99,7 @@ private slots:
             // Mended, the line saves with what the cell shows.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
             typeHere("3");
-            QCOMPARE(cell(w, 1, LineGrid::Amount), QString("3.33"));
+            QCOMPARE(cell(w, 1, LineGrid::Amount), QString("3.36"));
             click(w, "CMD_SAVE");
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });

@@ -384,7 +384,8 @@ private slots:
         QCOMPARE(written(), before);
         QCOMPARE(s.remove(id), std::nullopt);
         QCOMPARE(cost("T1"), 5.0);
-        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost WHERE Cost_No = 'RN-X9'").toInt(),
+                 0);
     }
 
     // The next number of a day follows the day's last; a number another operator saved since

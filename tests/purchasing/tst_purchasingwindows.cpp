@@ -542,8 +542,8 @@ private slots:
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(list, "M_ADD");
-        // W01 at the paper supplier's remembered discount: its cost 1.17 at 95%.
-        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-N2"), QStringList({"W01|7|7.77"}));
+        // W01 at the paper supplier's remembered discount: its cost 1.18 at 95%.
+        QCOMPARE(linesOf("T002_ReceivingNoteB", "RN-N2"), QStringList({"W01|7|7.84"}));
         QCOMPARE(stockOf("W01"), stockBefore + 7);
     }
 

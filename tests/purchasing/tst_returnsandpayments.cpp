@@ -338,7 +338,8 @@ private slots:
         QCOMPARE(s.remove(saved.id), std::nullopt);
         QCOMPARE(cost("E01"), 168.0);
         QCOMPARE(stockOf("E01"), stock);
-        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost WHERE Cost_No = 'BIG-1'").toInt(),
+                 0);
     }
 
     // Where something else moved the goods since the document's save, its undo is the rule's
@@ -357,9 +358,9 @@ private slots:
         const documents::SaveResult b =
             s.add(receivingNote("RN-B", "S001", 1, {line("U1", 12, 4.08)}, Day));
         QCOMPARE(cost("U1"), 4.08);
-        // (40 × 4.08 − 22.50) / 30 = 4.69, (30 × 4.69 − 22.50) / 20 = 5.91
+        // The average of what stays: (163.32 − 22.50) / 30 = 4.69, (140.82 − 22.50) / 20 = 5.92
         QCOMPARE(s.remove(a.id), std::nullopt);
-        QCOMPARE(cost("U1"), 5.91);
+        QCOMPARE(cost("U1"), 5.92);
         QCOMPARE(s.remove(b.id), std::nullopt);
         QCOMPARE(stockOf("U1"), 8.0);
 
@@ -370,18 +371,17 @@ private slots:
         QCOMPARE(cost("U1"), 4.08);
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 4.5 "
                                          "WHERE Goods_No = 'U1'");
-        // (28 × 4.50 − 22.50) / 18 = 5.75, (18 × 5.75 − 22.50) / 8 = 10.13
+        // The value that stays is the 8 at 8.67 (69.36), whatever the cost was set to.
         QCOMPARE(s.remove(c.id), std::nullopt);
-        QCOMPARE(cost("U1"), 10.13);
+        QCOMPARE(cost("U1"), 8.67);
 
-        // A note saved before the book kept the costs: the rule alone, within a cent.
-        // (28 × 4.08 − 22.50) / 18 = 5.10, (18 × 5.10 − 22.50) / 8 = 8.66
+        // A note saved before the book kept the costs: the rule alone, the value that stays.
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
                                          "WHERE Goods_No = 'U1'");
         const documents::SaveResult d = s.add(receivingNote("RN-D", "S001", 1, two, Day));
         sql::exec(sql::mainConnection(), "DELETE FROM T005_DocumentCost");
         QCOMPARE(s.remove(d.id), std::nullopt);
-        QCOMPARE(cost("U1"), 8.66);
+        QCOMPARE(cost("U1"), 8.67);
         QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
     }
 

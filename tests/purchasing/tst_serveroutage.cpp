@@ -138,7 +138,7 @@ private slots:
             QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
         });
         press(list, "M_ADD");
-        QCOMPARE(noteLines(number), QStringList({"W01|7|7.77"}));
+        QCOMPARE(noteLines(number), QStringList({"W01|7|7.84"}));
     }
 
     void aListOpeningEndsWithinTheBoundAndTheNextOneWorks()

@@ -153,21 +153,22 @@ private slots:
         const QStringList fields{"T_Goods_No", "T_NO",     "T_TYPE", "T_Store_Name",
                                  "T_QTY",      "T_AMOUNT", "T_qtys", "t_amounts"};
         QList<QVariantList> rows = records(w, fields);
-        // The movements that set no cost at the goods' cost then (KX1: 5.29 after the
-        // purchases of the range, KX2: 1.00, KX3: 9.00); a transfer's out-leg first.
-        const QList<QVariantList> expected{{"KX1", "KB1", "销售开单", "成品仓", -8.0, -42.32},
+        // The movements that set no cost at the average the stock held then (KX1: 703.00 on 133
+        // after the purchases of the range, 5.2857 a unit, its cost 5.29; KX2: 1.00, KX3: 9.00);
+        // a transfer's out-leg first, its in-leg bringing what it took out.
+        const QList<QVariantList> expected{{"KX1", "KB1", "销售开单", "成品仓", -8.0, -42.29},
                                            {"KX1", "KC1", "现金采购", "成品仓", 5.0, 35.0},
                                            {"KX1", "KP1", "采购退货", "成品仓", -2.0, -12.0},
                                            {"KX1", "KR1", "采购收货", "成品仓", 20.0, 120.0},
-                                           {"KX1", "KS1", "现金销售", "成品仓", -3.0, -15.87},
+                                           {"KX1", "KS1", "现金销售", "成品仓", -3.0, -15.86},
                                            {"KX1", "KT1", "销售退货", "成品仓", 1.0, 5.29},
-                                           {"KX1", "KW1", "成品入库", "成品仓", 4.0, 21.16},
-                                           {"KX1", "KW2", "领料单", "成品仓", -6.0, -31.74},
-                                           {"KX1", "KW3", "退料单", "成品仓", 2.0, 10.58},
-                                           {"KX1", "KW4", "其它入库", "成品仓", 3.0, 15.87},
+                                           {"KX1", "KW1", "成品入库", "成品仓", 4.0, 21.14},
+                                           {"KX1", "KW2", "领料单", "成品仓", -6.0, -31.71},
+                                           {"KX1", "KW3", "退料单", "成品仓", 2.0, 10.57},
+                                           {"KX1", "KW4", "其它入库", "成品仓", 3.0, 15.86},
                                            {"KX1", "KW5", "其他出库", "成品仓", -1.0, -5.29},
-                                           {"KX1", "KW6", "库存调拨", "成品仓", -7.0, -37.03},
-                                           {"KX1", "KW6", "库存调拨", "门市仓", 7.0, 37.03},
+                                           {"KX1", "KW6", "库存调拨", "成品仓", -7.0, -37.0},
+                                           {"KX1", "KW6", "库存调拨", "门市仓", 7.0, 37.0},
                                            {"KX2", boxNo, "其它入库", "成品仓", 10.0, 10.0},
                                            {"KX2", "KB1", "销售开单", "成品仓", -12.0, -12.0},
                                            {"KX3", boxNo, "其他出库", "原料仓", -1.0, -9.0},
@@ -196,7 +197,7 @@ private slots:
             QCOMPARE(rows.at(i).mid(6), (QVariantList{qty.value(), amount.value()}));
         }
         // Closing balances: the last row of each goods.
-        QCOMPARE(rows.at(12).mid(6), (QVariantList{125.0, 660.68}));
+        QCOMPARE(rows.at(12).mid(6), (QVariantList{125.0, 660.71}));
         QCOMPARE(rows.at(14).mid(6), (QVariantList{3.0, 3.0}));
         QCOMPARE(rows.at(15).mid(6), (QVariantList{2.0, 18.0}));
         QCOMPARE(rows.at(17).mid(6), (QVariantList{3.0, 9.0}));
@@ -210,7 +211,7 @@ private slots:
             }
             QCOMPARE(row.at(3).toString(), QString("门市仓"));
         }
-        QCOMPARE(shop, (QList<QVariantList>{{"KX1", "KW6", "库存调拨", "门市仓", 7.0, 37.03}}));
+        QCOMPARE(shop, (QList<QVariantList>{{"KX1", "KW6", "库存调拨", "门市仓", 7.0, 37.0}}));
 
         // One goods by the builder's condition, then printed: every run starts again from that
         // goods' own opening.
@@ -237,8 +238,8 @@ private slots:
             "T_Goods_No", "T_Store_Name",  "T_Qty_Sumb",      "T_Qty_In_Sum",     "T_Qty_Out_Sum",
             "T_Qty_Sum",  "T_Amount_Sumb", "T_Amount_In_Sum", "T_Amount_Out_Sum", "T_Amount_Sum"};
         const QList<QVariantList> expected{
-            {"KX1", "成品仓", 110.0, 35.0, -27.0, 118.0, 560.0, 207.9, -144.25, 623.65},
-            {"KX1", "门市仓", 0.0, 7.0, 0.0, 7.0, 0.0, 37.03, 0.0, 37.03},
+            {"KX1", "成品仓", 110.0, 35.0, -27.0, 118.0, 560.0, 207.86, -144.15, 623.71},
+            {"KX1", "门市仓", 0.0, 7.0, 0.0, 7.0, 0.0, 37.0, 0.0, 37.0},
             {"KX2", "成品仓", 5.0, 10.0, -12.0, 3.0, 5.0, 10.0, -12.0, 3.0},
             {"KX3", "原料仓", 3.0, 0.0, -1.0, 2.0, 27.0, 0.0, -9.0, 18.0},
             {"KX4", "成品仓", 0.0, 4.0, -1.0, 3.0, 0.0, 12.0, -3.0, 9.0}};

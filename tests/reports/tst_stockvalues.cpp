@@ -174,14 +174,15 @@ private slots:
     }
 
     // The demonstration book as the template ships it: its goods' costs as the saves would
-    // have left them (P01's 12 at 18.00 took 50 at 17.10: 17.27; W01's 600 at 1.20 took 500 at
-    // 1.14: 1.17), each movement at the cost it met (W01's cash sale of 20 at 1.17), and the
-    // three reports closing on one value for the 3,671 units: 13,455.60 (they closed at
-    // 13,455.00 and 13,530.00).
+    // have left them, averaging the stock's value (P01's 12 at 18.00 took 50 at 17.10: 17.27;
+    // W01's value ends at 1,386.50 on 1,180: 1.18), each movement at the cost it met, the three
+    // reports closing on one value for the 3,671 units, 13,455.50 (they closed at 13,455.00 and
+    // 13,530.00), and each goods' value within half a cent a unit of its quantity at its cost
+    // (W01's was 1,386.60 on 1,180 at 1.17, 6.00 apart).
     void theDemonstrationBookClosesOnOneValue()
     {
         QCOMPARE(purchasingtest::cost("P01"), 17.27);
-        QCOMPARE(purchasingtest::cost("W01"), 1.17);
+        QCOMPARE(purchasingtest::cost("W01"), 1.18);
         const Closing c = closings();
         QCOMPARE(c.detail, c.actual);
         QCOMPARE(c.summary, c.actual);
@@ -191,10 +192,14 @@ private slots:
             if (!it.key().startsWith(QLatin1String("SV"))) {
                 units += it->first;
                 value += it->second;
+                const double apart =
+                    std::abs(it->second - it->first * purchasingtest::cost(it.key()));
+                QVERIFY2(apart <= 0.005 * std::abs(it->first) + 1e-9, qPrintable(it.key()));
             }
         }
         QCOMPARE(units, 3671.0);
-        QCOMPARE(std::round(value * 100) / 100, 13455.6);
+        QCOMPARE(std::round(value * 100) / 100, 13455.5);
+        QCOMPARE(closings().actual.value("W01"), (QPair<double, double>{1180, 1386.5}));
     }
 
     // A purchase return of units bought dearer than the average sets no cost: 10 at 12 and 10
