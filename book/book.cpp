@@ -366,14 +366,19 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     if (schemaVersion(db, schema) > latest) {
         throw NewerSchema();
     }
-    const bool makesViews = schema == Schema::Book && target == latest;
-    const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
+    // A book brought to the newest version runs the procedures its scripts left, and has its
+    // views made: a step each after the scripts'.
+    const bool toLatestBook = schema == Schema::Book && target == latest;
+    const auto stepsOf = [toLatestBook](qsizetype scripts) {
+        return int(scripts) + (toLatestBook ? 2 : 0);
+    };
     const auto tell = [&progress](int done, int of) {
         if (progress) {
             progress(done, of);
         }
     };
-    int totalSteps = int(scriptsFound) + (makesViews ? 1 : 0);
+    const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
+    int totalSteps = stepsOf(scriptsFound);
     // A window that shows the upgrade paints through its statements too.
     std::optional<sql::KeepWindowsPainted> painted;
     if (scriptsFound > 0) {
@@ -403,7 +408,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
         // Another program may have brought the database on while this one waited.
         const QList<Script> pending = pendingScripts(schema, target, appliedVersions(db));
         if (pending.size() != scriptsFound) {
-            totalSteps = int(pending.size()) + (makesViews ? 1 : 0);
+            totalSteps = stepsOf(pending.size());
             tell(0, totalSteps);
         }
         if (sql::isServer(db)) {
@@ -438,11 +443,12 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
                 QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
                                "Applied_Date) VALUES (?, ?, ?, ?)"),
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
-            // Told before the commit, which takes no time worth a step of its own.
             tell(i + 1, totalSteps);
         }
-        if (schema == Schema::Book && target == latest) {
+        if (toLatestBook) {
             runTasks(db);
+            // Told before the commit, which takes no time worth a step of its own.
+            tell(int(pending.size()) + 1, totalSteps);
         }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
@@ -451,7 +457,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     }
     // The kinds' views name the tables of every script: a book brought only part of the way
     // keeps the views its scripts made.
-    if (makesViews) {
+    if (toLatestBook) {
         makeKindViews(db);
         if (scriptsFound > 0) {
             tell(totalSteps, totalSteps);

@@ -646,8 +646,8 @@ private slots:
     {
         QVERIFY(start());
         makeBookOfThePreviousBuild();
-        // The scripts after 90, and the views made after them.
-        int steps = 1;
+        // The scripts after 90, the procedures they leave to run and the views made after them.
+        int steps = 2;
         for (const QString &script : QDir(":/book/schema").entryList({"*.sql"})) {
             steps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
         }
