@@ -9,8 +9,8 @@
 // (StockBalance_allGoods), the payables of all suppliers (Payables_allSuppliers) and the
 // receivables of all clients (Receivables_allClients) within 3x of the single-table grouped sum
 // over as many rows; a book made by the build before the table of kinds, of 100,000 documents,
-// upgraded in under 5 s (Upgrade_previousBuild, one run, beside that build's own making of the
-// ledger).
+// upgraded within 2x of that build's own making of the same ledger in the same run, its floor
+// (Upgrade_previousBuild, one run).
 #include "benchbook.h"
 #include "core/stock/stockledger.h"
 
@@ -160,7 +160,10 @@ void registerFor(const Book &book)
 
 // A book of the scripts of the build before the table of kinds, its goods under the cost
 // rule, 97,000 receiving notes of three lines, 3,000 purchase returns of one and their ledger,
-// brought up to date.
+// brought up to date. The upgrade rebuilds what that build's ledger held and more (the kept
+// stock, each movement valued at its cost), so it is held to a multiple of that build making
+// its own ledger of the same book on the same machine in the same minute, not to a fixed time
+// that a slower or busier machine misses.
 void registerUpgrade(sql::Engine &engine, const QString &name)
 {
     const std::string full = ("Upgrade_previousBuild/" + name).toStdString();
@@ -172,7 +175,7 @@ void registerUpgrade(sql::Engine &engine, const QString &name)
             std::unique_ptr<sql::ScopedConnection> made;
             for (auto _ : state) {
                 goals::measure(
-                    state, {.belowMs = 5000}, 1,
+                    state, {.timesFloor = 2}, 1,
                     {.prepare =
                          [&](int) {
                              if (engine.exists(database)) {

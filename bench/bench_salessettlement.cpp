@@ -82,6 +82,10 @@ documents::DocumentDraft hundredLines(int round)
         l.gridRow = i + 1;
         l.sourceNo =
             isReturn ? QStringLiteral("SRT-H%1").arg(n) : QStringLiteral("SB-H%1").arg(2 * n);
+        // As the picker read them: the fill numbers each document by its id.
+        l.sourceTable =
+            isReturn ? QStringLiteral("T003_SalesReturnA") : QStringLiteral("T003_SalesBillA");
+        l.sourceId = isReturn ? n : 2 * n;
         const double total = isReturn ? -10 : 100;
         l.values = {{"SalesReceiveB_Total", total},      {"SalesReceiveB_Receipt", 0},
                     {"SalesReceiveB_Unreceived", total}, {"SalesReceiveB_Gether", total / 100},

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -185,6 +187,33 @@ void hashSeededPasswords(const QSqlDatabase &db, Schema schema)
     transaction.commit();
 }
 
+// The seeds write rows with their ids, past the marks of the ids given (TId_Mark): each table
+// numbered by one integer key gets its mark raised to its largest id, so that an id the seeds
+// wrote is not given again once its row is deleted.
+void markSeededIds(const QSqlDatabase &db)
+{
+    sql::Transaction transaction(db);
+    for (const QString &table : db.tables()) {
+        const QSqlIndex key = db.primaryIndex(table);
+        if (key.count() != 1) {
+            continue;
+        }
+        const QMetaType::Type type = QMetaType::Type(key.field(0).metaType().id());
+        if (type != QMetaType::Int && type != QMetaType::LongLong) {
+            continue;
+        }
+        sql::exec(db,
+                  QStringLiteral("INSERT INTO TId_Mark (Mark_Table, Mark_Id) "
+                                 "SELECT ?, COALESCE(MAX(%1), 0) FROM %2 WHERE 1 = 1 "
+                                 "ON CONFLICT (Mark_Table) DO UPDATE SET Mark_Id = CASE WHEN "
+                                 "excluded.Mark_Id > TId_Mark.Mark_Id THEN excluded.Mark_Id "
+                                 "ELSE TId_Mark.Mark_Id END")
+                      .arg(sql::quoteName(key.fieldName(0)), sql::quoteName(table)),
+                  {table});
+    }
+    transaction.commit();
+}
+
 void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
                    const QString &seedFolder, const QString &file)
 {
@@ -201,6 +230,9 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
+            if (schema == Schema::Book) {
+                markSeededIds(conn.db());
+            }
             // The seeds write documents as rows, not through the saves that post their
             // movements to the stock ledger and run the cost rule: the ledger is made from
             // them once, and the costs and the values at cost as those saves would give them.
@@ -323,25 +355,33 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
-// The procedures the scripts left to run once every script has run (TSchema_Tasks), each once
-// however many scripts asked for it: a procedure reads and writes the book as its latest
-// script leaves it.
+// The procedures the scripts left to run once every script has run and the views of the kinds
+// are made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its
+// own that also forgets it: a program stopped before the end leaves it for the next open. Another
+// program opening the book meanwhile waits for it and finds it done.
 void runTasks(const QSqlDatabase &db)
 {
     if (!hasTable(db, QStringLiteral("TSchema_Tasks"))) {
         return;
     }
-    QStringList tasks;
-    QSqlQuery rows = sql::exec(
-        db, QStringLiteral("SELECT Task_Procedure FROM TSchema_Tasks ORDER BY Task_Procedure"));
-    while (rows.next()) {
-        tasks.append(rows.value(0).toString());
+    for (;;) {
+        sql::Transaction transaction(db);
+        sql::lockForAllocation(db, QStringLiteral("TSchema_Tasks"));
+        if (sql::isServer(db)) {
+            // A task makes the stock's figures again: a save of goods on another computer waits
+            // for it where it takes its goods, before it reads a stock the task rewrites.
+            sql::exec(db, QStringLiteral("LOCK TABLE T001_Goods, T005_StockLedger, "
+                                         "T005_GoodsStock IN EXCLUSIVE MODE"));
+        }
+        const QVariant task = sql::scalar(
+            db, QStringLiteral("SELECT Task_Procedure FROM TSchema_Tasks ORDER BY Task_Procedure"));
+        if (task.isNull()) {
+            return;
+        }
+        sql::callProcedure(db, task.toString());
+        sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"), {task});
+        transaction.commit();
     }
-    rows.finish();
-    for (const QString &task : std::as_const(tasks)) {
-        sql::callProcedure(db, task);
-    }
-    sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks"));
 }
 
 } // namespace
@@ -366,8 +406,8 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     if (schemaVersion(db, schema) > latest) {
         throw NewerSchema();
     }
-    // A book brought to the newest version runs the procedures its scripts left, and has its
-    // views made: a step each after the scripts'.
+    // A book brought to the newest version has its views made and runs the procedures its
+    // scripts left: a step each after the scripts'.
     const bool toLatestBook = schema == Schema::Book && target == latest;
     const auto stepsOf = [toLatestBook](qsizetype scripts) {
         return int(scripts) + (toLatestBook ? 2 : 0);
@@ -378,14 +418,17 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
         }
     };
     const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
+    const bool upgrades = scriptsFound > 0;
     int totalSteps = stepsOf(scriptsFound);
     // A window that shows the upgrade paints through its statements too.
     std::optional<sql::KeepWindowsPainted> painted;
-    if (scriptsFound > 0) {
+    if (upgrades) {
         tell(0, totalSteps);
         if (progress) {
             painted.emplace(db);
         }
+    }
+    if (scriptsFound > 0) {
         // The pages a script frees (a table rewritten, an index made anew) hold what the book
         // holds still: not zeroed one by one, which wrote a ledger's worth again, while what a
         // page written keeps of deleted rows is. The connection's own setting comes back after.
@@ -445,11 +488,6 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
             tell(i + 1, totalSteps);
         }
-        if (toLatestBook) {
-            runTasks(db);
-            // Told before the commit, which takes no time worth a step of its own.
-            tell(int(pending.size()) + 1, totalSteps);
-        }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
         }
@@ -459,7 +497,11 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     // keeps the views its scripts made.
     if (toLatestBook) {
         makeKindViews(db);
-        if (scriptsFound > 0) {
+        if (upgrades) {
+            tell(totalSteps - 1, totalSteps);
+        }
+        runTasks(db);
+        if (upgrades) {
             tell(totalSteps, totalSteps);
         }
     }

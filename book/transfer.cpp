@@ -127,10 +127,9 @@ std::unique_ptr<sql::ScopedConnection> openEmbeddedBackup(const QString &file, B
     try {
         source = std::make_unique<sql::ScopedConnection>(sql::SqliteFile{file, true});
         backup = schemaOf(source->db(), file);
-        QSqlQuery integrity = sql::exec(source->db(), QStringLiteral("PRAGMA integrity_check"));
-        if (!integrity.next() || integrity.value(0).toString() != QLatin1String("ok")) {
-            throw sql::Error(sql::damagedBackupMessage(file) + u'\n' +
-                             integrity.value(0).toString());
+        const QString problems = sql::integrityProblems(source->db());
+        if (!problems.isEmpty()) {
+            throw sql::Error(sql::damagedBackupMessage(file) + u'\n' + problems);
         }
     } catch (const sql::Error &e) {
         if (e.kind() != sql::Error::Kind::Other ||

@@ -49,37 +49,86 @@ qint64 nextId(const QString &table, const QString &idColumn)
 
 namespace {
 
-qint64 after(const QVariant &largest)
+struct IdRun
 {
-    if (largest.isNull()) {
-        return 1;
-    }
-    return (isNumber(largest) ? largest.toLongLong() : leadingNumber(largest.toString())) + 1;
-}
+    QString table;
+    QString idColumn;
+    qint64 count = 1;
+};
 
-QString largestOf(const QString &table, const QString &idColumn)
+// Takes the runs' ids in one statement: each table's mark raised by the run's count past the
+// larger of the mark and the table's largest id; the first id of each run, in their order.
+// The mark's row, updated in place, is held until the transaction ends: a second taker waits
+// for it and goes on past what the first took, even where its table was not locked.
+QList<qint64> takeIds(const QSqlDatabase &db, const QList<IdRun> &runs)
 {
-    return QStringLiteral("SELECT MAX(%1) FROM %2")
-        .arg(sql::quoteName(idColumn), sql::quoteName(table));
+    QStringList tables;
+    QStringList rows;
+    QVariantList params;
+    for (const IdRun &run : runs) {
+        tables.append(run.table);
+        rows.append(QStringLiteral("(?, (SELECT COALESCE(MAX(%1), 0) FROM %2) + ?)")
+                        .arg(sql::quoteName(run.idColumn), sql::quoteName(run.table)));
+        params += {run.table, run.count};
+    }
+    sql::lockTablesForAllocation(db, tables);
+    // The count of the run whose row is raised, told by the table the row proposed.
+    QString count = QStringLiteral("CAST(? AS BIGINT)");
+    QVariantList counts{runs.constLast().count};
+    if (runs.size() > 1) {
+        QString when;
+        counts.clear();
+        for (qsizetype i = 0; i + 1 < runs.size(); ++i) {
+            when += QStringLiteral(" WHEN excluded.Mark_Table = ? THEN CAST(? AS BIGINT)");
+            counts += {runs.at(i).table, runs.at(i).count};
+        }
+        count = QStringLiteral("CASE%1 ELSE %2 END").arg(when, count);
+        counts.append(runs.constLast().count);
+    }
+    params += counts;
+    params += counts;
+    QSqlQuery taken = sql::exec(
+        db,
+        QStringLiteral("INSERT INTO TId_Mark (Mark_Table, Mark_Id) VALUES %1 "
+                       "ON CONFLICT (Mark_Table) DO UPDATE SET Mark_Id = CASE WHEN "
+                       "excluded.Mark_Id > TId_Mark.Mark_Id + %2 THEN excluded.Mark_Id ELSE "
+                       "TId_Mark.Mark_Id + %2 END RETURNING Mark_Table, Mark_Id")
+            .arg(rows.join(QLatin1String(", ")), count),
+        params);
+    QList<qint64> first(runs.size(), 0);
+    while (taken.next()) {
+        const QString table = taken.value(0).toString();
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs.at(i).table.compare(table, Qt::CaseInsensitive) == 0) {
+                first[i] = taken.value(1).toLongLong() - runs.at(i).count + 1;
+            }
+        }
+    }
+    if (first.contains(0)) {
+        throw sql::Error(QStringLiteral("编号没有取到: %1").arg(QStringList(tables).join(u',')));
+    }
+    return first;
 }
 
 } // namespace
 
 qint64 nextId(const QSqlDatabase &db, const QString &table, const QString &idColumn)
 {
-    sql::lockForAllocation(db, table);
-    return after(sql::scalar(db, largestOf(table, idColumn)));
+    return nextIds(db, table, idColumn, 1);
+}
+
+qint64 nextIds(const QSqlDatabase &db, const QString &table, const QString &idColumn, qint64 count)
+{
+    return takeIds(db, {{table, idColumn, count}}).constFirst();
 }
 
 NextIds nextIds(const QSqlDatabase &db, const QString &headerTable, const QString &headerId,
-                const QString &lineTable, const QString &lineId)
+                const QString &lineTable, const QString &lineId, qint64 lineCount,
+                qint64 headerCount)
 {
-    sql::lockTablesForAllocation(db, {headerTable, lineTable});
-    QSqlQuery row =
-        sql::exec(db, QStringLiteral("SELECT (%1), (%2)")
-                          .arg(largestOf(headerTable, headerId), largestOf(lineTable, lineId)));
-    row.next();
-    return {after(row.value(0)), after(row.value(1))};
+    const QList<qint64> first =
+        takeIds(db, {{headerTable, headerId, headerCount}, {lineTable, lineId, lineCount}});
+    return {first.at(0), first.at(1)};
 }
 
 QString nextDocumentNo(const QString &table, const QString &numberColumn, const QString &prefix,

@@ -29,6 +29,7 @@ const QList<ReferringColumn> &referringColumns()
         row(R::Goods, "T002_ReceivingNoteB", "Goods_No", "采购收货单"),
         row(R::Goods, "T002_PurchaseReturnB", "Goods_No", "采购退货单"),
         row(R::Goods, "T002_CashOrderB", "Goods_No", "现金采购单"),
+        row(R::Goods, "T003_QuotationB", "Goods_No", "报价单"),
         row(R::Goods, "T003_SalesOrderB", "Goods_No", "销售订单"),
         row(R::Goods, "T003_SalesBillB", "Goods_No", "销售开单"),
         row(R::Goods, "T003_SalesReturnB", "Goods_No", "销售退货单"),
@@ -59,6 +60,7 @@ const QList<ReferringColumn> &referringColumns()
 
         row(R::Client, "T001_ClientSF", "Client_NO", "期初应收应付",
             "(ClientSF_Moneys <> 0 OR ClientSF_Moneyf <> 0)"),
+        row(R::Client, "T003_QuotationA", "Client_NO", "报价单"),
         row(R::Client, "T003_SalesOrderA", "Client_NO", "销售订单"),
         row(R::Client, "T003_SalesBillA", "Client_NO", "销售开单"),
         row(R::Client, "T003_SalesCashA", "Client_NO", "现金销售单"),

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr QStringView Money = u"###0.00";
+constexpr int Source = 7;
 
 } // namespace
 
@@ -30,7 +31,7 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
 {
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("VSFG"));
-    m_grid->setCols(7);
+    m_grid->setCols(8);
     m_grid->setRows(1);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     struct Column
@@ -59,6 +60,8 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
             m_grid->setColFormat(c, Money.toString());
         }
     }
+    // The document each row was read from, as the caller's save finds it again.
+    m_grid->setColHidden(Source, true);
     m_grid->setEditable(false);
     m_grid->setColEditable(Tick, true);
     m_grid->setColEditor(Tick, Grid::Editor::CheckBox);
@@ -74,7 +77,10 @@ SettlementPickerDialog::SettlementPickerDialog(SettlementPickerConfig config, QW
                     formatNumber(found.value(c.value(2)).toDouble(), Money),
                     formatNumber(found.value(c.value(3)).toDouble(), Money),
                     formatNumber(found.value(c.value(4)).toDouble(), Money),
-                    QString()};
+                    QString(),
+                    m_config.sourceColumn.isEmpty()
+                        ? QString()
+                        : found.value(m_config.sourceColumn).toString()};
         },
         this);
     QPushButton *add = button("CMD_ADD", QStringLiteral("新  增(&A)"), this);
@@ -139,6 +145,7 @@ bool SettlementPickerDialog::copyTicked()
             switch (pair) {
             case 1:
                 put(col, m_grid->textMatrix(from, 2));
+                put(0, m_grid->textMatrix(from, Source));
                 break;
             case 2:
             case 3:
@@ -178,6 +185,8 @@ void registerSettlementPickers()
         QStringLiteral("已付款"),
         QStringLiteral("未付款"),
         QStringLiteral("付款单"),
+        true,
+        QStringLiteral("PO_SOURCE"),
     };
     SettlementPickerConfig salesBills{
         QStringLiteral("F020_SalesBill_Count"),
@@ -189,8 +198,9 @@ void registerSettlementPickers()
         QStringLiteral("已收款"),
         QStringLiteral("未收款"),
         QStringLiteral("收款单"),
+        false,
+        QStringLiteral("SR_SOURCE"),
     };
-    salesBills.sizeCallerColumns = false;
     for (const SettlementPickerConfig &config : {receivingNotes, salesBills}) {
         windows::registerWindow(
             {config.name, QString(), windows::Kind::Dialog, [config](QWidget *parent) -> QWidget * {

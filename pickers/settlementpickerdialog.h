@@ -3,7 +3,8 @@
 // documents and 确定 writes each into the calling payment's or receipt's settlement grid from
 // Get_FG_ROW on, by the settlement column map Get_Item1, with the caller's F_Discount. One
 // dialog, configured per member (SettlementPickerConfig); the supplier side
-// F020_ReceivingNote_Count is the first member.
+// F020_ReceivingNote_Count is the first member. Each ticked document goes with the document the
+// row was read from, so that the caller's save names that very one.
 #pragma once
 
 #include "pickers/copyinpickerdialog.h"
@@ -30,6 +31,10 @@ struct SettlementPickerConfig
     QString outstandingCaption; // 未付款
     QString callerNoun;         // 付款单: what the message calls the caller when it is full
     bool sizeCallerColumns = true;
+    // The procedure's column naming the document as the save finds it again ("<header
+    // table>:<id>"), kept in a hidden column and copied with the number into the caller's
+    // column 0; empty: none.
+    QString sourceColumn = {};
 };
 
 class SettlementPickerDialog : public CopyInPickerDialog

@@ -41,6 +41,12 @@ QString databaseFailure(const sql::Error &error, Doing doing)
                                  "请检查后再试;") +
                   AskAdministrator;
         break;
+    case Doing::Auditing:
+    case Doing::Unauditing:
+        happened = doing == Doing::Auditing ? QStringLiteral("提示:审核失败,记录没有审核。")
+                                            : QStringLiteral("提示:反审失败,记录没有反审。");
+        generic = QStringLiteral("可能有其他操作员正在保存,请稍后再试;") + AskAdministrator;
+        break;
     case Doing::Working:
         happened = QStringLiteral("提示:操作没有完成。");
         generic = QStringLiteral("请稍后再试;") + AskAdministrator;
@@ -49,9 +55,24 @@ QString databaseFailure(const sql::Error &error, Doing doing)
     const sql::Error::Kind kind = error.kind();
     if (kind == sql::Error::Kind::OutcomeUnknown) {
         // Nothing may be said to be unwritten: the work may have been committed.
-        happened = doing == Doing::Saving ? QStringLiteral("提示:不能确定是否已经保存。")
-                   : doing == Doing::Deleting ? QStringLiteral("提示:不能确定是否已经删除。")
-                                              : QStringLiteral("提示:不能确定操作是否已经完成。");
+        switch (doing) {
+        case Doing::Saving:
+            happened = QStringLiteral("提示:不能确定是否已经保存。");
+            break;
+        case Doing::Deleting:
+            happened = QStringLiteral("提示:不能确定是否已经删除。");
+            break;
+        case Doing::Auditing:
+            happened = QStringLiteral("提示:不能确定是否已经审核。");
+            break;
+        case Doing::Unauditing:
+            happened = QStringLiteral("提示:不能确定是否已经反审。");
+            break;
+        case Doing::Reading:
+        case Doing::Working:
+            happened = QStringLiteral("提示:不能确定操作是否已经完成。");
+            break;
+        }
     }
     // The engines name the failures a user can act on (platform/sql/errors.cpp); any other
     // gets the advice of what the window was doing.

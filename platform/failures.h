@@ -14,7 +14,7 @@ class Error;
 namespace msg {
 
 // What the window was doing when the database refused.
-enum class Doing { Reading, Saving, Deleting, Working };
+enum class Doing { Reading, Saving, Deleting, Auditing, Unauditing, Working };
 
 // The full text for a failed statement or connection.
 QString databaseFailure(const sql::Error &error, Doing doing);

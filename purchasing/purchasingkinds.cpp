@@ -287,6 +287,7 @@ DocumentKind makePayment()
     k.searchFields = {{QStringLiteral("收货单号"), QStringLiteral("PaymentA_No")},
                       {QStringLiteral("供应商"), QStringLiteral("Supplier_Name")}};
     k.gridType = GridType::Settlement;
+    k.buttonCaptions = namedButtonCaptions(k.saveButton);
     k.line.id = QStringLiteral("PaymentB_ID");
     k.line.number = QStringLiteral("PaymentB_No");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_No");
@@ -304,8 +305,10 @@ DocumentKind makePayment()
                     QStringLiteral("PaymentA_APay"),
                     QStringLiteral("PaymentA_DPay")};
     k.settlement.settledDocuments = {
-        {QStringLiteral("T002_ReceivingNoteA"), QStringLiteral("ReceivingNoteA_No")},
-        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No")}};
+        {QStringLiteral("T002_ReceivingNoteA"), QStringLiteral("ReceivingNoteA_No"),
+         QStringLiteral("ReceivingNoteA_ID")},
+        {QStringLiteral("T002_PurchaseReturnA"), QStringLiteral("PurchaseReturnA_No"),
+         QStringLiteral("PurchaseReturnA_ID")}};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单       号"),
@@ -404,6 +407,7 @@ DocumentKind makePriorPay()
     k.listReprint = false;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
+    k.buttonCaptions = {{QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
 
     HeaderField supplier = fieldOf(purchaseOrder(), FieldKind::Partner);
     HeaderField number = box(FieldKind::DocumentNo, k.header.number, QStringLiteral("单    号"),

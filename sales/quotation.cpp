@@ -338,6 +338,8 @@ DocumentKind makeQuotation()
     // the list the focus; Enter there picks.
     sendType.filterWhileTyping = false;
     sendType.listsOnTabIn = true;
+    // Opened, its list waits for an answer: the focus moving elsewhere leaves it open.
+    sendType.keepsPanelOpen = true;
     sendType.chooserAddButton = QStringLiteral("Cmd_SendType_Add");
     sendType.chooserClearButton = QStringLiteral("Cmd_SendType_Clear");
     sendType.findColumn.clear();

@@ -420,8 +420,10 @@ DocumentKind makeSalesReceive()
     // A bill settled by its discount alone is settled: its row is saved with 实际收款 0.
     k.settlement.keepsZeroActual = true;
     k.settlement.settledDocuments = {
-        {QStringLiteral("T003_SalesBillA"), QStringLiteral("SalesBillA_No")},
-        {QStringLiteral("T003_SalesReturnA"), QStringLiteral("SalesReturnA_No")}};
+        {QStringLiteral("T003_SalesBillA"), QStringLiteral("SalesBillA_No"),
+         QStringLiteral("SalesBillA_ID")},
+        {QStringLiteral("T003_SalesReturnA"), QStringLiteral("SalesReturnA_No"),
+         QStringLiteral("SalesReturnA_ID")}};
 
     HeaderField client = fieldOf(salesOrder(), FieldKind::Partner);
     client.label = QStringLiteral("客    户：");
@@ -545,6 +547,8 @@ DocumentKind makeSalesPrior()
     k.listRefreshAfterChange = true;
     k.numberRewritten = true;
     k.saveButton = QStringLiteral("CMD_SAVES");
+    // Its 取消 as the sales windows word it.
+    k.buttonCaptions = {{QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")}};
     // Kept under the operator's account; an audited one opens to be read.
     k.stampUser = frames::StampUser::CurrentUserNo;
     k.operatorShowsName = true;

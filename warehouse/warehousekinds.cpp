@@ -56,18 +56,8 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     k.sessionCompanyFields = false;
     k.auditedOpensReadOnly = true;
     k.employeeButton = QStringLiteral("CMD_") + a + QStringLiteral("_Operator");
-    // The row of buttons under the grid: the designer and its tutorial beside the others.
-    k.buttons = {
-        {EditAction::Save, k.saveButton, QStringLiteral("保 存(&S)")},
-        {EditAction::NewDocument, QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&A)")},
-        {EditAction::Preview, QStringLiteral("CMD_PREVIEW"), QStringLiteral("预  览(&V)")},
-        {EditAction::Print, QStringLiteral("CMD_PRINT"), QStringLiteral("打  印(&P)")},
-        {EditAction::DesignForm, QStringLiteral("Cmd_ReportSeting"),
-         QStringLiteral("设计报表(&S)")},
-        {EditAction::Tutorial, QStringLiteral("Cmd_ReportView"), QStringLiteral("演示教程(&V)")},
-        {EditAction::Close, QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")},
-        {EditAction::Close, QStringLiteral("Cmd_ExitShow"), QStringLiteral("退出系统(&E)")},
-    };
+    // The frame's row of buttons under the grid, the designer and its tutorial among them.
+    k.buttonCaptions = namedButtonCaptions(k.saveButton);
 
     // Thirteen columns: no source document; the price is the goods' own.
     removeGridColumn(k, QStringLiteral("引用单号"));

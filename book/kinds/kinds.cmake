@@ -260,6 +260,7 @@ document_kind(Payment
     LINE_FIND b.@B_ID b.ReceivingNoteB_No b.@B_Money b.@B_Payed b.@B_unPay b.@B_APay
               b.@B_Discount b.@B_DPay
               "COALESCE(r.ReceivingNoteA_Remark, t.PurchaseReturnA_Remark) AS ReceivingNoteA_Remark"
+              "COALESCE('T002_ReceivingNoteA:' || CAST(r.ReceivingNoteA_ID AS TEXT), 'T002_PurchaseReturnA:' || CAST(t.PurchaseReturnA_ID AS TEXT)) AS Settled_Source"
     LINE_JOINS "LEFT JOIN T002_ReceivingNoteA r ON r.ReceivingNoteA_No = b.ReceivingNoteB_No"
                "LEFT JOIN T002_PurchaseReturnA t ON t.PurchaseReturnA_No = b.ReceivingNoteB_No"
     PRINT a.@A_No a.@A_Date a.Supplier_NO s.Supplier_Name s.Supplier_Contact s.Supplier_Tel1
@@ -406,6 +407,7 @@ document_kind(SalesReceive
     LINE_FIND b.@B_ID b.SalesBillB_No b.@B_Total b.@B_Receipt b.@B_Unreceived b.@B_Gether
               b.@B_Discount b.@B_Actual
               "COALESCE(r.SalesBillA_Remark, t.SalesReturnA_Remark) AS SalesBillA_Remark"
+              "COALESCE('T003_SalesBillA:' || CAST(r.SalesBillA_ID AS TEXT), 'T003_SalesReturnA:' || CAST(t.SalesReturnA_ID AS TEXT)) AS Settled_Source"
     LINE_JOINS "LEFT JOIN T003_SalesBillA r ON r.SalesBillA_No = b.SalesBillB_No"
                "LEFT JOIN T003_SalesReturnA t ON t.SalesReturnA_No = b.SalesBillB_No"
     PRINT a.@A_No a.@A_Date a.Client_NO c.Client_Name c.Client_Contact c.Client_Tel1

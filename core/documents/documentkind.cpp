@@ -180,7 +180,9 @@ QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind)
     return rows;
 }
 
-QList<EditButton> editButtons(const DocumentKind &kind)
+namespace {
+
+QList<EditButton> uncaptionedButtons(const DocumentKind &kind)
 {
     if (!kind.buttons.isEmpty()) {
         return kind.buttons;
@@ -211,6 +213,31 @@ QList<EditButton> editButtons(const DocumentKind &kind)
     return row;
 }
 
+} // namespace
+
+QList<EditButton> editButtons(const DocumentKind &kind)
+{
+    QList<EditButton> row = uncaptionedButtons(kind);
+    for (const auto &[name, caption] : kind.buttonCaptions) {
+        for (EditButton &button : row) {
+            if (button.name == name) {
+                button.caption = caption;
+            }
+        }
+    }
+    return row;
+}
+
+QList<std::pair<QString, QString>> namedButtonCaptions(const QString &saveButton)
+{
+    return {{saveButton, QStringLiteral("保 存(&S)")},
+            {QStringLiteral("CMD_ADD"), QStringLiteral("新  增(&A)")},
+            {QStringLiteral("CMD_CANCEL"), QStringLiteral("取  消(&X)")},
+            {QStringLiteral("Cmd_ReportSeting"), QStringLiteral("设计报表(&S)")},
+            {QStringLiteral("Cmd_ReportView"), QStringLiteral("演示教程(&V)")},
+            {QStringLiteral("Cmd_ExitShow"), QStringLiteral("退出系统(&E)")}};
+}
+
 bool registerDocumentKind(const DocumentKind &kind)
 {
     // A kind with lines, or one that says it moves stock or cost, takes its stock sides, its
@@ -229,6 +256,15 @@ bool registerDocumentKind(const DocumentKind &kind)
         if (f.kind == FieldKind::Catalog && !pickableCatalog(f.catalog)) {
             qWarning("document kind %s: no pickable catalog named \"%s\"", qPrintable(kind.noun),
                      qPrintable(f.catalog));
+            return false;
+        }
+    }
+    const QList<EditButton> row = uncaptionedButtons(kind);
+    for (const auto &[name, caption] : kind.buttonCaptions) {
+        if (std::none_of(row.cbegin(), row.cend(),
+                         [&name](const EditButton &b) { return b.name == name; })) {
+            qWarning("document kind %s: no button %s to caption", qPrintable(kind.noun),
+                     qPrintable(name));
             return false;
         }
     }

@@ -83,6 +83,9 @@ struct HeaderField
     // Of a drop-down that does not filter: Tab into its box opens the whole list with the focus
     // in it, as a key typed there does (the quotation's send type).
     bool listsOnTabIn = false;
+    // Of a drop-down: its panel stays open when the focus moves elsewhere, until a pick, its
+    // buttons, the button beside the box or Esc close it (the quotation's send type).
+    bool keepsPanelOpen = false;
     // What a blank box writes when adding (the cash purchase's discount: 100); empty: 0.
     QString blankWhenAdding;
     // Of a catalog drop-down: the column keeps the name the box shows rather than the row's id
@@ -308,6 +311,15 @@ struct PartnerSpec
     QList<std::pair<QString, QString>> pickFills{}; // column, box
 };
 
+// A kind of document a settlement line names by its number (a receiving note, a purchase
+// return): its header table, number and id columns.
+struct SettledDocument
+{
+    QString table;
+    QString numberColumn;
+    QString idColumn;
+};
+
 // The settlement grid of a payment or a receipt: the captions of its columns 1 to 8 (the
 // settled document's number, its total, what was paid before, what is outstanding, the amount
 // settled now, the discount, the actual payment, the remark) and the line table's columns
@@ -331,10 +343,12 @@ struct SettlementSpec
     // A row whose actual payment is 0 is saved too, as long as one is written (a document
     // settled by its discount alone); otherwise only rows paying something are.
     bool keepsZeroActual = false;
-    // The documents a line settles by their number in numberColumn, each a header table and
-    // its number column (a receiving note, a purchase return): the save refuses a line naming
-    // none that is still there, and holds those it names until it ends.
-    QList<std::pair<QString, QString>> settledDocuments = {};
+    // The documents a line settles by their number in numberColumn (a receiving note, a
+    // purchase return). A line keeps the one its pick read, by its table and id
+    // (DocumentLine::sourceTable, sourceId): the save refuses a line whose document is no
+    // longer the one under the number (deleted, its number taken again by another), and holds
+    // those it names until it ends.
+    QList<SettledDocument> settledDocuments = {};
 };
 
 class DocumentEditWindow;
@@ -498,6 +512,9 @@ struct DocumentKind
     bool commandAfterCaption = false;
     // The row of buttons under the document; empty: the frame's row (editButtons).
     QList<EditButton> buttons;
+    // Captions of buttons of that row where the kind's window words them otherwise, by the
+    // button's name (the supplier payment's CMD_ADD 新  增(&A)); the others keep the row's.
+    QList<std::pair<QString, QString>> buttonCaptions;
     // Enabled when the window opens to add, before any save (保存 always is): 新增 (the
     // other entry), and 预览 with 打印 on the proposed number (the finished-goods and other
     // entries). Opened to change, all four are.
@@ -574,14 +591,19 @@ QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind);
 
 // The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
 // 设置教程 取消 退出, the designer, its tutorial and 退出 on the 报表设置 page instead where the
-// kind has one, and all but 保存 and 取消 hidden without a printed form.
+// kind has one, and all but 保存 and 取消 hidden without a printed form; captioned as the
+// kind's buttonCaptions say.
 QList<EditButton> editButtons(const DocumentKind &kind);
+// The captions the warehouse documents and the supplier payment give the frame's row, the save
+// button's name aside: 保 存(&S), 新  增(&A), 取  消(&X), 设计报表(&S), 演示教程(&V) and
+// 退出系统(&E).
+QList<std::pair<QString, QString>> namedButtonCaptions(const QString &saveButton);
 
 // The kinds by noun and by edit window, registered by the subsystems that own them. A kind
 // whose drop-down names a catalog that pickableCatalog does not know is refused (false, and
 // not registered): the window could not open it. So is a kind with lines or effects whose noun
 // has no row in the book's table of kinds (book::documentKindDirections): its saves would
-// move no stock and no cost.
+// move no stock and no cost; and one captioning a button its row does not have.
 bool registerDocumentKind(const DocumentKind &kind);
 const DocumentKind *documentKind(const QString &noun);
 const DocumentKind *documentKindOfEditWindow(const QString &editWindow);

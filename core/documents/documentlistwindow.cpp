@@ -174,7 +174,7 @@ void DocumentListWindow::audit(bool audited)
     try {
         result = DocumentStore(m_kind, sql::mainConnection()).setAudited(row.id, audited, &refusal);
     } catch (const sql::Error &e) {
-        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        msg::showDatabaseFailure(e, audited ? msg::Doing::Auditing : msg::Doing::Unauditing, this);
         return;
     }
     switch (result) {

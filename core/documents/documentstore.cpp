@@ -1,6 +1,7 @@
 #include "core/documents/documentstore.h"
 
 #include "book/documentkinds.h"
+#include "core/documents/nameddocuments.h"
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
 #include "core/pricememory.h"
@@ -21,7 +22,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 
 namespace documents {
 namespace {
@@ -61,37 +61,6 @@ bool isBlank(const QVariant &value)
 }
 
 } // namespace
-
-QVariant DocumentDraft::value(const QString &column) const
-{
-    for (const auto &[c, v] : header) {
-        if (c.compare(column, Qt::CaseInsensitive) == 0) {
-            return v;
-        }
-    }
-    return {};
-}
-
-QString DocumentDraft::shownText(const QString &column) const
-{
-    for (const auto &[c, v] : shown) {
-        if (c.compare(column, Qt::CaseInsensitive) == 0) {
-            return v.toString();
-        }
-    }
-    return {};
-}
-
-void DocumentDraft::set(const QString &column, const QVariant &value)
-{
-    for (auto &[c, v] : header) {
-        if (c.compare(column, Qt::CaseInsensitive) == 0) {
-            v = value;
-            return;
-        }
-    }
-    header.append({column, value});
-}
 
 DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     : m_kind(std::move(kind)), m_db(db)
@@ -255,138 +224,6 @@ std::optional<Refusal> DocumentStore::vanishedRefusal(const DocumentDraft &draft
             refusal.gridRow = line.gridRow;
             return refusal;
         }
-    }
-    return std::nullopt;
-}
-
-std::optional<Refusal> DocumentStore::namedDocumentRefusal(const DocumentDraft &draft,
-                                                           const QString &number) const
-{
-    const SourceLineSpec &source = m_kind.lineSource;
-    const QList<std::pair<QString, QString>> &settled = m_kind.settlement.settledDocuments;
-    if ((source.table.isEmpty() && settled.isEmpty()) || draft.lines.isEmpty()) {
-        return std::nullopt;
-    }
-    const QString hold = sql::isServer(m_db) ? QStringLiteral(" FOR KEY SHARE") : QString();
-    // The values asked a few hundred at a time, each part in one statement.
-    const auto inParts = [](const QVariantList &values,
-                            const std::function<void(const QString &, const QVariantList &)> &ask) {
-        for (qsizetype first = 0; first < values.size(); first += 256) {
-            const QVariantList part = values.mid(first, 256);
-            ask(QStringList(part.size(), QStringLiteral("?")).join(QLatin1String(", ")), part);
-        }
-    };
-    // Quantities in millionths, the places a quantity carries.
-    const auto micros = [](double quantity) { return qRound64(quantity * 1e6); };
-
-    // What is left of each source line named: its quantity (0 without a limit) less what the
-    // kind's other documents took of it.
-    QHash<qint64, qint64> left;
-    if (!source.table.isEmpty()) {
-        QVariantList ids;
-        QSet<qint64> seen;
-        for (const DocumentLine &line : draft.lines) {
-            if (line.sourceLine > 0 && !seen.contains(line.sourceLine)) {
-                seen.insert(line.sourceLine);
-                ids.append(line.sourceLine);
-            }
-        }
-        const QString qty =
-            source.qtyColumn.isEmpty() ? QStringLiteral("0") : name(source.qtyColumn);
-        inParts(ids, [&](const QString &marks, const QVariantList &part) {
-            QSqlQuery rows =
-                sql::exec(m_db,
-                          QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)%5")
-                              .arg(name(source.idColumn), qty, name(source.table), marks, hold),
-                          part);
-            while (rows.next()) {
-                left.insert(rows.value(0).toLongLong(), micros(rows.value(1).toDouble()));
-            }
-            if (source.qtyColumn.isEmpty()) {
-                return;
-            }
-            QVariantList params = part;
-            params.append(number);
-            QSqlQuery taken =
-                sql::exec(m_db,
-                          QStringLiteral("SELECT %1, SUM(%2) FROM %3 WHERE %1 IN (%4) AND %5 <> ? "
-                                         "GROUP BY %1")
-                              .arg(name(m_kind.line.sourceLine), name(m_kind.line.qty),
-                                   name(m_kind.lineTable), marks, name(m_kind.line.number)),
-                          params);
-            while (taken.next()) {
-                const qint64 id = taken.value(0).toLongLong();
-                if (left.contains(id)) {
-                    left[id] -= micros(taken.value(1).toDouble());
-                }
-            }
-        });
-    }
-
-    // The settled documents still there, by their number's case-blind key.
-    const auto key = [](const QString &number) {
-        return sql::caseBlindKey(number).value_or(number);
-    };
-    QSet<QString> present;
-    if (!settled.isEmpty()) {
-        QVariantList numbers;
-        QSet<QString> seen;
-        for (const DocumentLine &line : draft.lines) {
-            const QString named = line.sourceNo.trimmed();
-            if (!named.isEmpty() && !seen.contains(key(named))) {
-                seen.insert(key(named));
-                numbers.append(named);
-            }
-        }
-        for (const auto &[table, column] : settled) {
-            inParts(numbers, [&](const QString &marks, const QVariantList &part) {
-                QSqlQuery rows = sql::exec(m_db,
-                                           QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)%4")
-                                               .arg(name(column), name(table), marks, hold),
-                                           part);
-                while (rows.next()) {
-                    present.insert(key(rows.value(0).toString().trimmed()));
-                }
-            });
-        }
-    }
-
-    const auto refusal = [](const DocumentLine &line, const QString &message,
-                            const QString &column) {
-        Refusal r{message, column, true};
-        r.gridRow = line.gridRow;
-        return r;
-    };
-    const QString goneMessage = QStringLiteral("提示:第%1行的单据%2已经被删除,不能保存.");
-    for (const DocumentLine &line : draft.lines) {
-        const QString named = line.sourceNo.trimmed();
-        if (!settled.isEmpty() && !named.isEmpty() && !present.contains(key(named))) {
-            return refusal(line, goneMessage.arg(line.gridRow).arg(named),
-                           m_kind.settlement.numberColumn);
-        }
-        if (source.table.isEmpty() || line.sourceLine <= 0) {
-            continue; // typed here: it takes from no line
-        }
-        const auto found = left.find(line.sourceLine);
-        if (found == left.end()) {
-            return refusal(line,
-                           goneMessage.arg(line.gridRow)
-                               .arg(named.isEmpty() ? QString::number(line.sourceLine) : named),
-                           m_kind.line.sourceNo);
-        }
-        if (source.qtyColumn.isEmpty()) {
-            continue;
-        }
-        // Two lines taking back one line share what it has left.
-        const qint64 wanted = micros(line.qty);
-        if (wanted > *found) {
-            return refusal(
-                line,
-                source.overMessage.arg(line.gridRow)
-                    .arg(formatNumber(double(qMax<qint64>(0, *found)) / 1e6, u"0.######")),
-                m_kind.line.qty);
-        }
-        *found -= wanted;
     }
     return std::nullopt;
 }
@@ -737,7 +574,8 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             return refused(*refusal);
         }
         if (const auto refusal = namedDocumentRefusal(
-                draft, adding ? draft.value(h.number).toString().trimmed() : number)) {
+                m_db, m_kind, draft,
+                adding ? draft.value(h.number).toString().trimmed() : number)) {
             return refused(*refusal);
         }
         qint64 firstLineId = 0;
@@ -757,15 +595,15 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             // Taken before the old lines go: a changed document's lines get ids none of its
             // old lines had, so nothing that named an old line can take a new one for it.
             if (!m_kind.lineTable.isEmpty()) {
-                firstLineId = nextId(m_db, m_kind.lineTable, m_kind.line.id);
+                firstLineId = nextIds(m_db, m_kind.lineTable, m_kind.line.id, draft.lines.size());
             }
         } else {
             number = draft.value(h.number).toString().trimmed();
             if (m_kind.lineTable.isEmpty()) {
                 id = nextId(m_db, m_kind.headerTable, h.id);
             } else {
-                const NextIds next =
-                    nextIds(m_db, m_kind.headerTable, h.id, m_kind.lineTable, m_kind.line.id);
+                const NextIds next = nextIds(m_db, m_kind.headerTable, h.id, m_kind.lineTable,
+                                             m_kind.line.id, draft.lines.size());
                 id = next.header;
                 firstLineId = next.line;
             }

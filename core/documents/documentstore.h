@@ -14,8 +14,8 @@
 // A refusal or an error rolls everything back; windows write no SQL of their own for documents.
 #pragma once
 
+#include "core/documents/documentdraft.h"
 #include "core/documents/documentkind.h"
-#include "core/frames/recordstore.h"
 #include "core/stock/stockledger.h"
 
 #include <QSqlDatabase>
@@ -24,53 +24,6 @@
 #include <optional>
 
 namespace documents {
-
-// A line as the grid hands it over to be saved (the discount columns already worked out).
-struct DocumentLine
-{
-    qint64 sourceLine = 0; // the earlier document's line it was copied from; 0: typed here
-    QString goodsNo;
-    double qty = 0;
-    double discount = 100;
-    double dprice = 0; // net unit price
-    double price = 0;
-    double amount = 0;
-    QString sourceNo;
-    QString remark;
-    // The line table's other columns (a settlement line's amounts).
-    frames::ColumnValues values;
-    int gridRow = 0; // where the window showed it (0: not from a grid)
-};
-
-// What a window hands over: the header's values by column, as its boxes hold them (the
-// number and dates as text, a partner by its number, a store by its id, 0 for none), and the
-// lines to save.
-struct DocumentDraft
-{
-    frames::ColumnValues header;
-    QList<DocumentLine> lines;
-    // What the drop-down boxes showed, by the column they write (the name of the row picked):
-    // a save refused because that row is gone names it so.
-    frames::ColumnValues shown = {};
-
-    QVariant value(const QString &column) const;
-    void set(const QString &column, const QVariant &value);
-    // What the box writing the column showed; empty when the window did not say.
-    QString shownText(const QString &column) const;
-};
-
-// Why a save, delete or audit did nothing: the message, and the column whose box takes the
-// focus (empty: none). Checks of the boxes show the error icon, refusals over stored rows the
-// warning icon. A refused line names its grid row (DocumentLine::gridRow) and a line column:
-// the window makes that cell current.
-struct Refusal
-{
-    QString message;
-    QString column;
-    bool warning = false;
-    int gridRow = 0;
-    QString title = {}; // empty: "提示"
-};
 
 struct SaveResult
 {
@@ -137,14 +90,6 @@ private:
     // deleted it meanwhile), read after the locks, every such row held on the server until the
     // save ends: the first such, refused, its box or cell named.
     std::optional<Refusal> vanishedRefusal(const DocumentDraft &draft) const;
-    // A line naming an earlier document that is gone (the line a return takes back, the order
-    // line a receiving note executes, the bill a receipt settles), or a return taking back
-    // more than its source line has left besides the other documents of the kind (those under
-    // `number`, the document's own stored lines, not counted): the first such line, refused,
-    // its cell named. Read after the locks; every document named is held on the server until
-    // the save ends.
-    std::optional<Refusal> namedDocumentRefusal(const DocumentDraft &draft,
-                                                const QString &number) const;
     // The automatic unpacking of the lines' goods, each goods' quantity summed.
     void unpack(const DocumentDraft &draft) const;
     std::optional<StoredHeader> storedHeader(qint64 id) const;

@@ -38,6 +38,7 @@ frames::ChooserConfig HeaderForm::chooserConfig(const HeaderField &field) const
     c.pickAdded = false; // the operator picks the new row from the list afterwards
     c.filterWhileTyping = field.filterWhileTyping;
     c.listsOnTabIn = field.listsOnTabIn;
+    c.closesOnFocusLoss = !field.keepsPanelOpen;
     if (field.kind == FieldKind::Partner) {
         const PartnerSpec &p = m_kind.partner;
         c.name = p.name;

@@ -118,6 +118,8 @@ bool SettlementGrid::loadLines(QSqlQuery &rows)
         const QSqlRecord r = rows.record();
         const auto value = [&r](const QString &column) { return r.value(column); };
         const SettlementSpec &c = m_spec;
+        m_grid->setTextMatrix(row, Source,
+                              nullToText(value(QStringLiteral("Settled_Source")), QString()));
         m_grid->setTextMatrix(row, DocumentNo, nullToText(value(c.numberColumn), QString()));
         m_grid->setTextMatrix(row, Total, money(value(c.totalColumn).toDouble()));
         m_grid->setTextMatrix(row, Paid, money(value(c.paidColumn).toDouble()));
@@ -143,6 +145,13 @@ QList<DocumentLine> SettlementGrid::linesToSave() const
         DocumentLine line;
         line.gridRow = r;
         line.sourceNo = text(r, DocumentNo).trimmed();
+        // The document the row's pick read: its table and id.
+        const QString source = text(r, Source).trimmed();
+        const qsizetype colon = source.lastIndexOf(u':');
+        if (colon > 0) {
+            line.sourceTable = source.left(colon);
+            line.sourceId = source.mid(colon + 1).toLongLong();
+        }
         line.values = {{m_spec.totalColumn, number(Total)},
                        {m_spec.paidColumn, number(Paid)},
                        {m_spec.outstandingColumn, number(Outstanding)},

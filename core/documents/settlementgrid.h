@@ -2,7 +2,9 @@
 // settled document (a receiving note, or a return with negative amounts) with its total, what
 // was paid before, what is outstanding, the amount settled now, a discount and the actual
 // payment (settled × discount / 100). The settlement picker fills it; the operator types the
-// last three columns, Enter walking them on its release.
+// last three columns, Enter walking them on its release. The hidden column 0 keeps the document
+// a row names as its pick read it, "<header table>:<id>" (the picker's and the stored lines'
+// Settled_Source), which the save finds still under the row's number.
 #pragma once
 
 #include "core/documents/documentgrid.h"
@@ -15,6 +17,7 @@ class SettlementGrid : public DocumentGrid
 
 public:
     enum Column {
+        Source = 0,
         DocumentNo = 1,
         Total = 2,
         Paid = 3,

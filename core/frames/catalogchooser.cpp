@@ -171,13 +171,16 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
             m_box->setFocus();
         }
     });
-    // A panel left open while the operator works elsewhere in the window closes.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_panel->isVisible() && now && !m_panel->isAncestorOf(now) && now != m_panel &&
-            !isAncestorOf(now)) {
-            hidePanel();
-        }
-    });
+    // A panel left open while the operator works elsewhere in the window closes, unless the
+    // chooser keeps it open until it is answered.
+    if (m_config.closesOnFocusLoss) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (m_panel->isVisible() && now && !m_panel->isAncestorOf(now) && now != m_panel &&
+                !isAncestorOf(now)) {
+                hidePanel();
+            }
+        });
+    }
 }
 
 QString CatalogChooser::text() const
@@ -330,6 +333,10 @@ void CatalogChooser::quickAdd()
 
 bool CatalogChooser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_box && event->type() == QEvent::Hide) {
+        // The panel belongs to the window, not to the page: it goes with the box it serves.
+        hidePanel();
+    }
     if (watched == m_box && m_config.filterWhileTyping) {
         if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)->key())) {
             // The window leaves Enter in this box to it: the first row listed is picked; an

@@ -65,6 +65,10 @@ struct ChooserConfig
     // Of a box without typeAhead or filterWhileTyping: Tab into the box lists every row and
     // hands the list the focus, as a key typed there does (the quotation's send type).
     bool listsOnTabIn = false;
+    // The panel closes when the focus moves on to anything but the panel and the box; off: it
+    // stays open until a pick, its buttons, the button beside the box or Esc (the quotation's
+    // send type). Either way it closes with its box, when the page holding the box is left.
+    bool closesOnFocusLoss = true;
     // The order of the list: columns of an ORDER BY; empty: the id column.
     QString orderBy{};
     // What the panel's 置  空 does: drop the pick and empty the box, close the panel only, or

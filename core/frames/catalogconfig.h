@@ -78,7 +78,8 @@ struct ListWindowConfig
     // The search-field box opens empty instead of showing "请选择".
     bool searchFieldStartsEmpty = false;
     // 审核 and 反审 act on the current row (CatalogListWindow::auditCurrent) under the rights
-    // F_CHECK and F_UNCHECK; otherwise a catalog has nothing to audit and shows them greyed.
+    // F_CHECK and F_UNCHECK, enabled only while there is one; otherwise a catalog has nothing to
+    // audit and shows them greyed.
     bool audit = false;
     QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
     QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction

@@ -273,9 +273,11 @@ void CatalogListWindow::applyRights()
         button(QStringLiteral("M_SETREPORT"))->setEnabled(m_rights.setReport);
     }
     if (m_config.toolBar != ToolBar::Seven) {
-        // 审核 and 反审 have nothing to act on in a catalog (no rights asked): shown greyed.
-        button(QStringLiteral("M_CHECK"))->setEnabled(m_rights.check);
-        button(QStringLiteral("M_UNCHECK"))->setEnabled(m_rights.uncheck);
+        // 审核 and 反审 have nothing to act on in a catalog (no rights asked): shown greyed. A
+        // list that audits its rows offers them for the row that is current, as 修改 and 删除.
+        const bool onRow = !m_config.audit || m_hasCurrent;
+        button(QStringLiteral("M_CHECK"))->setEnabled(onRow && m_rights.check);
+        button(QStringLiteral("M_UNCHECK"))->setEnabled(onRow && m_rights.uncheck);
     }
     if (m_config.toolBar == ToolBar::Document) {
         button(QStringLiteral("M_PRINTTWO"))->setEnabled(m_rights.browse);
@@ -437,8 +439,10 @@ void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
     button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
     button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
-    if (m_config.toolBar == ToolBar::Document) {
-        // A document list audits the row that is current; without one there is nothing to act on.
+    if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
+        // A list that audits its rows audits the row that is current: without one, 审核 and 反审
+        // are disabled, as 修改 and 删除 are, on every such list alike (an audit of no row would
+        // report a success for nothing).
         button(QStringLiteral("M_CHECK"))->setEnabled(hasRecord && m_rights.check);
         button(QStringLiteral("M_UNCHECK"))->setEnabled(hasRecord && m_rights.uncheck);
     }

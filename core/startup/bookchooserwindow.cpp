@@ -192,9 +192,12 @@ void BookChooserWindow::load()
             return;
         }
         if (!running) {
-            throw sql::Error(QStringLiteral("数据库服务器 %1 没有响应. 请检查服务器的地址和端口是否"
-                                            "正确, 服务器是否已经启动, 网络是否通畅.")
-                                 .arg(server));
+            // The engine's reason (a name not found, a port refused) under the sentence.
+            throw sql::Error::explained(
+                QStringLiteral("数据库服务器 %1 没有响应. 请检查服务器的地址和端口是否正确, "
+                               "服务器是否已经启动, 网络是否通畅.")
+                    .arg(server),
+                sqlservice::whyNotRunning());
         }
         // The program's login belongs to a server: a computer moved to another server
         // prepares it there too.

@@ -27,6 +27,9 @@ Control control()
         // The embedded engine needs no service; a server engine starts this computer's.
         c.start = [] { return sql::engine().startService(); };
     }
+    if (!c.whyNotRunning) {
+        c.whyNotRunning = [] { return sql::engine().whyNotRunning(); };
+    }
     return c;
 }
 
@@ -59,6 +62,11 @@ bool ensureRunning()
         processEventsFor(c.settleMs);
     }
     return running;
+}
+
+QString whyNotRunning()
+{
+    return control().whyNotRunning();
 }
 
 void setControl(Control control)

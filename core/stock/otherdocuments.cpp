@@ -89,7 +89,11 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                           const QList<const OtherDocument *> &documents)
 {
     // The lines' first id is taken with the headers', before lines left under the numbers go.
-    const NextIds next = nextIds(db, t.header, t.id, t.lines, t.lineId);
+    qsizetype lines = 0;
+    for (const OtherDocument *document : documents) {
+        lines += document->lines.size();
+    }
+    const NextIds next = nextIds(db, t.header, t.id, t.lines, t.lineId, lines, documents.size());
     qint64 headerId = next.header;
     // A run of headers with the same columns (a store name or not) is one statement.
     QStringList runColumns;

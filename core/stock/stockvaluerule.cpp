@@ -49,7 +49,7 @@ MovedStock moveStock(StockState &state, const StockMove &move, bool movingAverag
     // its documents were changed since it reached none).
     const bool nothingBefore = before == 0 && toCompare(state.value) == 0;
     if (!atCost && after > 0 && (before > 0 || nothingBefore)) {
-        moved.amount = move.amount;
+        moved.amount = cents(move.amount);
         moved.price = move.price;
         moved.valued = Valued::Own;
     } else if (before > 0 && after > 0) {
@@ -63,9 +63,10 @@ MovedStock moveStock(StockState &state, const StockMove &move, bool movingAverag
         moved.amount = cents(cents((state.quantity + move.quantity) * move.price) - state.value);
         moved.price = move.price;
     } else {
-        // Left at none or less: the stock is worth its quantity at the cost, no more.
+        // Left at none or less: the stock is worth its quantity at the cost, no more. What it
+        // met is the average the stock held (a change of its document values it at that).
         moved.amount = cents(cents((state.quantity + move.quantity) * state.cost) - state.value);
-        moved.price = state.cost;
+        moved.price = before > 0 ? state.value / state.quantity : state.cost;
     }
     if (!atCost) {
         moved.price = move.price;

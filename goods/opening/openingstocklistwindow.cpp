@@ -106,7 +106,7 @@ void OpeningStockListWindow::auditCurrent(bool audit)
         result = setAudited(db, currentRecordId(), audit);
         transaction.commit();
     } catch (const sql::Error &e) {
-        msg::showDatabaseFailure(e, msg::Doing::Saving, this);
+        msg::showDatabaseFailure(e, audit ? msg::Doing::Auditing : msg::Doing::Unauditing, this);
         return;
     }
     switch (result) {

@@ -131,16 +131,9 @@ void copyBackupInto(const QSqlDatabase &db, const QString &file)
     try {
         RawDb source(file, SQLITE_OPEN_READONLY);
         copyDatabase(handleOf(db), source.handle());
-        QSqlQuery check = exec(db, QStringLiteral("PRAGMA integrity_check"));
-        QStringList problems;
-        while (check.next() && problems.size() < 5) {
-            const QString line = check.value(0).toString();
-            if (line != QLatin1String("ok")) {
-                problems.append(line);
-            }
-        }
+        const QString problems = integrityProblems(db);
         if (!problems.isEmpty()) {
-            throw Error(problems.join(u'\n'));
+            throw Error(problems);
         }
     } catch (const Error &e) {
         if (e.kind() != Error::Kind::Other) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QSqlQuery>
 
 #include <atomic>
 
@@ -70,6 +71,32 @@ QString damagedBackupMessage(const QString &file)
 {
     return QStringLiteral("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.")
         .arg(QDir::toNativeSeparators(file));
+}
+
+QString integrityProblems(const QSqlDatabase &db)
+{
+    // A row of the check may hold many problems, a line each.
+    constexpr int Shown = 5;
+    QSqlQuery check = exec(db, QStringLiteral("PRAGMA integrity_check"));
+    QStringList problems;
+    int more = 0;
+    while (check.next()) {
+        const QString found = check.value(0).toString();
+        if (found == QLatin1String("ok")) {
+            continue;
+        }
+        for (const QString &line : found.split(u'\n', Qt::SkipEmptyParts)) {
+            if (problems.size() < Shown) {
+                problems.append(line);
+            } else {
+                ++more;
+            }
+        }
+    }
+    if (more > 0) {
+        problems.append(QStringLiteral("……另有 %1 处问题未列出").arg(more));
+    }
+    return problems.join(u'\n');
 }
 
 QString workName(const QString &database, const QString &work)

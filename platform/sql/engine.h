@@ -27,6 +27,11 @@ QString unreadableBackupMessage(const QString &file);
 // The one message for a file that is damaged or no backup of this program, on both engines, for
 // a restore and an import alike; the engine's or tool's text goes on a line after it.
 QString damagedBackupMessage(const QString &file);
+// SQLite's check of every page of an embedded database: empty when it finds nothing wrong, else
+// the first few problems it found, a line each, and how many more there are, to go under the
+// damaged-backup sentence (the whole list runs to a hundred lines and more). Throws Error when
+// the check cannot read the file at all.
+QString integrityProblems(const QSqlDatabase &db);
 
 // The longest database name a user may give: with a work suffix ("$new", "$old") it stays
 // within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).
@@ -78,6 +83,9 @@ public:
 
     // The server can be used (the server answers; the embedded engine always runs).
     virtual bool isServiceRunning() const = 0;
+    // Asked once the server does not answer: why, in the engine's own words (a name that is not
+    // found, a port nobody listens on); empty when it says nothing more (no answer in time).
+    virtual QString whyNotRunning() const { return {}; }
     // Starts the server of this computer when it is the one configured and does not run; the
     // caller waits for it. False when nothing was started that could come up (no such server
     // here, or one this user may not start): then there is nothing to wait for.

@@ -336,7 +336,8 @@ void PostgresEngine::drop(const QString &database)
     exec(server.db(), QStringLiteral("DROP DATABASE %1").arg(quoteDatabase(actual)));
 }
 
-void PostgresEngine::runTool(const QString &program, const QStringList &arguments) const
+bool PostgresEngine::runTool(const QString &program, const QStringList &arguments,
+                             QString *failedWith) const
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) {
@@ -380,8 +381,13 @@ void PostgresEngine::runTool(const QString &program, const QStringList &argument
     }
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         const QString error = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+        if (failedWith) {
+            *failedWith = error;
+            return false;
+        }
         throw Error::explained(QStringLiteral("数据库工具 %1 出错.").arg(program), error);
     }
+    return true;
 }
 
 void PostgresEngine::backup(const QString &database, const QString &file, bool replace)
@@ -426,29 +432,27 @@ void PostgresEngine::backup(const QString &database, const QString &file, bool r
 
 void PostgresEngine::restoreDump(const QString &file, const QString &database) const
 {
-    // One transaction: a dump that fails half-way leaves nothing of itself.
-    try {
-        runTool(QStringLiteral("pg_restore"),
+    // One transaction: a dump that fails half-way leaves nothing of itself. The tool missing,
+    // not starting or the server not answering throw as they are.
+    QString said;
+    const QString tool = QStringLiteral("pg_restore");
+    if (runTool(tool,
                 {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                  QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                 QStringLiteral("--dbname=") + database, file});
-    } catch (const Error &e) {
-        // Into a new, empty database a dump of this program fails for its file's sake (cut
-        // short, damaged on its way), unless the server could not be reached or is full.
-        const QString text = e.original();
-        // The tool's words, or those of them said in the user's words (a file that ends early).
-        if (!text.startsWith(QLatin1String("pg_restore")) &&
-            text != readableReason(QStringLiteral("could not read from input file: end of file"))) {
-            throw; // the tool itself missing or stuck
-        }
-        for (const char *notTheFile : {"connection to server", "could not connect", "password",
-                                       "No space left", "disk full"}) {
-            if (text.contains(QLatin1String(notTheFile), Qt::CaseInsensitive)) {
-                throw;
-            }
-        }
-        throw Error(damagedBackupMessage(file) + u'\n' + text);
+                 QStringLiteral("--dbname=") + database, file},
+                &said)) {
+        return;
     }
+    // Into a new, empty database a dump of this program fails for its file's sake (cut short,
+    // damaged on its way: whatever the tool said of it, "out of memory" for a length read from
+    // damaged bytes), unless the server could not be reached or is full.
+    for (const char *notTheFile :
+         {"connection to server", "could not connect", "password", "No space left", "disk full"}) {
+        if (said.contains(QLatin1String(notTheFile), Qt::CaseInsensitive)) {
+            throw Error::explained(QStringLiteral("数据库工具 %1 出错.").arg(tool), said);
+        }
+    }
+    throw Error::explained(damagedBackupMessage(file), said);
 }
 
 void PostgresEngine::restore(const QString &file, const QString &database, const QString &,

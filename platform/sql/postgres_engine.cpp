@@ -4,6 +4,7 @@
 #include "platform/sql/serverwait.h"
 #include "platform/sql/sql.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
@@ -19,11 +20,15 @@
 
 #include <atomic>
 
+#include <poll.h>
+
 namespace sql {
 namespace {
 
 // How long a cluster start has to say it may not be made.
 constexpr int StartRefusedMs = 1500;
+// How long a server that does not answer is given to say why.
+constexpr int WhyNotRunningMs = 1000;
 
 // The key of the server-wide lock under which the tasks on one name take turns, the same in
 // every program: FNV-1a of the name in lower case.
@@ -326,16 +331,48 @@ QSqlDatabase PostgresEngine::openAsAdmin(const QString &database,
     return connect(database, connectionName, admin());
 }
 
+QByteArray PostgresEngine::pingInfo() const
+{
+    return QStringLiteral("host='%1' port=%2 dbname=%3 connect_timeout=3")
+        .arg(m_server.host)
+        .arg(m_server.port)
+        .arg(QLatin1String(MaintenanceDatabase))
+        .toUtf8();
+}
+
 bool PostgresEngine::isServiceRunning() const
 {
-    const QByteArray info = QStringLiteral("host='%1' port=%2 dbname=%3 connect_timeout=3")
-                                .arg(m_server.host)
-                                .arg(m_server.port)
-                                .arg(QLatin1String(MaintenanceDatabase))
-                                .toUtf8();
     // A server that answers, even one that refuses this login, is running.
-    const PGPing ping = PQping(info.constData());
+    const PGPing ping = PQping(pingInfo().constData());
     return ping == PQPING_OK || ping == PQPING_REJECT;
+}
+
+QString PostgresEngine::whyNotRunning() const
+{
+    // The attempt a ping makes, made again to read what libpq says of it (a ping says nothing),
+    // given a second: what fails at once has its reason; an attempt still waiting then has
+    // nothing to add to "no answer", and the start-up does not wait longer for it.
+    PGconn *conn = PQconnectStart(pingInfo().constData());
+    if (!conn) {
+        return {};
+    }
+    QElapsedTimer waited;
+    waited.start();
+    PostgresPollingStatusType state =
+        PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (state != PGRES_POLLING_FAILED && state != PGRES_POLLING_OK) {
+        const qint64 left = WhyNotRunningMs - waited.elapsed();
+        pollfd socket{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (left <= 0 || socket.fd < 0 || ::poll(&socket, 1, int(left)) <= 0) {
+            break;
+        }
+        state = PQconnectPoll(conn);
+    }
+    const QString reason = state == PGRES_POLLING_FAILED
+                               ? QString::fromLocal8Bit(PQerrorMessage(conn)).trimmed()
+                               : QString();
+    PQfinish(conn);
+    return reason;
 }
 
 bool PostgresEngine::startService()

@@ -43,6 +43,7 @@ public:
     const PostgresServer &server() const { return m_server; }
 
     bool isServiceRunning() const override;
+    QString whyNotRunning() const override;
     bool startService() override;
     void setLogin(const QString &user, const QString &password) override;
     BackupFormat ownBackupFormat() const override { return BackupFormat::Server; }
@@ -83,6 +84,8 @@ private:
 
     Identity login() const;
     Identity admin() const;
+    // What a ping of the server connects with (no login: any answer tells that it runs).
+    QByteArray pingInfo() const;
     QSqlDatabase connect(const QString &database, const QString &connectionName,
                          const Identity &who) const;
     // The names of this thread's connections to that database of this server.
@@ -91,7 +94,12 @@ private:
     // Ends the sessions of this program's login on the database (every computer's operators);
     // those of other logins are not this program's to end.
     void endOwnLoginSessions(const QSqlDatabase &server, const QString &actual) const;
-    void runTool(const QString &program, const QStringList &arguments) const;
+    // Runs the tool (pg_dump, pg_restore) on the server as this program's login. Throws Error
+    // when it cannot be run, the server stops answering, or (without `failedWith`) it ends in
+    // an error, naming it with what it said; with `failedWith`, such an end returns false and
+    // what it said there, for the caller to word.
+    bool runTool(const QString &program, const QStringList &arguments,
+                 QString *failedWith = nullptr) const;
     void recoverOnce() const;
     void recoverName(const QSqlDatabase &server, const QString &database) const;
     // Takes away the mark of a database not yet listed.

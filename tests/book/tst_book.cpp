@@ -9,9 +9,45 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The tables of the book numbered by one integer key, with its column: those whose ids the saves
+// take (the engine numbers the staff's history lines and the waybill styles itself, and the
+// script number is its own).
+QList<std::pair<QString, QString>> idTables(const QSqlDatabase &db)
+{
+    static const QStringList engineNumbered{"t001_family", "t001_education", "t001_workhistory",
+                                            "t021_quickprintb", "tschema_version"};
+    QList<std::pair<QString, QString>> found;
+    for (const QString &table : db.tables()) {
+        const QSqlIndex key = db.primaryIndex(table);
+        const int type = key.count() == 1 ? key.field(0).metaType().id() : 0;
+        if ((type == QMetaType::Int || type == QMetaType::LongLong) &&
+            !engineNumbered.contains(table.toLower())) {
+            found.append({table, key.fieldName(0)});
+        }
+    }
+    return found;
+}
+
+// The mark of the ids given in the table (TId_Mark), and the largest id it holds; 0 for none.
+std::pair<qint64, qint64> markAndLargest(const QSqlDatabase &db, const QString &table,
+                                         const QString &column)
+{
+    return {
+        sql::scalar(db, "SELECT Mark_Id FROM TId_Mark WHERE Mark_Table = ?", {table}).toLongLong(),
+        sql::scalar(db, QString("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                            .arg(sql::quoteName(column), sql::quoteName(table)))
+            .toLongLong()};
+}
+
+} // namespace
 
 class TestBook : public QObject
 {
@@ -58,6 +94,13 @@ class TestBook : public QObject
             QVERIFY(protect::passwordMatches(typed.value(passwords.value(0).toString()), stored));
         }
         QCOMPARE(count(sample, "SELECT COUNT(*) FROM T001_Company"), 1);
+        // The ids the seeds wrote are marked as given: deleted, none is given again.
+        for (const QSqlDatabase &db : {empty, sample}) {
+            for (const auto &[table, column] : idTables(db)) {
+                const auto [mark, largest] = markAndLargest(db, table, column);
+                QVERIFY2(mark >= largest, qPrintable(table));
+            }
+        }
     }
 
 private slots:
@@ -114,6 +157,30 @@ private slots:
                          .entryList({QStringLiteral("*.sql")}, QDir::Files)
                          .size());
         }
+    }
+
+    // A book of the build before the marks of the ids given gets them from the ids it holds:
+    // every table numbered by one integer key its mark, at its largest id (0 for none).
+    void anUpgradeMarksTheIdsABookHolds()
+    {
+        m_engine->create("D01");
+        sql::ScopedConnection old("D01");
+        book::migrate(old.db(), book::Schema::Book, 305);
+        sql::exec(old.db(), "INSERT INTO T001_UserInfo (user_id, user_no, user_name) "
+                            "VALUES (4, 'a', 'A'), (2, 'b', 'B')");
+        sql::exec(old.db(), "INSERT INTO TFile_Bak (Bak_ID) VALUES (7)");
+        book::migrate(old.db(), book::Schema::Book, 310);
+        const auto tables = idTables(old.db());
+        QVERIFY(tables.size() > 70);
+        for (const auto &[table, column] : tables) {
+            QVERIFY2(
+                count(old.db(), "SELECT COUNT(*) FROM TId_Mark WHERE Mark_Table = ?", {table}) == 1,
+                qPrintable(table));
+            const auto [mark, largest] = markAndLargest(old.db(), table, column);
+            QCOMPARE(mark, largest);
+        }
+        QCOMPARE(markAndLargest(old.db(), "T001_UserInfo", "user_id").first, qint64(4));
+        QCOMPARE(markAndLargest(old.db(), "TFile_Bak", "Bak_ID").first, qint64(7));
     }
 
     void aScriptNumberedBelowTheBookVersionIsStillApplied()

@@ -75,6 +75,18 @@ QList<QStringList> rowsOf(QSqlQuery query)
     return rows;
 }
 
+// The rows without the column of that name (lower case).
+QList<QStringList> withoutColumn(QList<QStringList> rows, const QString &name)
+{
+    const qsizetype at = rows.isEmpty() ? -1 : rows.constFirst().indexOf(name);
+    if (at >= 0) {
+        for (QStringList &row : rows) {
+            row.removeAt(at);
+        }
+    }
+    return rows;
+}
+
 QList<QStringList> rows(const QSqlDatabase &db, const QString &statement,
                         const QVariantList &params = {})
 {
@@ -476,7 +488,11 @@ private slots:
                 for (const char *suffix : {"BFind", "BList"}) {
                     const QString name = QStringLiteral("P002_%1%2").arg(noun, suffix);
                     const auto old = rowsOf(runText(db, before(name), {ids.value(1)}));
-                    QCOMPARE(procedureRows(db, name, {ids.value(1)}), old);
+                    // Since then a payment's lines name the document each settles as its save
+                    // finds it again (its table and id).
+                    QCOMPARE(
+                        withoutColumn(procedureRows(db, name, {ids.value(1)}), "settled_source"),
+                        old);
                     compared += old.size() - 1;
                 }
             }

@@ -148,6 +148,9 @@ private slots:
             << -3.0 << 10.0 << -2.0 << 500.0 << fixed << 10.0 << 9.9;
     }
 
+    // Each case three ways: the rule alone, the movement posted as a save posts it (which runs
+    // the rule), and the book's replay of the rules over the ledger (P005_StockCostReplay) from
+    // the cost the goods had before the movement.
     void movingAverageCost()
     {
         QFETCH(double, stock);
@@ -169,9 +172,21 @@ private slots:
         } else if (stock < 0) {
             addOtherIssue("SEO-1", 1, {{"G1", -stock, oldCost}});
         }
-        stock::updateMovingAverageCost(db, "G1", qty, price);
+        {
+            sql::Transaction alone(db); // rolled back
+            stock::updateMovingAverageCost(db, "G1", qty, price);
+            QCOMPARE(cost("G1"), newCost);
+            QCOMPARE(salesPrice("G1"), newPrice);
+        }
+        addOpeningStock("G1", qty, 1, price);
         QCOMPARE(cost("G1"), newCost);
         QCOMPARE(salesPrice("G1"), newPrice);
+        const double value = keptValue("G1");
+        sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = ?, Goods_Price = 9.9", {oldCost});
+        sql::callProcedure(db, "P005_StockCostReplay");
+        QCOMPARE(cost("G1"), newCost);
+        QCOMPARE(salesPrice("G1"), newPrice);
+        QCOMPARE(keptValue("G1"), value);
     }
 
     // A movement undone (a document changed or deleted, its ledger rows still there) puts the

@@ -3,6 +3,8 @@
 #include "core/company.h"
 #include "core/displaytext.h"
 #include "core/numbering.h"
+#include "core/stock/otherdocuments.h"
+#include "core/stock/stockledger.h"
 #include "support/bookfixture.h"
 
 #include <QPoint>
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class TestNumbering : public QObject
@@ -42,16 +45,73 @@ private slots:
         f.reset();
     }
 
-    void nextIdFollowsTheLargestId()
+    // One past the largest id the table was ever given or holds: an id freed by a delete is
+    // not given again, whatever wrote the rows; an id taken in a transaction undone was never
+    // stored, and is given again.
+    void nextIdIsNeverGivenTwice()
     {
         QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(1));
         for (int id : {1, 2, 7}) {
             sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)", {id});
         }
         QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(8));
-        QCOMPARE(nextId("tfile_bak", "bak_id"), qint64(8));
+        sql::exec(db, "INSERT INTO TFile_Bak (Bak_ID) VALUES (8)");
+        sql::exec(db, "DELETE FROM TFile_Bak WHERE Bak_ID >= 7");
+        QCOMPARE(nextId("tfile_bak", "bak_id"), qint64(9));
+        {
+            sql::Transaction undone(db);
+            QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(10));
+        }
+        // A run of ids, and a run of none, which takes nothing.
+        QCOMPARE(nextIds(db, "TFile_Bak", "Bak_ID", 3), qint64(10));
+        QCOMPARE(nextIds(db, "TFile_Bak", "Bak_ID", 0), qint64(13));
+        const NextIds both = nextIds(db, "T002_TestA", "TestA_ID", "TFile_Bak", "Bak_ID", 2, 1);
+        QCOMPARE(both.header, qint64(1));
+        QCOMPARE(both.line, qint64(13));
+        QCOMPARE(nextId("T002_TestA", "TestA_ID"), qint64(2));
+        QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(15));
         QVERIFY_THROWS_EXCEPTION(sql::Error, nextId("TFile_Bak; DROP TABLE TFile_Bak", "Bak_ID"));
         QVERIFY_THROWS_EXCEPTION(sql::Error, nextId("TNo_Such", "Bak_ID"));
+    }
+
+    // The other issues and entries that the unpacking, the split and the assembly write take
+    // their ids past the marks too: the last ones deleted, the next written take none of theirs.
+    void otherDocumentsTakeIdsPastTheMarks()
+    {
+        const stock::OtherDocumentTables &issue =
+            stock::otherDocumentTables(QLatin1String(stock::OtherIssue));
+        const auto write = [&](const QStringList &numbers) {
+            QList<stock::OtherDocument> documents;
+            for (const QString &number : numbers) {
+                stock::OtherDocument d;
+                d.kind = QLatin1String(stock::OtherIssue);
+                d.number = number;
+                d.date = QDate(2024, 3, 8);
+                d.storeId = 1;
+                d.lines = {{"G", 1, 0, 0, 3, 3, {}}, {"G", 2, 0, 0, 3, 6, {}}};
+                documents.append(d);
+            }
+            sql::Transaction transaction(db);
+            stock::writeOtherDocuments(db, documents);
+            transaction.commit();
+        };
+        const auto largest = [&](const QString &column, const QString &table) {
+            return sql::scalar(db, QString("SELECT MAX(%1) FROM %2").arg(column, table))
+                .toLongLong();
+        };
+        write({"BOX-1", "BOX-2"});
+        const qint64 header = largest(issue.id, issue.header);
+        const qint64 line = largest(issue.lineId, issue.lines);
+        sql::exec(db, QString("DELETE FROM %1 WHERE %2 = 'BOX-2'").arg(issue.header, issue.number));
+        sql::exec(db,
+                  QString("DELETE FROM %1 WHERE %2 = 'BOX-2'").arg(issue.lines, issue.lineNumber));
+        write({"BOX-2"});
+        QCOMPARE(largest(issue.id, issue.header), header + 1);
+        QCOMPARE(largest(issue.lineId, issue.lines), line + 2);
+        QCOMPARE(sql::scalar(db, QString("SELECT MIN(%1) FROM %2 WHERE %3 = 'BOX-2'")
+                                     .arg(issue.lineId, issue.lines, issue.lineNumber))
+                     .toLongLong(),
+                 line + 1);
     }
 
     void documentNumbers_data()
@@ -162,10 +222,14 @@ private slots:
         QCOMPARE(session().companyFax, QString());
     }
 
+    // Two operators saving at once, each deleting a record it just saved: no id or number is
+    // given to both, and no id of a deleted record is given again.
     void twoConnectionsSavingAtOnceNeverShareAnIdOrNumber()
     {
         constexpr int Saves = 60;
         std::atomic<int> failures{0};
+        std::mutex takenLock;
+        QList<qint64> taken;
         auto operatorSaving = [&] {
             try {
                 sql::ScopedConnection conn("Dempty");
@@ -180,6 +244,12 @@ private slots:
                     sql::exec(conn.db(), "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)",
                               {nextId(conn.db(), "TFile_Bak", "Bak_ID")});
                     save.commit();
+                    // The last backup record deleted: its id is not given again.
+                    const qint64 gone = nextId(conn.db(), "TFile_Bak", "Bak_ID");
+                    sql::exec(conn.db(), "INSERT INTO TFile_Bak (Bak_ID) VALUES (?)", {gone});
+                    sql::exec(conn.db(), "DELETE FROM TFile_Bak WHERE Bak_ID = ?", {gone});
+                    const std::lock_guard lock(takenLock);
+                    taken.append(gone);
                 }
             } catch (const sql::Error &e) {
                 qWarning() << e.message();
@@ -194,6 +264,13 @@ private slots:
                  2 * Saves);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(DISTINCT Bak_ID) FROM TFile_Bak").toInt(),
                  2 * Saves);
+        // No id of a record deleted was given to another, and none twice: the ids run on.
+        QCOMPARE(taken.size(), 2 * Saves);
+        QSqlQuery kept = sql::exec(db, "SELECT Bak_ID FROM TFile_Bak");
+        while (kept.next()) {
+            QVERIFY(!taken.contains(kept.value(0).toLongLong()));
+        }
+        QCOMPARE(nextId("TFile_Bak", "Bak_ID"), qint64(4 * Saves + 1));
         QCOMPARE(sql::scalar(db, "SELECT MAX(TestA_No) FROM T002_TestA").toString(),
                  QString("RN-202401050120"));
     }

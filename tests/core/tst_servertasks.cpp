@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,37 @@ class TestServerTasks : public QObject
     Q_OBJECT
 
     std::unique_ptr<BookFixture> f;
+
+    // The rights rows of an embedded book's file, each leaf page's cells in reverse order: its
+    // pages still read, and every row stands out of its order, a problem each.
+    static void reverseRowsOfRights(const QString &file, QByteArray &bytes)
+    {
+        QList<int> leaves;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "pages");
+            db.setDatabaseName(file);
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            QVERIFY(db.open());
+            QSqlQuery pages(db);
+            QVERIFY(pages.exec("SELECT pageno FROM dbstat "
+                               "WHERE name = 'T001_Right' AND pagetype = 'leaf'"));
+            while (pages.next()) {
+                leaves.append(pages.value(0).toInt());
+            }
+        }
+        QSqlDatabase::removeDatabase("pages");
+        QVERIFY(!leaves.isEmpty());
+        const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+        for (const int page : std::as_const(leaves)) {
+            const qsizetype head = qsizetype(page - 1) * pageSize;
+            const int cells = (quint8(bytes.at(head + 3)) << 8) | quint8(bytes.at(head + 4));
+            for (int i = 0, j = cells - 1; i < j; ++i, --j) {
+                for (int b = 0; b < 2; ++b) {
+                    std::swap(bytes[head + 8 + 2 * i + b], bytes[head + 8 + 2 * j + b]);
+                }
+            }
+        }
+    }
 
     static int count(const QSqlDatabase &db, const QString &statement)
     {
@@ -179,29 +211,64 @@ private slots:
 
     // An installation without the program's password still gives a server's login one of its
     // own; without the login's name it is refused, naming the file and the key.
-    // A backup cut short is refused in Chinese, naming the file, with the engine's words after
-    // it, as a new book and over the book; nothing is made or changed.
+    void aDamagedBackupIsRefusedInChinese_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("embeddedFile"); // a backup of the embedded engine, on either
+        QTest::newRow("cut short") << "cut" << false;
+        QTest::newRow("bytes flipped inside") << "flipped" << false;
+        if (testengine::onServer()) {
+            QTest::newRow("embedded backup damaged, imported") << "flipped" << true;
+        }
+    }
+
+    // A damaged backup is refused in Chinese, naming the file, with a few lines of the engine's
+    // words after it (a book's check finds a hundred problems, one a line), as a new book and
+    // over the book; nothing is made or changed. A dump's damage that makes the tool ask for
+    // more memory than there is (a length read from flipped bytes) is the file's too.
     void aDamagedBackupIsRefusedInChinese()
     {
+        QFETCH(QString, damage);
+        QFETCH(bool, embeddedFile);
         QCOMPARE(restoreDatabase(f->programFile(book::EmptyBookTemplate), "D01", {}, 1, false),
                  QString());
-        const QString whole = f->path("D01.bak");
-        QCOMPARE(backupDatabase(whole, "D01", false), QString());
+        // The demonstration book's backup where an embedded file's rows are damaged: its many
+        // rights rows.
+        QString whole = f->path("D01.bak");
+        if (embeddedFile || (damage == "flipped" && !testengine::onServer())) {
+            whole = f->programFile(book::SampleBookTemplate);
+        } else {
+            QCOMPARE(backupDatabase(whole, "D01", false), QString());
+        }
         QFile in(whole);
         QVERIFY(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
-        const QString cut = f->path("cut.bak");
-        QFile out(cut);
+        QByteArray bytes = in.readAll();
+        const QString damaged = f->path("damaged.bak");
+        if (damage == "cut") {
+            bytes = bytes.left(bytes.size() * 6 / 10);
+        } else if (bytes.startsWith("SQLite format 3")) {
+            reverseRowsOfRights(whole, bytes);
+        } else {
+            // The length of the dump's first block of table data, before its compressed rows.
+            const qsizetype rows = bytes.indexOf(QByteArrayLiteral("\x78\x9c"));
+            QVERIFY(rows > 4);
+            for (qsizetype i = rows - 4; i < rows; ++i) {
+                bytes[i] = char(~bytes.at(i));
+            }
+        }
+        QFile out(damaged);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes.left(bytes.size() * 6 / 10));
+        out.write(bytes);
         out.close();
         const QString sentence =
             QStringLiteral("备份文件%1已损坏, 或者不是本系统的备份文件, 不能还原.\n")
-                .arg(QDir::toNativeSeparators(cut));
-        for (const QString &target : {QStringLiteral("D02"), QStringLiteral("D01")}) {
-            const QString error = restoreDatabase(cut, target, {}, 1, target == "D01");
+                .arg(QDir::toNativeSeparators(damaged));
+        const QStringList targets = embeddedFile ? QStringList{"D02"} : QStringList{"D02", "D01"};
+        for (const QString &target : targets) {
+            const QString error = restoreDatabase(damaged, target, {}, 1, target == "D01");
             QVERIFY2(error.startsWith(sentence) && error.size() > sentence.size(),
                      qPrintable(target + ": " + error));
+            QVERIFY2(error.count(u'\n') <= 6, qPrintable(target + ": " + error));
         }
         QVERIFY(!sql::engine().exists("D02"));
         sql::ScopedConnection book("D01");

@@ -484,7 +484,7 @@ private slots:
 
     // A server that does not answer, where nothing was started that could come up (another
     // computer's, a wrong port): the chooser says at once where it connects, and fails at once
-    // without waiting, naming the server.
+    // without waiting, naming the server, the engine's reason under it.
     void aServerThatDoesNotAnswerFailsAtOnce()
     {
         const QString server = QStringLiteral("postgresql://192.0.2.1:5432");
@@ -499,7 +499,8 @@ private slots:
                                     }
                                     return false;
                                 },
-                                [&] { return ++startedService < 0; }, 60000, 60000});
+                                [&] { return ++startedService < 0; }, 60000, 60000,
+                                [] { return QStringLiteral("timeout expired"); }});
         QString settings;
         msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
         start();
@@ -508,7 +509,25 @@ private slots:
         QCOMPARE(asked, 1); // no waiting for a service nobody started
         QCOMPARE(msg::seam::lastText(),
                  QStringLiteral("数据库连接出错,数据库服务器 %1 没有响应. 请检查服务器的地址和"
-                                "端口是否正确, 服务器是否已经启动, 网络是否通畅.")
+                                "端口是否正确, 服务器是否已经启动, 网络是否通畅.\n"
+                                "在规定的时间内没有连上服务器: 服务器没有应答.")
+                     .arg(server));
+        QCOMPARE(settings, QStringLiteral("F000_SQL"));
+    }
+
+    // A server name that no name service knows (mistyped in the settings): the start-up says
+    // why under its sentence, as the engine found it, and opens the settings to mend it.
+    void aServerNameThatIsNotFoundSaysSo()
+    {
+        const QString server = QStringLiteral("postgresql://no-such-server.invalid:5432");
+        localstore::writeServerSettings(server, programLogin(), QStringLiteral("x"));
+        QString settings;
+        msg::seam::onNextDialog([&](QDialog *d) { settings = d->objectName(); });
+        start();
+        QCOMPARE(msg::seam::lastText(),
+                 QStringLiteral("数据库连接出错,数据库服务器 %1 没有响应. 请检查服务器的地址和"
+                                "端口是否正确, 服务器是否已经启动, 网络是否通畅.\n"
+                                "找不到这个名称的服务器: 请检查服务器的名称.")
                      .arg(server));
         QCOMPARE(settings, QStringLiteral("F000_SQL"));
     }

@@ -48,6 +48,11 @@ inline const DocumentKind &kindOf(const QString &noun)
 // under the moving average with 10 in store 71 at that cost.
 inline void resetBook(const QSqlDatabase &db)
 {
+    // A row that failed may have left its connection lost (a proxy closed it, the server ended
+    // the session): a read opens it again and is answered, where a write would be refused as
+    // not made. So every row starts on a connection that answers, and a table reports each row
+    // that fails rather than ending at the first.
+    sql::scalar(db, QStringLiteral("SELECT 1"));
     QStringList emptied = {"T005_StockLedger",  "T005_GoodsStock",        "T005_StoreGoodsStock",
                            "T005_DocumentCost", "T003_SalesClientDanjia", "T001_InitialStorage"};
     for (const DocumentKind *kind : allKinds()) {

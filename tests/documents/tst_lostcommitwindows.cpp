@@ -164,6 +164,45 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM T003_SalesBillA"), before + 1);
     }
 
+    // An audit or an unaudit whose outcome cannot be told says which of them may have been
+    // made, and that the list tells whether it was.
+    void anAuditWhoseOutcomeCannotBeToldSaysWhich_data()
+    {
+        QTest::addColumn<bool>("auditing");
+        QTest::newRow("审核") << true;
+        QTest::newRow("反审") << false;
+    }
+    void anAuditWhoseOutcomeCannotBeToldSaysWhich()
+    {
+        QFETCH(bool, auditing);
+        DocumentListWindow *list = openList("M003_SalesBill", QDate::currentDate());
+        onEditWindow([&](DocumentEditWindow *w) {
+            fillBill(w);
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+            w->reject();
+        });
+        press(list, "M_ADD");
+        selectNumber(list, value("SELECT SalesBillA_No FROM T003_SalesBillA "
+                                 "ORDER BY SalesBillA_ID DESC LIMIT 1")
+                               .toString());
+        if (!auditing) {
+            press(list, "M_CHECK");
+            QCOMPARE(messages(), QStringList({"提示|提示:审核成功"}));
+        }
+        proxy->arm(StallingProxy::Loss::AnswerLost, StallingProxy::Then::Stall, true);
+        press(list, auditing ? "M_CHECK" : "M_UNCHECK");
+        QVERIFY(proxy->fired());
+        QCOMPARE(messages(),
+                 QStringList({QStringLiteral("提示|提示:不能确定是否已经%1。与数据库服务器的连接在"
+                                             "提交时断开, 之后也没能连上服务器查明: 这次操作可能"
+                                             "已经完成. 请先在列表中查看 (刷新列表), 确认没有完成"
+                                             "后再重新操作.")
+                                  .arg(auditing ? "审核" : "反审") +
+                              lost()}));
+        proxy->release();
+    }
+
     // A catalog row the same way: saved when the server committed it (its number not "taken"
     // by itself), not written when the COMMIT was lost.
     void anAreaWhoseAnswerIsLostIsSavedOnce_data()

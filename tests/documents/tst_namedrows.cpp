@@ -4,10 +4,14 @@
 #include "support/bookfixture.h"
 
 #include "book/documentkinds.h"
+#include "core/references.h"
 
+#include <QHash>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -61,36 +65,56 @@ int headers(const documents::DocumentKind &kind)
     return value("SELECT COUNT(*) FROM " + kind.headerTable).toInt();
 }
 
-// The save is held open (its transaction not yet committed) while another computer runs the
-// deletion: the delete waits for the save to end, then goes on.
-void deletionWaitsForTheSave(const documents::DocumentKind &kind,
-                             const documents::DocumentDraft &draft, const QString &deletion)
+// What this computer runs in a transaction held open (not yet committed) while another computer
+// runs `elsewhere`, which waits for it to end and then goes on; `elsewhere` fails the test when
+// it throws.
+void heldWhileElsewhereWaits(const std::function<void(const QSqlDatabase &)> &held,
+                             const std::function<void(const QSqlDatabase &)> &elsewhere)
 {
     const QSqlDatabase db = sql::mainConnection();
     const QString database = session().currentDatabase;
-    std::atomic<bool> deleted{false};
+    std::atomic<bool> done{false};
     std::atomic<bool> failed{false};
     kinddrafts::Joined other;
     {
-        sql::Transaction save(db);
-        QVERIFY(DocumentStore(kind, db).add(draft).saved());
+        sql::Transaction transaction(db);
+        held(db);
         other.thread = std::thread([&] {
             try {
                 sql::ScopedConnection connection(database);
-                sql::exec(connection.db(), deletion);
+                elsewhere(connection.db());
             } catch (const sql::Error &e) {
                 qWarning() << e.message();
                 failed = true;
             }
-            deleted = true;
+            done = true;
         });
         QTest::qWait(300);
-        QVERIFY2(!deleted, "the delete went on while the save held what it names");
-        save.commit();
+        QVERIFY2(!done, "the other computer went on while this one held what it needs");
+        transaction.commit();
     }
     other.thread.join();
     QVERIFY(!failed);
+}
+
+// The save is held open while another computer runs the deletion: the delete waits for the
+// save to end, then goes on.
+void deletionWaitsForTheSave(const documents::DocumentKind &kind,
+                             const documents::DocumentDraft &draft, const QString &deletion)
+{
+    heldWhileElsewhereWaits(
+        [&](const QSqlDatabase &db) { QVERIFY(DocumentStore(kind, db).add(draft).saved()); },
+        [&](const QSqlDatabase &on) { sql::exec(on, deletion); });
     QCOMPARE(headers(kind), 1);
+}
+
+// Every kind registered, a row each.
+void addKindRows()
+{
+    QTest::addColumn<QString>("noun");
+    for (const documents::DocumentKind *kind : kinddrafts::allKinds()) {
+        QTest::newRow(qPrintable(kind->noun)) << kind->noun;
+    }
 }
 
 // A kind whose lines name documents of another: by the id of one of its lines (a return's bill
@@ -120,8 +144,8 @@ QList<Naming> namings()
         if (!k->lineSource.table.isEmpty()) {
             found.append({k, kindWithTable(k->lineSource.table, true), true});
         }
-        for (const auto &[table, column] : k->settlement.settledDocuments) {
-            found.append({k, kindWithTable(table, false), false});
+        for (const documents::SettledDocument &settled : k->settlement.settledDocuments) {
+            found.append({k, kindWithTable(settled.table, false), false});
         }
     }
     return found;
@@ -156,10 +180,37 @@ struct Saved
     qint64 firstLine = 0;
 };
 
-Saved saveDocument(const documents::DocumentKind &kind, const QSqlDatabase &db, double qty = 1)
+// The second partner of each side, beside P1 and K1: a document of another partner.
+void addSecondPartners(const QSqlDatabase &db)
 {
-    const documents::SaveResult saved =
-        DocumentStore(kind, db).add(kinddrafts::draftOf(kind, db, {qty}));
+    sql::exec(db, "DELETE FROM T001_Supplier WHERE Supplier_ID = 72");
+    sql::exec(db, "DELETE FROM T001_Client WHERE Client_ID = 72");
+    sql::exec(db, "INSERT INTO T001_Supplier (Supplier_ID, Supplier_NO, Supplier_Name, "
+                  "Supplier_SelsID) VALUES (72, 'P2', '供应商乙', 0)");
+    sql::exec(db, "INSERT INTO T001_Client (Client_ID, Client_NO, Client_Name, Client_SelsID) "
+                  "VALUES (72, 'K2', '客户乙', 0)");
+}
+
+// The draft of the kind for its second partner (P2, K2).
+void forSecondPartner(const documents::DocumentKind &kind, documents::DocumentDraft &d)
+{
+    const bool client = kind.partner.table == QLatin1String("T001_Client");
+    d.set(kind.header.partner, client ? "K2" : "P2");
+    for (auto &[column, shown] : d.shown) {
+        if (column.compare(kind.header.partner, Qt::CaseInsensitive) == 0) {
+            shown = client ? "客户乙" : "供应商乙";
+        }
+    }
+}
+
+Saved saveDocument(const documents::DocumentKind &kind, const QSqlDatabase &db, double qty = 1,
+                   bool secondPartner = false)
+{
+    documents::DocumentDraft d = kinddrafts::draftOf(kind, db, {qty});
+    if (secondPartner) {
+        forSecondPartner(kind, d);
+    }
+    const documents::SaveResult saved = DocumentStore(kind, db).add(d);
     if (!saved.saved()) {
         qFatal("not saved: %s", qPrintable(saved.refusal->message));
     }
@@ -183,11 +234,26 @@ documents::DocumentDraft namingDraft(const Naming &n, const QSqlDatabase &db, co
         documents::DocumentLine l;
         l.gridRow = 2;
         l.sourceNo = named.number;
+        // As the settlement picker read it.
+        l.sourceTable = n.named->headerTable;
+        l.sourceId = named.id;
         l.values = {{s.totalColumn, 8.0},   {s.paidColumn, 0.0},     {s.outstandingColumn, 8.0},
                     {s.settledColumn, 8.0}, {s.discountColumn, 100}, {s.actualColumn, 8.0}};
         d.lines = {l};
     }
     return d;
+}
+
+// The save of the naming kind refused as its window shows it: the line in grid row 2 names a
+// document gone, by the number it showed; that line's cell current, the warning icon.
+void refusedAsGone(const Naming &n, const documents::SaveResult &saved, const QString &number)
+{
+    QVERIFY(!saved.saved());
+    QCOMPARE(saved.refusal->message, "提示:第2行的单据" + number + "已经被删除,不能保存.");
+    QCOMPARE(saved.refusal->gridRow, 2);
+    QCOMPARE(saved.refusal->column,
+             n.byLine ? n.naming->line.sourceNo : n.naming->settlement.numberColumn);
+    QVERIFY(saved.refusal->warning);
 }
 
 } // namespace
@@ -241,13 +307,40 @@ private slots:
         QCOMPARE(registered, tabled);
     }
 
-    void everyKindsDraftSaves_data()
+    // What a kind's documents name of the goods, the partners and the stores is kept from being
+    // deleted while they name it: every kind the program registers has its rows of the table
+    // the deletes ask (core/references.cpp), for its lines' goods, its partner and its stores.
+    void everyKindKeepsWhatItNamesFromDeletion()
     {
-        QTest::addColumn<QString>("noun");
+        using references::Referenced;
+        const auto kept = [](Referenced to, const QString &table, const QString &column) {
+            const QList<references::ReferringColumn> &rows = references::referringColumns();
+            return std::any_of(rows.cbegin(), rows.cend(), [&](const auto &row) {
+                return row.to == to && row.table.compare(table, Qt::CaseInsensitive) == 0 &&
+                       row.column.compare(column, Qt::CaseInsensitive) == 0;
+            });
+        };
+        QStringList missing;
         for (const documents::DocumentKind *kind : kinddrafts::allKinds()) {
-            QTest::newRow(qPrintable(kind->noun)) << kind->noun;
+            if (kind->gridType == documents::GridType::Goods &&
+                !kept(Referenced::Goods, kind->lineTable, kind->line.goods)) {
+                missing.append(kind->lineTable + u'.' + kind->line.goods);
+            }
+            for (const documents::NamedCatalogRow &row : documents::namedCatalogRows(*kind)) {
+                const QHash<QString, Referenced> things = {
+                    {QStringLiteral("T001_Supplier"), Referenced::Supplier},
+                    {QStringLiteral("T001_Client"), Referenced::Client},
+                    {QStringLiteral("T001_Store"), Referenced::Store}};
+                if (things.contains(row.table) &&
+                    !kept(things.value(row.table), kind->headerTable, row.column)) {
+                    missing.append(kind->headerTable + u'.' + row.column);
+                }
+            }
         }
+        QVERIFY2(missing.isEmpty(), qPrintable("no rows for " + missing.join(", ")));
     }
+
+    void everyKindsDraftSaves_data() { addKindRows(); }
 
     // The drafts below are refused for the row gone alone.
     void everyKindsDraftSaves()
@@ -397,15 +490,109 @@ private slots:
             QVERIFY(!DocumentStore(*n.named, other.db()).remove(document.id));
         }
         const int before = headers(*n.naming);
-        const documents::SaveResult saved = DocumentStore(*n.naming, db).add(draft);
-        QVERIFY(!saved.saved());
-        QCOMPARE(saved.refusal->message,
-                 "提示:第2行的单据" + document.number + "已经被删除,不能保存.");
-        QCOMPARE(saved.refusal->gridRow, 2);
-        QCOMPARE(saved.refusal->column,
-                 n.byLine ? n.naming->line.sourceNo : n.naming->settlement.numberColumn);
-        QVERIFY(saved.refusal->warning);
+        refusedAsGone(n, DocumentStore(*n.naming, db).add(draft), document.number);
         QCOMPARE(headers(*n.naming), before);
+    }
+
+    void aNumberTakenAgainIsNotTheDocumentPicked_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("samePartner");
+        for (const Naming &n : namings()) {
+            for (const bool same : {false, true}) {
+                QTest::newRow(qPrintable(n.naming->noun + u' ' + n.named->noun +
+                                         (same ? ", the same partner" : ", another partner")))
+                    << n.naming->noun << n.named->noun << same;
+            }
+        }
+    }
+
+    // The document a line picked is deleted on another computer and a new one takes its number
+    // (a freed number is given again), another partner's or one of the same partner: the new
+    // one has none of the ids the picked one had, and the save is refused as for a document
+    // deleted, the line named; nothing names the new document.
+    void aNumberTakenAgainIsNotTheDocumentPicked()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, named);
+        QFETCH(bool, samePartner);
+        const Naming n = namingOf(noun, named);
+        addSecondPartners(db);
+        const Saved document = saveDocument(*n.named, db);
+        const documents::DocumentDraft draft = namingDraft(n, db, document);
+        Saved retaken;
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            QVERIFY(!DocumentStore(*n.named, other.db()).remove(document.id));
+            retaken = saveDocument(*n.named, other.db(), 1, !samePartner);
+        }
+        QCOMPARE(retaken.number, document.number);
+        QVERIFY(retaken.id > document.id);
+        QVERIFY(retaken.firstLine > document.firstLine);
+        const int before = headers(*n.naming);
+        refusedAsGone(n, DocumentStore(*n.naming, db).add(draft), document.number);
+        QCOMPARE(headers(*n.naming), before);
+        const QString namingColumn =
+            n.byLine ? n.naming->line.sourceLine : n.naming->settlement.numberColumn;
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                           .arg(n.naming->lineTable, namingColumn),
+                       {n.byLine ? QVariant(retaken.firstLine) : QVariant(retaken.number)})
+                     .toInt(),
+                 0);
+    }
+
+    void aNumberTakenAgainWhileTheSaveWaits_data() { addNamingRows(); }
+
+    // The race of the two computers, the other first: it deletes the document picked and saves
+    // another partner's under its number in one transaction, held open; the save started
+    // meanwhile waits for it, then finds the number under a document it did not pick.
+    void aNumberTakenAgainWhileTheSaveWaits()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, named);
+        const Naming n = namingOf(noun, named);
+        addSecondPartners(db);
+        const Saved document = saveDocument(*n.named, db);
+        const documents::DocumentDraft draft = namingDraft(n, db, document);
+        const int before = headers(*n.naming);
+        documents::SaveResult saved;
+        heldWhileElsewhereWaits(
+            [&](const QSqlDatabase &on) {
+                QVERIFY(!DocumentStore(*n.named, on).remove(document.id));
+                QCOMPARE(saveDocument(*n.named, on, 1, true).number, document.number);
+            },
+            [&](const QSqlDatabase &on) { saved = DocumentStore(*n.naming, on).add(draft); });
+        refusedAsGone(n, saved, document.number);
+        QCOMPARE(headers(*n.naming), before);
+    }
+
+    void anIdFreedByADeleteIsNotGivenAgain_data() { addKindRows(); }
+
+    // Every kind: the last document deleted, the next one saved takes ids past it, header and
+    // lines; so does a change, whose lines are written anew.
+    void anIdFreedByADeleteIsNotGivenAgain()
+    {
+        QFETCH(QString, noun);
+        const documents::DocumentKind &kind = kindOf(noun);
+        const bool lines = !kind.lineTable.isEmpty() && kind.gridType == documents::GridType::Goods;
+        const auto largest = [](const QString &column, const QString &table) {
+            return value(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table)).toLongLong();
+        };
+        DocumentStore store(kind, db);
+        QVERIFY(store.add(kinddrafts::draftOf(kind, db, {1, 2})).saved());
+        const documents::SaveResult last = store.add(kinddrafts::draftOf(kind, db, {1, 2}));
+        QVERIFY(last.saved());
+        const qint64 lastLine = lines ? largest(kind.line.id, kind.lineTable) : 0;
+        QVERIFY(!store.remove(last.id));
+        const documents::SaveResult next = store.add(kinddrafts::draftOf(kind, db, {3}));
+        QVERIFY(next.saved());
+        QCOMPARE(next.id, last.id + 1);
+        if (lines) {
+            QCOMPARE(largest(kind.line.id, kind.lineTable), lastLine + 1);
+            QVERIFY(store.change(next.id, kinddrafts::draftOf(kind, db, {4})).saved());
+            QCOMPARE(largest(kind.line.id, kind.lineTable), lastLine + 2);
+        }
     }
 
     void aSaveHoldsTheDocumentsItsLinesName_data() { addNamingRows(); }

@@ -425,8 +425,8 @@ private slots:
         QCOMPARE(cost(), 5.0);
     }
 
-    // 审核 and 反审 act on a stored entry: with none listed they say so and change nothing,
-    // never reporting success.
+    // 审核 and 反审 act on a stored entry: with none listed they are disabled and change
+    // nothing, never reporting success.
     void auditWithoutEntries()
     {
         sql::exec(sql::mainConnection(), "DELETE FROM T001_InitialStorage");
@@ -434,8 +434,9 @@ private slots:
         OpeningStockListWindow *list = openList();
         QCOMPARE(list->report()->recordCount(), 0);
         for (const char *key : {"M_CHECK", "M_UNCHECK"}) {
+            QVERIFY2(!list->button(QLatin1String(key))->isEnabled(), key);
             press(list, key);
-            QCOMPARE(lastMessage(), QStringLiteral("提示：请先在列表中选择一条记录。"));
+            QCOMPARE(lastMessage(), QString());
         }
         QCOMPARE(value("SELECT COUNT(*) FROM T001_InitialStorage").toInt(), 0);
     }

@@ -682,8 +682,8 @@ private slots:
         QCOMPARE(storedRow("T001_Client", "Client_ID", 2), before);
     }
 
-    // 删除 removes the partner after the question, whatever refers to it; a delete the book
-    // refuses shows its text under a sentence of ours and keeps the row.
+    // 删除 removes the partner after the question; one a document names is kept, saying which;
+    // a delete the book refuses shows its text under a sentence of ours and keeps the row.
     void deletePartner()
     {
         PartnerListWindow *list = openList(QStringLiteral("M001_Client"));
@@ -699,6 +699,17 @@ private slots:
         list->button(QStringLiteral("M_DEL"))->trigger();
         QCOMPARE(column(grid, 1), QStringList({"C001", "C002", "C003"}));
         QCOMPARE(value("SELECT COUNT(*) FROM T001_ClientSF WHERE Client_NO = 'C004'"), 1);
+
+        // A client a quotation names is kept, the message naming the quotations.
+        testui::clickCell(grid, 3, 2);
+        msg::seam::setNextAnswer(msg::Yes);
+        list->button(QStringLiteral("M_DEL"))->trigger();
+        QCOMPARE(msg::seam::lastText(), QStringLiteral("提示:该客户已在报价单中使用,不能删除."));
+        QCOMPARE(column(grid, 1), QStringList({"C001", "C002", "C003"}));
+        sql::exec(sql::mainConnection(), "DELETE FROM T003_QuotationB WHERE QuotationB_No IN "
+                                         "(SELECT QuotationA_No FROM T003_QuotationA "
+                                         "WHERE Client_NO = 'C003')");
+        sql::exec(sql::mainConnection(), "DELETE FROM T003_QuotationA WHERE Client_NO = 'C003'");
 
         testengine::refuse(sql::mainConnection(), "Keep_Client", "DELETE", "T001_Client",
                            "客户仍有往来");

@@ -203,7 +203,8 @@ private slots:
     }
 
     // Deleting a file deletes its lists in the same transaction: a refused delete keeps them
-    // all, and a file added later under the same id starts with none.
+    // all, and a file added later takes an id of its own (none is given twice) and starts with
+    // no lists.
     void deleteTakesTheLists()
     {
         CatalogGridListWindow *list = openList();
@@ -248,8 +249,8 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT Employee_ID FROM T001_Employee WHERE Employee_No "
                                       "= 'E600'"))
                      .toInt(),
-                 6);
-        QVERIFY(familyRows(6).isEmpty());
+                 7);
+        QVERIFY(familyRows(7).isEmpty());
         QCOMPARE(grid->rows(), 7); // the list fetched again after the save
     }
 

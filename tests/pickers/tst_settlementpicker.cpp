@@ -51,7 +51,8 @@ SettlementPickerConfig receiptsMember()
             QStringLiteral("已收款"),
             QStringLiteral("未收款"),
             QStringLiteral("收款单"),
-            false};
+            false,
+            QStringLiteral("PO_SOURCE")};
 }
 
 } // namespace
@@ -87,8 +88,9 @@ private slots:
     }
 
     // More documents ticked than the caller has rows for are refused in the member's words;
-    // one document fits: number, total, paid, outstanding, the outstanding settled at the
-    // caller's discount, below the rows it had, and the caller's totals asked once.
+    // one document fits: the document it was read from, number, total, paid, outstanding, the
+    // outstanding settled at the caller's discount, below the rows it had, and the caller's
+    // totals asked once.
     void aMemberListsAndCopiesInItsOwnTerms()
     {
         ReceiptWindow caller;
@@ -118,11 +120,13 @@ private slots:
         documents->setTextMatrix(2, 0, QStringLiteral("-1"));
         QVERIFY(picker.copyTicked());
         QStringList copied;
-        for (int c = 1; c <= 9; ++c) {
+        for (int c = 0; c <= 9; ++c) {
             copied.append(caller.fg->textMatrix(2, c));
         }
-        QCOMPARE(copied,
-                 QStringList({"RN-T2", "50.00", "0.00", "50.00", "50.00", "90", "45.00", "", ""}));
+        // In the hidden column 0 the document the row was read from, as the save finds it.
+        QCOMPARE(copied, QStringList({"T002_ReceivingNoteA:2", "RN-T2", "50.00", "0.00", "50.00",
+                                      "50.00", "90", "45.00", "", ""}));
+        QVERIFY(documents->isColHidden(7));
         QCOMPARE(caller.fg->textMatrix(1, 1), QStringLiteral("已有"));
         QCOMPARE(caller.totals, 1);
     }

@@ -93,6 +93,31 @@ private slots:
         QVERIFY(!error.message().contains(QLatin1String("()")));
     }
 
+    // A write whose answer was lost and whose outcome the server could not tell says what may
+    // have been done, so that the clerk knows what to look for in the list.
+    void anUnknownOutcomeSaysWhatMayHaveBeenDone_data()
+    {
+        QTest::addColumn<int>("doing");
+        QTest::addColumn<QString>("happened");
+        QTest::newRow("save") << int(msg::Doing::Saving) << "提示:不能确定是否已经保存。";
+        QTest::newRow("delete") << int(msg::Doing::Deleting) << "提示:不能确定是否已经删除。";
+        QTest::newRow("audit") << int(msg::Doing::Auditing) << "提示:不能确定是否已经审核。";
+        QTest::newRow("unaudit") << int(msg::Doing::Unauditing) << "提示:不能确定是否已经反审。";
+    }
+
+    void anUnknownOutcomeSaysWhatMayHaveBeenDone()
+    {
+        QFETCH(int, doing);
+        QFETCH(QString, happened);
+        const sql::Error lost = sql::Error::of(sql::Error::Kind::ConnectionLost,
+                                               "server closed the connection unexpectedly");
+        QCOMPARE(msg::databaseFailure(sql::Error::outcomeUnknown(lost), msg::Doing(doing)),
+                 happened +
+                     "与数据库服务器的连接在提交时断开, 之后也没能连上服务器查明: 这次操作可能"
+                     "已经完成. 请先在列表中查看 (刷新列表), 确认没有完成后再重新操作.\n"
+                     "服务器意外地断开了连接: 它可能已经停止, 或者正在重新启动.");
+    }
+
     void fileFailures()
     {
         const QString happened = QStringLiteral("提示：报表模板没有保存。");

@@ -73,6 +73,27 @@ private slots:
         QVERIFY(!remote->startService()); // nothing to wait for
         QVERIFY_THROWS_EXCEPTION(sql::Error, engine->exists("cordel"));
     }
+
+    // Why a server does not answer, as libpq says it, read as the user reads it.
+    void aServerThatDoesNotAnswerSaysWhy_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no one listens") << "postgresql://127.0.0.1:1"
+                                        << "服务器没有在这个地址和端口上接受连接: 它没有启动, "
+                                           "或者地址、端口不对.";
+        QTest::newRow("no such name") << "postgresql://no-such-server.invalid"
+                                      << "找不到这个名称的服务器: 请检查服务器的名称.";
+    }
+
+    void aServerThatDoesNotAnswerSaysWhy()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, reason);
+        const auto engine = sql::makeEngine(setting);
+        QVERIFY(!engine->isServiceRunning());
+        QCOMPARE(sql::readableReason(engine->whyNotRunning()), reason);
+    }
 };
 
 NORLO_TEST(TestServerSetting)

@@ -41,6 +41,18 @@ void pickSupplier(QWidget *window, const QString &typed)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The pay type 银行转账 and the account 工商, each picked by typing part of its name and Enter.
+void pickPayTypeAndAccount(QWidget *window)
+{
+    for (const auto &[name, typed] :
+         {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
+        auto *box = window->findChild<QLineEdit *>(QLatin1String(name));
+        box->setFocus();
+        testui::typeText(box, QString::fromUtf8(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+}
+
 QString boxText(QWidget *window, const char *name)
 {
     auto *box = window->findChild<QLineEdit *>(QLatin1String(name));
@@ -183,13 +195,7 @@ private slots:
         QCOMPARE(boxText(w.get(), "T_Supplier_Name"), QString("杭州丝绸纺织"));
         QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W1"));
 
-        for (const auto &[name, typed] :
-             {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
-            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
-            box->setFocus();
-            testui::typeText(box, QString::fromUtf8(typed));
-            QTest::keyClick(box, Qt::Key_Return);
-        }
+        pickPayTypeAndAccount(w.get());
         msg::seam::reset();
         msg::seam::enable();
         QVERIFY(w->save());
@@ -229,29 +235,79 @@ private slots:
             2);
     }
 
+    // A note of 杭州丝绸纺织 picked into a payment, deleted on another computer and its number
+    // taken by a note of 东莞精工五金: the save is refused with the row current, and the other
+    // supplier's note is paid by nothing.
+    void aNoteWhoseNumberIsTakenAgainIsNotPaid()
+    {
+        const QString today = dateText(QDate::currentDate());
+        const documents::SaveResult note =
+            store(purchasing::receivingNote())
+                .add(receivingNote("RN-W9", "S002", 1, {line("W01", 1, 11.1)}, today));
+        QVERIFY(note.saved());
+        auto w = open(purchasing::payment());
+        QVERIFY(w);
+        pickSupplier(w.get(), QStringLiteral("杭州"));
+        pickPayTypeAndAccount(w.get());
+        msg::seam::onNextDialog([](QDialog *picker) {
+            picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
+            picker->findChild<QPushButton *>("CMD_OK")->click();
+        });
+        w->findChild<QPushButton *>("CMD_Select")->click();
+        Grid *fg = w->settlement()->grid();
+        QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("RN-W9"));
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            documents::DocumentStore notes(purchasing::receivingNote(), other.db());
+            QVERIFY(!notes.remove(note.id));
+            QVERIFY(notes.add(receivingNote("RN-W9", "S001", 1, {line("W01", 1, 11.1)}, today))
+                        .saved());
+        }
+        msg::seam::reset();
+        msg::seam::enable();
+        fg->setCurrentCell(4, SettlementGrid::Settled);
+        QVERIFY(!w->save());
+        QCOMPARE(msg::seam::lastText(), QString("提示:第1行的单据RN-W9已经被删除,不能保存."));
+        QCOMPARE(fg->row(), 1);
+        QCOMPARE(fg->col(), int(SettlementGrid::DocumentNo));
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM T002_PaymentB WHERE ReceivingNoteB_No = 'RN-W9'").toInt(),
+            0);
+        QSqlQuery open =
+            sql::callProcedure(sql::mainConnection(), "P020_PO_List",
+                               {QDate::currentDate(), QDate::currentDate(), "S001", ""});
+        bool listed = false;
+        while (open.next()) {
+            if (open.value("PO_NO").toString() == QLatin1String("RN-W9")) {
+                listed = true;
+                QCOMPARE(open.value("PO_PAYED").toDouble(), 0.0);
+            }
+        }
+        QVERIFY(listed);
+    }
+
     // The header's 应付金额 and 实付金额 are stored as the sums of the lines saved: a box typed
     // over and a line changed after the sums were shown store no other header.
     void headerSumsFollowTheLinesSaved()
     {
-        // The notes the rows settle: a save names only documents that are there.
+        // The notes the rows settle: a save names only documents that are there, each as the
+        // picker read it.
+        QStringList picked;
         for (const char *number : {"RN-1", "RN-2"}) {
-            QVERIFY(store(purchasing::receivingNote())
-                        .add(receivingNote(QString::fromLatin1(number), "S002", 1,
-                                           {line("W01", 100, 10)}))
-                        .saved());
+            const documents::SaveResult note =
+                store(purchasing::receivingNote())
+                    .add(receivingNote(QString::fromLatin1(number), "S002", 1,
+                                       {line("W01", 100, 10)}));
+            QVERIFY(note.saved());
+            picked.append(QStringLiteral("T002_ReceivingNoteA:%1").arg(note.id));
         }
         auto w = open(purchasing::payment());
         QVERIFY(w);
         pickSupplier(w.get(), QStringLiteral("杭州"));
-        for (const auto &[name, typed] :
-             {std::pair{"T_PayType_Name", "银行"}, std::pair{"T_Account_Name", "工商"}}) {
-            auto *box = w->findChild<QLineEdit *>(QLatin1String(name));
-            box->setFocus();
-            testui::typeText(box, QString::fromUtf8(typed));
-            QTest::keyClick(box, Qt::Key_Return);
-        }
+        pickPayTypeAndAccount(w.get());
         Grid *fg = w->settlement()->grid();
         for (int r : {1, 2}) {
+            fg->setTextMatrix(r, SettlementGrid::Source, picked.at(r - 1));
             fg->setTextMatrix(r, SettlementGrid::DocumentNo, QString("RN-%1").arg(r));
             fg->setTextMatrix(r, SettlementGrid::Total, "1000.00");
         }
@@ -307,7 +363,7 @@ private slots:
         settled.values = {{"PaymentB_Money", 237.4},  {"PaymentB_Payed", 0},
                           {"PaymentB_unPay", 237.4},  {"PaymentB_APay", 200},
                           {"PaymentB_Discount", 100}, {"PaymentB_DPay", 200}};
-        payment.lines = {settled};
+        payment.lines = {pickedNow(purchasing::payment(), settled)};
         const documents::SaveResult paid = store(purchasing::payment()).add(payment);
         QVERIFY(paid.saved());
 

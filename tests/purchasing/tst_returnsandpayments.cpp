@@ -58,7 +58,7 @@ DocumentLine settle(const QString &document, double total, double settled, doubl
     l.values = {{"PaymentB_Money", total},        {"PaymentB_Payed", paid},
                 {"PaymentB_unPay", total - paid}, {"PaymentB_APay", settled},
                 {"PaymentB_Discount", discount},  {"PaymentB_DPay", actual}};
-    return l;
+    return documentui::pickedNow(purchasing::payment(), l);
 }
 
 DocumentDraft payment(const QString &number, const QList<DocumentLine> &lines,
@@ -546,9 +546,9 @@ private slots:
             };
             std::thread deleting(onItsOwnConnection,
                                  [id](DocumentStore &s) { return !s.remove(id).has_value(); });
-            std::thread saving(onItsOwnConnection, [&second](DocumentStore &s) {
-                return s.add(payment(second, {settle("RP-T10", -50, -10, 100, -10)})).saved();
-            });
+            const DocumentDraft settling = payment(second, {settle("RP-T10", -50, -10, 100, -10)});
+            std::thread saving(onItsOwnConnection,
+                               [&settling](DocumentStore &s) { return s.add(settling).saved(); });
             deleting.join();
             saving.join();
             QCOMPARE(failed.load(), 0);

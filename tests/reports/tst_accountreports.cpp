@@ -72,7 +72,7 @@ DocumentLine settle(const QString &document, double total, double settled)
     l.sourceNo = document;
     l.values = {{"PaymentB_Money", total},  {"PaymentB_Payed", 0},      {"PaymentB_unPay", total},
                 {"PaymentB_APay", settled}, {"PaymentB_Discount", 100}, {"PaymentB_DPay", settled}};
-    return l;
+    return documentui::pickedNow(purchasing::payment(), l);
 }
 
 DocumentDraft payment(const QString &number, const QString &supplier,

@@ -70,6 +70,7 @@ DocumentDraft payment(const QString &number, const QString &note, double total, 
     l.sourceNo = note;
     l.values = {{"PaymentB_Money", total},  {"PaymentB_Payed", 0},      {"PaymentB_unPay", total},
                 {"PaymentB_APay", settled}, {"PaymentB_Discount", 100}, {"PaymentB_DPay", settled}};
+    l = documentui::pickedNow(purchasing::payment(), l);
     DocumentDraft d;
     d.header = {{"PaymentA_No", number}, {"PaymentA_Date", day(-1)}, {"Supplier_NO", "AS1"},
                 {"PayType_ID", 2},       {"Account_ID", 2},          {"PaymentA_APay", "0"},

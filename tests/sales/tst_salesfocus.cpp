@@ -6,6 +6,7 @@
 #include "sales/quotation.h"
 
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 using namespace salestest;
 using testui::child;
@@ -324,6 +325,63 @@ private slots:
         QVERIFY(!chooser->panel()->isVisible());
         QCOMPARE(chooser->box()->text(), names.at(1));
         QCOMPARE(focused(), QString("D_QuotationA_Time"));
+    }
+
+    // The send type's list, once open, waits for its answer: the clerk may click into the
+    // receiver and type there, and the list stays until a pick, its clear, its button or Esc.
+    // The client's list closes as soon as the focus leaves it, as every other drop-down's does;
+    // a page left takes an open list with it.
+    void theSendTypeListStaysOpenUntilAnswered()
+    {
+        auto w = openAdding("Quotation");
+        frames::CatalogChooser *sendType = chooserOf(w.get(), "T_SendType_Name");
+        frames::CatalogChooser *client = chooserOf(w.get(), "T_Client_Name");
+        auto *receiver = child<QLineEdit>(w.get(), "T_Receive");
+        const auto clickInto = [](QWidget *box) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+
+        click(w.get(), "CMD_SendType");
+        QVERIFY(sendType->panel()->isVisible());
+        clickInto(receiver);
+        testui::typeText(receiver, "周经理");
+        clickInto(client->box());
+        QVERIFY(sendType->panel()->isVisible());
+        // A pick in the list still answers it.
+        sendType->grid()->setFocus();
+        QTest::keyClick(sendType->grid(), Qt::Key_Return);
+        QVERIFY(!sendType->panel()->isVisible());
+        QVERIFY(!sendType->box()->text().isEmpty());
+
+        // Its clear, its button and Esc close it, wherever the focus is then.
+        for (const char *closer : {"Cmd_SendType_Clear", "CMD_SendType", "Esc"}) {
+            click(w.get(), "CMD_SendType");
+            QVERIFY2(sendType->panel()->isVisible(), closer);
+            clickInto(receiver);
+            if (QLatin1String(closer) == QLatin1String("Esc")) {
+                QTest::keyClick(receiver, Qt::Key_Escape);
+            } else {
+                click(w.get(), closer);
+            }
+            QVERIFY2(!sendType->panel()->isVisible(), closer);
+        }
+        QCOMPARE(sendType->box()->text(), QString()); // the clear emptied it
+
+        // The client's list closes as the focus leaves it.
+        click(w.get(), "CMD_Client");
+        QVERIFY(client->panel()->isVisible());
+        clickInto(receiver);
+        QVERIFY(!client->panel()->isVisible());
+
+        // Another page chosen: the send type's list goes with its page.
+        click(w.get(), "CMD_SendType");
+        auto *pages = child<QTabWidget>(w.get(), "STab");
+        pages->setCurrentIndex(1);
+        QVERIFY(!sendType->panel()->isVisible());
+        pages->setCurrentIndex(0);
+        QVERIFY(!sendType->panel()->isVisible());
     }
 
     void tabIntoADropDownOpensItsList_data()

@@ -56,7 +56,7 @@ DocumentLine settle(const QString &document, double total, double settled, doubl
                 {"SalesReceiveB_Gether", settled},
                 {"SalesReceiveB_Discount", discount},
                 {"SalesReceiveB_Actual", actual}};
-    return l;
+    return documentui::pickedNow(sales::salesReceive(), l);
 }
 
 DocumentDraft receipt(const QString &number, const QList<DocumentLine> &lines)

@@ -32,6 +32,21 @@ void enter(Grid *grid, int row, int col, const QString &text)
     QTest::keyRelease(grid, Qt::Key_Return);
 }
 
+// A new receipt of 新世纪 by 银行 into 工商, every document open for it picked.
+std::unique_ptr<DocumentEditWindow> receiptOfAllOpen()
+{
+    auto w = openEditWindow(sales::salesReceive());
+    pick(w.get(), "T_Client_Name", "新世纪");
+    pick(w.get(), "T_PayType_Name", "银行");
+    pick(w.get(), "T_Account_Name", "工商");
+    msg::seam::onNextDialog([](QDialog *picker) {
+        click(picker, "CMD_ALL_SELECT");
+        click(picker, "CMD_OK");
+    });
+    click(w.get(), "CMD_Select");
+    return w;
+}
+
 int offFlag(const QString &number)
 {
     return value("SELECT SalesReturnA_Off FROM T003_SalesReturnA WHERE SalesReturnA_No = ?",
@@ -310,7 +325,7 @@ private slots:
         settled.values = {{"SalesReceiveB_Total", 237.4},      {"SalesReceiveB_Receipt", 0},
                           {"SalesReceiveB_Unreceived", 237.4}, {"SalesReceiveB_Gether", 200},
                           {"SalesReceiveB_Discount", 100},     {"SalesReceiveB_Actual", 200}};
-        receipt.lines = {settled};
+        receipt.lines = {pickedNow(sales::salesReceive(), settled)};
         const documents::SaveResult received = store(sales::salesReceive()).add(receipt);
         QVERIFY(received.saved());
 
@@ -410,28 +425,34 @@ private slots:
                  120.0);
     }
 
-    // A bill picked into a receipt and deleted on another computer before the save: the save
-    // is refused with the bill's row current, nothing stored.
+    void aBillDeletedAfterThePickIsRefused_data()
+    {
+        QTest::addColumn<QString>("retakenBy"); // the client of a bill taking the number after
+        QTest::newRow("deleted") << QString();
+        QTest::newRow("its number taken by another client's bill") << "C001";
+        QTest::newRow("its number taken by a new bill of the same client") << "C003";
+    }
+
+    // A bill picked into a receipt and deleted on another computer before the save, and a bill
+    // saved there under its number: the save is refused with the bill's row current, nothing
+    // stored, the bill under the number settled by nothing.
     void aBillDeletedAfterThePickIsRefused()
     {
+        QFETCH(QString, retakenBy);
+        const QString day = dateText(QDate::currentDate());
         const documents::SaveResult billed =
-            store(sales::salesBill())
-                .add(bill("SB-W7", "C003", 1, {line("T1", 1, 10)}, dateText(QDate::currentDate())));
+            store(sales::salesBill()).add(bill("SB-W7", "C003", 1, {line("T1", 1, 10)}, day));
         QVERIFY(billed.saved());
-        auto w = openEditWindow(sales::salesReceive());
-        pick(w.get(), "T_Client_Name", "新世纪");
-        pick(w.get(), "T_PayType_Name", "银行");
-        pick(w.get(), "T_Account_Name", "工商");
-        msg::seam::onNextDialog([](QDialog *picker) {
-            click(picker, "CMD_ALL_SELECT");
-            click(picker, "CMD_OK");
-        });
-        click(w.get(), "CMD_Select");
+        auto w = receiptOfAllOpen();
         Grid *fg = w->settlement()->grid();
         QCOMPARE(fg->textMatrix(1, SettlementGrid::DocumentNo), QString("SB-W7"));
         {
             sql::ScopedConnection other(session().currentDatabase);
-            QVERIFY(!documents::DocumentStore(sales::salesBill(), other.db()).remove(billed.id));
+            documents::DocumentStore bills(sales::salesBill(), other.db());
+            QVERIFY(!bills.remove(billed.id));
+            if (!retakenBy.isEmpty()) {
+                QVERIFY(bills.add(bill("SB-W7", retakenBy, 1, {line("T1", 1, 10)}, day)).saved());
+            }
         }
         fg->setCurrentCell(5, SettlementGrid::Settled);
         click(w.get(), "Cmd_Save");
@@ -442,6 +463,35 @@ private slots:
                        {w->documentNumber()})
                      .toInt(),
                  0);
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM T003_SalesReceiveB WHERE SalesBillB_No = 'SB-W7'").toInt(),
+            0);
+    }
+
+    // A stored receipt opened to change names the bills its stored lines name, as the picks
+    // that stored them did: saved as it stands, it saves.
+    void aStoredReceiptSavesAsItStands()
+    {
+        const QString day = dateText(QDate::currentDate());
+        QVERIFY(store(sales::salesBill())
+                    .add(bill("SB-W8", "C003", 1, {line("T1", 2, 10)}, day))
+                    .saved());
+        auto w = receiptOfAllOpen();
+        enter(w->settlement()->grid(), 1, SettlementGrid::Settled, "15");
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        const qint64 id = w->recordId();
+        w.reset();
+
+        w = openEditWindow(sales::salesReceive(), id);
+        QCOMPARE(w->settlement()->grid()->textMatrix(1, SettlementGrid::DocumentNo),
+                 QString("SB-W8"));
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        QCOMPARE(value("SELECT SalesReceiveB_Gether FROM T003_SalesReceiveB WHERE "
+                       "SalesBillB_No = 'SB-W8'")
+                     .toDouble(),
+                 15.0);
     }
 
     // A row typed without a document is refused, its save saying to delete it: 删行 takes it

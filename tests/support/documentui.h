@@ -59,6 +59,26 @@ inline documents::DocumentLine line(const QString &goods, double qty, double pri
     return l;
 }
 
+// A settlement line as the settlement picker hands it over: with the document now under its
+// number (of one of the kind's settled tables), by its table and id, as the pick reads it;
+// without one when no document has the number.
+inline documents::DocumentLine pickedNow(const documents::DocumentKind &kind,
+                                         documents::DocumentLine l)
+{
+    for (const documents::SettledDocument &d : kind.settlement.settledDocuments) {
+        const QVariant id = sql::scalar(sql::mainConnection(),
+                                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(d.idColumn, d.table, d.numberColumn),
+                                        {l.sourceNo.trimmed()});
+        if (!id.isNull()) {
+            l.sourceTable = d.table;
+            l.sourceId = id.toLongLong();
+            break;
+        }
+    }
+    return l;
+}
+
 // Enter as the keyboard delivers it: the press to the focused box or open editor, which
 // commits once events run, the release to what has the focus then.
 inline void pressEnter()

@@ -1,0 +1,383 @@
+// What a goods' stock figures stand for over time: its value and its cost tell one story (the
+// value within half a cent a unit of its quantity at its cost), a goods with no stock holds no
+// value in any stock report, a stock below none is valued at its cost, and a movement that takes
+// goods out never sets the cost; at the last unit sold, on a return into no stock, on a stock
+// sold past none and bought back, and when the movement that emptied the stock is changed or
+// deleted.
+#include "support/testmain.h"
+
+#include "reporttest.h"
+
+#include "purchasing/purchasingfixture.h"
+#include "sales/salesfixture.h"
+
+#include "book/book.h"
+#include "reports/reports.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <cmath>
+
+using documentui::line;
+using reporttest::records;
+using reporttest::search;
+
+namespace {
+
+const QString Day = QStringLiteral("2024-03-10");
+
+struct Figures
+{
+    double qty = 0;
+    double value = 0;
+    double cost = 0;
+};
+
+} // namespace
+
+class TestStockStory : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<documentui::DocumentFixture> f;
+    int m_documents = 0;
+
+    QString nextNumber(const char *prefix) { return prefix + QString::number(++m_documents); }
+
+    // The goods' kept stock over all stores, its value and its cost.
+    static Figures figures(const QString &goods)
+    {
+        QSqlQuery row = sql::exec(sql::mainConnection(),
+                                  "SELECT s.Stock_Qty, s.Stock_Amount, g.Goods_Cost FROM "
+                                  "T001_Goods g LEFT JOIN T005_GoodsStock s ON s.Goods_No = "
+                                  "g.Goods_No WHERE g.Goods_No = ?",
+                                  {goods});
+        if (!row.next()) {
+            return {};
+        }
+        return {row.value(0).toDouble(), std::round(row.value(1).toDouble() * 100) / 100,
+                row.value(2).toDouble()};
+    }
+
+    // Whether the value is within half a cent a unit of quantity x cost (and none on no stock).
+    static bool oneStory(const Figures &f)
+    {
+        if (std::abs(f.qty) < 1e-9) {
+            return std::abs(f.value) < 0.005;
+        }
+        return std::abs(f.value - f.qty * f.cost) <= 0.005 * std::abs(f.qty) + 1e-9;
+    }
+
+    // The goods' closing quantity and value as each stock report gives it: the movement detail
+    // (its last running balance), the movement summary (its stores' closings summed) and the
+    // actual stock summary.
+    static QList<QPair<double, double>> reported(const QString &goods)
+    {
+        const auto cents = [](double v) { return std::round(v * 100) / 100 + 0.0; };
+        QList<QPair<double, double>> all;
+        reports::ReportWindow *w =
+            reporttest::open("M005_StoreGoodsList", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, "货品编号", goods);
+        const QList<QVariantList> detail = records(w, {"T_Goods_No", "T_qtys", "t_amounts"});
+        all.append(detail.isEmpty() ? QPair<double, double>{}
+                                    : QPair<double, double>{detail.last().at(1).toDouble(),
+                                                            cents(detail.last().at(2).toDouble())});
+        w = reporttest::open("M005_StoreGoodsSum", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, "货品编号", goods);
+        QPair<double, double> sum;
+        for (const QVariantList &r : records(w, {"T_Goods_No", "T_Qty_Sum", "T_Amount_Sum"})) {
+            sum = {sum.first + r.at(1).toDouble(), cents(sum.second + r.at(2).toDouble())};
+        }
+        all.append(sum);
+        w = reporttest::open("M005_StoreGoodsAll");
+        search(w, "货品编号", goods);
+        QPair<double, double> actual;
+        for (const QVariantList &r : records(w, {"T_Goods_No", "T_Qty_sum", "T_Amount_sum"})) {
+            if (r.at(0).toString() == goods) {
+                actual = {r.at(1).toDouble(), cents(r.at(2).toDouble())};
+            }
+        }
+        all.append(actual);
+        return all;
+    }
+
+    void buy(const QString &goods, double qty, double price, const QString &day = Day)
+    {
+        const documents::DocumentDraft d = purchasingtest::receivingNote(
+            nextNumber("SR"), "S001", 1, {line(goods, qty, price)}, day);
+        reporttest::saveDocument(purchasing::receivingNote(), d.header, d.lines);
+    }
+    QString giveBack(const QString &goods, double qty, double price, const QString &day = Day)
+    {
+        const QString number = nextNumber("SP");
+        const documents::DocumentDraft d =
+            purchasingtest::returnToSupplier(number, "S001", {line(goods, qty, price)}, day);
+        reporttest::saveDocument(purchasing::purchaseReturn(), d.header, d.lines);
+        return number;
+    }
+    QString sell(const QString &goods, double qty, int store = 1, const QString &day = Day)
+    {
+        const QString number = nextNumber("SB");
+        const documents::DocumentDraft d =
+            salestest::bill(number, "C003", store, {line(goods, qty, 30)}, day);
+        reporttest::saveDocument(sales::salesBill(), d.header, d.lines);
+        return number;
+    }
+
+    // Everything the book holds of the goods' stock and cost: its figures, its movements (kind,
+    // number, quantity, price, value, how valued) in their order, what its documents recorded of
+    // the cost.
+    static QList<QStringList> everything(const QString &goods)
+    {
+        const auto rows = [](const QString &statement, const QVariantList &params) {
+            QList<QStringList> all;
+            QSqlQuery q = sql::exec(sql::mainConnection(), statement, params);
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    row.append(v.typeId() == QMetaType::Double
+                                   ? QString::number(std::round(v.toDouble() * 10000) / 10000)
+                                   : v.toString());
+                }
+                all.append(row);
+            }
+            return all;
+        };
+        const Figures now = figures(goods);
+        return QList<QStringList>{{QString::number(now.qty), QString::number(now.value),
+                                   QString::number(now.cost)}} +
+               rows("SELECT Ledger_Kind, Ledger_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
+                    "Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER BY Ledger_Seq",
+                    {goods}) +
+               rows("SELECT c.Cost_Kind, c.Cost_No, c.Cost_Before, c.Cost_After FROM "
+                    "T005_DocumentCost c JOIN T001_Goods g ON g.Goods_ID = c.Goods_ID WHERE "
+                    "g.Goods_No = ? ORDER BY c.Cost_Seq",
+                    {goods});
+    }
+    void takeBack(const QString &goods, double qty)
+    {
+        reporttest::saveDocument(sales::salesReturn(),
+                                 {{"SalesReturnA_No", nextNumber("ST")},
+                                  {"SalesReturnA_Date", Day},
+                                  {"Client_NO", "C003"},
+                                  {"Store_ID", 1},
+                                  {"SalesReturnA_Note", QString()},
+                                  {"SalesReturnA_Discount", 100},
+                                  {"SalesReturnA_Type", "冲抵往来"},
+                                  {"PayType_ID", 1},
+                                  {"Account_ID", 2}},
+                                 {line(goods, qty, 30)});
+    }
+
+    // A sales bill changed to sell that much, or deleted.
+    static void changeSale(const QString &number, const QString &goods, double qty)
+    {
+        const qint64 id = documentui::value("SELECT SalesBillA_ID FROM T003_SalesBillA WHERE "
+                                            "SalesBillA_No = ?",
+                                            {number})
+                              .toLongLong();
+        documents::DocumentStore s = documentui::store(sales::salesBill());
+        if (qty == 0) {
+            QCOMPARE(s.remove(id), std::nullopt);
+        } else {
+            QVERIFY(s.change(id, salestest::bill(number, "C003", 1, {line(goods, qty, 30)}, Day))
+                        .saved());
+        }
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<documentui::DocumentFixture>(reports::registerWindows);
+        m_documents = 0;
+    }
+    void cleanup() { f.reset(); }
+
+    // Each goods starts at a cost of 10.00 with none in stock and takes the movements in turn
+    // (buy quantity price, return quantity price to the supplier, sell quantity, take back
+    // quantity from the client at the cost); its stock, value and cost after each tell one
+    // story, and at the end they are as given.
+    void valueAndCostTellOneStory_data()
+    {
+        QTest::addColumn<QString>("movements");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("cost");
+        // Sold out: 48.32 took out with the last unit (it left 0.02 below none at 3.22 each).
+        QTest::newRow("three prices, sold out")
+            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 15" << 0.0 << 0.0 << 3.22;
+        QTest::newRow("three prices, all sold but one")
+            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 10; sell 4" << 1.0 << 3.22 << 3.22;
+        // A return into no stock keeps the cost (it set 500.00) and takes out 2 at 10.00; the
+        // purchase after it fills what was lacking at that and takes its own price.
+        QTest::newRow("a return into no stock") << "return 2 500" << -2.0 << -20.0 << 10.0;
+        QTest::newRow("a return into no stock, then bought")
+            << "return 2 500; buy 3 3.33" << 1.0 << 3.33 << 3.33;
+        QTest::newRow("only returned, both ways")
+            << "takeback 5; return 8 20; takeback 3; return 2 7; takeback 2" << 0.0 << 0.0 << 10.0;
+        QTest::newRow("sold past none, bought back, sold out")
+            << "buy 5 10; sell 8; buy 10 12; sell 7" << 0.0 << 0.0 << 12.0;
+        QTest::newRow("sold past none, bought back")
+            << "buy 5 10; sell 8; buy 10 12" << 7.0 << 84.0 << 12.0;
+        // A purchase that brings a stock below none to none leaves none, worth none, at its
+        // price: the 3 sold short left at 10.00 each.
+        QTest::newRow("bought from below none to none")
+            << "buy 5 10; sell 8; buy 3 12" << 0.0 << 0.0 << 12.0;
+        QTest::newRow("returned dearer than bought, sold out")
+            << "buy 10 12; buy 10 8; sell 10; return 9 12; sell 1" << 0.0 << 0.0 << 10.0;
+    }
+
+    void valueAndCostTellOneStory()
+    {
+        QFETCH(QString, movements);
+        QFETCH(double, qty);
+        QFETCH(double, value);
+        QFETCH(double, cost);
+        goodsrows::addGoods("ST1", 10, 30);
+        for (const QString &step : movements.split(u';')) {
+            const QStringList w = step.simplified().split(u' ');
+            const double q = w.at(1).toDouble();
+            if (w.at(0) == "buy") {
+                buy("ST1", q, w.at(2).toDouble());
+            } else if (w.at(0) == "return") {
+                giveBack("ST1", q, w.at(2).toDouble());
+            } else if (w.at(0) == "sell") {
+                sell("ST1", q);
+            } else {
+                takeBack("ST1", q);
+            }
+            const Figures now = figures("ST1");
+            QVERIFY2(oneStory(now), qPrintable(QStringLiteral("after %1: %2 worth %3 at %4")
+                                                   .arg(step.simplified())
+                                                   .arg(now.qty)
+                                                   .arg(now.value)
+                                                   .arg(now.cost)));
+        }
+        const Figures end = figures("ST1");
+        QCOMPARE(end.qty, qty);
+        QCOMPARE(end.value, value);
+        QCOMPARE(end.cost, cost);
+        // Every stock report gives the same quantity and value.
+        const QPair<double, double> kept{qty, value};
+        QCOMPARE(reported("ST1"), (QList<QPair<double, double>>{kept, kept, kept}));
+    }
+
+    // The movement that emptied the stock, changed to sell one less, leaves that one at the
+    // average the stock held; changed back, none; deleted, the stock and its value are back.
+    // Where the goods moved since (bought again), deleting it leaves the value the later
+    // purchase found, and the next sell-out takes whatever the value holds with it.
+    void theMovementThatEmptiedTheStockChangedOrDeleted()
+    {
+        goodsrows::addGoods("ST2", 10, 30);
+        buy("ST2", 3, 3.33);
+        buy("ST2", 7, 3.34);
+        buy("ST2", 5, 2.99);
+        const QString out = sell("ST2", 15);
+        QCOMPARE(figures("ST2").value, 0.0);
+        changeSale(out, "ST2", 14);
+        Figures now = figures("ST2");
+        QCOMPARE(now.qty, 1.0);
+        QCOMPARE(now.value, 3.22);
+        changeSale(out, "ST2", 15);
+        now = figures("ST2");
+        QCOMPARE(now.qty, 0.0);
+        QCOMPARE(now.value, 0.0);
+        changeSale(out, "ST2", 0);
+        now = figures("ST2");
+        QCOMPARE(now.qty, 15.0);
+        QCOMPARE(now.value, 48.32);
+        QCOMPARE(now.cost, 3.22);
+        QVERIFY(oneStory(now));
+
+        const QString again = sell("ST2", 15);
+        buy("ST2", 10, 5);
+        changeSale(again, "ST2", 0);
+        now = figures("ST2");
+        QCOMPARE(now.qty, 25.0);
+        QCOMPARE(now.value, 98.32);
+        sell("ST2", 25);
+        now = figures("ST2");
+        QCOMPARE(now.qty, 0.0);
+        QCOMPARE(now.value, 0.0);
+        const QPair<double, double> none{0, 0};
+        QCOMPARE(reported("ST2"), (QList<QPair<double, double>>{none, none, none}));
+    }
+
+    // A book of the previous build is brought to what this build makes of the same documents
+    // saved in the same order: the sale entered after a later purchase though dated before it
+    // is valued at the cost it met when it was saved (its dates would value it at 10.00: 15 left
+    // worth 250.00 where the saves leave 225.00), every goods' cost is what the replay leaves (a
+    // cost an earlier build took below none mended), and so is what its documents recorded of
+    // the cost: the purchase return, opened and saved unchanged, changes nothing (it gave 1
+    // unit at 10.00 worth -8.00 where this build gives 10.00).
+    void anUpgradedBookEqualsAFreshBook()
+    {
+        goodsrows::addGoods("ST3", 0, 30);
+        buy("ST3", 10, 10, "2024-03-01");
+        buy("ST3", 10, 20, "2024-03-03");
+        sell("ST3", 5, 1, "2024-03-02");
+        const QString returned = giveBack("ST3", 9, 30, "2024-03-04");
+        const QList<QStringList> fresh = everything("ST3");
+        QCOMPARE(fresh.first(), (QStringList{"6", "90", "15"}));
+
+        // The book as the previous build left it: no numbers of the movements' order, a cost
+        // an earlier build took below none, and the costs its documents recorded as it did.
+        const QSqlDatabase db = sql::mainConnection();
+        sql::runScript(db, "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_Seq;"
+                           "ALTER TABLE T005_GoodsStock DROP COLUMN Stock_Seq;"
+                           "DROP TABLE TSchema_Tasks;"
+                           "DELETE FROM TSchema_Version WHERE Version = 320;"
+                           "UPDATE T001_Goods SET Goods_Cost = -8 WHERE Goods_No = 'ST3';"
+                           "UPDATE T005_DocumentCost SET Cost_Before = 10, Cost_After = -8 "
+                           "WHERE Cost_Kind = 'PurchaseReturn';"
+                           "UPDATE T005_DocumentCost SET Cost_Seq = Cost_Seq + 100");
+        book::migrate(db, book::Schema::Book); // as the book's next open brings it up
+        QCOMPARE(book::schemaVersion(sql::mainConnection(), book::Schema::Book),
+                 book::latestVersion(book::Schema::Book));
+        const QList<QStringList> upgraded = everything("ST3");
+        QCOMPARE(upgraded, fresh);
+
+        const qint64 id = documentui::value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA "
+                                            "WHERE PurchaseReturnA_No = ?",
+                                            {returned})
+                              .toLongLong();
+        QVERIFY(documentui::store(purchasing::purchaseReturn())
+                    .change(id, purchasingtest::returnToSupplier(
+                                    returned, "S001", {line("ST3", 9, 30)}, "2024-03-04"))
+                    .saved());
+        QCOMPARE(everything("ST3").first(), fresh.first());
+        sell("ST3", 6);
+        QCOMPARE(everything("ST3").first(), (QStringList{"0", "0", "15"}));
+    }
+
+    // The demonstration book's goods sold out of every store they are in: none worth 0.00 in
+    // every stock report (W01 was left worth 6.00, P01 0.26).
+    void theDemonstrationBookSoldOut()
+    {
+        for (const QString &goods : {QStringLiteral("W01"), QStringLiteral("P01")}) {
+            QVERIFY(oneStory(figures(goods)));
+            QSqlQuery stores = sql::exec(sql::mainConnection(),
+                                         "SELECT Store_ID, Stock_Qty FROM T005_StoreGoodsStock "
+                                         "WHERE Goods_No = ? AND Stock_Qty > 0 ORDER BY Store_ID",
+                                         {goods});
+            QList<std::pair<int, double>> held;
+            while (stores.next()) {
+                held.append({stores.value(0).toInt(), stores.value(1).toDouble()});
+            }
+            QVERIFY(!held.isEmpty());
+            for (const auto &[store, qty] : held) {
+                sell(goods, qty, store);
+            }
+            const Figures end = figures(goods);
+            QCOMPARE(end.qty, 0.0);
+            QCOMPARE(end.value, 0.0);
+            const QPair<double, double> none{0, 0};
+            QCOMPARE(reported(goods), (QList<QPair<double, double>>{none, none, none}));
+        }
+    }
+};
+
+NORLO_TEST(TestStockStory)
+#include "tst_stockstory.moc"
