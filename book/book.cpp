@@ -355,6 +355,13 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
+// Procedures the scripts left that no opening has run yet (runTasks).
+bool hasTasks(const QSqlDatabase &db)
+{
+    return hasTable(db, QStringLiteral("TSchema_Tasks")) &&
+           sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks")).toInt() > 0;
+}
+
 // The procedures the scripts left to run once every script has run and the views of the kinds
 // are made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its
 // own that also forgets it: a program stopped before the end leaves it for the next open. Another
@@ -418,7 +425,8 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
         }
     };
     const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
-    const bool upgrades = scriptsFound > 0;
+    // An upgrade stopped after its scripts left its procedures to this opening.
+    const bool upgrades = scriptsFound > 0 || (toLatestBook && hasTasks(db));
     int totalSteps = stepsOf(scriptsFound);
     // A window that shows the upgrade paints through its statements too.
     std::optional<sql::KeepWindowsPainted> painted;

@@ -52,7 +52,7 @@ public:
 // when the database has scripts to take, on the thread that upgrades: done 0 of steps before
 // the upgrade's first statement, then done 1 to steps as each step ends. The steps are the
 // scripts and, for a book brought to the newest version, the making of its views and the
-// procedures the scripts left to run.
+// procedures the scripts left to run (all of an upgrade that an earlier opening left there).
 // While an upgrade tells a progress, a statement of seconds on the embedded engine keeps the
 // windows painted, as an awaited server call does (sql::KeepWindowsPainted).
 using UpgradeProgress = std::function<void(int done, int steps)>;

@@ -660,25 +660,41 @@ private slots:
 
     // A book of the previous build is brought up to date on its first opening under a window
     // that says so: painted before the first step, at each step, and at the last, and gone
-    // before the sign-in. The next opening needs no upgrade and shows no such window.
+    // before the sign-in. The next opening needs no upgrade and shows no such window; one that
+    // finds what a stopped upgrade left to do shows it again for the steps left.
     void aBookOfThePreviousBuildIsUpgradedUnderAWindowThatSaysSo()
     {
         QVERIFY(start());
         makeBookOfThePreviousBuild();
-        // The scripts after 90, the procedures they leave to run and the views made after them.
-        int steps = 2;
+        // The scripts after 90, then the views and the procedures the scripts leave to run.
+        int upgradeSteps = 2;
         for (const QString &script : QDir(":/book/schema").entryList({"*.sql"})) {
-            steps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
+            upgradeSteps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
         }
-        QVERIFY(steps > 20);
-        QStringList expected;
-        for (int done = 0; done <= steps; ++done) {
-            expected.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%2")
-                                .arg(std::min(done + 1, steps))
-                                .arg(steps)
-                                .arg(done));
-        }
-        for (const bool upgrades : {true, false}) {
+        QVERIFY(upgradeSteps > 20);
+        const auto paintedSteps = [](int steps) {
+            QStringList painted;
+            for (int done = 0; done <= steps; ++done) {
+                painted.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%2")
+                                   .arg(std::min(done + 1, steps))
+                                   .arg(steps)
+                                   .arg(done));
+            }
+            return painted;
+        };
+        // Each opening: the steps its window shows (none: no window), and what the book holds
+        // before it.
+        const QList<std::pair<int, QString>> openings{
+            {upgradeSteps, QString()},
+            {0, QString()},
+            // An upgrade stopped before the procedure its scripts left: the views and it.
+            {2, "INSERT INTO TSchema_Tasks (Task_Procedure) VALUES ('P005_StockCostReplay')"},
+        };
+        for (const auto &[steps, left] : openings) {
+            if (!left.isEmpty()) {
+                sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
+                sql::runScript(book.db(), left);
+            }
             BookChooserWindow *chooser = RoadFixture::shown<BookChooserWindow>();
             QVERIFY(chooser);
             UpgradeWatch watch;
@@ -688,11 +704,15 @@ private slots:
             QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
             QVERIFY(RoadFixture::shown<SignInWindow>());
             QCOMPARE(bookVersion(), book::latestVersion(book::Schema::Book));
-            if (upgrades) {
+            {
+                sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
+                QCOMPARE(sql::scalar(book.db(), "SELECT COUNT(*) FROM TSchema_Tasks").toInt(), 0);
+            }
+            if (steps > 0) {
                 QCOMPARE(watch.shows, 1);
                 QCOMPARE(watch.caption, QStringLiteral("升级套帐"));
                 QCOMPARE(watch.firstLine, QStringLiteral("正在升级套帐……"));
-                QCOMPARE(watch.painted, expected);
+                QCOMPARE(watch.painted, paintedSteps(steps));
                 QCOMPARE(watch.messagesWhenGone, 0);
             } else {
                 QCOMPARE(watch.shows, 0);
