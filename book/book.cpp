@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <optional>
+
 namespace book {
 namespace {
 
@@ -353,6 +355,13 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
+// Procedures the scripts left that no opening has run yet (runTasks).
+bool hasTasks(const QSqlDatabase &db)
+{
+    return hasTable(db, QStringLiteral("TSchema_Tasks")) &&
+           sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks")).toInt() > 0;
+}
+
 // The procedures the scripts left to run once every script has run and the views of the kinds
 // are made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its
 // own that also forgets it: a program stopped before the end leaves it for the next open. Another
@@ -420,7 +429,7 @@ NewerSchema::NewerSchema()
 // its highest version. The scripts a book takes run in one transaction: a book whose upgrade
 // stopped is at the version it had, and what one script makes only for a later one to undo is
 // never made (skipPassingIndexes).
-void migrate(const QSqlDatabase &db, Schema schema, int upTo)
+void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgress &progress)
 {
     const sql::LongServerTask task; // a migration may rewrite a large table
     const int latest = latestVersion(schema);
@@ -428,7 +437,30 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     if (schemaVersion(db, schema) > latest) {
         throw NewerSchema();
     }
-    if (!pendingScripts(schema, target, appliedVersions(db)).isEmpty()) {
+    // A book brought to the newest version has its views made and runs the procedures its
+    // scripts left: a step each after the scripts'.
+    const bool toLatestBook = schema == Schema::Book && target == latest;
+    const auto stepsOf = [toLatestBook](qsizetype scripts) {
+        return int(scripts) + (toLatestBook ? 2 : 0);
+    };
+    const auto tell = [&progress](int done, int of) {
+        if (progress) {
+            progress(done, of);
+        }
+    };
+    const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
+    // An upgrade stopped after its scripts left its procedures to this opening.
+    const bool upgrades = scriptsFound > 0 || (toLatestBook && hasTasks(db));
+    int totalSteps = stepsOf(scriptsFound);
+    // A window that shows the upgrade paints through its statements too.
+    std::optional<sql::KeepWindowsPainted> painted;
+    if (upgrades) {
+        tell(0, totalSteps);
+        if (progress) {
+            painted.emplace(db);
+        }
+    }
+    if (scriptsFound > 0) {
         // The pages a script frees (a table rewritten, an index made anew) hold what the book
         // holds still: not zeroed one by one, which wrote a ledger's worth again, while what a
         // page written keeps of deleted rows is. The connection's own setting comes back after.
@@ -450,6 +482,10 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
         sql::Transaction transaction(db);
         // Another program may have brought the database on while this one waited.
         const QList<Script> pending = pendingScripts(schema, target, appliedVersions(db));
+        if (pending.size() != scriptsFound) {
+            totalSteps = stepsOf(pending.size());
+            tell(0, totalSteps);
+        }
         if (sql::isServer(db)) {
             // Sorts and hashes of a whole table (a ledger rewritten, its indexes) in memory,
             // for this transaction only; and no statement compiled, which the server does for
@@ -483,6 +519,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
                 QStringLiteral("INSERT INTO TSchema_Version (Version, Kind, Script, "
                                "Applied_Date) VALUES (?, ?, ?, ?)"),
                 {script.version, kindName(schema), script.name, QDateTime::currentDateTime()});
+            tell(i + 1, totalSteps);
         }
         if (hasTable(db, QStringLiteral("TSchema_Views"))) {
             sql::exec(db, QStringLiteral("DELETE FROM TSchema_Views"));
@@ -491,17 +528,24 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo)
     }
     // The kinds' views name the tables of every script: a book brought only part of the way
     // keeps the views its scripts made.
-    if (schema == Schema::Book && target == latest) {
+    if (toLatestBook) {
         makeKindViews(db);
+        if (upgrades) {
+            tell(totalSteps - 1, totalSteps);
+        }
         runTasks(db);
+        if (upgrades) {
+            tell(totalSteps, totalSteps);
+        }
     }
 }
 
-QSqlDatabase openBook(const QString &database, const QString &connectionName)
+QSqlDatabase openBook(const QString &database, const QString &connectionName,
+                      const UpgradeProgress &progress)
 {
     QSqlDatabase db = sql::engine().open(database, connectionName);
     try {
-        migrate(db, Schema::Book);
+        migrate(db, Schema::Book, -1, progress);
     } catch (...) {
         db.close();
         throw;

@@ -21,6 +21,8 @@
 #include "platform/sql/engine.h"
 #include "platform/sql/sql.h"
 
+#include <functional>
+
 namespace book {
 
 inline constexpr const char *SystemDatabase = "cordel";
@@ -46,15 +48,27 @@ public:
     NewerSchema();
 };
 
-// Runs the scripts newer than the database's version, up to upTo (-1: the newest), each in
-// its own transaction. Throws Error, NewerSchema for a database of a newer program (nothing of
-// it changed).
-void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1);
+// How far an upgrade has come, for a window to show it (this layer shows nothing). Told only
+// when the database has scripts to take, on the thread that upgrades: done 0 of steps before
+// the upgrade's first statement, then done 1 to steps as each step ends. The steps are the
+// scripts and, for a book brought to the newest version, the making of its views and the
+// procedures the scripts left to run (all of an upgrade that an earlier opening left there).
+// While an upgrade tells a progress, a statement of seconds on the embedded engine keeps the
+// windows painted, as an awaited server call does (sql::KeepWindowsPainted).
+using UpgradeProgress = std::function<void(int done, int steps)>;
+
+// Runs the scripts newer than the database's version, up to upTo (-1: the newest), all in one
+// transaction, telling progress how far it has come. Throws Error, NewerSchema for a database
+// of a newer program (nothing of it changed).
+void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1,
+             const UpgradeProgress &progress = {});
 
 // Opens (or reopens) a connection to an account book of the current engine and brings the
-// book up to date. The chosen book: openBook(session().currentDatabase).
+// book up to date, telling progress how far the upgrade has come. The chosen book:
+// openBook(session().currentDatabase).
 QSqlDatabase openBook(const QString &database,
-                      const QString &connectionName = QLatin1String(sql::MainConnection));
+                      const QString &connectionName = QLatin1String(sql::MainConnection),
+                      const UpgradeProgress &progress = {});
 
 // A connection to the system database for one task, brought up to date.
 class SystemConnection : public sql::ScopedConnection

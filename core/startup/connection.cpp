@@ -32,10 +32,10 @@ void setAppliedServer(const QString &server)
 }
 
 void openMainConnection(const QString &server, const QString &user, const QString &password,
-                        const QString &database)
+                        const QString &database, const book::UpgradeProgress &progress)
 {
     useServer(server, user, password);
-    book::openBook(database);
+    book::openBook(database, QLatin1String(sql::MainConnection), progress);
 }
 
 QString databaseFolder()

@@ -1,6 +1,8 @@
 // The database server of the connection settings and the one connection to the chosen book.
 #pragma once
 
+#include "book/book.h"
+
 #include <QString>
 
 namespace connection {
@@ -13,10 +15,11 @@ void useServer(const QString &server, const QString &user = {}, const QString &p
 // Tests: the engine they set stands for this setting (useServer keeps it).
 void setAppliedServer(const QString &server);
 
-// Opens MainConnection to the book on that server and brings the book up to date. The login
-// and password serve a server engine; the embedded engine has no logins. Throws sql::Error.
+// Opens MainConnection to the book on that server and brings the book up to date, telling
+// progress how far an upgrade has come. The login and password serve a server engine; the
+// embedded engine has no logins. Throws sql::Error.
 void openMainConnection(const QString &server, const QString &user, const QString &password,
-                        const QString &database);
+                        const QString &database, const book::UpgradeProgress &progress = {});
 
 // The folder that holds the databases of the current server, ending in '/'; empty when the
 // server keeps it to itself.

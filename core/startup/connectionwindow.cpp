@@ -4,6 +4,7 @@
 #include "core/localstore.h"
 #include "core/process.h"
 #include "core/session.h"
+#include "core/startup/bookupgradewindow.h"
 #include "core/startup/connection.h"
 #include "core/startup/connectionform.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <memory>
 
 ConnectionWindow::ConnectionWindow(QWidget *parent) : QDialog(parent)
 {
@@ -55,7 +57,11 @@ bool ConnectionWindow::connectToBook()
     const QString password = m_password->text().trimmed();
     const QString database = m_database->text().trimmed();
     try {
-        connection::openMainConnection(server, user, password, database);
+        // Shown while a book of an earlier build is brought up to date, and gone before a
+        // failure is told.
+        std::unique_ptr<BookUpgradeWindow> upgrade;
+        connection::openMainConnection(server, user, password, database,
+                                       BookUpgradeWindow::shownIn(upgrade));
     } catch (const book::NewerSchema &e) {
         // No connection fault: other settings would not help. Back to the books.
         msg::warn(e.message(), QStringLiteral("提示"), this);

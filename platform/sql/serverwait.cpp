@@ -1,6 +1,7 @@
 #include "platform/sql/serverwait.h"
 
 #include "platform/ini.h"
+#include "platform/sql/embedded_common.h"
 #include "platform/sql/sql.h"
 
 #include <QApplication>
@@ -205,6 +206,9 @@ public:
                 }
             }
         }
+        if (window && window->property(ShowsItsWorkProperty).toBool()) {
+            return;
+        }
         // With no window shown (the start-up's first connection) the panel is a window itself.
         auto *panel = new QLabel(window, window ? Qt::WindowFlags() : Qt::ToolTip);
         panel->setObjectName(QLatin1String(WaitPanelName));
@@ -398,6 +402,58 @@ bool awaitServerTask(const QString &host, int port, const std::function<bool()> 
     ++waitDepth;
     const auto leave = qScopeGuard([] { --waitDepth; });
     return waitInSlices(host, port, finished, true);
+}
+
+struct KeepWindowsPainted::Paints
+{
+    sqlite3 *handle = nullptr;
+    QSqlDatabase db;
+    QElapsedTimer painted;
+    QElapsedTimer shownAgain;
+};
+
+KeepWindowsPainted::KeepWindowsPainted(const QSqlDatabase &db)
+{
+    if (isServer(db) || !onGuiThread()) {
+        return;
+    }
+    m_paints = std::make_unique<Paints>();
+    m_paints->handle = embedded::handleOf(db);
+    m_paints->db = db;
+    m_paints->painted.start();
+    m_paints->shownAgain.start();
+    // Called between the steps of a statement; 0 lets the statement go on.
+    const auto paintMeanwhile = [](void *context) {
+        auto *paints = static_cast<Paints *>(context);
+        if (paints->painted.elapsed() >= SliceMs) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            paints->painted.start();
+            if (paints->shownAgain.elapsed() >= ShowAgainEveryMs) {
+                showWindowsAgain();
+                paints->shownAgain.start();
+            }
+        }
+        return 0;
+    };
+    // Some tens of microseconds of a statement between two looks at the clock.
+    const int stepsBetweenLooks = 1000;
+    sqlite3_progress_handler(m_paints->handle, stepsBetweenLooks, paintMeanwhile, m_paints.get());
+}
+
+KeepWindowsPainted::~KeepWindowsPainted()
+{
+    if (!m_paints || !m_paints->db.isOpen()) {
+        return;
+    }
+    // A connection opened again meanwhile (a book restored under it) has a handle of its own,
+    // never given the handler; the old one went with its handler.
+    try {
+        if (embedded::handleOf(m_paints->db) == m_paints->handle) {
+            sqlite3_progress_handler(m_paints->handle, 0, nullptr, nullptr);
+        }
+    } catch (const Error &) {
+        // No handle: nothing holds the handler any more.
+    }
 }
 
 LongServerTask::LongServerTask()

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSqlDatabase;
 
@@ -56,7 +57,30 @@ public:
     LongServerTask &operator=(const LongServerTask &) = delete;
 };
 
+// While one lives on the program's thread, the embedded engine's statements on db keep the
+// windows on the screen as an awaited server call does: pending paints are delivered and every
+// window is put on the screen again a few times a second, between the steps SQLite takes
+// (its progress handler); no input, timers or queued work run, so no window starts another
+// statement. So a window that shows a long task (a book's upgrade) neither stands still blank
+// nor goes black while one statement runs for seconds on the thread that paints it. A server
+// connection's calls are awaited so already: for them, and on other threads, it does nothing.
+class KeepWindowsPainted
+{
+public:
+    explicit KeepWindowsPainted(const QSqlDatabase &db);
+    ~KeepWindowsPainted();
+    KeepWindowsPainted(const KeepWindowsPainted &) = delete;
+    KeepWindowsPainted &operator=(const KeepWindowsPainted &) = delete;
+
+private:
+    struct Paints;
+    std::unique_ptr<Paints> m_paints;
+};
+
 // The waiting panel's objectName.
 inline constexpr const char *WaitPanelName = "ServerWaitPanel";
+// A window whose property of this name is true says itself what the program works on (a
+// book's upgrade): no waiting panel is put over it, though it is painted as every window is.
+inline constexpr const char *ShowsItsWorkProperty = "norloShowsItsWork";
 
 } // namespace sql

@@ -3,9 +3,11 @@
 #include "support/bookfixture.h"
 #include "support/testengine.h"
 
+#include "platform/sql/serverwait.h"
 #include "platform/sql/sql.h"
 
 #include <QGuiApplication>
+#include <QSqlDriver>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -47,12 +50,14 @@ void pause(int ms)
 // Another program on the same display: it covers the window for a second and goes, then the
 // window is taken off the screen and given back (minimised and restored), and each time what
 // the screen shows of the window is read about a second later. Meanwhile the program waits
-// for the server, whose lock it holds until it is done.
+// for the server, whose lock it holds until it is done (with a server given), or runs a
+// statement of its own until the other program is done.
 struct OtherProgram
 {
     xcb_window_t window = 0; // the program's window
     QString conninfo;
     std::atomic<bool> holding = false;
+    std::atomic<bool> done = false;
     quint32 afterUncover = 0;
     quint32 afterRestore = 0;
     quint32 before = 0; // the window and its box as shown when the wait began
@@ -63,12 +68,17 @@ struct OtherProgram
 
     void run()
     {
-        PGconn *server = PQconnectdb(conninfo.toUtf8().constData());
-        const auto query = [server](const char *statement) { PQclear(PQexec(server, statement)); };
-        if (PQstatus(server) != CONNECTION_OK) {
+        PGconn *server = conninfo.isEmpty() ? nullptr : PQconnectdb(conninfo.toUtf8().constData());
+        const auto query = [server](const char *statement) {
+            if (server) {
+                PQclear(PQexec(server, statement));
+            }
+        };
+        if (server && PQstatus(server) != CONNECTION_OK) {
             failure = QString::fromUtf8(PQerrorMessage(server));
             PQfinish(server);
             holding = true;
+            done = true;
             return;
         }
         query(qPrintable(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(LockKey)));
@@ -108,7 +118,10 @@ struct OtherProgram
         boxAfterRestore = screenColour(c, screen->root, x + 300, y + 260);
         xcb_disconnect(c);
         query(qPrintable(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(LockKey)));
-        PQfinish(server);
+        if (server) {
+            PQfinish(server);
+        }
+        done = true;
     }
 };
 
@@ -116,18 +129,18 @@ struct OtherProgram
 
 // While the program waits for the server, its windows still show themselves: a window that
 // another program covered and uncovered, and one minimised and restored, show their own content
-// again within about a second, though no input reaches them. On a virtual X display (the window
-// system's own news of a window uncovered), server runs only: the embedded engine does not wait.
+// again within about a second, though no input reaches them. So too while a long statement of
+// the embedded engine runs on the thread that paints. On a virtual X display (the window
+// system's own news of a window uncovered).
 class TestServerWaitPaints : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // The wait: for the server's answer, or for a statement of seconds that the embedded engine
+    // runs on the thread that paints (a book's upgrade under its window).
     void aWindowUncoveredOrRestoredRepaintsDuringTheWait()
     {
-        if (!testengine::onServer()) {
-            QSKIP("the embedded engine's calls are not awaited");
-        }
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             QSKIP("needs an X display (ctest runs this class on one of its own)");
         }
@@ -150,20 +163,45 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         OtherProgram other;
         other.window = xcb_window_t(window.winId());
-        other.conninfo = QStringLiteral("host='%1' port=%2 dbname='%3' user='%4' password='%5'")
-                             .arg(db.hostName())
-                             .arg(db.port())
-                             .arg(db.databaseName(), db.userName(), db.password());
-        std::thread thread([&other] { other.run(); });
-        while (!other.holding) {
-            pause(10);
+        if (testengine::onServer()) {
+            other.conninfo = QStringLiteral("host='%1' port=%2 dbname='%3' user='%4' password='%5'")
+                                 .arg(db.hostName())
+                                 .arg(db.port())
+                                 .arg(db.databaseName(), db.userName(), db.password());
+            std::thread thread([&other] { other.run(); });
+            while (!other.holding) {
+                pause(10);
+            }
+            QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
+            // The program waits for the lock as long as the other program needs.
+            sql::exec(db, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"));
+            sql::exec(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(LockKey));
+            thread.join();
+            sql::exec(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(LockKey));
+        } else {
+            // The statement counts until the other program is done.
+            sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+            QCOMPARE(sqlite3_create_function_v2(
+                         handle, "other_done", 0, SQLITE_UTF8, &other.done,
+                         [](sqlite3_context *context, int, sqlite3_value **) {
+                             const auto *done =
+                                 static_cast<std::atomic<bool> *>(sqlite3_user_data(context));
+                             sqlite3_result_int(context, done->load() ? 1 : 0);
+                         },
+                         nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            std::thread thread([&other] { other.run(); });
+            qlonglong counted = 0;
+            {
+                const sql::KeepWindowsPainted painted(db);
+                counted = sql::scalar(db, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT "
+                                          "x + 1 FROM c WHERE other_done() = 0) "
+                                          "SELECT COUNT(*) FROM c")
+                              .toLongLong();
+            }
+            thread.join();
+            QVERIFY(counted > 1);
         }
-        QVERIFY2(other.failure.isEmpty(), qPrintable(other.failure));
-        // The program waits for the lock as long as the other program needs.
-        sql::exec(db, QStringLiteral("SELECT set_config('lock_timeout', '0', false)"));
-        sql::exec(db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(LockKey));
-        thread.join();
-        sql::exec(db, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(LockKey));
         QCOMPARE(QString::number(other.afterUncover, 16), QString::number(Painted, 16));
         QCOMPARE(QString::number(other.afterRestore, 16), QString::number(Painted, 16));
         QCOMPARE(QString::number(other.before, 16), QString::number(Painted, 16));

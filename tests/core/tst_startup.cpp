@@ -6,6 +6,7 @@
 #include "core/shell/mainwindow.h"
 #include "core/shell/windowregistry.h"
 #include "core/startup/bookchooserwindow.h"
+#include "core/startup/bookupgradewindow.h"
 #include "core/startup/connectionsettingsdialog.h"
 #include "core/startup/connectionwindow.h"
 #include "core/startup/operatorsignin.h"
@@ -20,8 +21,10 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,6 +39,98 @@ QString systemIni()
 {
     return iniPath();
 }
+
+// The demonstration book made anew as the build before the table of kinds made a book (its
+// scripts up to 90), with what else a test puts there.
+void makeBookOfThePreviousBuild(const QString &more = {})
+{
+    const QString name = QStringLiteral("Dnorlo_Sample");
+    sql::engine().drop(name);
+    sql::engine().create(name);
+    sql::ScopedConnection made(name);
+    book::migrate(made.db(), book::Schema::Book, 90);
+    if (!more.isEmpty()) {
+        sql::runScript(made.db(), more);
+    }
+}
+
+int bookVersion()
+{
+    sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
+    return book::schemaVersion(book.db(), book::Schema::Book);
+}
+
+// Calls `painted` at each paint of a widget of that name.
+class PaintsOf : public QObject
+{
+public:
+    PaintsOf(const char *name, std::function<void()> painted)
+        : m_name(QLatin1String(name)), m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintsOf() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == m_name) {
+            m_painted();
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+    std::function<void()> m_painted;
+};
+
+// What the upgrade window showed: its caption and first line when it came up, its step line
+// and bar each time it was painted (a repeat once), and how many messages had been said when
+// it went.
+class UpgradeWatch : public QObject
+{
+public:
+    UpgradeWatch() { qApp->installEventFilter(this); }
+    ~UpgradeWatch() override { qApp->removeEventFilter(this); }
+
+    int shows = 0;
+    QString caption;
+    QString firstLine;
+    QStringList painted;
+    qsizetype messagesWhenGone = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget) {
+            return false;
+        }
+        if (widget->objectName() == QLatin1String("F000_BookUpgrade")) {
+            if (event->type() == QEvent::Show) {
+                ++shows;
+                caption = widget->windowTitle();
+                firstLine = widget->findChild<QLabel *>("L_Upgrade")->text();
+            } else if (event->type() == QEvent::Hide) {
+                messagesWhenGone = msg::seam::shown().size();
+            }
+        }
+        QWidget *window = widget->window();
+        if (event->type() == QEvent::Paint && widget->objectName() == QLatin1String("L_Step") &&
+            window->objectName() == QLatin1String("F000_BookUpgrade")) {
+            const QString seen =
+                QStringLiteral("%1 | %2/%3")
+                    .arg(static_cast<QLabel *>(widget)->text())
+                    .arg(window->findChild<QProgressBar *>("PB_Upgrade")->value())
+                    .arg(window->findChild<QProgressBar *>("PB_Upgrade")->maximum());
+            if (painted.isEmpty() || painted.last() != seen) {
+                painted.append(seen);
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -561,6 +656,125 @@ private slots:
         QVERIFY(RoadFixture::shown<BookChooserWindow>());
         QVERIFY(!core::processEnding());
         QCOMPARE(rows(), before);
+    }
+
+    // A book of the previous build is brought up to date on its first opening under a window
+    // that says so: painted before the first step, at each step, and at the last, and gone
+    // before the sign-in. The next opening needs no upgrade and shows no such window; one that
+    // finds what a stopped upgrade left to do shows it again for the steps left.
+    void aBookOfThePreviousBuildIsUpgradedUnderAWindowThatSaysSo()
+    {
+        QVERIFY(start());
+        makeBookOfThePreviousBuild();
+        // The scripts after 90, then the views and the procedures the scripts leave to run.
+        int upgradeSteps = 2;
+        for (const QString &script : QDir(":/book/schema").entryList({"*.sql"})) {
+            upgradeSteps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
+        }
+        QVERIFY(upgradeSteps > 20);
+        const auto paintedSteps = [](int steps) {
+            QStringList painted;
+            for (int done = 0; done <= steps; ++done) {
+                painted.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%2")
+                                   .arg(std::min(done + 1, steps))
+                                   .arg(steps)
+                                   .arg(done));
+            }
+            return painted;
+        };
+        // Each opening: the steps its window shows (none: no window), and what the book holds
+        // before it.
+        const QList<std::pair<int, QString>> openings{
+            {upgradeSteps, QString()},
+            {0, QString()},
+            // An upgrade stopped before the procedure its scripts left: the views and it.
+            {2, "INSERT INTO TSchema_Tasks (Task_Procedure) VALUES ('P005_StockCostReplay')"},
+        };
+        for (const auto &[steps, left] : openings) {
+            if (!left.isEmpty()) {
+                sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
+                sql::runScript(book.db(), left);
+            }
+            BookChooserWindow *chooser = RoadFixture::shown<BookChooserWindow>();
+            QVERIFY(chooser);
+            UpgradeWatch watch;
+            chooser->grid()->setCurrentCell(1, 1);
+            QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+            f->passSplashTime();
+            QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
+            QVERIFY(RoadFixture::shown<SignInWindow>());
+            QCOMPARE(bookVersion(), book::latestVersion(book::Schema::Book));
+            {
+                sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
+                QCOMPARE(sql::scalar(book.db(), "SELECT COUNT(*) FROM TSchema_Tasks").toInt(), 0);
+            }
+            if (steps > 0) {
+                QCOMPARE(watch.shows, 1);
+                QCOMPARE(watch.caption, QStringLiteral("升级套帐"));
+                QCOMPARE(watch.firstLine, QStringLiteral("正在升级套帐……"));
+                QCOMPARE(watch.painted, paintedSteps(steps));
+                QCOMPARE(watch.messagesWhenGone, 0);
+            } else {
+                QCOMPARE(watch.shows, 0);
+                QVERIFY(watch.painted.isEmpty());
+            }
+            QVERIFY(!RoadFixture::shown<BookUpgradeWindow>());
+            f->restartProgram();
+            QVERIFY(start());
+        }
+    }
+
+    // An upgrade that stops at one of its scripts leaves the book at its version, and the
+    // window goes before the connection's failure is told, as any other failure is.
+    void anUpgradeThatStopsEndsInTheConnectionsMessage()
+    {
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        // A table under the name a later script gives the kept stock stops that script.
+        makeBookOfThePreviousBuild("CREATE TABLE T005_StoreGoodsStock (x INTEGER)");
+        UpgradeWatch watch;
+        chooser->grid()->setCurrentCell(1, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        f->passSplashTime();
+        QCOMPARE(watch.shows, 1);
+        QCOMPARE(watch.messagesWhenGone, 0);
+        QCOMPARE(msg::seam::shown().size(), 1);
+        QVERIFY2(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错\n")),
+                 qPrintable(msg::seam::lastText()));
+        QVERIFY(RoadFixture::shown<ConnectionWindow>());
+        QVERIFY(!RoadFixture::shown<BookUpgradeWindow>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+        QCOMPARE(bookVersion(), 90);
+    }
+
+    // On a server a statement of the upgrade that runs for seconds puts no waiting panel over
+    // the upgrade window, which says what the program works on itself; over another window
+    // the panel shows as ever.
+    void theUpgradeWindowTakesNoWaitingPanel()
+    {
+        if (!testengine::onServer()) {
+            QSKIP("the embedded engine's calls are not awaited");
+        }
+        const QSqlDatabase db = f->openEmpty();
+        for (const bool upgrade : {true, false}) {
+            std::unique_ptr<QDialog> window;
+            if (upgrade) {
+                auto *shown = new BookUpgradeWindow;
+                shown->showProgress(0, 2);
+                window.reset(shown);
+            } else {
+                window = std::make_unique<QDialog>();
+                window->show();
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            int panelPaints = 0;
+            PaintsOf panel(sql::WaitPanelName, [&panelPaints] { ++panelPaints; });
+            {
+                const sql::LongServerTask task;
+                sql::exec(db, "SELECT pg_sleep(1.5)");
+            }
+            QCOMPARE(panelPaints > 0, !upgrade);
+        }
     }
 
     void theSplashGoesAfterOneSecond()
