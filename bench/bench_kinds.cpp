@@ -10,7 +10,8 @@
 // receivables of all clients (Receivables_allClients) within 3x of the single-table grouped sum
 // over as many rows; a book made by the build before the table of kinds, of 100,000 documents,
 // upgraded within 2x of that build's own making of the same ledger in the same run, its floor
-// (Upgrade_previousBuild, one run).
+// (Upgrade_previousBuild, one run); and the same book as the previous release left it, brought
+// up to date within 2x of writing its ledger again (Upgrade_previousRelease).
 #include "benchbook.h"
 #include "core/stock/stockledger.h"
 
@@ -164,56 +165,105 @@ void registerFor(const Book &book)
 // stock, each movement valued at its cost), so it is held to a multiple of that build making
 // its own ledger of the same book on the same machine in the same minute, not to a fixed time
 // that a slower or busier machine misses.
-void registerUpgrade(sql::Engine &engine, const QString &name)
+//
+// The same book as the previous release left it (Upgrade_previousRelease): its scripts run and
+// its returns valued at the cost, as its saves valued a return onto a stock; brought up to date,
+// the movements at the cost are valued again from their lines. Held to the same multiple of
+// that book writing its ledger once again (LedgerWrittenAgain), in the same run.
+const int LastOfPreviousRelease = 305;
+
+// Every movement of the book written once into a table the shape of its ledger, with its
+// indexes.
+const char LedgerWrittenAgain[] =
+    "CREATE TABLE Bench_Ledger AS SELECT * FROM T005_StockLedger WHERE 1 = 0;"
+    "CREATE INDEX Bench_Ledger_Document ON Bench_Ledger (Ledger_Kind, Ledger_No);"
+    "CREATE INDEX Bench_Ledger_Goods ON Bench_Ledger (Goods_No, Store_ID, Ledger_Date, "
+    "Ledger_Qty, Ledger_Amount);"
+    "CREATE INDEX Bench_Ledger_GoodsDocument ON Bench_Ledger (Goods_No, Ledger_Date, Ledger_No, "
+    "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_Amount);"
+    "INSERT INTO Bench_Ledger (Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
+    "Store_ID, Goods_No, Ledger_Qty, Ledger_Price, Ledger_Amount, Ledger_Partner) "
+    "SELECT Move_Kind, Move_LineID, Move_No, Move_Type, Move_Date, Store_ID, Goods_No, Move_Qty, "
+    "Move_Price, Move_Amount, Move_Partner "
+    "FROM V005_StockMovement";
+
+void makeUpgradeBook(const QSqlDatabase &db, bool previousRelease)
 {
-    const std::string full = ("Upgrade_previousBuild/" + name).toStdString();
+    book::migrate(db, book::Schema::Book, 90);
+    sql::Transaction rows(db);
+    fillGoodsAndPartners(db);
+    // A shop's goods are costed (the goods window's first choice).
+    run(db, "UPDATE T001_Goods SET Goods_CostType = '移动加权平均法'");
+    fillKind(db, "T002_", "ReceivingNote", "RN-", UpgradeDocuments - UpgradeReturns,
+             3 * (UpgradeDocuments - UpgradeReturns), Partner::Supplier);
+    fillKind(db, "T002_", "PurchaseReturn", "RP-", UpgradeReturns, UpgradeReturns,
+             Partner::Supplier);
+    if (previousRelease) {
+        run(db, PreviousLedgerRebuild);
+    }
+    rows.commit();
+    if (previousRelease) {
+        book::migrate(db, book::Schema::Book, LastOfPreviousRelease);
+        run(db, "UPDATE T005_StockLedger SET Ledger_AtCost = 1 "
+                "WHERE LOWER(Ledger_Kind) = 'purchasereturn'");
+    }
+}
+
+void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRelease)
+{
+    const std::string full =
+        ((previousRelease ? "Upgrade_previousRelease/" : "Upgrade_previousBuild/") + name)
+            .toStdString();
     benchmark::RegisterBenchmark(
         full.c_str(),
-        [&engine, full](benchmark::State &state) {
+        [&engine, full, previousRelease](benchmark::State &state) {
             goals::currentCase() = full;
             const QString database = QStringLiteral("Dbench_upgrade");
             std::unique_ptr<sql::ScopedConnection> made;
             for (auto _ : state) {
-                goals::measure(
-                    state, {.timesFloor = 2}, 1,
-                    {.prepare =
-                         [&](int) {
-                             if (engine.exists(database)) {
-                                 engine.drop(database);
-                             }
-                             engine.create(database);
-                             made = std::make_unique<sql::ScopedConnection>(database, engine);
-                             book::migrate(made->db(), book::Schema::Book, 90);
-                             sql::Transaction rows(made->db());
-                             fillGoodsAndPartners(made->db());
-                             // A shop's goods are costed (the goods window's first choice).
-                             run(made->db(), "UPDATE T001_Goods SET Goods_CostType = "
-                                             "'移动加权平均法'");
-                             fillKind(made->db(), "T002_", "ReceivingNote", "RN-",
-                                      UpgradeDocuments - UpgradeReturns,
-                                      3 * (UpgradeDocuments - UpgradeReturns), Partner::Supplier);
-                             fillKind(made->db(), "T002_", "PurchaseReturn", "RP-", UpgradeReturns,
-                                      UpgradeReturns, Partner::Supplier);
-                             rows.commit();
-                         },
-                     .floor =
-                         [&](int) {
-                             sql::Transaction rows(made->db());
-                             run(made->db(), PreviousLedgerRebuild);
-                             rows.commit();
-                             made.reset();
-                         },
-                     .work =
-                         [&](int) {
-                             sql::ScopedConnection upgraded(database, engine);
-                             book::migrate(upgraded.db(), book::Schema::Book);
-                         },
-                     .check = [&](int) { engine.drop(database); }},
-                    0);
+                goals::measure(state, {.timesFloor = 2}, 1,
+                               {.prepare =
+                                    [&](int) {
+                                        if (engine.exists(database)) {
+                                            engine.drop(database);
+                                        }
+                                        engine.create(database);
+                                        made = std::make_unique<sql::ScopedConnection>(database,
+                                                                                       engine);
+                                        makeUpgradeBook(made->db(), previousRelease);
+                                    },
+                                .floor =
+                                    [&](int) {
+                                        {
+                                            sql::Transaction rows(made->db());
+                                            if (previousRelease) {
+                                                // Taken back: the work upgrades the book as it was
+                                                // left.
+                                                run(made->db(), LedgerWrittenAgain);
+                                            } else {
+                                                run(made->db(), PreviousLedgerRebuild);
+                                                rows.commit();
+                                            }
+                                        }
+                                        made.reset();
+                                    },
+                                .work =
+                                    [&](int) {
+                                        sql::ScopedConnection upgraded(database, engine);
+                                        book::migrate(upgraded.db(), book::Schema::Book);
+                                    },
+                                .check = [&](int) { engine.drop(database); }},
+                               0);
             }
         })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+}
+
+void registerUpgrades(sql::Engine &engine, const QString &name)
+{
+    registerUpgrade(engine, name, false);
+    registerUpgrade(engine, name, true);
 }
 
 } // namespace
@@ -224,5 +274,5 @@ int main(int argc, char **argv)
                           {.database = QLatin1String(BenchBook),
                            .fill = fill,
                            .registerFor = registerFor,
-                           .registerForEngine = registerUpgrade});
+                           .registerForEngine = registerUpgrades});
 }
