@@ -355,6 +355,18 @@ void skipPassingIndexes(QList<Step> &steps)
     }
 }
 
+// On the server, for the transaction an upgrade's work runs in: sorts and hashes of a whole
+// table (a ledger rewritten, its indexes) in memory; and no statement compiled, which the server
+// does for a plan whose cost is that of a whole table, at seconds a statement.
+void settleForWholeTables(const QSqlDatabase &db)
+{
+    if (sql::isServer(db)) {
+        sql::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+        sql::exec(db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+        sql::exec(db, QStringLiteral("SET LOCAL jit = off"));
+    }
+}
+
 // Procedures the scripts left that no opening has run yet (runTasks).
 bool hasTasks(const QSqlDatabase &db)
 {
@@ -374,6 +386,7 @@ void runTasks(const QSqlDatabase &db)
     for (;;) {
         sql::Transaction transaction(db);
         sql::lockForAllocation(db, QStringLiteral("TSchema_Tasks"));
+        settleForWholeTables(db);
         if (sql::isServer(db)) {
             // A task makes the stock's figures again: a save of goods on another computer waits
             // for it where it takes its goods, before it reads a stock the task rewrites.
@@ -486,14 +499,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
             totalSteps = stepsOf(pending.size());
             tell(0, totalSteps);
         }
-        if (sql::isServer(db)) {
-            // Sorts and hashes of a whole table (a ledger rewritten, its indexes) in memory,
-            // for this transaction only; and no statement compiled, which the server does for
-            // a plan whose cost is that of a whole table, at tenths of a second a statement.
-            sql::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
-            sql::exec(db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
-            sql::exec(db, QStringLiteral("SET LOCAL jit = off"));
-        }
+        settleForWholeTables(db);
         ensureVersionTable(db);
         QList<Step> steps;
         for (int i = 0; i < pending.size(); ++i) {
