@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -36,6 +37,21 @@ double roundHalfEven(double value)
 qint64 wholeQuantity(double quantity)
 {
     return qint64(roundHalfEven(quantity));
+}
+
+RuledGoods ruledGoods(const QSqlQuery &row, int first)
+{
+    RuledGoods goods;
+    goods.id = row.value(first).toLongLong();
+    goods.state.cost = row.value(first + 1).toDouble();
+    goods.salesPrice = row.value(first + 2).toDouble();
+    goods.moving = !row.value(first).isNull() &&
+                   row.value(first + 3).toString() == QString::fromUtf8(MovingAverageCost);
+    goods.percent = row.value(first + 4).toString() == QString::fromUtf8(PercentOfCost);
+    goods.percentage = row.value(first + 5).toDouble();
+    goods.state.quantity = row.value(first + 6).toDouble();
+    goods.state.value = row.value(first + 7).toDouble();
+    return goods;
 }
 
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
@@ -77,15 +93,9 @@ QString marks(qsizetype count)
 }
 
 // A goods row as the cost rule reads and changes it, with its kept stock.
-struct CostedGoods
+struct CostedGoods : RuledGoods
 {
-    qint64 id = 0;
     QString number; // as stored
-    bool moving = false;
-    bool percent = false;
-    double salesPrice = 0;
-    double percentage = 0;
-    StockState state;
     bool changed = false;
 };
 
@@ -104,24 +114,15 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
     for (const QVariantList &params : paddedParts(db, numbers)) {
         QSqlQuery goods =
             sql::exec(db,
-                      QStringLiteral("SELECT g.Goods_ID, g.Goods_No, g.Goods_Cost, g.Goods_Price, "
-                                     "g.Goods_CostType, g.Goods_PriceType, g.Goods_PricePer, "
-                                     "s.Stock_Qty, s.Stock_Amount FROM T001_Goods g LEFT JOIN "
-                                     "T005_GoodsStock s ON s.Goods_No = g.Goods_No WHERE "
-                                     "g.Goods_No IN (%1)")
-                          .arg(marks(params.size())),
+                      QStringLiteral("SELECT g.Goods_No, %1 FROM T001_Goods g LEFT JOIN "
+                                     "T005_GoodsStock k ON k.Goods_No = g.Goods_No WHERE "
+                                     "g.Goods_No IN (%2)")
+                          .arg(QLatin1String(RuledGoodsColumns), marks(params.size())),
                       params);
         while (goods.next()) {
             CostedGoods row;
-            row.id = goods.value(0).toLongLong();
-            row.number = goods.value(1).toString();
-            row.state.cost = goods.value(2).toDouble();
-            row.salesPrice = goods.value(3).toDouble();
-            row.moving = goods.value(4).toString() == QString::fromUtf8(MovingAverageCost);
-            row.percent = goods.value(5).toString() == QString::fromUtf8(PercentOfCost);
-            row.percentage = goods.value(6).toDouble();
-            row.state.quantity = goods.value(7).toDouble();
-            row.state.value = goods.value(8).toDouble();
+            static_cast<RuledGoods &>(row) = ruledGoods(goods, 1);
+            row.number = goods.value(0).toString();
             rows.append(row);
         }
         goods.finish(); // the embedded engine ends the statement only now
@@ -228,13 +229,7 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
             kept->append({i, done.cost});
         }
         row.state.cost = moved.cost;
-        if (movement.stockChange != 0) {
-            row.state.quantity += movement.stockChange;
-            row.state.value = moved.value;
-        }
-        if (row.percent) {
-            row.salesPrice = row.state.cost * row.percentage / 100;
-        }
+        row.priceFollowsCost();
         row.changed = true;
     }
     QList<GoodsCost> costs;

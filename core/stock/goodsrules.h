@@ -5,6 +5,8 @@
 // undoes everything the save wrote.
 #pragma once
 
+#include "core/stock/stockvaluerule.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace stock {
 
@@ -43,10 +46,6 @@ struct CostMovement
     QString goodsNo;
     double quantity = 0;
     double price = 0;
-    // What the stock the rule reads for the goods' later movements of the same call moves by
-    // once this one is taken (its value with it, at what the movement carries); 0: the stock
-    // stays as read, as for a line not yet posted.
-    double stockChange = 0;
 };
 
 // What the rule did to one goods over the movements of one call: its cost before the first
@@ -66,15 +65,40 @@ struct KeptCost
     double cost = 0;
 };
 
-// The rule over several movements in their order, against the stock read once and moved by
-// each movement's stockChange: a goods met again takes the cost the earlier movement left it.
-// It gives what the rule run for each in turn gives while the ledger moves only by those
-// changes, in a handful of statements whatever their number. The goods rows are locked (see
+// The rule over several movements in their order, against the stock read once, as for lines
+// not yet posted: a goods met again takes the cost the earlier movement left it, in a handful
+// of statements whatever their number. The goods rows are locked (see
 // lockGoods) before their stock is read. Returns each goods whose cost the rule set; `kept`
 // gets the movements of goods under the rule that it kept the cost for.
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements,
                                           QList<KeptCost> *kept = nullptr);
+
+// A goods as the rules read it: whether the moving average costs it, its sales price and
+// whether that follows the cost (a percentage of it), and its kept stock, value and cost.
+struct RuledGoods
+{
+    qint64 id = 0;
+    bool moving = false;
+    bool percent = false;
+    double percentage = 0;
+    double salesPrice = 0;
+    StockState state;
+
+    // The sales price of a goods priced at a percentage of its cost follows the cost.
+    void priceFollowsCost()
+    {
+        if (percent) {
+            salesPrice = state.cost * percentage / 100;
+        }
+    }
+};
+// The columns the rules read a goods by, of T001_Goods g and its kept stock T005_GoodsStock k
+// (none where it never moved), in the order ruledGoods reads them from the row's `first`.
+inline constexpr const char *RuledGoodsColumns =
+    "g.Goods_ID, g.Goods_Cost, g.Goods_Price, g.Goods_CostType, g.Goods_PriceType, "
+    "g.Goods_PricePer, k.Stock_Qty, k.Stock_Amount";
+RuledGoods ruledGoods(const QSqlQuery &row, int first);
 
 // A goods' cost and sales price as the rule leaves them.
 struct GoodsCost

@@ -67,14 +67,8 @@ void moveKeptStock(const QSqlDatabase &db, bool out, const QString &condition,
 
 // A goods as the walk over a posting meets it: under the rule or not, its sales price where it
 // follows the cost, its stock, value and cost, and the number of its last movement.
-struct WalkedGoods
+struct WalkedGoods : RuledGoods
 {
-    qint64 id = 0;
-    bool moving = false;
-    bool percent = false;
-    double percentage = 0;
-    double salesPrice = 0;
-    StockState state;
     double costBefore = 0;
     qint64 seq = 0;
     bool costed = false;
@@ -95,13 +89,11 @@ QList<CostChange> postRows(const QSqlDatabase &db, const QString &kind,
 {
     QSqlQuery rows = sql::exec(
         db,
-        QStringLiteral("SELECT %1, g.Goods_ID, g.Goods_Cost, g.Goods_Price, g.Goods_CostType, "
-                       "g.Goods_PriceType, g.Goods_PricePer, k.Stock_Qty, k.Stock_Amount, "
-                       "k.Stock_Seq FROM %2 m LEFT JOIN T001_Goods g ON g.Goods_No = m.Goods_No "
-                       "LEFT JOIN T005_GoodsStock k ON k.Goods_No = m.Goods_No WHERE %3 "
-                       "ORDER BY m.Move_LineID, m.Move_Side")
-            .arg(QLatin1String(MoveColumns), sql::quoteName(QStringLiteral("V005_Move_") + kind),
-                 moveCondition),
+        QStringLiteral("SELECT %1, %2, k.Stock_Seq FROM %3 m LEFT JOIN T001_Goods g ON "
+                       "g.Goods_No = m.Goods_No LEFT JOIN T005_GoodsStock k ON k.Goods_No = "
+                       "m.Goods_No WHERE %4 ORDER BY m.Move_LineID, m.Move_Side")
+            .arg(QLatin1String(MoveColumns), QLatin1String(RuledGoodsColumns),
+                 sql::quoteName(QStringLiteral("V005_Move_") + kind), moveCondition),
         params);
     QHash<QPair<QString, int>, double> metOf;
     for (const MetCost &cost : met) {
@@ -124,18 +116,8 @@ QList<CostChange> postRows(const QSqlDatabase &db, const QString &kind,
         auto found = goods.find(key);
         if (found == goods.end()) {
             WalkedGoods g;
-            g.id = rows.value(MoveColumnCount).toLongLong();
-            g.state.cost = rows.value(MoveColumnCount + 1).toDouble();
+            static_cast<RuledGoods &>(g) = ruledGoods(rows, MoveColumnCount);
             g.costBefore = g.state.cost;
-            g.salesPrice = rows.value(MoveColumnCount + 2).toDouble();
-            g.moving =
-                !rows.value(MoveColumnCount).isNull() &&
-                rows.value(MoveColumnCount + 3).toString() == QString::fromUtf8(MovingAverageCost);
-            g.percent =
-                rows.value(MoveColumnCount + 4).toString() == QString::fromUtf8(PercentOfCost);
-            g.percentage = rows.value(MoveColumnCount + 5).toDouble();
-            g.state.quantity = rows.value(MoveColumnCount + 6).toDouble();
-            g.state.value = rows.value(MoveColumnCount + 7).toDouble();
             g.seq = rows.value(MoveColumnCount + 8).toLongLong();
             found = goods.insert(key, g);
             order.append(key);
@@ -167,9 +149,7 @@ QList<CostChange> postRows(const QSqlDatabase &db, const QString &kind,
             moved = moveStock(g.state, move, g.moving);
             if (setsCost && g.moving) {
                 g.costed = true;
-                if (g.percent) {
-                    g.salesPrice = g.state.cost * g.percentage / 100;
-                }
+                g.priceFollowsCost();
             }
             firstSides.insert(lineId, moved);
         }
@@ -287,12 +267,11 @@ void undoPostedCosts(const QSqlDatabase &db, const QString &condition, const QVa
 {
     QSqlQuery rows = sql::exec(
         db,
-        QStringLiteral("SELECT l.Ledger_Qty, l.Ledger_Amount, g.Goods_ID, g.Goods_Cost, "
-                       "g.Goods_Price, g.Goods_CostType, g.Goods_PriceType, g.Goods_PricePer, "
-                       "k.Stock_Qty, k.Stock_Amount FROM T005_StockLedger l JOIN T001_Goods g ON "
-                       "g.Goods_No = l.Goods_No LEFT JOIN T005_GoodsStock k ON k.Goods_No = "
-                       "l.Goods_No WHERE %1 ORDER BY l.Ledger_LineID DESC, l.Ledger_Side DESC")
-            .arg(condition),
+        QStringLiteral("SELECT l.Ledger_Qty, l.Ledger_Amount, %1 FROM T005_StockLedger l JOIN "
+                       "T001_Goods g ON g.Goods_No = l.Goods_No LEFT JOIN T005_GoodsStock k ON "
+                       "k.Goods_No = l.Goods_No WHERE %2 ORDER BY l.Ledger_LineID DESC, "
+                       "l.Ledger_Side DESC")
+            .arg(QLatin1String(RuledGoodsColumns), condition),
         params);
     QHash<qint64, CostChange> restore;
     for (const CostChange &change : recorded) {
@@ -305,14 +284,7 @@ void undoPostedCosts(const QSqlDatabase &db, const QString &condition, const QVa
         auto found = goods.find(id);
         if (found == goods.end()) {
             WalkedGoods g;
-            g.id = id;
-            g.state.cost = rows.value(3).toDouble();
-            g.salesPrice = rows.value(4).toDouble();
-            g.moving = rows.value(5).toString() == QString::fromUtf8(MovingAverageCost);
-            g.percent = rows.value(6).toString() == QString::fromUtf8(PercentOfCost);
-            g.percentage = rows.value(7).toDouble();
-            g.state.quantity = rows.value(8).toDouble();
-            g.state.value = rows.value(9).toDouble();
+            static_cast<RuledGoods &>(g) = ruledGoods(rows, 2);
             if (g.moving) {
                 // Still at the cost the save left: back to the cost it found, exactly.
                 const auto change = restore.constFind(id);
@@ -336,9 +308,7 @@ void undoPostedCosts(const QSqlDatabase &db, const QString &condition, const QVa
     for (const qint64 id : std::as_const(order)) {
         WalkedGoods &g = goods[id];
         if (g.costed) {
-            if (g.percent) {
-                g.salesPrice = g.state.cost * g.percentage / 100;
-            }
+            g.priceFollowsCost();
             costs.append({g.id, g.state.cost, g.salesPrice});
         }
     }
