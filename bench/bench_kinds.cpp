@@ -209,6 +209,20 @@ void makeUpgradeBook(const QSqlDatabase &db, bool previousRelease)
     }
 }
 
+// The upgraded book holds every movement of its documents and has nothing left to run.
+void checkUpgraded(const QString &database, sql::Engine &engine)
+{
+    sql::ScopedConnection upgraded(database, engine);
+    goals::expectRows(
+        sql::scalar(upgraded.db(), QStringLiteral("SELECT COUNT(*) FROM T005_StockLedger"))
+            .toLongLong(),
+        3LL * (UpgradeDocuments - UpgradeReturns) + UpgradeReturns, "ledger rows");
+    if (sql::scalar(upgraded.db(), QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks")).toInt() >
+        0) {
+        throw std::runtime_error("the upgrade left a task to run");
+    }
+}
+
 void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRelease)
 {
     const std::string full =
@@ -252,7 +266,11 @@ void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRele
                                         sql::ScopedConnection upgraded(database, engine);
                                         book::migrate(upgraded.db(), book::Schema::Book);
                                     },
-                                .check = [&](int) { engine.drop(database); }},
+                                .check =
+                                    [&](int) {
+                                        checkUpgraded(database, engine);
+                                        engine.drop(database);
+                                    }},
                                0);
             }
         })
