@@ -1,6 +1,8 @@
 #include "book/book.h"
 
 #include "book/documentkinds.h"
+#include "book/stock/ledgerorder.h"
+#include "book/stock/ledgerwalk.h"
 #include "platform/protect.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"
@@ -230,17 +232,12 @@ void buildTemplate(sql::Engine &engine, const QString &database, Schema schema,
         if (!seedFolder.isEmpty()) {
             runSeeds(conn.db(), seedFolder);
             hashSeededPasswords(conn.db(), schema);
-            if (schema == Schema::Book) {
-                markSeededIds(conn.db());
-            }
             // The seeds write documents as rows, not through the saves that post their
             // movements to the stock ledger and run the cost rule: the ledger is made from
-            // them once, and the costs and the values at cost as those saves would give them.
+            // them once, and walked by the rule as those saves would have walked it.
             if (schema == Schema::Book) {
-                sql::Transaction transaction(conn.db());
-                sql::callProcedure(conn.db(), QStringLiteral("P005_StockLedgerRebuild"));
-                sql::callProcedure(conn.db(), QStringLiteral("P005_StockCostReplay"));
-                transaction.commit();
+                stock::rebuildLedger(conn.db());
+                markSeededIds(conn.db());
             }
         }
     }
@@ -374,15 +371,19 @@ bool hasTasks(const QSqlDatabase &db)
            sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks")).toInt() > 0;
 }
 
-// The procedures the scripts left to run once every script has run and the views of the kinds
-// are made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its
-// own that also forgets it: a program stopped before the end leaves it for the next open. Another
-// program opening the book meanwhile waits for it and finds it done.
-void runTasks(const QSqlDatabase &db)
+// The tasks the scripts left to run once every script has run and the views of the kinds are
+// made (TSchema_Tasks), each once however many scripts asked for it, in a transaction of its own
+// that also forgets it: a program stopped before the end leaves it for the next open. Another
+// program opening the book meanwhile waits for it and finds it done. A task is a procedure of
+// the book, or the walk of the stock ledger (the program's own: a book of an earlier build asked
+// for it as the procedure that walked it then).
+void runTasks(const QSqlDatabase &db, const std::function<void(qint64, qint64)> &progress)
 {
     if (!hasTable(db, QStringLiteral("TSchema_Tasks"))) {
         return;
     }
+    const QStringList walks = {QStringLiteral("StockLedgerWalk"),
+                               QStringLiteral("P005_StockCostReplay")};
     for (;;) {
         sql::Transaction transaction(db);
         sql::lockForAllocation(db, QStringLiteral("TSchema_Tasks"));
@@ -398,8 +399,17 @@ void runTasks(const QSqlDatabase &db)
         if (task.isNull()) {
             return;
         }
-        sql::callProcedure(db, task.toString());
-        sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"), {task});
+        if (walks.contains(task.toString(), Qt::CaseInsensitive)) {
+            stock::upgradeLedger(db, progress);
+            for (const QString &walk : walks) {
+                sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"),
+                          {walk});
+            }
+        } else {
+            sql::callProcedure(db, task.toString());
+            sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"),
+                      {task});
+        }
         transaction.commit();
     }
 }
@@ -411,7 +421,8 @@ void runTasks(const QSqlDatabase &db)
 void skipReplayedWalks(QList<Step> &steps)
 {
     static const QRegularExpression replay(
-        QStringLiteral("^INSERT\\s+INTO\\s+TSchema_Tasks\\b.*'P005_StockCostReplay'"),
+        QStringLiteral(
+            "^INSERT\\s+INTO\\s+TSchema_Tasks\\b.*'(P005_StockCostReplay|StockLedgerWalk)'"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression walk(QStringLiteral("\\bT005_Cost(Walk|Met|Set)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -458,7 +469,7 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     };
     const auto tell = [&progress](int done, int of) {
         if (progress) {
-            progress(done, of);
+            progress(done, of, 0.0);
         }
     };
     const qsizetype scriptsFound = pendingScripts(schema, target, appliedVersions(db)).size();
@@ -539,7 +550,11 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
         if (upgrades) {
             tell(totalSteps - 1, totalSteps);
         }
-        runTasks(db);
+        runTasks(db, [&](qint64 walked, qint64 all) {
+            if (upgrades && progress && all > 0) {
+                progress(totalSteps - 1, totalSteps, double(walked) / double(all));
+            }
+        });
         if (upgrades) {
             tell(totalSteps, totalSteps);
         }

@@ -52,10 +52,12 @@ public:
 // when the database has scripts to take, on the thread that upgrades: done 0 of steps before
 // the upgrade's first statement, then done 1 to steps as each step ends. The steps are the
 // scripts and, for a book brought to the newest version, the making of its views and the
-// procedures the scripts left to run (all of an upgrade that an earlier opening left there).
+// tasks the scripts left to run (all of an upgrade that an earlier opening left there). A long
+// step tells how far it has come now and then (`within`, from 0 to 1, of the step after `done`):
+// the walk of the stock ledger, goods by goods.
 // While an upgrade tells a progress, a statement of seconds on the embedded engine keeps the
 // windows painted, as an awaited server call does (sql::KeepWindowsPainted).
-using UpgradeProgress = std::function<void(int done, int steps)>;
+using UpgradeProgress = std::function<void(int done, int steps, double within)>;
 
 // Runs the scripts newer than the database's version, up to upTo (-1: the newest), all in one
 // transaction, telling progress how far it has come. Throws Error, NewerSchema for a database

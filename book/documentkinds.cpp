@@ -7,6 +7,7 @@ struct KindRow
 {
     const char *noun;
     const char *type;
+    const char *header;
     const char *partner;
     int stockSides[2];
     int stockSideCount;
@@ -30,6 +31,7 @@ DocumentKindDirections directions(const KindRow &row)
     DocumentKindDirections d;
     d.noun = QString::fromUtf8(row.noun);
     d.type = QString::fromUtf8(row.type);
+    d.header = QString::fromUtf8(row.header);
     d.partner = QString::fromUtf8(row.partner);
     d.stockSides = QList<int>(row.stockSides, row.stockSides + row.stockSideCount);
     d.costSign = row.costSign;

@@ -14,6 +14,7 @@ struct DocumentKindDirections
 {
     QString noun;    // ReceivingNote
     QString type;    // 采购收货: the document type of the views
+    QString header;  // T002_ReceivingNoteA: its header table (ids ReceivingNoteA_ID, ...)
     QString partner; // Supplier, Client or empty
     // The sign of each store side whose movements the lines post (V005_Move_<noun>, side 0,
     // 1, ...): +1 into the store, -1 out of it; empty: the kind moves no stock.

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -160,6 +161,14 @@ qint64 largestSerial(const QSqlDatabase &db, const QString &table, const QString
 QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
                        const QString &prefix, int digits)
 {
+    return nextDocumentNumbers(db, table, numberColumn, prefix, digits, 1).constFirst();
+}
+
+QStringList nextDocumentNumbers(const QSqlDatabase &db, const QString &table,
+                                const QString &numberColumn, const QString &prefix, int digits,
+                                qint64 count)
+{
+    count = std::max<qint64>(count, 1);
     const QString column = sql::quoteName(numberColumn);
     const auto format = [&](qint64 serial) {
         return prefix + QString::number(serial).rightJustified(std::max(digits, 0), u'0');
@@ -168,10 +177,14 @@ QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
     if (prefix.isEmpty()) {
         const QVariant top = sql::scalar(
             db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, sql::quoteName(table)));
-        if (top.isNull() || isNumber(top)) {
-            return format(top.isNull() ? 1 : top.toLongLong() + 1);
+        const qint64 largest = top.isNull()    ? 0
+                               : isNumber(top) ? top.toLongLong()
+                                               : largestSerial(db, table, column, prefix);
+        QStringList numbers;
+        for (qint64 serial = largest + 1; serial <= largest + count; ++serial) {
+            numbers.append(format(serial));
         }
-        return format(largestSerial(db, table, column, prefix) + 1);
+        return numbers;
     }
     // The serial the saves last took past the digits for this prefix, and the largest number as
     // text, each read from an index: the day's numbers are not read one by one.
@@ -214,14 +227,18 @@ QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QStri
             largest = largestSerial(db, table, column, prefix);
         }
     }
-    if (sql::inTransaction(db) && format(largest + 1).size() > prefix.size() + digits) {
+    if (sql::inTransaction(db) && format(largest + count).size() > prefix.size() + digits) {
         // Past the digits, where text order no longer tells the largest serial: the serial is
         // kept for the next save, or undone with this one.
         sql::exec(db,
                   QStringLiteral("INSERT INTO TNumber_Serial (Num_Table, Num_Prefix, Num_Last) "
                                  "VALUES (?, ?, ?) ON CONFLICT (Num_Table, Num_Prefix) "
                                  "DO UPDATE SET Num_Last = excluded.Num_Last"),
-                  {table, prefix, largest + 1});
+                  {table, prefix, largest + count});
     }
-    return format(largest + 1);
+    QStringList numbers;
+    for (qint64 serial = largest + 1; serial <= largest + count; ++serial) {
+        numbers.append(format(serial));
+    }
+    return numbers;
 }

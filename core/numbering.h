@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSqlDatabase;
 
@@ -35,3 +36,8 @@ QString nextDocumentNo(const QString &table, const QString &numberColumn, const 
                        int digits);
 QString nextDocumentNo(const QSqlDatabase &db, const QString &table, const QString &numberColumn,
                        const QString &prefix, int digits);
+// The next `count` such numbers, in order, taken together (inside the saving transaction: the
+// serials past the digits are kept taken for the next save, or undone with this one).
+QStringList nextDocumentNumbers(const QSqlDatabase &db, const QString &table,
+                                const QString &numberColumn, const QString &prefix, int digits,
+                                qint64 count);

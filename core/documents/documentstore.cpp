@@ -7,7 +7,6 @@
 #include "core/pricememory.h"
 #include "core/references.h"
 #include "core/session.h"
-#include "core/stock/documentcosts.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
 #include "core/stock/stockledger.h"
@@ -70,7 +69,6 @@ DocumentStore::DocumentStore(DocumentKind kind, const QSqlDatabase &db)
     if (const auto row = book::documentKindDirections(m_kind.noun)) {
         m_kind.effects.costSign = row->costSign;
         m_kind.effects.stockKind = row->stockKind();
-        m_valuedAtCost = row->valuedAtCost;
     }
 }
 
@@ -370,35 +368,20 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
     return std::nullopt;
 }
 
-void DocumentStore::undoEffects(const QString &number) const
-{
-    if (m_kind.effects.costSign == 0 || m_kind.effects.stockKind.isEmpty()) {
-        return;
-    }
-    // The cost the save found, where nothing moved it since; else from the last line back,
-    // each against the stock that holds it and none after it.
-    stock::undoPostedCosts(m_db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_No = ?"),
-                           {m_kind.effects.stockKind, number},
-                           stock::documentCostsToRestore(m_db, m_kind.noun, number));
-}
-
-void DocumentStore::removeLines(const QString &number) const
+std::optional<stock::LedgerPlace> DocumentStore::removeLines(const QString &number) const
 {
     if (m_kind.lineTable.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     // Also lines left under the number without a header: they are not the new document's.
     sql::exec(m_db,
               QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                   .arg(name(m_kind.lineTable), name(m_kind.line.number)),
               {number});
-    if (!m_kind.effects.stockKind.isEmpty()) {
-        stock::deleteLedgerRows(m_db, QStringLiteral("Ledger_Kind = ? AND Ledger_No = ?"),
-                                {m_kind.effects.stockKind, number});
+    if (m_kind.effects.stockKind.isEmpty()) {
+        return std::nullopt;
     }
-    if (m_kind.effects.costSign != 0) {
-        stock::forgetDocumentCosts(m_db, m_kind.noun, number);
-    }
+    return stock::takeOutDocument(m_db, m_kind.effects.stockKind, number);
 }
 
 frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, bool adding) const
@@ -480,7 +463,9 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
 }
 
 void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
-                               const DocumentDraft &draft, const QList<stock::MetCost> &met) const
+                               const DocumentDraft &draft,
+                               const std::optional<stock::LedgerPlace> &changed,
+                               const QList<stock::LedgerPlace> &taken) const
 {
     const LineColumns &l = m_kind.line;
     const Effects &effects = m_kind.effects;
@@ -510,13 +495,13 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
         rows.append(values);
     }
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
-    // The rules take the lines one by one as they reach the ledger, each against the stock with
-    // the earlier lines: the cost where the kind sets it, and the value each line carries.
-    if (!effects.stockKind.isEmpty() && lineId > firstLineId) {
-        const QList<stock::CostChange> changes =
-            stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, met);
-        if (effects.costSign != 0) {
-            stock::recordDocumentCosts(m_db, m_kind.noun, number, changes);
+    // The rule takes the lines one by one as they reach the ledger, each against the stock with
+    // the earlier lines, at the document's place among the saves.
+    if (!effects.stockKind.isEmpty()) {
+        if (lineId > firstLineId) {
+            stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, changed, taken);
+        } else {
+            stock::walkAfter(m_db, changed ? QList<stock::LedgerPlace>{*changed} + taken : taken);
         }
     }
     if (effects.priceMemory) {
@@ -551,7 +536,6 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         QString oldNumber;
         QList<QStringList> offsets;
         QList<StoredLine> lines;
-        QList<stock::MetCost> met;
         if (!adding) {
             const std::optional<StoredHeader> stored = storedHeader(*id);
             if (!stored) {
@@ -582,11 +566,6 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
         if (!adding) {
             frames::RecordStore(m_kind.headerTable, h.id)
                 .update(m_db, *id, headerValues(draft, false));
-            undoEffects(number);
-            // A later cost does not revalue what the document's goods already met.
-            if (m_valuedAtCost) {
-                met = stock::documentMetCosts(m_db, m_kind.effects.stockKind, number);
-            }
             offsets = offsetNames(number);
             oldNumber = number;
             if (m_kind.numberRewritten) {
@@ -611,13 +590,21 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             values += headerValues(draft, true);
             frames::RecordStore(m_kind.headerTable, h.id).insert(m_db, values);
         }
-        if (!oldNumber.isEmpty() && oldNumber != number) {
-            removeLines(oldNumber);
+        // A changed document keeps its place among the saves; movements left under its number
+        // by another are not its own, but their goods are walked too.
+        std::optional<stock::LedgerPlace> place;
+        QList<stock::LedgerPlace> taken;
+        if (!oldNumber.isEmpty()) {
+            place = removeLines(oldNumber);
         }
-        removeLines(number);
+        if (oldNumber.isEmpty() || oldNumber != number) {
+            if (const std::optional<stock::LedgerPlace> left = removeLines(number)) {
+                taken.append(*left);
+            }
+        }
         // With the stored lines gone from the stock, what they took counts as there.
         unpack(draft);
-        writeLines(number, firstLineId, draft, met);
+        writeLines(number, firstLineId, draft, place, taken);
         const QList<QStringList> named = offsetNames(number);
         for (int i = 0; i < named.size(); ++i) {
             if (i < offsets.size()) {
@@ -717,10 +704,11 @@ std::optional<Refusal> DocumentStore::removeOnce(qint64 id)
         return Refusal{*guard, {}, true};
     }
     lockGoods(nullptr, lines);
-    undoEffects(stored->number);
     const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
-    removeLines(stored->number);
+    if (const std::optional<stock::LedgerPlace> place = removeLines(stored->number)) {
+        stock::walkAfter(m_db, {*place});
+    }
     markOffsets(offsets);
     transaction.commit();
     return std::nullopt;

@@ -4,12 +4,12 @@
 //      document is neither changed nor deleted) and the guards over its stored lines;
 //   2. the header's checks, the number's uniqueness among them (proposed when the window
 //      opened, checked here: a number taken meanwhile refuses the save);
-//   3. on a change, the effects of the stored lines undone (the cost the save found put back
-//      where nothing moved it since, else the cost rule with the opposite sign, while the
-//      stock still holds them), the lines, their movements and kept costs removed;
+//   3. on a change or delete, the stored lines removed and their movements taken out of the
+//      stock ledger, the document's place in the order of the saves kept;
 //   4. the header written (totals the sums of the saved lines), the lines written with new
-//      ids, each after its cost rule, each posted to the stock ledger, the costs before and
-//      after kept (core/stock/documentcosts.h);
+//      ids and posted to the stock ledger at the document's place (a new one after every
+//      movement so far), each against the stock with the earlier lines, and every later
+//      movement of their goods walked again by the stock's rule (core/stock/stockledger.h);
 //   5. the price memory of every line; commit.
 // A refusal or an error rolls everything back; windows write no SQL of their own for documents.
 #pragma once
@@ -97,12 +97,15 @@ private:
     // The message of the first guard that finds a row referring to the stored document.
     std::optional<QString> guardRefusal(const QString &number, const QList<StoredLine> &lines,
                                         bool deleting, bool unauditing) const;
-    void undoEffects(const QString &number) const;
-    void removeLines(const QString &number) const;
+    // The document's stored lines and their movements gone: its place in the order of the
+    // saves, where it had movements.
+    std::optional<stock::LedgerPlace> removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
-    // met: the costs the document's movements met before a change, kept by its new lines.
+    // The lines written and posted: at the place of the document they change (`changed`), or at
+    // a new one; the goods of documents taken out in the save walked with theirs.
     void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft,
-                    const QList<stock::MetCost> &met) const;
+                    const std::optional<stock::LedgerPlace> &changed,
+                    const QList<stock::LedgerPlace> &taken) const;
     // The documents the stored lines under the number name, per offset flag of the kind.
     QList<QStringList> offsetNames(const QString &number) const;
     // The offset flags of those documents set again from every stored line.
@@ -113,7 +116,6 @@ private:
 
     DocumentKind m_kind;
     QSqlDatabase m_db;
-    bool m_valuedAtCost = false; // the ledger values the movements at the goods' cost
 };
 
 } // namespace documents

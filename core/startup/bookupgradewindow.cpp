@@ -55,18 +55,20 @@ BookUpgradeWindow::BookUpgradeWindow(QWidget *parent)
 
 book::UpgradeProgress BookUpgradeWindow::shownIn(std::unique_ptr<BookUpgradeWindow> &window)
 {
-    return [&window](int done, int steps) {
+    return [&window](int done, int steps, double within) {
         if (!window) {
             window = std::make_unique<BookUpgradeWindow>();
         }
-        window->showProgress(done, steps);
+        window->showProgress(done, steps, within);
     };
 }
 
-void BookUpgradeWindow::showProgress(int done, int steps)
+void BookUpgradeWindow::showProgress(int done, int steps, double within)
 {
-    m_bar->setRange(0, std::max(steps, 1));
-    m_bar->setValue(std::clamp(done, 0, std::max(steps, 1)));
+    // A long step moves the bar as it goes: a step is a hundred of the bar's units.
+    const int units = std::max(steps, 1) * 100;
+    m_bar->setRange(0, units);
+    m_bar->setValue(std::clamp(done * 100 + int(std::clamp(within, 0.0, 1.0) * 100), 0, units));
     m_step->setText(
         steps > 0 ? QStringLiteral("第 %1 步, 共 %2 步").arg(std::min(done + 1, steps)).arg(steps)
                   : QString());

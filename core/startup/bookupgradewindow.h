@@ -27,7 +27,7 @@ public:
 
     // Shows that `done` steps of `steps` are done, on the screen before it returns: the first
     // time the window comes up, and it is painted at once.
-    void showProgress(int done, int steps);
+    void showProgress(int done, int steps, double within = 0);
 
 public slots:
     void reject() override;

@@ -3,8 +3,6 @@
 #include "core/numbering.h"
 #include "core/session.h"
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
-#include "core/stock/stockvaluerule.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
 
@@ -39,21 +37,6 @@ qint64 wholeQuantity(double quantity)
     return qint64(roundHalfEven(quantity));
 }
 
-RuledGoods ruledGoods(const QSqlQuery &row, int first)
-{
-    RuledGoods goods;
-    goods.id = row.value(first).toLongLong();
-    goods.state.cost = row.value(first + 1).toDouble();
-    goods.salesPrice = row.value(first + 2).toDouble();
-    goods.moving = !row.value(first).isNull() &&
-                   row.value(first + 3).toString() == QString::fromUtf8(MovingAverageCost);
-    goods.percent = row.value(first + 4).toString() == QString::fromUtf8(PercentOfCost);
-    goods.percentage = row.value(first + 5).toDouble();
-    goods.state.quantity = row.value(first + 6).toDouble();
-    goods.state.value = row.value(first + 7).toDouble();
-    return goods;
-}
-
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price)
 {
@@ -62,47 +45,17 @@ void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, dou
 
 namespace {
 
-// Values for statements of one value or row each. The server keeps one prepared statement per
-// text: at most 512 to a statement, a statement whose number of values varies written for a
-// few sizes only, each part filled up with its last value to a power of two. The embedded
-// engine parses each statement anew, slower with the square of the marks it holds: parts of
-// about a hundred marks (valuesEach to a row), as they are.
-template <typename T>
-QList<QList<T>> paddedParts(const QSqlDatabase &db, const QList<T> &all, int valuesEach = 1)
-{
-    const bool server = sql::isServer(db);
-    const qsizetype perStatement = server ? 512 : std::max(1, 128 / valuesEach);
-    QList<QList<T>> parts;
-    for (qsizetype first = 0; first < all.size(); first += perStatement) {
-        QList<T> part = all.mid(first, perStatement);
-        qsizetype size = 1;
-        while (server && size < part.size()) {
-            size *= 2;
-        }
-        while (part.size() < size) {
-            part.append(part.constLast());
-        }
-        parts.append(part);
-    }
-    return parts;
-}
-
-QString marks(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(QLatin1String(", "));
-}
-
 // A goods row as the cost rule reads and changes it, with its kept stock.
-struct CostedGoods : RuledGoods
+struct CostedGoods
 {
-    QString number; // as stored
+    RuledGoods goods;
+    StockState state;
     bool changed = false;
 };
 
 // The goods rows of the numbers, locked first (see lockGoods), with their stock: read after
 // all of them are locked, so that on the server a save that held one of them has ended by now
-// and its lines are counted. The stock is the goods' kept one (the sum of its ledger rows and
-// of their values, their goods numbers compared without case); none when it never moved.
+// and its lines are counted. The stock is the goods' kept one; none when it never moved.
 QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &numbers)
 {
     QStringList locked;
@@ -111,19 +64,26 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
     }
     lockGoods(db, locked);
     QList<CostedGoods> rows;
-    for (const QVariantList &params : paddedParts(db, numbers)) {
+    for (const QVariantList &params : sql::statementParts(db, numbers)) {
         QSqlQuery goods =
             sql::exec(db,
-                      QStringLiteral("SELECT g.Goods_No, %1 FROM T001_Goods g LEFT JOIN "
-                                     "T005_GoodsStock k ON k.Goods_No = g.Goods_No WHERE "
-                                     "g.Goods_No IN (%2)")
-                          .arg(QLatin1String(RuledGoodsColumns), marks(params.size())),
+                      QStringLiteral("SELECT %1, k.Stock_Qty, k.Stock_Amount FROM T001_Goods g "
+                                     "LEFT JOIN T005_GoodsStock k ON k.Goods_No = g.Goods_No "
+                                     "WHERE g.Goods_No IN (%2)")
+                          .arg(QLatin1String(RuledGoodsColumns), sql::marks(params.size())),
                       params);
         while (goods.next()) {
             CostedGoods row;
-            static_cast<RuledGoods &>(row) = ruledGoods(goods, 1);
-            row.number = goods.value(0).toString();
-            rows.append(row);
+            row.goods = ruledGoods(goods, 0);
+            row.state = {toMicros(goods.value(7).toDouble()), toCents(goods.value(8).toDouble()),
+                         toMicros(row.goods.cost)};
+            bool seen = false;
+            for (const CostedGoods &other : std::as_const(rows)) {
+                seen = seen || other.goods.id == row.goods.id;
+            }
+            if (!seen) {
+                rows.append(row);
+            }
         }
         goods.finish(); // the embedded engine ends the statement only now
     }
@@ -131,28 +91,6 @@ QList<CostedGoods> lockCostedGoods(const QSqlDatabase &db, const QVariantList &n
 }
 
 } // namespace
-
-void writeGoodsCosts(const QSqlDatabase &db, const QList<GoodsCost> &costs)
-{
-    // Each part's costs and sales prices in one statement, from a list of values.
-    for (const QList<GoodsCost> &part : paddedParts(db, costs, 3)) {
-        QVariantList params;
-        QStringList values;
-        for (const GoodsCost &row : part) {
-            params << row.goodsId << row.cost << row.salesPrice;
-            values.append(values.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE "
-                                                            "PRECISION), CAST(? AS DOUBLE "
-                                                            "PRECISION))")
-                                           : QStringLiteral("(?, ?, ?)"));
-        }
-        sql::exec(db,
-                  QStringLiteral("UPDATE T001_Goods SET Goods_Cost = v.column2, Goods_Price = "
-                                 "v.column3 FROM (VALUES %1) AS v WHERE T001_Goods.Goods_ID = "
-                                 "v.column1")
-                      .arg(values.join(QLatin1String(", "))),
-                  params);
-    }
-}
 
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements,
@@ -181,8 +119,8 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
     QHash<QString, qsizetype> exact;
     QHash<QString, qsizetype> folded;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        exact.insert(rows.at(i).number, i);
-        if (const std::optional<QString> key = sql::caseBlindKey(rows.at(i).number)) {
+        exact.insert(rows.at(i).goods.number, i);
+        if (const std::optional<QString> key = sql::caseBlindKey(rows.at(i).goods.number)) {
             folded.insert(*key, i);
         }
     }
@@ -198,7 +136,7 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
             const QVariant id = sql::scalar(
                 db, QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No = ?"), {number});
             for (qsizetype i = 0; !id.isNull() && i < rows.size(); ++i) {
-                if (rows.at(i).id == id.toLongLong()) {
+                if (rows.at(i).goods.id == id.toLongLong()) {
                     row = i;
                 }
             }
@@ -207,7 +145,7 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
             rowOf.insert(number, row);
         }
     }
-    QList<double> before;
+    QList<Micros> before;
     before.reserve(rows.size());
     for (const CostedGoods &row : std::as_const(rows)) {
         before.append(row.state.cost);
@@ -216,20 +154,19 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
     for (qsizetype i = 0; i < movements.size(); ++i) {
         const CostMovement &movement = movements.at(i);
         const qsizetype index = rowOf.value(movement.goodsNo.trimmed(), -1);
-        if (index < 0 || !rows.at(index).moving) {
+        if (index < 0 || !rows.at(index).goods.moving) {
             continue;
         }
         CostedGoods &row = rows[index];
         StockState moved = row.state;
-        const MovedStock done = moveStock(moved,
-                                          {movement.quantity, true, movement.price,
-                                           cents(movement.quantity * movement.price), std::nullopt},
-                                          true);
-        if (done.valued == Valued::AtCost && kept) {
-            kept->append({i, done.cost});
+        const Micros quantity = toMicros(movement.quantity);
+        const Micros price = toMicros(movement.price);
+        const MovedStock done =
+            moveStock(moved, {quantity, true, price, valueAt(quantity, price)}, true);
+        if (!done.costSet && kept) {
+            kept->append({i, fromMicros(done.costAfter)});
         }
         row.state.cost = moved.cost;
-        row.priceFollowsCost();
         row.changed = true;
     }
     QList<GoodsCost> costs;
@@ -237,8 +174,9 @@ QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const CostedGoods &row = rows.at(i);
         if (row.changed) {
-            costs.append({row.id, row.state.cost, row.salesPrice});
-            changes.append({row.id, before.at(i), row.state.cost});
+            const double cost = fromMicros(row.state.cost);
+            costs.append({row.goods.id, cost, row.goods.salesPriceAt(cost)});
+            changes.append({row.goods.id, fromMicros(before.at(i)), cost});
         }
     }
     writeGoodsCosts(db, costs);
@@ -272,16 +210,16 @@ void lockGoods(const QSqlDatabase &db, const QStringList &goodsNumbers, GoodsLoc
     for (const QString &number : std::as_const(numbers)) {
         all.append(number);
     }
-    for (const QVariantList &params : paddedParts(db, all)) {
+    for (const QVariantList &params : sql::statementParts(db, all)) {
         // The rows are locked in the order the sort hands them on. Saves that move the goods
         // take turns (as the cost rule's own update of the rows would); one that names them only
         // waits for none of them, and a deletion of the goods waits for both.
         sql::exec(db,
                   QStringLiteral("SELECT Goods_ID FROM T001_Goods WHERE Goods_No IN (%1) "
                                  "ORDER BY Goods_No %2")
-                      .arg(marks(params.size()), lock == GoodsLock::Moving
-                                                     ? QLatin1String("FOR NO KEY UPDATE")
-                                                     : QLatin1String("FOR KEY SHARE")),
+                      .arg(sql::marks(params.size()), lock == GoodsLock::Moving
+                                                          ? QLatin1String("FOR NO KEY UPDATE")
+                                                          : QLatin1String("FOR KEY SHARE")),
                   params)
             .finish();
     }
@@ -292,7 +230,7 @@ namespace {
 // The key under which a goods number is matched with the rows read for it: its letters folded
 // as both engines fold them; none beyond ASCII, where only the engine can say (such a number
 // is asked of it alone).
-std::optional<QString> goodsKey(const QString &number)
+std::optional<QString> asciiGoodsKey(const QString &number)
 {
     return sql::caseBlindKey(number.trimmed());
 }
@@ -322,7 +260,7 @@ QHash<QString, PackingRule> packingRules(const QSqlDatabase &db, const QStringLi
     QHash<QString, PackingRule> rules;
     QVariantList plain;
     for (const QString &small : smalls) {
-        if (goodsKey(small)) {
+        if (asciiGoodsKey(small)) {
             plain.append(small);
             continue;
         }
@@ -336,15 +274,15 @@ QHash<QString, PackingRule> packingRules(const QSqlDatabase &db, const QStringLi
             rules.insert(small, ruleOf(row));
         }
     }
-    for (const QVariantList &params : paddedParts(db, plain)) {
+    for (const QVariantList &params : sql::statementParts(db, plain)) {
         QSqlQuery rows = sql::exec(db,
                                    QStringLiteral("SELECT %1 FROM T001_GoodsBOX WHERE "
                                                   "GoodsBox_SgoodsID IN (%2) ORDER BY "
                                                   "GoodsBox_ID")
-                                       .arg(QLatin1String(RuleColumns), marks(params.size())),
+                                       .arg(QLatin1String(RuleColumns), sql::marks(params.size())),
                                    params);
         while (rows.next()) {
-            const std::optional<QString> key = goodsKey(rows.value(0).toString());
+            const std::optional<QString> key = asciiGoodsKey(rows.value(0).toString());
             if (key && !rules.contains(*key)) {
                 rules.insert(*key, ruleOf(rows));
             }
@@ -369,7 +307,7 @@ QHash<QString, GoodsFigures> goodsFigures(const QSqlDatabase &db, const QStringL
     QHash<QString, GoodsFigures> figures;
     QVariantList plain;
     for (const QString &number : numbers) {
-        if (goodsKey(number)) {
+        if (asciiGoodsKey(number)) {
             plain.append(number);
             continue;
         }
@@ -378,11 +316,11 @@ QHash<QString, GoodsFigures> goodsFigures(const QSqlDatabase &db, const QStringL
             figures.insert(number, {row.value(1).toDouble(), row.value(2).toDouble()});
         }
     }
-    for (const QVariantList &params : paddedParts(db, plain)) {
-        QSqlQuery rows =
-            sql::exec(db, select + QStringLiteral("IN (%1)").arg(marks(params.size())), params);
+    for (const QVariantList &params : sql::statementParts(db, plain)) {
+        QSqlQuery rows = sql::exec(
+            db, select + QStringLiteral("IN (%1)").arg(sql::marks(params.size())), params);
         while (rows.next()) {
-            if (const std::optional<QString> key = goodsKey(rows.value(0).toString())) {
+            if (const std::optional<QString> key = asciiGoodsKey(rows.value(0).toString())) {
                 figures.insert(*key, {rows.value(1).toDouble(), rows.value(2).toDouble()});
             }
         }
@@ -423,8 +361,7 @@ OtherDocument unpackingDocument(const char *kind, const QString &number, int sto
 }
 
 // The "BOX-" numbers of the day for count documents of the kind, following the numbers the
-// table has; none when they would run past four digits (nextDocumentNo then numbers each after
-// the one before is written).
+// table has, taken together (past four digits too).
 QStringList boxNumbers(const QSqlDatabase &db, const char *kind, const QString &prefix,
                        qsizetype count)
 {
@@ -432,16 +369,7 @@ QStringList boxNumbers(const QSqlDatabase &db, const char *kind, const QString &
         return {};
     }
     const OtherDocumentTables &t = otherDocumentTables(QLatin1String(kind));
-    const QString first = nextDocumentNo(db, t.header, t.number, prefix, 4);
-    const qint64 serial = first.mid(prefix.size()).toLongLong();
-    if (first.size() != prefix.size() + 4 || serial + count - 1 > 9999) {
-        return {};
-    }
-    QStringList numbers;
-    for (qsizetype i = 0; i < count; ++i) {
-        numbers.append(prefix + QString::number(serial + i).rightJustified(4, u'0'));
-    }
-    return numbers;
+    return nextDocumentNumbers(db, t.header, t.number, prefix, 4, count);
 }
 
 } // namespace
@@ -488,7 +416,7 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
         }
         return {};
     }
-    const auto keyOf = [](const QString &number) { return goodsKey(number).value_or(number); };
+    const auto keyOf = [](const QString &number) { return asciiGoodsKey(number).value_or(number); };
     QStringList asked;
     for (const QString &small : std::as_const(smalls)) {
         if (const auto rule = rules.constFind(keyOf(small)); rule != rules.constEnd()) {
@@ -531,26 +459,11 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
     QList<OtherDocument> documents;
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const Opening &o = openings.at(i);
-        Unpacking unpacking{qint64(o.boxes), o.rule.ratio * o.boxes, issues.value(i),
-                            entries.value(i)};
-        const bool numbered = !issues.isEmpty() && !entries.isEmpty();
-        if (!numbered) {
-            // Past the digits: each numbered once the one before it is there.
-            const OtherDocumentTables &issue = otherDocumentTables(QLatin1String(OtherIssue));
-            const OtherDocumentTables &entry = otherDocumentTables(QLatin1String(OtherEntry));
-            unpacking.issueNo = nextDocumentNo(db, issue.header, issue.number, prefix, 4);
-            unpacking.entryNo = nextDocumentNo(db, entry.header, entry.number, prefix, 4);
-        }
-        const QList<OtherDocument> pair = {
-            unpackingDocument(OtherIssue, unpacking.issueNo, o.rule.bigStore, o.rule.big, o.boxes,
-                              o.bigPrice, today),
-            unpackingDocument(OtherEntry, unpacking.entryNo, o.rule.smallStore, o.small,
-                              unpacking.units, o.smallPrice, today)};
-        if (numbered) {
-            documents += pair;
-        } else {
-            writeOtherDocuments(db, pair);
-        }
+        Unpacking unpacking{qint64(o.boxes), o.rule.ratio * o.boxes, issues.at(i), entries.at(i)};
+        documents += {unpackingDocument(OtherIssue, unpacking.issueNo, o.rule.bigStore, o.rule.big,
+                                        o.boxes, o.bigPrice, today),
+                      unpackingDocument(OtherEntry, unpacking.entryNo, o.rule.smallStore, o.small,
+                                        unpacking.units, o.smallPrice, today)};
         done.append(unpacking);
     }
     writeOtherDocuments(db, documents);

@@ -5,7 +5,7 @@
 // undoes everything the save wrote.
 #pragma once
 
-#include "core/stock/stockvaluerule.h"
+#include "book/stock/ledgerwalk.h"
 
 #include <QDate>
 #include <QList>
@@ -19,24 +19,16 @@ class QSqlQuery;
 
 namespace stock {
 
-// Goods_CostType and Goods_PriceType values the rules act on, compared exactly.
-inline constexpr const char *MovingAverageCost = "移动加权平均法";
-inline constexpr const char *NoCosting = "不核算成本";
-inline constexpr const char *PercentOfCost = "销售百分比";
-inline constexpr const char *FixedPrice = "指定销售价";
-
-// A line's quantity as the cost rule takes it: the nearest whole number, halves to the even one.
+// A quantity rounded to the nearest whole number, halves to the even one.
 qint64 wholeQuantity(double quantity);
 
 // UpdateMovingAverageCost: a goods under "移动加权平均法" takes the cost the moving-average rule
-// gives (stockvaluerule.h: moveStock) for the movement against its kept stock and value read
-// now, with the lines this transaction has posted: onto a stock above none that it leaves above
-// none, (value + q x price) / (stock + q) to the cent; onto none or less, a movement that brings
-// goods in takes its price (one below none is not taken); otherwise the cost stays. Under
+// gives (book/stock/stockrule.h) for a movement of quantity at price (worth quantity x price)
+// against its kept stock and value read now, with the lines this transaction has posted; under
 // "销售百分比" its sales price follows as cost x percentage / 100. quantity is signed: plus
-// brings goods in, minus takes them out; it is rounded by wholeQuantity. The saves run the rule
-// as they post their lines (stockledger.h); this runs it alone. Another goods, or a number no
-// goods has, changes nothing.
+// brings goods in, minus takes them out. The saves run the rule as they post their lines
+// (stockledger.h); this runs it alone, on the cost only. Another goods, or a number no goods
+// has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
 
@@ -73,41 +65,6 @@ struct KeptCost
 QList<CostChange> updateMovingAverageCost(const QSqlDatabase &db,
                                           const QList<CostMovement> &movements,
                                           QList<KeptCost> *kept = nullptr);
-
-// A goods as the rules read it: whether the moving average costs it, its sales price and
-// whether that follows the cost (a percentage of it), and its kept stock, value and cost.
-struct RuledGoods
-{
-    qint64 id = 0;
-    bool moving = false;
-    bool percent = false;
-    double percentage = 0;
-    double salesPrice = 0;
-    StockState state;
-
-    // The sales price of a goods priced at a percentage of its cost follows the cost.
-    void priceFollowsCost()
-    {
-        if (percent) {
-            salesPrice = state.cost * percentage / 100;
-        }
-    }
-};
-// The columns the rules read a goods by, of T001_Goods g and its kept stock T005_GoodsStock k
-// (none where it never moved), in the order ruledGoods reads them from the row's `first`.
-inline constexpr const char *RuledGoodsColumns =
-    "g.Goods_ID, g.Goods_Cost, g.Goods_Price, g.Goods_CostType, g.Goods_PriceType, "
-    "g.Goods_PricePer, k.Stock_Qty, k.Stock_Amount";
-RuledGoods ruledGoods(const QSqlQuery &row, int first);
-
-// A goods' cost and sales price as the rule leaves them.
-struct GoodsCost
-{
-    qint64 goodsId = 0;
-    double cost = 0;
-    double salesPrice = 0;
-};
-void writeGoodsCosts(const QSqlDatabase &db, const QList<GoodsCost> &costs);
 
 // How a save holds the goods it names: Moving, a save that moves their stock or cost (every
 // other such save of them waits for it); Named, one that only names them (an order, a

@@ -150,10 +150,11 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                   .arg(sql::quoteName(t.lines), within(numberColumn), numberColumn,
                        marks(numbered.size())),
               range + numbered);
-    deleteLedgerRows(db,
-                     QStringLiteral("Ledger_Kind = ? AND %1Ledger_No IN (%2)")
-                         .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
-                     QVariantList{t.noun} + range + numbered);
+    const std::optional<LedgerPlace> left =
+        takeOut(db,
+                QStringLiteral("Ledger_Kind = ? AND %1Ledger_No IN (%2)")
+                    .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
+                QVariantList{t.noun} + range + numbered);
     const qint64 firstLineId = next.line;
     qint64 lineId = firstLineId;
     QList<QVariantList> lineRows;
@@ -167,8 +168,9 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                     {t.lineId, t.lineNumber, QStringLiteral("Goods_No"), t.qty, t.discount,
                      t.discountedPrice, t.price, t.amount, t.lineRemark},
                     lineRows);
-    if (lineId > firstLineId) {
-        postNewLines(db, t.noun, firstLineId, lineId - 1);
+    if (lineId > firstLineId || left) {
+        postNewLines(db, t.noun, firstLineId, lineId - 1, std::nullopt,
+                     left ? QList<LedgerPlace>{*left} : QList<LedgerPlace>{});
     }
 }
 

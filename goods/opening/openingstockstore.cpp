@@ -31,14 +31,8 @@ void moveStock(const QSqlDatabase &db, qint64 id, const std::optional<StoredEntr
 {
     // Both goods at once, in the order every save takes goods.
     stock::lockGoods(db, before ? QStringList{before->goodsNo, goodsNo} : QStringList{goodsNo});
-    const QString opening = QLatin1String(stock::OpeningStock);
-    if (before) {
-        // The new quantity replaces the old one: it is averaged with the stock without it.
-        stock::undoPostedCosts(db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_LineID = ?"),
-                               {opening, id});
-        stock::removeLine(db, opening, id);
-    }
-    stock::postLine(db, opening, id);
+    // The new quantity replaces the old one at the entry's place among the saves.
+    stock::postLine(db, QLatin1String(stock::OpeningStock), id);
 }
 
 bool removeEntry(const QSqlDatabase &db, qint64 id)
@@ -47,12 +41,14 @@ bool removeEntry(const QSqlDatabase &db, qint64 id)
     if (!entry) {
         return false;
     }
-    stock::undoPostedCosts(db, QStringLiteral("l.Ledger_Kind = ? AND l.Ledger_LineID = ?"),
-                           {QLatin1String(stock::OpeningStock), id});
+    stock::lockGoods(db, {entry->goodsNo});
+    const std::optional<stock::LedgerPlace> place =
+        stock::takeOutLine(db, QLatin1String(stock::OpeningStock), id);
     sql::exec(db, QStringLiteral("DELETE FROM T001_InitialStorage WHERE InitialStorage_ID = ?"),
               {id});
-    stock::postLine(db, QLatin1String(stock::OpeningStock),
-                    id); // the line is gone: so is its movement
+    if (place) {
+        stock::walkAfter(db, {*place});
+    }
     return true;
 }
 

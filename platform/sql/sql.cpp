@@ -500,6 +500,11 @@ std::optional<QString> caseBlindKey(const QString &value)
     return value.toLower();
 }
 
+QString marks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QLatin1String(", "));
+}
+
 bool isServer(const QSqlDatabase &db)
 {
     return db.driverName() == QLatin1String("QPSQL");

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -272,6 +273,35 @@ bool isServer(const QSqlDatabase &db);
 // letters folded. None for a value with characters beyond ASCII, whose case the engines fold
 // differently: only the engine can say which values it takes as alike.
 std::optional<QString> caseBlindKey(const QString &value);
+
+// Values for statements of one value (or row of `valuesEach`) each, in parts. The server keeps
+// one prepared statement per text: at most 512 to a statement, a statement whose number of values
+// varies written for a few sizes only, each part filled up with its last value to a power of two.
+// The embedded engine parses each statement anew, slower with the square of the marks it holds:
+// parts of about a hundred marks, as they are.
+template <typename T>
+QList<QList<T>> statementParts(const QSqlDatabase &db, const QList<T> &all, int valuesEach = 1)
+{
+    const bool server = isServer(db);
+    const qsizetype perStatement =
+        server ? 512 : std::max<qsizetype>(1, 128 / std::max(valuesEach, 1));
+    QList<QList<T>> parts;
+    for (qsizetype first = 0; first < all.size(); first += perStatement) {
+        QList<T> part = all.mid(first, perStatement);
+        qsizetype size = 1;
+        while (server && size < part.size()) {
+            size *= 2;
+        }
+        while (part.size() < size) {
+            part.append(part.constLast());
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+// "?, ?, ?": the marks of a list of `count` values.
+QString marks(qsizetype count);
 
 // Call inside the write transaction before reading the largest id or number of a table that
 // the write is going to use: on the server engine it locks the table against other writers

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/documentkinds.h"
+#include "book/stock/ledgerwalk.h"
 #include "platform/sql/engine.h"
 #include "support/testengine.h"
 
@@ -791,7 +792,7 @@ private slots:
             sql::scalar(db, "SELECT COUNT(DISTINCT Store_ID) FROM T005_StoreGoodsStock").toInt() >
             1);
         const QList<QStringList> valued = ledger(db);
-        sql::callProcedure(db, "P005_StockLedgerRebuild");
+        stock::rebuildLedger(db);
         const QList<QList<QStringList>> rebuilt = figures(db);
         for (int i = 0; i < old.size(); ++i) {
             QCOMPARE(rebuilt.at(i), old.at(i));
@@ -881,7 +882,8 @@ private slots:
     // 36.25, and the stock's movements summed to 555.00 against 16 x 36.25 = 580.00. The next
     // upgrade values each at the cost it met (580.00 both ways), from the records, or the
     // ledger's order alone; and a cost the earlier rule took below none (G2: 10 at 12, 10 at 8,
-    // 10 sold, 9 returned at 12 gave -8.00) is mended, the return leaving at the cost. A goods
+    // 10 sold, 9 returned at 12 gave -8.00) is mended: the return carries what the supplier
+    // credited, and a correction on its line brings the unit left to the cost. A goods
     // only bought keeps its values, and its cost below none is mended too (G4: 10 at 4, 10 at
     // 6 leave 5.00).
     void anUpgradedBookValuesEachMovementAtTheCostItMet()
@@ -889,7 +891,7 @@ private slots:
         m_engine->create("D01");
         const char *const movements =
             "SELECT Goods_No, Ledger_No, Ledger_Qty, Ledger_Price, Ledger_Amount "
-            "FROM T005_StockLedger ORDER BY Goods_No, Ledger_Date, Ledger_No";
+            "FROM T005_StockLedger ORDER BY Goods_No, Ledger_Date, Ledger_No, Ledger_Side";
         const char *const values =
             "SELECT Goods_No, SUM(Ledger_Qty) AS Qty, SUM(Ledger_Amount) AS Amount "
             "FROM T005_StockLedger GROUP BY Goods_No ORDER BY Goods_No";
@@ -944,7 +946,8 @@ private slots:
                                                           {"G2", "RN3", "10", "12", "120"},
                                                           {"G2", "RN4", "10", "8", "80"},
                                                           {"G2", "SB3", "-10", "10", "-100"},
-                                                          {"G2", "RP1", "-9", "10", "-90"},
+                                                          {"G2", "RP1", "-9", "12", "-108"},
+                                                          {"G2", "RP1", "0", "0", "18"},
                                                           {"G4", "RN7", "10", "4", "40"},
                                                           {"G4", "RN8", "10", "6", "60"},
                                                           {"S01", "RN1", "10", "30", "300"},

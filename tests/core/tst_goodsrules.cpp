@@ -123,8 +123,12 @@ private slots:
             << 5.000000000001 << 2.0 << -5.0 << 3.0 << fixed << 2.0 << 9.9;
         QTest::newRow("S + q half a unit: the average")
             << 5.5 << 2.0 << -5.0 << 2.1 << fixed << 1.0 << 9.9;
-        QTest::newRow("2.5 counts 2") << 2.0 << 1.0 << 2.5 << 4.0 << fixed << 2.5 << 9.9;
-        QTest::newRow("3.5 counts 4") << 2.0 << 1.0 << 3.5 << 4.0 << fixed << 3.0 << 9.9;
+        // The cost takes the quantity as it is: goods sold by weight or length are common.
+        QTest::newRow("2.5 counts 2.5") << 2.0 << 1.0 << 2.5 << 4.0 << fixed << 2.67 << 9.9;
+        QTest::newRow("0.3 onto 2") << 2.0 << 1.0 << 0.3 << 100.0 << fixed << 13.91 << 9.9;
+        QTest::newRow("0.3 onto none") << 0.0 << 7.0 << 0.3 << 100.0 << fixed << 100.0 << 9.9;
+        // Halves away from none, exactly: 9.13 / 22 is 0.415.
+        QTest::newRow("a half cent") << 21.0 << 0.39 << 1.0 << 0.94 << fixed << 0.42 << 9.9;
         // No stock before the movement: its own price, never a division by it.
         QTest::newRow("never in stock") << 0.0 << 7.0 << 4.0 << 6.0 << fixed << 6.0 << 9.9;
         QTest::newRow("stock 3 short") << -3.0 << 4.0 << 10.0 << 6.0 << fixed << 6.0 << 9.9;
@@ -149,8 +153,8 @@ private slots:
     }
 
     // Each case three ways: the rule alone, the movement posted as a save posts it (which runs
-    // the rule), and the book's replay of the rules over the ledger (P005_StockCostReplay) from
-    // the cost the goods had before the movement.
+    // the rule), and the walk of the whole ledger from the cost the goods had before the
+    // movement.
     void movingAverageCost()
     {
         QFETCH(double, stock);
@@ -183,55 +187,60 @@ private slots:
         QCOMPARE(salesPrice("G1"), newPrice);
         const double value = keptValue("G1");
         sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = ?, Goods_Price = 9.9", {oldCost});
-        sql::callProcedure(db, "P005_StockCostReplay");
+        stock::walkLedger(db);
         QCOMPARE(cost("G1"), newCost);
         QCOMPARE(salesPrice("G1"), newPrice);
         QCOMPARE(keptValue("G1"), value);
     }
 
-    // A movement undone (a document changed or deleted, its ledger rows still there) puts the
-    // average of what stays back; where the movement found no stock or left none, the cost stays
-    // as the movement left it, so that the edges undo to where they were: the stock before the
-    // movement (0: none ever), the movement (posted as opening stock, which sets the cost), the
-    // cost after the undo.
-    void undoPutsTheCostBack_data()
+    // A movement taken out (its document deleted) leaves what a book without it would hold: the
+    // cost the goods had before it, whatever stock it found or left (the stock before it: 0
+    // none ever; the movement posted as opening stock, which sets the cost).
+    void aMovementTakenOutPutsTheCostBack_data()
     {
         QTest::addColumn<double>("stock");
         QTest::addColumn<double>("qty");
         QTest::addColumn<double>("price");
-        QTest::addColumn<double>("afterUndo");
-        QTest::newRow("10 in at 6.00 onto 10 at 5.00") << 10.0 << 10.0 << 6.0 << 5.0;
-        QTest::newRow("4 out at 9.00 of 10 at 5.00") << 10.0 << -4.0 << 9.0 << 5.0;
-        QTest::newRow("S + q = 0") << 5.0 << -5.0 << 3.0 << 5.0;
-        QTest::newRow("S + q < 0") << 5.0 << -8.0 << 3.0 << 5.0;
-        QTest::newRow("S + q a hair above none") << 5.000000000001 << -5.0 << 3.0 << 5.0;
-        QTest::newRow("none before: the price stays") << 0.0 << 4.0 << 6.0 << 6.0;
-        // Goods taken out never set the cost: 5.00 before, 5.00 after the undo.
-        QTest::newRow("out of none: the cost stays") << 0.0 << -4.0 << 6.0 << 5.0;
+        QTest::newRow("10 in at 6.00 onto 10 at 5.00") << 10.0 << 10.0 << 6.0;
+        QTest::newRow("4 out at 9.00 of 10 at 5.00") << 10.0 << -4.0 << 9.0;
+        QTest::newRow("S + q = 0") << 5.0 << -5.0 << 3.0;
+        QTest::newRow("S + q < 0") << 5.0 << -8.0 << 3.0;
+        QTest::newRow("S + q a hair above none") << 5.000000000001 << -5.0 << 3.0;
+        // Its price set the cost: without it the goods has the cost it had (a book that kept
+        // 6.00 after the purchase was deleted held a cost nothing gave).
+        QTest::newRow("none before") << 0.0 << 4.0 << 6.0;
+        QTest::newRow("out of none") << 0.0 << -4.0 << 6.0;
     }
 
-    void undoPutsTheCostBack()
+    void aMovementTakenOutPutsTheCostBack()
     {
         QFETCH(double, stock);
         QFETCH(double, qty);
         QFETCH(double, price);
-        QFETCH(double, afterUndo);
         addGoods("G1", 5, 9);
         if (stock > 0) {
             addOpeningStock("G1", stock, 1, 5);
         }
+        const double value = keptValue("G1");
         const qint64 id = addOpeningStock("G1", qty, 1, price);
-        stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
-                               {id});
-        QCOMPARE(cost("G1"), afterUndo);
+        sql::Transaction remove(db);
+        const std::optional<stock::LedgerPlace> place =
+            stock::takeOutLine(db, stock::OpeningStock, id);
+        QVERIFY(place);
+        sql::exec(db, "DELETE FROM T001_InitialStorage WHERE InitialStorage_ID = ?", {id});
+        stock::walkAfter(db, {*place});
+        remove.commit();
+        QCOMPARE(cost("G1"), 5.0);
+        QCOMPARE(keptValue("G1"), value);
+        QCOMPARE(stockOf("G1"), stock);
     }
 
-    // Going back takes the cost to the average of the value that stays, not to an average of a
-    // cost set since (a receipt of 10 at 6 onto 10 at 5, the cost set to 1.00 since, undone:
+    // A deleted movement takes the goods back to the cost it found, not to an average of a cost
+    // set since by hand (a receipt of 10 at 6 onto 10 at 5, the cost set to 1.00 since, deleted:
     // (20 x 1 - 10 x 6) / 10 would be -4.00). The returns of units bought dearer than the
     // average, one after another, leave the cost where it was (it once ran to -7.7 x 10^20) and
-    // take out the value they stand for at it; the first, undone as its save recorded it, leaves
-    // it there too; the last unit out takes the rest of the value with it.
+    // take out the value they stand for at it; the last unit out takes the rest of the value
+    // with it.
     void theCostNeverGoesBelowNone()
     {
         addGoods("G1", 5, 9);
@@ -239,8 +248,13 @@ private slots:
         const qint64 receipt = addOpeningStock("G1", 10, 1, 6);
         QCOMPARE(cost("G1"), 5.5);
         sql::exec(db, "UPDATE T001_Goods SET Goods_Cost = 1 WHERE Goods_No = 'G1'");
-        stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
-                               {receipt});
+        {
+            sql::Transaction remove(db);
+            const auto place = stock::takeOutLine(db, stock::OpeningStock, receipt);
+            QVERIFY(place);
+            stock::walkAfter(db, {*place});
+            remove.commit();
+        }
         QCOMPARE(cost("G1"), 5.0);
         addGoods("G2", 12, 9);
         addOpeningStock("G2", 10, 1, 12);
@@ -250,8 +264,7 @@ private slots:
         QCOMPARE(keptValue("G2"), 100.0);
         // 9 returned at 12 of the 10 at 10.00: (100 - 9 x 12) / 1 would be -8.00.
         QList<stock::KeptCost> kept;
-        const QList<stock::CostChange> recorded =
-            stock::updateMovingAverageCost(db, {{"G2", -9, 12}}, &kept);
+        stock::updateMovingAverageCost(db, {{"G2", -9, 12}}, &kept);
         QCOMPARE(cost("G2"), 10.0);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.constFirst().cost, 10.0);
@@ -259,10 +272,12 @@ private slots:
         QCOMPARE(cost("G2"), 10.0);
         QCOMPARE(keptValue("G2"), 10.0); // 9 out at 10.00, not at 12
         {
-            sql::Transaction undo(db); // undone as its save recorded it, then rolled back
-            stock::undoPostedCosts(db, "l.Ledger_Kind = 'InitialStorage' AND l.Ledger_LineID = ?",
-                                   {returned}, recorded);
+            sql::Transaction remove(db); // deleted, then rolled back
+            const auto place = stock::takeOutLine(db, stock::OpeningStock, returned);
+            QVERIFY(place);
+            stock::walkAfter(db, {*place});
             QCOMPARE(cost("G2"), 10.0);
+            QCOMPARE(keptValue("G2"), 100.0);
         }
         // The last unit returned at 12 too: it leaves none, and the cost stays.
         addOpeningStock("G2", -1, 1, 12);
@@ -437,9 +452,9 @@ private slots:
         } // rolled back
         stock::updateMovingAverageCost(db, movements);
         QCOMPARE(figures(), oneByOne);
-        // 10 at 5 (worth 50.00) takes, each against that stock, 10 at 6, 4 out at 5.50, then 2
-        // (2.5) at 7: 5.50, 4.67, 5.33.
-        QCOMPARE(cost("G1"), 5.33);
+        // 10 at 5 (worth 50.00) takes, each against that stock, 10 at 6, 4 out at 5.50, then 2.5
+        // at 7: 5.50, 4.67, 5.40.
+        QCOMPARE(cost("G1"), 5.4);
         // 2 in at 3 -> 2.33, then 4 out against the stock of 4 leaves none: 2.33 stays.
         QCOMPARE(cost("Ab3"), 2.33);
         QCOMPARE(salesPrice("Ab3"), 2.33 * 120 / 100);

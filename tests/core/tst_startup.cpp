@@ -672,13 +672,15 @@ private slots:
             upgradeSteps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
         }
         QVERIFY(upgradeSteps > 20);
+        // A step is a hundred of the bar's units (a long step moves it as it goes).
         const auto paintedSteps = [](int steps) {
             QStringList painted;
             for (int done = 0; done <= steps; ++done) {
-                painted.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%2")
+                painted.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%4")
                                    .arg(std::min(done + 1, steps))
                                    .arg(steps)
-                                   .arg(done));
+                                   .arg(done * 100)
+                                   .arg(steps * 100));
             }
             return painted;
         };

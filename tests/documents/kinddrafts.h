@@ -98,11 +98,7 @@ inline void resetBook(const QSqlDatabase &db)
     for (const QString &statement : statements) {
         sql::exec(db, statement);
     }
-    sql::exec(db, "INSERT INTO T005_StockLedger (Ledger_Kind, Ledger_LineID, Ledger_Side, "
-                  "Ledger_No, Ledger_Date, Store_ID, Goods_No, Ledger_Qty, Ledger_Price, "
-                  "Ledger_Amount) VALUES ('InitialStorage', 71, 0, '', '2024-01-01', 71, 'G1', "
-                  "10, 5, 50)");
-    stock::keepStockOfWrittenRows(db, "Ledger_Kind = 'InitialStorage' AND Ledger_LineID = 71", {});
+    stock::postLine(db, stock::OpeningStock, 71);
 }
 
 // What the box shows and what it writes, by what it picks.

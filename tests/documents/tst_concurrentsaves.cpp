@@ -52,56 +52,41 @@ void recordCommits(const QSqlDatabase &db)
     }
 }
 
-// The stock's two rules as the book runs them, written out again: the moving average of the
-// stock's value, to the cent; a movement that sets the cost keeps its own value, one onto none
-// or less takes its price; one at the cost carries its quantity at the average the stock holds,
-// and one that leaves none or less (or arrives there) what makes the value quantity x cost.
-struct Costed
+// The goods' stocks as the stock's rule gives them walked over the movements of the documents
+// (kind and number) in the order given, from the stocks they start at: the movements as the
+// book's views of the kinds give them.
+QHash<QString, stock::WalkedGoods> walked(const QSqlDatabase &db,
+                                          QHash<QString, stock::WalkedGoods> goods,
+                                          const QList<std::pair<QString, QString>> &documents)
 {
-    double stock = 0;
-    double value = 0;
-    double cost = 0;
-
-    static double cents(double figure)
-    {
-        return numericValue(formatNumber(figure, QStringView(u"0.00")));
-    }
-    static bool none(double figure) { return std::round(figure * 1e6) <= 0; }
-
-    // A movement of a kind that sets the cost (whole quantities only, as the writers make them).
-    void take(double qty, double price)
-    {
-        bool set = false;
-        if (!none(stock) && !none(stock + qty) && std::round((value + qty * price) * 1e6) >= 0) {
-            cost = cents((value + qty * price) / (stock + qty));
-            set = true;
-        } else if (none(stock) && qty > 0 && price >= 0) {
-            cost = price;
-            set = true;
-        }
-        const bool nothing = std::round(stock * 1e6) == 0 && std::round(value * 1e6) == 0;
-        if (set && !none(stock + qty) && (!none(stock) || nothing)) {
-            value = cents(value + cents(qty * price));
-            stock += qty;
-        } else if (set && !none(stock + qty)) {
-            value = cents((stock + qty) * price);
-            stock += qty;
-        } else {
-            move(qty);
+    QHash<QString, QList<stock::WalkMove>> moves;
+    for (const auto &[noun, number] : documents) {
+        QSqlQuery rows = sql::exec(db,
+                                   QStringLiteral("SELECT Move_LineID, Move_Side, Store_ID, "
+                                                  "Goods_No, Move_Qty, Move_Price, Move_Amount, "
+                                                  "Move_AtCost FROM V005_Move_%1 WHERE Move_No = ? "
+                                                  "ORDER BY Move_LineID, Move_Side")
+                                       .arg(noun),
+                                   {number});
+        while (rows.next()) {
+            stock::WalkMove m;
+            m.kind = noun;
+            m.line = rows.value(0).toLongLong();
+            m.side = rows.value(1).toInt();
+            m.store = rows.value(2).toInt();
+            m.quantity = stock::toMicros(rows.value(4).toDouble());
+            m.setsCost = rows.value(7).toInt() == 0;
+            m.price = stock::toMicros(rows.value(5).toDouble());
+            m.amount = stock::toCents(rows.value(6).toDouble());
+            moves[rows.value(3).toString()].append(m);
         }
     }
-
-    // A movement at the cost.
-    void move(double qty)
-    {
-        if (!none(stock) && !none(stock + qty)) {
-            value = cents(value + cents(qty * value / stock));
-        } else {
-            value = cents((stock + qty) * cost);
-        }
-        stock += qty;
+    for (auto it = moves.begin(); it != moves.end(); ++it) {
+        QList<stock::WalkCorrection> corrections;
+        stock::walkGoods(goods[it.key()], *it, corrections);
     }
-};
+    return goods;
+}
 } // namespace
 
 // Saves that move the stock of the same goods, on two or more connections at once: each takes
@@ -143,8 +128,8 @@ private slots:
         QTest::newRow("transfer first") << "StoreTransfer" << false << false << 6.5;
         QTest::newRow("other issue first") << "StoreEOut" << false << false << 6.88;
         QTest::newRow("finished goods, the note first") << "StoreEntry" << false << true << 6.5;
-        QTest::newRow("return deleted, the note first: 14 costed")
-            << "SalesReturn" << true << true << 6.25;
+        // Deleted, the return leaves what a book without it holds: 10 at 5.00 and the note.
+        QTest::newRow("return deleted, the note first") << "SalesReturn" << true << true << 6.5;
         QTest::newRow("return deleted first: 10 costed") << "SalesReturn" << true << false << 6.5;
     }
 
@@ -224,15 +209,19 @@ private slots:
         }
         stock::rebuildLedger(db);
         // Each goods as the writers find it: its kept stock and value, and its cost.
-        QHash<QString, Costed> start;
+        QHash<QString, stock::WalkedGoods> start;
         QSqlQuery kept = sql::exec(db, "SELECT g.Goods_No, s.Stock_Qty, s.Stock_Amount, "
                                        "g.Goods_Cost FROM T001_Goods g JOIN T005_GoodsStock s "
                                        "ON s.Goods_No = g.Goods_No WHERE g.Goods_No IN "
                                        "('G1', 'G2', 'G3')");
         while (kept.next()) {
-            start.insert(
-                kept.value(0).toString(),
-                {kept.value(1).toDouble(), kept.value(2).toDouble(), kept.value(3).toDouble()});
+            stock::WalkedGoods g;
+            g.movingAverage = true;
+            g.state = {stock::toMicros(kept.value(1).toDouble()),
+                       stock::toCents(kept.value(2).toDouble()),
+                       stock::toMicros(kept.value(3).toDouble())};
+            g.stores.insert(71, {g.state.quantity, g.state.value});
+            start.insert(kept.value(0).toString(), g);
         }
         QCOMPARE(start.size(), 3);
         recordCommits(db);
@@ -273,64 +262,39 @@ private slots:
             }
         }
         QCOMPARE(failed.load(), 0);
-        // The lines of each document in the order its save wrote them, the documents in the
-        // order their saves committed.
-        const QHash<QString, std::pair<int, int>> signs = {{"ReceivingNote", {1, 1}},
-                                                           {"PurchaseReturn", {-1, -1}},
-                                                           {"SalesReturn", {0, 1}},
-                                                           {"SalesBill", {0, -1}},
-                                                           {"StoreTransfer", {0, 0}}};
-        QHash<QString, Costed> goods;
-        for (const QString &g : start.keys()) {
-            goods.insert(g, start.value(g));
-        }
+        // The documents in the order their saves committed, walked by the rule.
         QList<std::pair<QString, QString>> committed;
         QSqlQuery order = sql::exec(db, "SELECT Commit_Kind, Commit_No FROM Test_Commits "
                                         "GROUP BY Commit_Kind, Commit_No ORDER BY MIN(Seq)");
         while (order.next()) {
             committed.append({order.value(0).toString(), order.value(1).toString()});
         }
-        for (const auto &[noun, number] : std::as_const(committed)) {
-            const DocumentKind &kind = kindOf(noun);
-            const auto [costSign, stockSign] = signs.value(kind.noun);
-            QSqlQuery lines = sql::exec(db,
-                                        QStringLiteral("SELECT Goods_No, %1, %2 FROM %3 WHERE %4 "
-                                                       "= ? ORDER BY %5")
-                                            .arg(kind.line.qty, kind.line.dprice, kind.lineTable,
-                                                 kind.line.number, kind.line.id),
-                                        {number});
-            while (lines.next()) {
-                Costed &g = goods[lines.value(0).toString()];
-                const double qty = lines.value(1).toDouble();
-                if (costSign != 0) {
-                    g.take(costSign * qty, lines.value(2).toDouble());
-                } else if (stockSign != 0) {
-                    g.move(stockSign * qty);
-                }
-            }
-        }
+        const QHash<QString, stock::WalkedGoods> goods = walked(db, start, committed);
         QCOMPARE(committed.size(), Writers * Documents);
         for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
-            QVERIFY2(std::abs(costOf(it.key()) - it->cost) < 0.005,
-                     qPrintable(QStringLiteral("%1: %2, replayed %3")
-                                    .arg(it.key())
-                                    .arg(costOf(it.key()))
-                                    .arg(it->cost)));
+            const double cost = stock::fromMicros(it->state.cost);
+            const double qty = stock::fromMicros(it->state.quantity);
+            const double worth = stock::fromCents(it->state.value);
+            QVERIFY2(costOf(it.key()) == cost, qPrintable(QStringLiteral("%1: %2, walked %3")
+                                                              .arg(it.key())
+                                                              .arg(costOf(it.key()))
+                                                              .arg(cost)));
             QCOMPARE(
                 value("SELECT SUM(Ledger_Qty) FROM T005_StockLedger WHERE Goods_No = ?", {it.key()})
                     .toDouble(),
-                it->stock);
+                qty);
             const double valued =
                 value("SELECT SUM(Ledger_Amount) FROM T005_StockLedger WHERE Goods_No = ?",
                       {it.key()})
                     .toDouble();
-            QVERIFY2(std::abs(valued - it->value) < 0.005,
-                     qPrintable(QStringLiteral("%1: worth %2, replayed %3")
+            QVERIFY2(stock::toCents(valued) == it->state.value,
+                     qPrintable(QStringLiteral("%1: worth %2, walked %3")
                                     .arg(it.key())
                                     .arg(valued)
-                                    .arg(it->value)));
+                                    .arg(worth)));
+            QVERIFY(stock::keepsTheStory(it->state));
             // The kept stock the cost rule read lost none of the writers' movements.
-            QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), it->stock);
+            QCOMPARE(stock::goodsSum(db, it.key()).value_or(0), qty);
         }
         // Nor did the goods' stocks kept per store (the transfers moved two of them).
         CHECK_KEPT(db, "after the concurrent saves");

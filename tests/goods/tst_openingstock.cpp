@@ -293,17 +293,17 @@ private slots:
         compareStock(10);
     }
 
-    // The cost rule takes the quantity as a whole number, halves to the even one; the entry
-    // keeps the quantity as typed.
-    void quantityHalvesGoToTheEvenNumber_data()
+    // The cost rule takes the quantity as it is (goods sold by weight or length are common); the
+    // entry keeps the quantity as typed.
+    void aQuantityWithDecimalsCountsAsTyped_data()
     {
         QTest::addColumn<QString>("qty");
         QTest::addColumn<double>("newCost");
-        QTest::newRow("2.5 counts 2") << "2.5" << 5.5;  // (10 x 5 + 2 x 8) / 12
-        QTest::newRow("3.5 counts 4") << "3.5" << 5.86; // (10 x 5 + 4 x 8) / 14
+        QTest::newRow("2.5") << "2.5" << 5.6;  // (10 x 5 + 2.5 x 8) / 12.5
+        QTest::newRow("3.5") << "3.5" << 5.78; // (10 x 5 + 3.5 x 8) / 13.5
     }
 
-    void quantityHalvesGoToTheEvenNumber()
+    void aQuantityWithDecimalsCountsAsTyped()
     {
         QFETCH(QString, qty);
         QFETCH(double, newCost);
@@ -319,12 +319,11 @@ private slots:
     }
 
     // A change is averaged as the entry deleted and the new one added: 10 at 5.00 (worth 50.00)
-    // and an entry of 2.5 at 7.00 (counted 2) give (50 + 14) / 12 = 5.33; changed to 3.5 at
-    // 7.00 (counted 4), the old entry is taken back with the value it brought (50.00 on 10
-    // stay: 5.00) and the new one averaged with the stock without it: (50 + 28) / 14 = 5.57, as
-    // a fresh entry of 3.5 at 7.00 would give. Averaging it with the stock that still holds the
-    // old quantity, as if both were there, would give (67.50 + 28) / 16.5 = 5.79. Deleting it
-    // then brings the cost back to 5.00, exactly: the value that stays is the 50.00.
+    // and an entry of 2.5 at 7.00 give (50 + 17.50) / 12.5 = 5.40; changed to 3.5 at 7.00, the
+    // new one is averaged with the stock without the old: (50 + 24.50) / 13.5 = 5.52, as a fresh
+    // entry of 3.5 at 7.00 would give. Averaging it with the stock that still holds the old
+    // quantity, as if both were there, would give (67.50 + 24.50) / 16 = 5.75. Deleting it then
+    // brings the cost back to 5.00, exactly: the value that stays is the 50.00.
     void aChangeAveragesWithoutTheOldQuantity()
     {
         msg::seam::onNextDialog([](QDialog *d) {
@@ -333,14 +332,14 @@ private slots:
         });
         frames::runEditWindow(QStringLiteral("F001_InitialStorage_Auto"), 0, "ADD");
         const qint64 id = lastId();
-        QCOMPARE(cost(), 5.33);
+        QCOMPARE(cost(), 5.4);
         msg::seam::onNextDialog([](QDialog *d) {
             fillIn(d, {.qty = "3.5", .cost = "7"});
             click(d, "CMD_EDIT");
             QCOMPARE(lastMessage(), QStringLiteral("提示:记录修改成功!"));
         });
         frames::runEditWindow(QStringLiteral("F001_InitialStorage_Auto"), int(id), "EDIT");
-        QCOMPARE(cost(), 5.57);
+        QCOMPARE(cost(), 5.52);
         compareStock(13.5);
         sql::Transaction transaction(sql::mainConnection());
         QVERIFY(opening::removeEntry(sql::mainConnection(), id));

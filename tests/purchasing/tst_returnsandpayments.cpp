@@ -342,10 +342,11 @@ private slots:
                  0);
     }
 
-    // Where something else moved the goods since the document's save, its undo is the rule's
-    // again, line by line: another document (even one that left the cost as it found it), a
-    // cost changed by other means, a document saved before the book kept what its save found.
-    void anUndoAfterOtherMovementsFollowsTheRule()
+    // Where something else moved the goods since the document's save, its delete gives what a
+    // book without it gives: another document (even one that left the cost as it found it) is
+    // walked again from the cost the deleted one found; a cost changed by other means since is
+    // not what it found.
+    void aDeleteAfterOtherMovementsGivesWhatABookWithoutItGives()
     {
         // U1: 8 in stock at 8.67; a note of 2 × 10 at 2.25 takes it to 4.08, stock 28.
         goodsrows::addGoods("U1", 8.67, 12);
@@ -358,31 +359,22 @@ private slots:
         const documents::SaveResult b =
             s.add(receivingNote("RN-B", "S001", 1, {line("U1", 12, 4.08)}, Day));
         QCOMPARE(cost("U1"), 4.08);
-        // The average of what stays: (163.32 − 22.50) / 30 = 4.69, (140.82 − 22.50) / 20 = 5.92
+        // Without the first: 8 at 8.67 and 12 at 4.08, (69.36 + 48.96) / 20 = 5.92.
         QCOMPARE(s.remove(a.id), std::nullopt);
         QCOMPARE(cost("U1"), 5.92);
         QCOMPARE(s.remove(b.id), std::nullopt);
         QCOMPARE(stockOf("U1"), 8.0);
+        QCOMPARE(cost("U1"), 8.67);
 
-        // 8 at 8.67 again; the note's cost changed meanwhile by other means.
-        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
-                                         "WHERE Goods_No = 'U1'");
+        // The note's cost changed meanwhile by other means: the 8 at 8.67 stay, whatever the
+        // cost was set to.
         const documents::SaveResult c = s.add(receivingNote("RN-C", "S001", 1, two, Day));
         QCOMPARE(cost("U1"), 4.08);
         sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 4.5 "
                                          "WHERE Goods_No = 'U1'");
-        // The value that stays is the 8 at 8.67 (69.36), whatever the cost was set to.
         QCOMPARE(s.remove(c.id), std::nullopt);
         QCOMPARE(cost("U1"), 8.67);
-
-        // A note saved before the book kept the costs: the rule alone, the value that stays.
-        sql::exec(sql::mainConnection(), "UPDATE T001_Goods SET Goods_Cost = 8.67 "
-                                         "WHERE Goods_No = 'U1'");
-        const documents::SaveResult d = s.add(receivingNote("RN-D", "S001", 1, two, Day));
-        sql::exec(sql::mainConnection(), "DELETE FROM T005_DocumentCost");
-        QCOMPARE(s.remove(d.id), std::nullopt);
-        QCOMPARE(cost("U1"), 8.67);
-        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_DocumentCost WHERE Cost_No = 'RN-C'").toInt(), 0);
     }
 
     void cashPurchaseCostAndItsGuard()

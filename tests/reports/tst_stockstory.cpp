@@ -13,6 +13,7 @@
 
 #include "book/book.h"
 #include "reports/reports.h"
+#include "support/previousrelease.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -148,9 +149,9 @@ class TestStockStory : public QObject
         const Figures now = figures(goods);
         return QList<QStringList>{{QString::number(now.qty), QString::number(now.value),
                                    QString::number(now.cost)}} +
-               rows("SELECT Ledger_Kind, Ledger_No, Ledger_Qty, Ledger_Price, Ledger_Amount, "
-                    "Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER BY Ledger_Kind, "
-                    "Ledger_No",
+               rows("SELECT Ledger_Kind, Ledger_No, Ledger_Side, Ledger_Qty, Ledger_Price, "
+                    "Ledger_Amount, Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER "
+                    "BY Ledger_Seq, Ledger_LineID, Ledger_Side",
                     {goods}) +
                rows("SELECT c.Cost_Kind, c.Cost_No, c.Cost_Before, c.Cost_After FROM "
                     "T005_DocumentCost c JOIN T001_Goods g ON g.Goods_ID = c.Goods_ID WHERE "
@@ -306,39 +307,49 @@ private slots:
         QCOMPARE(reported("ST2"), (QList<QPair<double, double>>{none, none, none}));
     }
 
-    // A book of the previous build is brought to what this build makes of the same documents
-    // saved in the same order: the sale entered after a later purchase though dated before it
-    // is valued at the cost it met when it was saved (its dates would value it at 10.00: 15 left
-    // worth 250.00 where the saves leave 225.00), every goods' cost is what the replay leaves (a
-    // cost an earlier build took below none mended), and so is what its documents recorded of
-    // the cost: the purchase return, opened and saved unchanged, changes nothing (it gave 1
-    // unit at 10.00 worth -8.00 where this build gives 10.00).
+    // A book of the previous release is brought to what this build makes of the same documents
+    // saved in the same order, whatever the engine kept of that order: the sale entered after a
+    // later purchase though dated before it is valued at the cost it met when it was saved (its
+    // dates would value it at 10.00: 6 left worth 250.00 where the saves leave 90.00), on a
+    // server book restored too (its rows lost the order of their transactions); a document
+    // changed in that release (its rows written again after every later one) keeps the place of
+    // its first save; every goods' cost, and what its documents recorded of the cost, are what
+    // the walk leaves; and the return, opened and saved unchanged, changes nothing.
+    void anUpgradedBookEqualsAFreshBook_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("saved once") << false << false;
+        QTest::newRow("restored") << false << true;
+        QTest::newRow("the first purchase changed") << true << false;
+        QTest::newRow("changed and restored") << true << true;
+    }
+
     void anUpgradedBookEqualsAFreshBook()
     {
+        QFETCH(bool, changed);
+        QFETCH(bool, restored);
         goodsrows::addGoods("ST3", 0, 30);
         buy("ST3", 10, 10, "2024-03-01");
         buy("ST3", 10, 20, "2024-03-03");
         sell("ST3", 5, 1, "2024-03-02");
         const QString returned = giveBack("ST3", 9, 30, "2024-03-04");
+        sell("ST3", 2, 1, "2024-03-05");
         const QList<QStringList> fresh = everything("ST3");
-        QCOMPARE(fresh.first(), (QStringList{"6", "90", "15"}));
+        QCOMPARE(fresh.first(), (QStringList{"4", "60", "15"}));
 
-        // The book as the previous build left it: no numbers of the movements' order, a cost
-        // an earlier build took below none, and the costs its documents recorded as it did.
         const QSqlDatabase db = sql::mainConnection();
-        sql::runScript(db, "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_Seq;"
-                           "ALTER TABLE T005_GoodsStock DROP COLUMN Stock_Seq;"
-                           "DROP TABLE TSchema_Tasks;"
-                           "DELETE FROM TSchema_Version WHERE Version = 320;"
-                           "UPDATE T001_Goods SET Goods_Cost = -8 WHERE Goods_No = 'ST3';"
-                           "UPDATE T005_DocumentCost SET Cost_Before = 10, Cost_After = -8 "
-                           "WHERE Cost_Kind = 'PurchaseReturn';"
-                           "UPDATE T005_DocumentCost SET Cost_Seq = Cost_Seq + 100");
+        previousrelease::make(db);
+        if (changed) {
+            previousrelease::changedLast(db, "ReceivingNote", "T002_ReceivingNoteA", "SR1");
+        }
+        if (restored) {
+            previousrelease::restored(db);
+        }
         book::migrate(db, book::Schema::Book); // as the book's next open brings it up
         QCOMPARE(book::schemaVersion(sql::mainConnection(), book::Schema::Book),
                  book::latestVersion(book::Schema::Book));
-        const QList<QStringList> upgraded = everything("ST3");
-        QCOMPARE(upgraded, fresh);
+        QCOMPARE(everything("ST3"), fresh);
 
         const qint64 id = documentui::value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA "
                                             "WHERE PurchaseReturnA_No = ?",
@@ -348,8 +359,8 @@ private slots:
                     .change(id, purchasingtest::returnToSupplier(
                                     returned, "S001", {line("ST3", 9, 30)}, "2024-03-04"))
                     .saved());
-        QCOMPARE(everything("ST3").first(), fresh.first());
-        sell("ST3", 6);
+        QCOMPARE(everything("ST3"), fresh);
+        sell("ST3", 4);
         QCOMPARE(everything("ST3").first(), (QStringList{"0", "0", "15"}));
     }
 

@@ -203,8 +203,9 @@ private slots:
     }
 
     // A purchase return of units bought dearer than the average sets no cost: 10 at 12 and 10
-    // at 8 (10.00), 10 sold, 9 returned at 12 leave 1 at 10.00, the return valued at the cost,
-    // not -8.00 (nor a value of -8.00 in the reports). Deleted, it puts everything back.
+    // at 8 (10.00), 10 sold, 9 returned at 12 leave 1 at 10.00, not -8.00 (nor a value of -8.00
+    // in the reports): the return carries the 108.00 the supplier credited, and a correction on
+    // its line the 18.00 that brings the unit left to its cost. Deleted, it puts everything back.
     void aReturnThatSetsNoCostLeavesAtTheCost()
     {
         goodsrows::addGoods("SV4", 1, 15);
@@ -226,7 +227,8 @@ private slots:
         const QStringList fields{"T_NO",     "T_TYPE", "T_PRICE",  "T_QTY",
                                  "T_AMOUNT", "T_qtys", "t_amounts"};
         QCOMPARE(records(w, fields),
-                 (before + QList<QVariantList>{{"VP4", "采购退货", 10.0, -9.0, -90.0, 1.0, 10.0}}));
+                 (before + QList<QVariantList>{{"VP4", "采购退货", 12.0, -9.0, -108.0, 1.0, -8.0},
+                                               {"VP4", "成本调整", 0.0, 0.0, 18.0, 1.0, 10.0}}));
         QCOMPARE(closings().actual.value("SV4"), (QPair<double, double>{1, 10}));
         const qint64 id = documentui::value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA "
                                             "WHERE PurchaseReturnA_No = 'VP4'")

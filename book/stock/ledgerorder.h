@@ -1,0 +1,39 @@
+// The order of the saves for a book that did not keep it: each document of the stock ledger
+// given its place (Ledger_Seq), in the order its first save had as far as the book still shows
+// it, before the whole ledger is walked by the rule (ledgerwalk.h). A book of an earlier build
+// numbered each goods' movements on its own (or not at all), wrote a changed document's rows
+// after every later one, and lost the order its engine wrote rows in when it was restored or
+// imported on the server.
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QSqlDatabase;
+
+namespace stock {
+
+// What the book still shows of the order, from the surest to the least:
+// - within a kind, the order of the documents' ids (each taken when the document was first
+//   saved; a change keeps its id);
+// - each goods' movements in the order they were posted (the number an earlier build gave
+//   them, else the order the engine wrote the rows: the embedded engine's row numbers, the
+//   server's transactions where no upgrade or restore wrote the rows again), except those of a
+//   document that was changed since (a document of the same kind with a later id was written
+//   before it, or stamped before its last save), which were written again at its change;
+// - the documents' save stamps, a changed one's taken no later than the first stamp of a later
+//   document of its kind;
+// and the documents' dates and numbers where nothing else tells.
+// Every movement of the ledger is numbered by its document's place; the next place follows the
+// last.
+void numberLedgerPlaces(const QSqlDatabase &db);
+
+// A book of an earlier build made what this build makes of the same documents saved in the same
+// order: the movements of the kinds that set the cost given back the price and amount their
+// lines paid (an earlier build kept some at the cost), the places numbered, and the whole ledger
+// walked (ledgerwalk.h: walkLedger, which hears `progress`).
+void upgradeLedger(const QSqlDatabase &db,
+                   const std::function<void(qint64 done, qint64 all)> &progress = {});
+
+} // namespace stock

@@ -1,0 +1,71 @@
+// A goods' movements walked by the stock's rule (stockrule.h) in the order of the saves: the
+// value each movement carries, the corrections on its line, and the goods' stock, value and cost
+// over all stores and per store. The one walk of the rule: the saves walk the movements they post
+// (and, for a change of the past, every later movement of their goods), the upgrade and the
+// demonstration book the whole ledger, and the tests call it as their model.
+#pragma once
+
+#include "book/stock/stockrule.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace stock {
+
+// A goods' stock in one store.
+struct StoreStock
+{
+    Micros quantity = 0;
+    Cents value = 0;
+};
+
+// A goods as the walk meets it: under the moving average or not, and its stock (its quantity,
+// value and cost over all stores, and per store).
+struct WalkedGoods
+{
+    bool movingAverage = false;
+    StockState state;
+    QMap<int, StoreStock> stores;
+};
+
+// One movement in the order of the saves: a line's side of a document, in a store.
+struct WalkMove
+{
+    QString kind;    // the ledger's kind (ReceivingNote, SalesBill, ...)
+    qint64 line = 0; // the line's id within its kind
+    int side = 0;    // 0, or 1 for a transfer's way into its second store
+    int store = 0;
+    Micros quantity = 0;
+    // Of a kind that sets the cost: its own price and amount (what was paid or credited).
+    bool setsCost = false;
+    Micros price = 0;
+    Cents amount = 0;
+
+    // What the walk made of it: the value it carries (its own amount where it sets the cost),
+    // the cost it met and the cost after it, and how its value was made.
+    Cents value = 0;
+    Micros costBefore = 0;
+    Micros costAfter = 0;
+    Valued valued = Valued::AtCost;
+};
+
+// A row the walk adds on a movement's line at no quantity: the correction of a movement that set
+// the cost, or value moved between stores.
+struct WalkCorrection
+{
+    qsizetype move = 0; // the movement's place in the walk
+    int side = 0;       // the row's side: 2, 3, ... on the line
+    int store = 0;
+    Cents amount = 0;
+    Valued valued = Valued::Correction;
+};
+
+// The movements walked in their order, each against the stock the ones before it left: their
+// values and costs, and the corrections on their lines appended to `corrections`. A transfer's
+// second side brings into its store what its first took out. A movement that leaves its store at
+// none or below while other stores hold the goods moves what that store's value holds beyond its
+// quantity x cost to them, in proportion to what each holds.
+void walkGoods(WalkedGoods &goods, QList<WalkMove> &moves, QList<WalkCorrection> &corrections);
+
+} // namespace stock
