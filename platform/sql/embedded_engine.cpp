@@ -445,6 +445,7 @@ QSqlDatabase EmbeddedEngine::open(const QString &database, const QString &connec
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.close();
     openConfigured(db, file);
+    holdBook(db);
     return db;
 }
 
