@@ -255,6 +255,8 @@ QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVari
         // has its statements prepared Qt's way, below.)
         return params.isEmpty() ? runPlain(db, statement) : execOnServer(db, statement, params);
     }
+    // A statement that waited for another program's write says so no more once it ends.
+    const auto waitEnds = qScopeGuard([] { embeddedWaitEnded(); });
     QSqlQuery query(db);
     readWholeOnServer(db, query);
     if (!onConnection(db, [&] { return query.prepare(statement); })) {
