@@ -378,7 +378,7 @@ DocumentKind makeSalesReturn()
     k.grid.columns[k.grid.sourceNoColumn].caption = QStringLiteral("所属单号");
     k.copyIns = {
         {QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
-         QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
+         QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
          linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("所属单号")))}};
     k.listRefreshAfterChange = true;
     useSalesChooserCaptions(k, QStringLiteral("退款方式"), QStringLiteral("退款帐号"));

@@ -421,6 +421,9 @@ private slots:
         msg::seam::onNextDialog([](QDialog *picker) {
             QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_List"));
             QCOMPARE(picker->property("Get_FG_ROW").toString(), QString("1"));
+            Grid *lines = picker->findChild<Grid *>("FG");
+            QCOMPARE(lines->textMatrix(0, 12), QString("原  价"));
+            QCOMPARE(lines->colWidthTwips(2), 1200);
             picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
             picker->findChild<QPushButton *>("CMD_OK")->click();
         });

@@ -313,6 +313,8 @@ private slots:
                 QCOMPARE(heads->rows(), 2);
                 QCOMPARE(heads->textMatrix(1, 1), order);
                 QCOMPARE(lines->rows(), 3);
+                QCOMPARE(lines->textMatrix(0, 12), QString("单  价"));
+                QCOMPARE(lines->colWidthTwips(2), 1800);
                 QCOMPARE(lines->textMatrix(1, 3), QString("S01"));
                 QCOMPARE(lines->textMatrix(1, 9), QString("10"));
                 testui::clickCell(lines, 1, 0); // the wrenches only

@@ -113,15 +113,26 @@ private slots:
                 QCOMPARE(heads->textMatrix(1, 1), QString("SB-W1"));
                 QCOMPARE(lines->rows(), 2);
                 QCOMPARE(lines->textMatrix(0, 9), QString("可退数量"));
+                QCOMPARE(lines->textMatrix(0, 12), QString("单  价"));
+                QCOMPARE(lines->colWidthTwips(2), 1200);
                 QCOMPARE(lines->textMatrix(1, 9), QString("5"));
                 testui::clickCell(lines, 1, 0);
                 click(picker, "CMD_OK");
             });
+            // The bill-line picker leaves the return's columns as wide as they were.
+            QList<int> widths;
+            for (int c = 0; c < w->lineGrid()->cols(); ++c) {
+                widths.append(w->lineGrid()->columnWidth(c));
+            }
+            QCOMPARE(child<QPushButton>(w, "CMD_Select")->text(), QString("选择订单"));
             click(w, "CMD_Select");
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
             QCOMPARE(cell(w, 1, 0), QString::number(billLine));
             QCOMPARE(cell(w, 1, 11), QString("SB-W1"));
+            for (int c = 0; c < w->lineGrid()->cols(); ++c) {
+                QCOMPARE(w->lineGrid()->columnWidth(c), widths.at(c));
+            }
             retypeCell(w->lineGrid(), 1, LineGrid::Qty, "2");
             QCOMPARE(text(w, "T_SalesReturnA_Total"), QString("20.00"));
             click(w, "Cmd_Save");
