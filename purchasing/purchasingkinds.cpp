@@ -426,6 +426,7 @@ DocumentKind makePriorPay()
     supplier.half = 0;
     HeaderField pay = box(FieldKind::Money, QStringLiteral("PriorPayA_Pay"),
                           QStringLiteral("预付金额"), QStringLiteral("T_PriorPayA_Pay"), 2, 1);
+    pay.plainWhenLoaded = true;
     HeaderField note = box(FieldKind::Text, QStringLiteral("PriorPayA_Note"),
                            QStringLiteral("票据号码"), QStringLiteral("T_PriorPayA_Note"), 3, 0);
     HeaderField remark =

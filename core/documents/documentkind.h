@@ -111,6 +111,9 @@ struct HeaderField
     // The caption over the list's number column, where the window has it otherwise than the
     // catalog's (the cash documents' staff: 工    号).
     QString chooserNumberCaption{};
+    // Of a money box: a stored document shows the amount as a plain number (300, 12.5), written
+    // "##0.00" only once the box is left (the purchase prepayment).
+    bool plainWhenLoaded = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the

@@ -408,7 +408,8 @@ void HeaderForm::fill(const QSqlRecord &record)
             setText(f.box, m_pickedTexts.value(f.box));
             break;
         case FieldKind::Money:
-            setText(f.box, formatNumber(value.toDouble(), u"###0.00"));
+            setText(f.box,
+                    formatNumber(value.toDouble(), f.plainWhenLoaded ? u"0.######" : u"###0.00"));
             break;
         case FieldKind::Employee:
             m_employee = nullToText(value, QString());

@@ -516,7 +516,8 @@ private slots:
     }
 
     // The prepayment's amount shows two decimals once left; any other text is refused there
-    // and at the save; the window closes after its save.
+    // and at the save; the window closes after its save. Opened to change, the amount shows
+    // as the plain number stored, and two decimals once left again.
     void prepaymentAmountBox()
     {
         auto w = open(purchasing::priorPay());
@@ -553,6 +554,17 @@ private slots:
                        {w->documentNumber()})
                      .toInt(),
                  0);
+
+        auto changing =
+            openEditWindow(purchasing::priorPay(),
+                           value("SELECT PriorPayA_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                                 {w->documentNumber()})
+                               .toLongLong());
+        auto *stored = changing->findChild<QLineEdit *>("T_PriorPayA_Pay");
+        QCOMPARE(stored->text(), QString("1500"));
+        stored->setFocus();
+        changing->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QCOMPARE(stored->text(), QString("1500.00"));
     }
 };
 
