@@ -577,9 +577,9 @@ struct PickableCatalog
 const PickableCatalog *pickableCatalog(const QString &name);
 
 // A catalog row that a header box names, as the save finds it still there: the header column
-// that holds the value (a partner's number, a store's or pay type's id, a department's number,
-// a member of staff's name), the catalog table and its column the value is matched in, and the
-// box's caption for the message that names it.
+// that holds the value (a partner's number, a store's or pay type's id, a department's number),
+// the catalog table and its column the value is matched in, and the box's caption for the
+// message that names it.
 struct NamedCatalogRow
 {
     QString column;
@@ -588,8 +588,9 @@ struct NamedCatalogRow
     QString caption;
 };
 // Every catalog row the kind's header can name: the partner, the stores and the pickable
-// catalogs of its boxes, in their order (a box that keeps its text as typed names no row), and
-// a partner or store column the kind has without a box.
+// catalogs of its boxes, in their order (a box that keeps its text as typed names no row, nor
+// does the staff box: a document keeps the name the box shows, one that matches nobody as
+// typed), and a partner or store column the kind has without a box.
 QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind);
 
 // The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置
