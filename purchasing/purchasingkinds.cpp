@@ -211,7 +211,12 @@ DocumentKind makePurchaseReturn()
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
                   linePickerColumnMap(k, copiedLines())}};
-    k.guards = {settledByPayments()};
+    // A payment settles a return as it settles a receiving note; the change message names the
+    // payment, as the delete's does.
+    ReferenceGuard settled = settledByPayments();
+    settled.changeMessage = QStringLiteral("提示:该单在采购付款单中已经被引用,如果你确认要修改该单,"
+                                           "请先删除采购付款单中的引用.");
+    k.guards = {settled};
     return k;
 }
 
