@@ -52,7 +52,13 @@ DocumentKind makeReceivingNote()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
-    k.lineSource = {QStringLiteral("T002_PurchaseOrderB"), QStringLiteral("PurchaseOrderB_ID")};
+    k.lineSource = {QStringLiteral("T002_PurchaseOrderB"),
+                    QStringLiteral("PurchaseOrderB_ID"),
+                    {},
+                    {},
+                    QStringLiteral("T002_PurchaseOrderA"),
+                    QStringLiteral("PurchaseOrderA_ID"),
+                    QStringLiteral("PurchaseOrderA_No")};
 
     const HeaderField store = storeBox();
     HeaderField note =
@@ -156,7 +162,8 @@ DocumentKind makePurchaseReturn()
     k.line.sourceNo = QStringLiteral("PurchaseReturnB_nos");
     k.lineSource =
         takenBack(QStringLiteral("T002_ReceivingNoteB"), QStringLiteral("ReceivingNoteB_ID"),
-                  QStringLiteral("ReceivingNoteB_Qty"));
+                  QStringLiteral("ReceivingNoteB_Qty"), QStringLiteral("T002_ReceivingNoteA"),
+                  QStringLiteral("ReceivingNoteA_ID"), QStringLiteral("ReceivingNoteA_No"));
 
     const HeaderField store = storeBox();
     HeaderField note =

@@ -120,7 +120,13 @@ DocumentKind makeSalesBill()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
     k.line.sourceNo = QStringLiteral("SalesBillB_NOB");
-    k.lineSource = {QStringLiteral("T003_SalesOrderB"), QStringLiteral("SalesOrderB_ID")};
+    k.lineSource = {QStringLiteral("T003_SalesOrderB"),
+                    QStringLiteral("SalesOrderB_ID"),
+                    {},
+                    {},
+                    QStringLiteral("T003_SalesOrderA"),
+                    QStringLiteral("SalesOrderA_ID"),
+                    QStringLiteral("SalesOrderA_No")};
 
     const HeaderField store = storeBox();
     HeaderField noteNo =
@@ -333,7 +339,8 @@ DocumentKind makeSalesReturn()
     k.line.sourceLine = QStringLiteral("SalesBillB_ID");
     k.line.sourceNo = QStringLiteral("SalesReturnB_NOB");
     k.lineSource = takenBack(QStringLiteral("T003_SalesBillB"), QStringLiteral("SalesBillB_ID"),
-                             QStringLiteral("SalesBillB_Qty"));
+                             QStringLiteral("SalesBillB_Qty"), QStringLiteral("T003_SalesBillA"),
+                             QStringLiteral("SalesBillA_ID"), QStringLiteral("SalesBillA_No"));
 
     HeaderField note = box(FieldKind::Text, QStringLiteral("SalesReturnA_Note"),
                            QStringLiteral("票    号"), QStringLiteral("T_SalesReturnA_Note"), 2, 1);

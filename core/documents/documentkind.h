@@ -228,6 +228,12 @@ struct SourceLineSpec
     // the grid row, "%2" what is left); empty: no limit (an order may be delivered beyond it).
     QString qtyColumn = {};
     QString overMessage = {};
+    // The named lines' documents, by their header table and number column: a line gone while
+    // its document is still there under the number the line shows was changed since the pick
+    // (a change writes its lines anew), and the refusal says so.
+    QString documentTable = {};
+    QString documentIdColumn = {};
+    QString documentNumberColumn = {};
 };
 
 // One column of the line grid as the window opens it.
