@@ -147,10 +147,12 @@ QString restoreDatabase(const QString &file, const QString &database, const QStr
             throw;
         }
         // The engine reopened the connections to the restored database; the chosen book may
-        // come from an older build.
+        // come from an older build. This program restored it, and goes on in it: its windows
+        // are told (refreshOpenLists), unlike another program's, which sign in again.
         const QSqlDatabase main = sql::mainConnection();
         if (main.isOpen() &&
             database.compare(session().currentDatabase, Qt::CaseInsensitive) == 0) {
+            sql::holdBook(main);
             book::migrate(main, book::Schema::Book);
         }
     } catch (const sql::Error &e) {

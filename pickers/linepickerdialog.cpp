@@ -260,7 +260,8 @@ void registerLinePickers()
          QStringLiteral("ReceivingNoteB_Remark")},
         QStringLiteral("已退数量"),
         QStringLiteral("可退数量"),
-        QStringLiteral("单  价"),
+        QStringLiteral("原  价"),
+        1200,
     };
     const LinePickerConfig salesOrders{
         QStringLiteral("F020_SalesOrder_List"),
@@ -295,6 +296,8 @@ void registerLinePickers()
         QStringLiteral("已退数量"),
         QStringLiteral("可退数量"),
         QStringLiteral("单  价"),
+        1200,
+        false, // the return's columns keep their widths
     };
     for (const LinePickerConfig &config :
          {purchaseOrders, receivingNotes, salesOrders, salesBills}) {

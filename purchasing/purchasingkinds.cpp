@@ -52,7 +52,13 @@ DocumentKind makeReceivingNote()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("PurchaseOrderB_ID");
     k.line.sourceNo = QStringLiteral("ReceivingNoteB_nos");
-    k.lineSource = {QStringLiteral("T002_PurchaseOrderB"), QStringLiteral("PurchaseOrderB_ID")};
+    k.lineSource = {QStringLiteral("T002_PurchaseOrderB"),
+                    QStringLiteral("PurchaseOrderB_ID"),
+                    {},
+                    {},
+                    QStringLiteral("T002_PurchaseOrderA"),
+                    QStringLiteral("PurchaseOrderA_ID"),
+                    QStringLiteral("PurchaseOrderA_No")};
 
     const HeaderField store = storeBox();
     HeaderField note =
@@ -156,7 +162,8 @@ DocumentKind makePurchaseReturn()
     k.line.sourceNo = QStringLiteral("PurchaseReturnB_nos");
     k.lineSource =
         takenBack(QStringLiteral("T002_ReceivingNoteB"), QStringLiteral("ReceivingNoteB_ID"),
-                  QStringLiteral("ReceivingNoteB_Qty"));
+                  QStringLiteral("ReceivingNoteB_Qty"), QStringLiteral("T002_ReceivingNoteA"),
+                  QStringLiteral("ReceivingNoteA_ID"), QStringLiteral("ReceivingNoteA_No"));
 
     const HeaderField store = storeBox();
     HeaderField note =
@@ -211,7 +218,12 @@ DocumentKind makePurchaseReturn()
     k.copyIns = {{QStringLiteral("F020_ReceivingNote_List"), QStringLiteral("CMD_Select"),
                   QStringLiteral("选择收货单"), QStringLiteral("提示：请先选择供应商!"),
                   linePickerColumnMap(k, copiedLines())}};
-    k.guards = {settledByPayments()};
+    // A payment settles a return as it settles a receiving note; the change message names the
+    // payment, as the delete's does.
+    ReferenceGuard settled = settledByPayments();
+    settled.changeMessage = QStringLiteral("提示:该单在采购付款单中已经被引用,如果你确认要修改该单,"
+                                           "请先删除采购付款单中的引用.");
+    k.guards = {settled};
     return k;
 }
 
@@ -426,6 +438,7 @@ DocumentKind makePriorPay()
     supplier.half = 0;
     HeaderField pay = box(FieldKind::Money, QStringLiteral("PriorPayA_Pay"),
                           QStringLiteral("预付金额"), QStringLiteral("T_PriorPayA_Pay"), 2, 1);
+    pay.plainWhenLoaded = true;
     HeaderField note = box(FieldKind::Text, QStringLiteral("PriorPayA_Note"),
                            QStringLiteral("票据号码"), QStringLiteral("T_PriorPayA_Note"), 3, 0);
     HeaderField remark =

@@ -120,7 +120,13 @@ DocumentKind makeSalesBill()
     k.header.store = QStringLiteral("Store_ID");
     k.line.sourceLine = QStringLiteral("SalesOrderB_ID");
     k.line.sourceNo = QStringLiteral("SalesBillB_NOB");
-    k.lineSource = {QStringLiteral("T003_SalesOrderB"), QStringLiteral("SalesOrderB_ID")};
+    k.lineSource = {QStringLiteral("T003_SalesOrderB"),
+                    QStringLiteral("SalesOrderB_ID"),
+                    {},
+                    {},
+                    QStringLiteral("T003_SalesOrderA"),
+                    QStringLiteral("SalesOrderA_ID"),
+                    QStringLiteral("SalesOrderA_No")};
 
     const HeaderField store = storeBox();
     HeaderField noteNo =
@@ -333,7 +339,8 @@ DocumentKind makeSalesReturn()
     k.line.sourceLine = QStringLiteral("SalesBillB_ID");
     k.line.sourceNo = QStringLiteral("SalesReturnB_NOB");
     k.lineSource = takenBack(QStringLiteral("T003_SalesBillB"), QStringLiteral("SalesBillB_ID"),
-                             QStringLiteral("SalesBillB_Qty"));
+                             QStringLiteral("SalesBillB_Qty"), QStringLiteral("T003_SalesBillA"),
+                             QStringLiteral("SalesBillA_ID"), QStringLiteral("SalesBillA_No"));
 
     HeaderField note = box(FieldKind::Text, QStringLiteral("SalesReturnA_Note"),
                            QStringLiteral("票    号"), QStringLiteral("T_SalesReturnA_Note"), 2, 1);
@@ -378,7 +385,7 @@ DocumentKind makeSalesReturn()
     k.grid.columns[k.grid.sourceNoColumn].caption = QStringLiteral("所属单号");
     k.copyIns = {
         {QStringLiteral("F020_SalesBill_List"), QStringLiteral("CMD_Select"),
-         QStringLiteral("选择单据"), QStringLiteral("提示：请先选择客户!"),
+         QStringLiteral("选择订单"), QStringLiteral("提示：请先选择客户!"),
          linePickerColumnMap(k, copiedLines(QStringLiteral("编号"), QStringLiteral("所属单号")))}};
     k.listRefreshAfterChange = true;
     useSalesChooserCaptions(k, QStringLiteral("退款方式"), QStringLiteral("退款帐号"));

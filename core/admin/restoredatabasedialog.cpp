@@ -4,6 +4,7 @@
 #include "core/admin/dialogframe.h"
 #include "core/servertasks.h"
 #include "core/session.h"
+#include "core/shell/windowregistry.h"
 #include "platform/failures.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"
@@ -112,6 +113,10 @@ void RestoreDatabaseDialog::restoreChosenBackup()
         return;
     }
     const QString result = restoreDatabase(file, session().currentDatabase, QString(), 1, true);
+    if (result.isEmpty()) {
+        // The open lists showed the book before the restore, whose ids are given out again.
+        windows::refreshOpenLists();
+    }
     msg::info(result.isEmpty() ? QStringLiteral("数据库还原成功!") : result,
               QStringLiteral("数据库还原提示信息"), this);
 }

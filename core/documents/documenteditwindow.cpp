@@ -538,6 +538,7 @@ bool DocumentEditWindow::load()
         if (m_grid) {
             QSqlQuery lines = sql::callProcedure(db, m_kind.linesProcedure, {m_number});
             complete = m_grid->loadLines(lines);
+            noteSourceDocuments();
         }
     } catch (const sql::Error &e) {
         msg::showDatabaseFailure(e, msg::Doing::Reading, parentWidget());
@@ -585,7 +586,41 @@ DocumentDraft DocumentEditWindow::draft() const
     DocumentDraft d;
     m_form->writeHeader(d, isAdding());
     d.lines = m_grid ? m_grid->linesToSave() : QList<DocumentLine>();
+    if (!m_kind.lineSource.documentTable.isEmpty()) {
+        for (DocumentLine &line : d.lines) {
+            const qint64 document = m_sourceDocuments.value(line.sourceLine);
+            if (line.sourceLine > 0 && document > 0) {
+                line.sourceTable = m_kind.lineSource.documentTable;
+                line.sourceId = document;
+            }
+        }
+    }
     return d;
+}
+
+void DocumentEditWindow::noteSourceDocuments()
+{
+    const SourceLineSpec &source = m_kind.lineSource;
+    if (!m_grid || source.documentTable.isEmpty()) {
+        return;
+    }
+    try {
+        for (const DocumentLine &line : m_grid->linesToSave()) {
+            if (line.sourceLine <= 0 || line.sourceNo.isEmpty() ||
+                m_sourceDocuments.contains(line.sourceLine)) {
+                continue;
+            }
+            const QVariant id = sql::scalar(sql::mainConnection(),
+                                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(sql::quoteName(source.documentIdColumn),
+                                                     sql::quoteName(source.documentTable),
+                                                     sql::quoteName(source.documentNumberColumn)),
+                                            {line.sourceNo});
+            m_sourceDocuments.insert(line.sourceLine, id.toLongLong());
+        }
+    } catch (const sql::Error &) {
+        // Only the wording of a later refusal depends on it: a document gone says so.
+    }
 }
 
 void DocumentEditWindow::showRefusal(const Refusal &refusal)
@@ -758,6 +793,7 @@ void DocumentEditWindow::copyIn(const CopyIn &copy)
     request.columnMap = copy.columnMap;
     request.partnerNo = partnerNo();
     windows::pickLines(request, this);
+    noteSourceDocuments();
 }
 
 void DocumentEditWindow::printForm(bool preview)

@@ -12,6 +12,7 @@
 #include "core/goodspicker.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QVariant>
 
 #include <functional>
@@ -140,6 +141,10 @@ private:
     void leaveBox(const HeaderField &field);
     void fill(const class QSqlRecord &record);
     DocumentDraft draft() const;
+    // The documents the lines copied from earlier documents come from, as they are now, by
+    // their source lines: a save that finds a source line gone tells a document changed since
+    // (its lines written anew under the same header) from one deleted.
+    void noteSourceDocuments();
     void showRefusal(const Refusal &refusal);
     void copyIn(const CopyIn &copy);
     void printForm(bool preview);
@@ -171,6 +176,7 @@ private:
     bool m_saved = false;
     bool m_outcomeUnknown = false; // an add whose commit may have been made: not saved again
     bool m_newDocument = false;
+    QHash<qint64, qint64> m_sourceDocuments; // the header id of each source line's document
 
     HeaderForm *m_form = nullptr;
     DocumentGrid *m_grid = nullptr; // none: a header-only document

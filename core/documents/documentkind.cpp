@@ -153,19 +153,16 @@ QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind)
                 {f.column, kind.partner.table, kind.partner.numberColumn, captionOf(f.label)});
             continue;
         }
-        const PickableCatalog *catalog =
-            f.kind == FieldKind::Store      ? pickableCatalog(QStringLiteral("Store"))
-            : f.kind == FieldKind::Employee ? pickableCatalog(QStringLiteral("Employee"))
-            : f.kind == FieldKind::Catalog  ? pickableCatalog(f.catalog)
-                                            : nullptr;
+        const PickableCatalog *catalog = f.kind == FieldKind::Store
+                                             ? pickableCatalog(QStringLiteral("Store"))
+                                         : f.kind == FieldKind::Catalog ? pickableCatalog(f.catalog)
+                                                                        : nullptr;
         if (!catalog) {
             continue;
         }
-        // Staff are named by their name; a box that keeps picked columns holds the first of
-        // them (a department's number); any other by the row's id.
-        const QString key = f.kind == FieldKind::Employee ? catalog->textColumn
-                            : f.pickedColumns.isEmpty()   ? catalog->idColumn
-                                                          : f.pickedColumns.first();
+        // A box that keeps picked columns holds the first of them (a department's number); any
+        // other the row's id.
+        const QString key = f.pickedColumns.isEmpty() ? catalog->idColumn : f.pickedColumns.first();
         rows.append({f.column, catalog->table, key, captionOf(f.label)});
     }
     if (!kind.header.partner.isEmpty() && !kind.partner.table.isEmpty() &&

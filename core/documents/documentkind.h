@@ -111,6 +111,9 @@ struct HeaderField
     // The caption over the list's number column, where the window has it otherwise than the
     // catalog's (the cash documents' staff: 工    号).
     QString chooserNumberCaption{};
+    // Of a money box: a stored document shows the amount as a plain number (300, 12.5), written
+    // "##0.00" only once the box is left (the purchase prepayment).
+    bool plainWhenLoaded = false;
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -225,6 +228,12 @@ struct SourceLineSpec
     // the grid row, "%2" what is left); empty: no limit (an order may be delivered beyond it).
     QString qtyColumn = {};
     QString overMessage = {};
+    // The named lines' documents, by their header table and number column: a line gone while
+    // its document is still there under the number the line shows was changed since the pick
+    // (a change writes its lines anew), and the refusal says so.
+    QString documentTable = {};
+    QString documentIdColumn = {};
+    QString documentNumberColumn = {};
 };
 
 // One column of the line grid as the window opens it.
@@ -574,9 +583,9 @@ struct PickableCatalog
 const PickableCatalog *pickableCatalog(const QString &name);
 
 // A catalog row that a header box names, as the save finds it still there: the header column
-// that holds the value (a partner's number, a store's or pay type's id, a department's number,
-// a member of staff's name), the catalog table and its column the value is matched in, and the
-// box's caption for the message that names it.
+// that holds the value (a partner's number, a store's or pay type's id, a department's number),
+// the catalog table and its column the value is matched in, and the box's caption for the
+// message that names it.
 struct NamedCatalogRow
 {
     QString column;
@@ -585,8 +594,9 @@ struct NamedCatalogRow
     QString caption;
 };
 // Every catalog row the kind's header can name: the partner, the stores and the pickable
-// catalogs of its boxes, in their order (a box that keeps its text as typed names no row), and
-// a partner or store column the kind has without a box.
+// catalogs of its boxes, in their order (a box that keeps its text as typed names no row, nor
+// does the staff box: a document keeps the name the box shows, one that matches nobody as
+// typed), and a partner or store column the kind has without a box.
 QList<NamedCatalogRow> namedCatalogRows(const DocumentKind &kind);
 
 // The edit window's row of buttons: the kind's own, or the frame's: 保存 新增 预览 打印 报表设置

@@ -362,8 +362,7 @@ void HeaderForm::onPicked(const HeaderField &field, frames::CatalogChooser *choo
                               !field.focus.afterGridEnter.isEmpty();
         focus = ownFocus || field.kind == FieldKind::Catalog ? field.focus : m_kind.storeFocus;
     } else {
-        m_employee = cleared ? QString() : chooser->text();
-        focus = m_kind.employeeFocus;
+        focus = m_kind.employeeFocus; // the name is the box's text: nothing else to keep
     }
     const QString next = route == Route::BoxEnter          ? focus.afterBoxEnter
                          : route == Route::GridDoubleClick ? focus.afterDoubleClick
@@ -408,11 +407,11 @@ void HeaderForm::fill(const QSqlRecord &record)
             setText(f.box, m_pickedTexts.value(f.box));
             break;
         case FieldKind::Money:
-            setText(f.box, formatNumber(value.toDouble(), u"###0.00"));
+            setText(f.box,
+                    formatNumber(value.toDouble(), f.plainWhenLoaded ? u"0.######" : u"###0.00"));
             break;
         case FieldKind::Employee:
-            m_employee = nullToText(value, QString());
-            setText(f.box, m_employee);
+            setText(f.box, nullToText(value, QString()));
             break;
         case FieldKind::Discount:
             setText(f.box, cellText(numericValue(nullToText(value, QString()))));
@@ -464,9 +463,11 @@ void HeaderForm::writeHeader(DocumentDraft &d, bool adding) const
             value = text(f.box).trimmed();
             break;
         case FieldKind::Employee:
-            value = m_employee;
+            // The name as the box shows it, picked or typed: a name that matches nobody is
+            // kept as typed.
+            value = text(f.box).trimmed();
             if (!f.alsoColumn.isEmpty()) {
-                d.header.append({f.alsoColumn, m_employee});
+                d.header.append({f.alsoColumn, value});
             }
             break;
         case FieldKind::Text:

@@ -114,7 +114,6 @@ private:
     QList<frames::CatalogChooser *> m_choosers;
     QString m_partnerNo;
     int m_priceMode = 0;
-    QString m_employee;
     // A store's, a pay type's, an account's id by its column; what each drop-down showed when
     // it was picked or loaded, by box.
     QHash<QString, qint64> m_catalogIds;

@@ -106,9 +106,17 @@ HeaderCheck accountPicked(const QString &message)
     return {HeaderCheck::Picked, QStringLiteral("Account_ID"), message, false};
 }
 
-SourceLineSpec takenBack(const QString &table, const QString &idColumn, const QString &qtyColumn)
+SourceLineSpec takenBack(const QString &table, const QString &idColumn, const QString &qtyColumn,
+                         const QString &documentTable, const QString &documentIdColumn,
+                         const QString &documentNumberColumn)
 {
-    return {table, idColumn, qtyColumn, QStringLiteral("提示:第%1行退货数量不能大于可退数量%2.")};
+    return {table,
+            idColumn,
+            qtyColumn,
+            QStringLiteral("提示:第%1行退货数量不能大于可退数量%2."),
+            documentTable,
+            documentIdColumn,
+            documentNumberColumn};
 }
 
 GridColumn gridColumn(const char *caption, int twips, Qt::Alignment alignment, const char *format,

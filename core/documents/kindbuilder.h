@@ -60,7 +60,10 @@ HeaderCheck payTypePicked(const QString &message);
 HeaderCheck accountPicked(const QString &message);
 // The line of an earlier document a return's lines take back by its id: at most its quantity
 // less what the other returns took ("提示:第1行退货数量不能大于可退数量120.").
-SourceLineSpec takenBack(const QString &table, const QString &idColumn, const QString &qtyColumn);
+// A return's source line, of a document with that header table, id and number columns.
+SourceLineSpec takenBack(const QString &table, const QString &idColumn, const QString &qtyColumn,
+                         const QString &documentTable, const QString &documentIdColumn,
+                         const QString &documentNumberColumn);
 // A column of the line grid.
 GridColumn gridColumn(const char *caption, int twips, Qt::Alignment alignment = {},
                       const char *format = "", bool hidden = false);

@@ -136,6 +136,22 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
         return r;
     };
     const QString goneMessage = QStringLiteral("提示:第%1行的单据%2已经被删除,不能保存.");
+    const QString changedMessage =
+        QStringLiteral("提示:第%1行的单据%2在选择之后已经被修改,不能保存.请删除该行后重新选择.");
+    // Whether the document the line's source line belonged to when it was picked is still
+    // there under the number: the line is gone, so the document was changed since.
+    const auto changedSince = [&](const DocumentLine &line, const QString &named) {
+        if (source.documentTable.isEmpty() || line.sourceId <= 0 ||
+            line.sourceTable.compare(source.documentTable, Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        return !sql::scalar(db,
+                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                .arg(name(source.documentTable), name(source.documentIdColumn),
+                                     name(source.documentNumberColumn)),
+                            {line.sourceId, named})
+                    .isNull();
+    };
     for (const DocumentLine &line : draft.lines) {
         const QString named = line.sourceNo.trimmed();
         if (!settled.isEmpty() && !named.isEmpty() && !stillNamed(line, named)) {
@@ -147,6 +163,10 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
         }
         const auto found = left.find(line.sourceLine);
         if (found == left.end()) {
+            if (!named.isEmpty() && changedSince(line, named)) {
+                return refusal(line, changedMessage.arg(line.gridRow).arg(named),
+                               kind.line.sourceNo);
+            }
             return refusal(line,
                            goneMessage.arg(line.gridRow)
                                .arg(named.isEmpty() ? QString::number(line.sourceLine) : named),

@@ -18,9 +18,11 @@ class QSqlDatabase;
 
 namespace documents {
 
-// The first line naming an earlier document that is gone, or a return taking back more than
-// its source line has left besides the other documents of the kind (those under `number`, the
-// document's own stored lines, not counted): refused, its cell named. None when every line
+// The first line naming an earlier document that is gone (a source line gone while the
+// document the window found it in, DocumentLine::sourceId, is still there under its number: the
+// document was changed since the pick, and the refusal says so), or a return taking back more
+// than its source line has left besides the other documents of the kind (those under `number`,
+// the document's own stored lines, not counted): refused, its cell named. None when every line
 // names what is there. Run after the save's locks.
 std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const DocumentKind &kind,
                                             const DocumentDraft &draft, const QString &number);

@@ -81,6 +81,9 @@ struct ListWindowConfig
     // F_CHECK and F_UNCHECK, enabled only while there is one; otherwise a catalog has nothing to
     // audit and shows them greyed.
     bool audit = false;
+    // 修改 and 删除 are enabled only while a row is current (and by the rights); false: by the
+    // rights alone (a report's rows are no records, and its buttons do nothing).
+    bool editsCurrentRow = true;
     QString editWindow;                 // F001_Area_Auto: opened for 新增 and 修改
     QList<ReferenceGuard> deleteGuards; // checked inside the delete's transaction
     // What documents and other stored rows name the records as (core/references.h), by the

@@ -437,8 +437,9 @@ void CatalogListWindow::showCurrentRecord(bool hasRecord, int id)
     m_hasCurrent = hasRecord;
     m_currentId = hasRecord ? id : 0;
     button(QStringLiteral("M_ADD"))->setEnabled(m_rights.add);
-    button(QStringLiteral("M_EDIT"))->setEnabled(hasRecord && m_rights.edit);
-    button(QStringLiteral("M_DEL"))->setEnabled(hasRecord && m_rights.del);
+    const bool onRow = hasRecord || !m_config.editsCurrentRow;
+    button(QStringLiteral("M_EDIT"))->setEnabled(onRow && m_rights.edit);
+    button(QStringLiteral("M_DEL"))->setEnabled(onRow && m_rights.del);
     if (m_config.audit && m_config.toolBar != ToolBar::Seven) {
         // A list that audits its rows audits the row that is current: without one, 审核 and 反审
         // are disabled, as 修改 and 删除 are, on every such list alike (an audit of no row would
@@ -596,7 +597,8 @@ void CatalogListWindow::onCurrentRecord(int record)
 
 void CatalogListWindow::onButton(const QString &key)
 {
-    const bool onRecord = key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL") ||
+    const bool onRecord = ((key == QLatin1String("M_EDIT") || key == QLatin1String("M_DEL")) &&
+                           m_config.editsCurrentRow) ||
                           key == QLatin1String("M_CHECK") || key == QLatin1String("M_UNCHECK");
     if (onRecord && m_viewer && !m_hasCurrent) {
         // Never on id 0 or a row the list no longer shows. A list of its own (a tree) says

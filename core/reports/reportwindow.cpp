@@ -401,6 +401,7 @@ frames::ListWindowConfig reportWindowFrame(const char *name, const char *caption
     w.templateFile = QString::fromUtf8(templateFile);
     w.searchFields = std::move(searchFields);
     w.toolBar = frames::ToolBar::Ten;
+    w.editsCurrentRow = false;
     return w;
 }
 

@@ -172,6 +172,19 @@ void refreshList(const QString &name)
     open(entry->name); // a new list window fetches its rows as it opens
 }
 
+void refreshOpenLists()
+{
+    Host *h = host();
+    if (!h || !h->hostWidget()) {
+        return;
+    }
+    for (QWidget *w : h->hostWidget()->findChildren<QWidget *>()) {
+        if (auto *list = dynamic_cast<Refreshable *>(w)) {
+            list->refreshList();
+        }
+    }
+}
+
 void clearRegistry()
 {
     Registry &r = registry();

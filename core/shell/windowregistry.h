@@ -84,6 +84,10 @@ QList<QWidget *> openWindowsNamed(const QString &name);
 // opened, for an operator holding its browse right only.
 void refreshList(const QString &name);
 
+// Every open list window of the host fetches its rows again: the book under them changed whole
+// (this program restored it).
+void refreshOpenLists();
+
 // Test support: forget every registration.
 void clearRegistry();
 

@@ -19,7 +19,6 @@
 #include "platform/install.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "platform/sql/engine.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,8 +27,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 #include <exception>
 
@@ -275,20 +272,14 @@ void BookChooserWindow::restoreFirstRunBooks()
 void BookChooserWindow::listBooks()
 {
     const QList<booklist::Book> books = booklist::read();
-    // A listed book whose database the engine reports absent stays listed, marked, until
-    // 删除套帐 takes it off: a server down or a folder not mounted never loses a book. Nothing
-    // is marked when the engine cannot answer.
-    std::optional<QStringList> present;
-    try {
-        present = sql::engine().databases();
-    } catch (const std::exception &) {
-    }
+    // A listed book whose database is absent stays listed as it is, until 删除套帐 takes it off:
+    // a server down or a folder not mounted never loses a book. Choosing it says that its
+    // database cannot be opened.
     // Room for 499 books; the grid keeps its 500 rows whatever the list holds.
     QList<QStringList> rows;
     m_names.clear();
     for (const booklist::Book &b : books.mid(0, GridRows - 1)) {
-        const bool missing = present && !present->contains(b.t1, Qt::CaseInsensitive);
-        rows.append({b.id, b.t1, missing ? b.t2 + QStringLiteral(" [找不到数据库]") : b.t2, b.t4});
+        rows.append({b.id, b.t1, b.t2, b.t4});
         m_names.append(b.t2);
     }
     m_grid->setData(rows);

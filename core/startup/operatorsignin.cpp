@@ -28,6 +28,20 @@ std::optional<Operator> findOperator(const QString &account)
     return op;
 }
 
+namespace {
+
+// A sign-in works in the book as it is now, though another computer restored it since the
+// connection was opened: the writes it refused until now go into this one.
+void holdTheBook()
+{
+    const QSqlDatabase main = sql::mainConnection();
+    if (main.isOpen()) {
+        sql::holdBook(main);
+    }
+}
+
+} // namespace
+
 Result signIn(const QString &account, const QString &password)
 {
     Session &s = session();
@@ -35,6 +49,7 @@ Result signIn(const QString &account, const QString &password)
         s.currentUserNo = account;
         s.currentUserName = QStringLiteral("超级管理员");
         s.currentUserId = 0;
+        holdTheBook();
         return Result::SignedIn;
     }
     // Accounts are stored trimmed, so they are looked up trimmed.
@@ -51,6 +66,7 @@ Result signIn(const QString &account, const QString &password)
         }
         // Another computer restored the book since it was opened: a sign-in opens it anew,
         // brought up to date as an opened book is.
+        holdTheBook();
         book::migrate(sql::mainConnection(), book::Schema::Book);
         op = findOperator(typed);
     }
@@ -66,6 +82,7 @@ Result signIn(const QString &account, const QString &password)
     s.currentUserId = op->id;
     s.currentUserNo = op->no;
     s.currentUserName = op->name;
+    holdTheBook();
     try {
         localstore::writeLastOperator(typed); // nothing is stored when 0009 has no row
     } catch (const std::exception &) {

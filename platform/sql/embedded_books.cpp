@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+
+#include <limits>
 
 namespace sql {
 
@@ -88,6 +91,19 @@ public:
     }
     sqlite3 *handle() const { return handleOf(db()); }
 };
+
+// The restored book is another book to the programs that have the live one open (its ids
+// since the backup are given out again): a mark of its own, which they compare with the one
+// they hold (holdBook). The header's user version, which the copy carries into the live file.
+void markAnotherBook(const QSqlDatabase &incoming, const QSqlDatabase &live)
+{
+    const qint64 before = scalar(live, QStringLiteral("PRAGMA user_version")).toLongLong();
+    qint64 mark = before;
+    while (mark == before || mark == 0) {
+        mark = QRandomGenerator::global()->bounded(1, std::numeric_limits<int>::max());
+    }
+    exec(incoming, QStringLiteral("PRAGMA user_version = %1").arg(mark));
+}
 
 void checkName(const QString &database)
 {
@@ -438,6 +454,7 @@ void EmbeddedEngine::restore(const QString &file, const QString &database, const
         fill(incoming.db());
         reachedStep(QStringLiteral("checked"));
         OwnConnection live(existing);
+        markAnotherBook(incoming.db(), live.db());
         copyDatabase(live.handle(), incoming.handle());
         reachedStep(QStringLiteral("swapped"));
     } catch (const Interrupted &) {

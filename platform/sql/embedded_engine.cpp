@@ -51,6 +51,8 @@ int fairBusyHandler(void *, int count)
     }
     const int longest = std::min(2 + count / 4, 20);
     QThread::usleep(500 + QRandomGenerator::global()->bounded(longest * 1000));
+    // A wait of seconds on the program's thread shows itself as a server's does.
+    whileEmbeddedWaits(waited.elapsed());
     return 1;
 }
 
@@ -445,6 +447,7 @@ QSqlDatabase EmbeddedEngine::open(const QString &database, const QString &connec
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.close();
     openConfigured(db, file);
+    holdBook(db);
     return db;
 }
 

@@ -23,6 +23,12 @@ public:
     // A file is never replaced under an open connection's name.
     void forgetReached(const QString &) const override {}
 
+    // A restore copies the backup into the open file: the mark it sets there tells it.
+    qint64 bookMark(const QSqlDatabase &db) const override
+    {
+        return scalar(db, QStringLiteral("PRAGMA user_version")).toLongLong();
+    }
+
     bool isReading(const QSqlDatabase &db) const override
     {
         if (db.driverName() != QLatin1String("QSQLITE")) {

@@ -76,27 +76,25 @@ QString damagedBackupMessage(const QString &file)
 QString integrityProblems(const QSqlDatabase &db)
 {
     // A row of the check may hold many problems, a line each.
-    constexpr int Shown = 5;
     QSqlQuery check = exec(db, QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
-    int more = 0;
     while (check.next()) {
         const QString found = check.value(0).toString();
-        if (found == QLatin1String("ok")) {
-            continue;
-        }
-        for (const QString &line : found.split(u'\n', Qt::SkipEmptyParts)) {
-            if (problems.size() < Shown) {
-                problems.append(line);
-            } else {
-                ++more;
-            }
+        if (found != QLatin1String("ok")) {
+            problems += found.split(u'\n', Qt::SkipEmptyParts);
         }
     }
-    if (more > 0) {
-        problems.append(QStringLiteral("……另有 %1 处问题未列出").arg(more));
+    return firstProblems(problems);
+}
+
+QString firstProblems(const QStringList &problems)
+{
+    constexpr int Shown = 5;
+    QStringList lines = problems.mid(0, Shown);
+    if (problems.size() > Shown) {
+        lines.append(QStringLiteral("……另有 %1 处问题未列出").arg(problems.size() - Shown));
     }
-    return problems.join(u'\n');
+    return lines.join(u'\n');
 }
 
 QString workName(const QString &database, const QString &work)

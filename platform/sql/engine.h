@@ -32,6 +32,9 @@ QString damagedBackupMessage(const QString &file);
 // damaged-backup sentence (the whole list runs to a hundred lines and more). Throws Error when
 // the check cannot read the file at all.
 QString integrityProblems(const QSqlDatabase &db);
+// The first few of the problems a check or a tool reported, a line each, and how many more
+// there are: what goes under the damaged-backup sentence on both engines.
+QString firstProblems(const QStringList &problems);
 
 // The longest database name a user may give: with a work suffix ("$new", "$old") it stays
 // within the server's 63 bytes for a name (names are ASCII letters, digits and underscore).

@@ -82,7 +82,9 @@ const Reason KnownReasons[] = {
     {"no connection to the server", "与服务器的连接已经断开."},
     {"terminating connection due to administrator command",
      "服务器结束了这个连接: 服务器正在停止或重新启动, 或者管理员结束了它."},
-    {"could not read from input file: end of file", "备份文件不完整: 还没有读完就到了文件末尾."},
+    // Said of a dump cut short, and of one whose damaged bytes gave a length beyond its end.
+    {"could not read from input file: end of file",
+     "还没有读完就到了文件末尾: 备份文件不完整, 或者已经损坏."},
     {"could not translate host name", "找不到这个名称的服务器: 请检查服务器的名称."},
     {"No route to host", "网络不通, 到不了服务器."},
     {"Network is unreachable", "网络不通, 到不了服务器."},

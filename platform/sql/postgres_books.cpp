@@ -452,7 +452,13 @@ void PostgresEngine::restoreDump(const QString &file, const QString &database) c
             throw Error::explained(QStringLiteral("数据库工具 %1 出错.").arg(tool), said);
         }
     }
-    throw Error::explained(damagedBackupMessage(file), said);
+    // What the tool read of a damaged file runs to a screen and more (a whole table's
+    // statement, garbled): its first lines, as the embedded engine's check gives its first.
+    QStringList lines;
+    for (const QString &line : readableReason(said).split(u'\n', Qt::SkipEmptyParts)) {
+        lines.append(line);
+    }
+    throw Error::explained(damagedBackupMessage(file), firstProblems(lines));
 }
 
 void PostgresEngine::restore(const QString &file, const QString &database, const QString &,

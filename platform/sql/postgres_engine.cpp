@@ -305,6 +305,12 @@ void forgetReachedDatabase(const QString &connectionName)
     identities().remove(connectionName);
 }
 
+qint64 reachedDatabase(const QString &connectionName)
+{
+    QMutexLocker lock(&identityMutex);
+    return identities().value(connectionName);
+}
+
 bool reopenSession(QSqlDatabase db)
 {
     qint64 before = 0;
@@ -540,7 +546,9 @@ QSqlDatabase PostgresEngine::open(const QString &database, const QString &connec
     checkName(database);
     recoverOnce();
     try {
-        return connect(database, connectionName, login());
+        QSqlDatabase db = connect(database, connectionName, login());
+        holdBook(db);
+        return db;
     } catch (const Error &e) {
         if (!isMissingDatabase(e.message())) {
             throw;
@@ -559,7 +567,9 @@ QSqlDatabase PostgresEngine::open(const QString &database, const QString &connec
     if (actual.isEmpty()) {
         throw Error(QStringLiteral("数据库不存在: %1").arg(database));
     }
-    return connect(actual, connectionName, login());
+    QSqlDatabase db = connect(actual, connectionName, login());
+    holdBook(db);
+    return db;
 }
 
 } // namespace sql

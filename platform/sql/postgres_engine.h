@@ -34,6 +34,8 @@ bool reopenSession(QSqlDatabase db);
 // Forgets which database the named connection reached: its next reopening tells no
 // replacement. For connections that only read for another one, which tells it.
 void forgetReachedDatabase(const QString &connectionName);
+// The server's number for the database the named connection's session reached (0 when none).
+qint64 reachedDatabase(const QString &connectionName);
 
 class PostgresEngine : public Engine
 {

@@ -71,6 +71,12 @@ public:
         forgetReachedDatabase(connectionName);
     }
 
+    // A session stays in the database it reached: a restore ends it and makes another one.
+    qint64 bookMark(const QSqlDatabase &db) const override
+    {
+        return reachedDatabase(db.connectionName());
+    }
+
     bool isReading(const QSqlDatabase &) const override { return false; }
 
     void declareCursor(const QSqlDatabase &db, const QByteArray &declaration,

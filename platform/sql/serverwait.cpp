@@ -397,6 +397,42 @@ void tryServerAgain()
     gaveUp = false;
 }
 
+namespace {
+
+thread_local std::unique_ptr<WaitPanel> embeddedPanel;
+thread_local QElapsedTimer embeddedPainted;
+thread_local QElapsedTimer embeddedShownAgain;
+
+} // namespace
+
+void whileEmbeddedWaits(qint64 waitedMs)
+{
+    if (!onGuiThread()) {
+        return;
+    }
+    if (!embeddedPanel && waitedMs >= PanelAfterMs) {
+        embeddedPanel = std::make_unique<WaitPanel>(false);
+        embeddedPanel->show();
+        embeddedShownAgain.invalidate();
+    }
+    if (!embeddedPainted.isValid() || embeddedPainted.elapsed() >= SliceMs) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        embeddedPainted.start();
+    }
+    if (embeddedPanel &&
+        (!embeddedShownAgain.isValid() || embeddedShownAgain.elapsed() >= ShowAgainEveryMs)) {
+        showWindowsAgain();
+        embeddedShownAgain.start();
+    }
+}
+
+void embeddedWaitEnded()
+{
+    if (embeddedPanel) {
+        embeddedPanel.reset();
+    }
+}
+
 bool awaitServerTask(const QString &host, int port, const std::function<bool()> &finished)
 {
     ++waitDepth;

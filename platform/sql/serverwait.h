@@ -77,6 +77,14 @@ private:
     std::unique_ptr<Paints> m_paints;
 };
 
+// The embedded engine's wait for a write another program is making (its busy handler, which
+// waits up to the busy time in short sleeps): on the program's thread the windows are painted
+// meanwhile as during an awaited server call, and after a second the same waiting panel shows,
+// until the statement that waited ends (embeddedWaitEnded, which the statements call).
+// waitedMs: how long this wait has lasted. Elsewhere they do nothing.
+void whileEmbeddedWaits(qint64 waitedMs);
+void embeddedWaitEnded();
+
 // The waiting panel's objectName.
 inline constexpr const char *WaitPanelName = "ServerWaitPanel";
 // A window whose property of this name is true says itself what the program works on (a

@@ -34,6 +34,10 @@ public:
     virtual bool reopen(QSqlDatabase db) const = 0;
     // Forgets which database the connection reached: its next reopening tells no replacement.
     virtual void forgetReached(const QString &connectionName) const = 0;
+    // What tells the book the connection reaches now from the one a restore put under its name:
+    // the server's number for the database (a restore makes another one), the embedded file's
+    // mark that its restores set anew.
+    virtual qint64 bookMark(const QSqlDatabase &db) const = 0;
     // Whether a statement on the connection was stepped but not read to its end.
     virtual bool isReading(const QSqlDatabase &db) const = 0;
     // Declares a cursor in the connection's open transaction, its values bound as text (null

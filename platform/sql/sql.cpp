@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -112,6 +114,21 @@ QHash<QString, ServerStatements> &serverStatements()
 }
 
 constexpr int MaxServerStatements = 500; // per session; beyond it they are dropped and start over
+
+// The book each connection holds (holdBook), by the engine's mark of it.
+QMutex heldMutex;
+QHash<QString, qint64> &heldBooks()
+{
+    static QHash<QString, qint64> marks;
+    return marks;
+}
+
+std::optional<qint64> heldBook(const QString &connectionName)
+{
+    QMutexLocker lock(&heldMutex);
+    const auto held = heldBooks().constFind(connectionName);
+    return held == heldBooks().cend() ? std::nullopt : std::optional<qint64>(*held);
+}
 
 } // namespace
 
@@ -238,6 +255,8 @@ QSqlQuery execOnce(const QSqlDatabase &db, const QString &statement, const QVari
         // has its statements prepared Qt's way, below.)
         return params.isEmpty() ? runPlain(db, statement) : execOnServer(db, statement, params);
     }
+    // A statement that waited for another program's write says so no more once it ends.
+    const auto waitEnds = qScopeGuard([] { embeddedWaitEnded(); });
     QSqlQuery query(db);
     readWholeOnServer(db, query);
     if (!onConnection(db, [&] { return query.prepare(statement); })) {
@@ -370,22 +389,41 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
     return query.next() ? query.value(0) : QVariant();
 }
 
+void holdBook(const QSqlDatabase &db)
+{
+    const qint64 mark = sessionsOf(db).bookMark(db);
+    QMutexLocker lock(&heldMutex);
+    QHash<QString, qint64> &marks = heldBooks();
+    // The connections of tasks come and go: those gone are forgotten now and then.
+    if (marks.size() > 64) {
+        marks.removeIf([](const auto &entry) { return !QSqlDatabase::contains(entry.key()); });
+    }
+    marks.insert(db.connectionName(), mark);
+}
+
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     int &depth = transactionDepth()[m_db.connectionName()];
     exec(m_db,
          depth == 0 ? beginStatement(m_db) : QStringLiteral("SAVEPOINT norlo_sp%1").arg(depth));
-    if (depth == 0 && isServer(m_db)) {
-        // A save's many small statements keep their generic plans: planning each again for
-        // its values would cost more than it gains (the session plans reads for their values).
-        // The transaction's id, taken in the same round trip, tells afterwards whether a
-        // COMMIT whose answer was lost was committed.
+    if (depth == 0) {
         try {
-            QSqlQuery begun = exec(m_db, QStringLiteral("SELECT pg_current_xact_id()::text, "
-                                                        "set_config('plan_cache_mode', 'auto', "
-                                                        "true)"));
-            m_serverId = begun.next() ? begun.value(0).toString() : QString();
-            m_process = sessionsOf(m_db).session(m_db).process;
+            if (isServer(m_db)) {
+                // A save's many small statements keep their generic plans: planning each again
+                // for its values would cost more than it gains (the session plans reads for
+                // their values). The transaction's id, taken in the same round trip, tells
+                // afterwards whether a COMMIT whose answer was lost was committed.
+                QSqlQuery begun = exec(m_db, QStringLiteral("SELECT pg_current_xact_id()::text, "
+                                                            "set_config('plan_cache_mode', "
+                                                            "'auto', true)"));
+                m_serverId = begun.next() ? begun.value(0).toString() : QString();
+                m_process = sessionsOf(m_db).session(m_db).process;
+            }
+            // Read inside the transaction, which a restore waits for or ends.
+            const std::optional<qint64> held = heldBook(m_db.connectionName());
+            if (held && sessionsOf(m_db).bookMark(m_db) != *held) {
+                throw Error::of(Error::Kind::Replaced, QString());
+            }
         } catch (const Error &) {
             try {
                 runPlain(m_db, QStringLiteral("ROLLBACK"));

@@ -202,6 +202,14 @@ void finishPendingRead(const QSqlDatabase &db);
 // True while a Transaction of this thread is open on the connection.
 bool inTransaction(const QSqlDatabase &db);
 
+// A restore, or an import over a book, puts another book under the name, and gives out again
+// the ids taken since its backup: a window opened before it holds rows that now name other
+// documents. So the book a connection was opened to is held, and each write Transaction on
+// the connection is refused (Kind::Replaced) while the book under the name is another one,
+// every time, until the book there is held again: by the engine opening the connection anew,
+// or by this call (a sign-in, the program that ran the restore).
+void holdBook(const QSqlDatabase &db);
+
 // The pause before the run-th retry of an aborted transaction: some milliseconds, more for a
 // later run, a little different on every call so that two retrying saves part.
 void pauseBeforeRetry(int run);

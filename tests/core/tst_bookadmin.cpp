@@ -595,9 +595,9 @@ private slots:
         }
     }
 
-    // A listed book whose database is gone is marked in the chooser and stays listed until
-    // 删除套帐 takes it off.
-    void aListedBookWithoutItsDatabaseIsMarkedUntilDeleted()
+    // A listed book whose database is gone stays listed, by its name, until 删除套帐 takes it
+    // off.
+    void aListedBookWithoutItsDatabaseStaysListedUntilDeleted()
     {
         addBook("01", "一号");
         {
@@ -609,7 +609,7 @@ private slots:
         Grid *fg = chooser.grid();
         QCOMPARE(fg->textMatrix(1, 2), QString("一号"));
         QCOMPARE(fg->textMatrix(2, 1), QString("D09"));
-        QCOMPARE(fg->textMatrix(2, 2), QString("九 [找不到数据库]"));
+        QCOMPARE(fg->textMatrix(2, 2), QString("九"));
         bookadmin::finishInterruptedAdds();
         QCOMPARE(books("D09"), 1);
 

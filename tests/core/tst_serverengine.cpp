@@ -522,16 +522,20 @@ private slots:
         QVERIFY(save("after_restart"));
         QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 4);
 
+        // Restored by another computer: every save is refused until the program signs in again.
         testengine::replaceAsAnotherComputer("Dsample");
-        try {
-            save("lost");
-            QFAIL("saved into a book that was restored meanwhile");
-        } catch (const sql::Error &e) {
-            QCOMPARE(e.kind(), sql::Error::Kind::Replaced);
-            QVERIFY2(e.message().startsWith("套帐已被其他电脑还原"), qPrintable(e.message()));
+        for (const char *account : {"lost", "lost_again"}) {
+            try {
+                save(account);
+                QFAIL("saved into a book that was restored meanwhile");
+            } catch (const sql::Error &e) {
+                QCOMPARE(e.kind(), sql::Error::Kind::Replaced);
+                QVERIFY2(e.message().startsWith("套帐已被其他电脑还原"), qPrintable(e.message()));
+            }
         }
+        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no LIKE 'lost%'"), 0);
+        QCOMPARE(signin::signIn("admin", "admin"), signin::Result::SignedIn);
         QVERIFY(save("in_the_restored_book"));
-        QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no = 'lost'"), 0);
 
         testengine::replaceAsAnotherComputer("Dsample");
         QCOMPARE(signin::signIn("admin", "admin"), signin::Result::SignedIn);

@@ -218,6 +218,7 @@ private slots:
         QTest::newRow("cut short") << "cut" << false;
         QTest::newRow("bytes flipped inside") << "flipped" << false;
         if (testengine::onServer()) {
+            QTest::newRow("16 bytes flipped at 3000") << "at3000" << false;
             QTest::newRow("embedded backup damaged, imported") << "flipped" << true;
         }
     }
@@ -246,6 +247,12 @@ private slots:
         const QString damaged = f->path("damaged.bak");
         if (damage == "cut") {
             bytes = bytes.left(bytes.size() * 6 / 10);
+        } else if (damage == "at3000") {
+            // In a dump its list of contents: the tool reads a table's statement garbled.
+            QVERIFY(bytes.size() > 3016);
+            for (qsizetype i = 3000; i < 3016; ++i) {
+                bytes[i] = char(~bytes.at(i));
+            }
         } else if (bytes.startsWith("SQLite format 3")) {
             reverseRowsOfRights(whole, bytes);
         } else {

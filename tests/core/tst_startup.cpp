@@ -565,6 +565,32 @@ private slots:
         QVERIFY(!core::processEnding());
     }
 
+    // A listed book whose database is gone is listed by its name alone; choosing it is refused
+    // on the connection's road, and the chooser's list keeps it.
+    void aListedBookWithoutItsDatabaseIsChosenToTheConnectionsMessage()
+    {
+        {
+            BookChooserWindow *first = start();
+            QVERIFY(first);
+            RoadFixture::closeWindows();
+            book::SystemConnection cordel;
+            sql::exec(cordel.db(), "INSERT INTO T0009 (T1, T2, t4) VALUES ('D09', '九号', '备注')");
+        }
+        BookChooserWindow *chooser = start();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->grid()->textMatrix(2, 1), QStringLiteral("D09"));
+        QCOMPARE(chooser->grid()->textMatrix(2, 2), QStringLiteral("九号"));
+        chooser->grid()->setCurrentCell(2, 1);
+        QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+        QCOMPARE(session().currentBookName, QStringLiteral("九号"));
+        f->passSplashTime();
+        QTRY_VERIFY(!msg::seam::shown().isEmpty());
+        QVERIFY2(msg::seam::lastText().startsWith(QStringLiteral("数据库连接出错")),
+                 qPrintable(msg::seam::lastText()));
+        QVERIFY(RoadFixture::shown<ConnectionWindow>());
+        QVERIFY(!RoadFixture::shown<SignInWindow>());
+    }
+
     void theRoadRunsFromTheChooserToTheMainWindowAndBackToTheSignIn()
     {
         BookChooserWindow *chooser = start();

@@ -161,9 +161,14 @@ private slots:
                                   << QStringList{"CMD_SAVES=保  存(&S)", "CMD_CANCEL=取  消(&X)"};
         QTest::newRow("SalesPrior") << "SalesPrior" << QStringList{"CMD_CANCEL=取  消(&X)"};
         QTest::newRow("Quotation") << "Quotation" << SalesFrame;
-        for (const char *noun :
-             {"SalesOrder", "SalesBill", "SalesCash", "SalesReturn", "SalesReceive"}) {
+        for (const char *noun : {"SalesOrder", "SalesCash", "SalesReceive"}) {
             QTest::newRow(noun) << noun << SalesFrame + QStringList{"CMD_REMOVEROW=删  行(&D)"};
+        }
+        // The return's copy button carries the bill's caption.
+        for (const char *noun : {"SalesBill", "SalesReturn"}) {
+            QTest::newRow(noun) << noun
+                                << SalesFrame + QStringList{"CMD_REMOVEROW=删  行(&D)",
+                                                            "CMD_Select=选择订单"};
         }
         for (const char *noun : {"StoreEntry", "StoreReceipt", "StoreCredit", "StoreOEntry",
                                  "StoreEOut", "StoreTransfer", "StoreCount"}) {

@@ -23,13 +23,13 @@ using testbook::value;
 
 namespace {
 
-// Whether a box names a catalog row: a drop-down of the partner, a store, a catalog or staff,
-// but for one that keeps what was typed.
+// Whether a box names a catalog row: a drop-down of the partner, a store or a catalog, but for
+// one that keeps what was typed. The staff box keeps a name, as shown.
 bool namesARow(const HeaderField &f)
 {
     return !f.column.isEmpty() && !f.storesName &&
            (f.kind == FieldKind::Partner || f.kind == FieldKind::Store ||
-            f.kind == FieldKind::Catalog || f.kind == FieldKind::Employee);
+            f.kind == FieldKind::Catalog);
 }
 
 // What another computer runs to delete the row the box picked.
@@ -43,8 +43,6 @@ QString deletion(const documents::DocumentKind &kind, const HeaderField &f, cons
                    : "DELETE FROM T001_Supplier WHERE Supplier_NO = 'P1'";
     case FieldKind::Store:
         return "DELETE FROM T001_Store WHERE Store_ID = " + key;
-    case FieldKind::Employee:
-        return "DELETE FROM T001_Employee WHERE Employee_Name = '王强'";
     default:
         break;
     }
@@ -259,12 +257,12 @@ void refusedAsGone(const Naming &n, const documents::SaveResult &saved, const QS
 } // namespace
 
 // What a save finds of the catalog rows its header names: every box of every kind that names a
-// row (the partner, a store, a pay type, an account, an income type, a department, a member of
-// staff), the row deleted on another computer after the window picked it, is refused inside
-// the save with the box named and nothing written; and a save holds the rows it names until it
-// ends, so that a delete on another computer waits for it. The same for the documents its
-// lines name, each kind that names one against each kind it names; and a return takes back no
-// more than its source line has left.
+// row (the partner, a store, a pay type, an account, an income type, a department; a member of
+// staff is kept by name), the row deleted on another computer after the window picked it, is
+// refused inside the save with the box named and nothing written; and a save holds the rows it
+// names until it ends, so that a delete on another computer waits for it. The same for the
+// documents its lines name, each kind that names one against each kind it names; and a return
+// takes back no more than its source line has left.
 class TestNamedRows : public QObject
 {
     Q_OBJECT
@@ -366,7 +364,7 @@ private slots:
                 }
             }
         }
-        QVERIFY(rows > 60);
+        QVERIFY(rows > 50);
     }
 
     void aRowDeletedMeanwhileIsRefused()
@@ -424,9 +422,6 @@ private slots:
         QTest::newRow("sales bill, client") << "SalesBill"
                                             << "Client_NO"
                                             << "提示:客户(客户甲)已经被删除,不能保存.";
-        QTest::newRow("receipt, salesperson") << "SalesReceive"
-                                              << "SalesReceiveA_Executive"
-                                              << "提示:业务员(王强)已经被删除,不能保存.";
     }
 
     void theMessageNamesTheBoxAndWhatItShowed()
@@ -440,6 +435,23 @@ private slots:
         const documents::SaveResult saved = DocumentStore(kind, db).add(draft);
         QVERIFY(!saved.saved());
         QCOMPARE(saved.refusal->message, message);
+    }
+
+    // A document keeps its staff by the name its box shows: one deleted on another computer
+    // since the pick is saved by that name, as a name typed that matches nobody is.
+    void aStaffNameIsKeptAsShown()
+    {
+        const documents::DocumentKind &kind = kindOf("SalesReceive");
+        const documents::DocumentDraft draft = kinddrafts::draftOf(kind, db);
+        QCOMPARE(draft.value("SalesReceiveA_Executive").toString(), QString("王强"));
+        runElsewhere("DELETE FROM T001_Employee WHERE Employee_Name = '王强'");
+        const documents::SaveResult saved = DocumentStore(kind, db).add(draft);
+        QVERIFY2(saved.saved(), qPrintable(saved.refusal ? saved.refusal->message : QString()));
+        QCOMPARE(value("SELECT SalesReceiveA_Executive FROM T003_SalesReceiveA WHERE "
+                       "SalesReceiveA_ID = ?",
+                       {saved.id})
+                     .toString(),
+                 QString("王强"));
     }
 
     void aSaveHoldsTheRowsItNames_data()

@@ -76,7 +76,7 @@ private slots:
             << "服务器意外地断开了连接: 它可能已经停止, 或者正在重新启动.";
         QTest::newRow("backup cut short")
             << "pg_restore: error: could not read from input file: end of file"
-            << "备份文件不完整: 还没有读完就到了文件末尾.";
+            << "还没有读完就到了文件末尾: 备份文件不完整, 或者已经损坏.";
         QTest::newRow("anything else") << "no such table: T001_Area"
                                        << "no such table: T001_Area";
         QTest::newRow("empty brackets") << "relation \"t\" does not exist\n\t()\n"

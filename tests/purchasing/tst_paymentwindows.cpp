@@ -421,6 +421,9 @@ private slots:
         msg::seam::onNextDialog([](QDialog *picker) {
             QCOMPARE(picker->objectName(), QString("F020_ReceivingNote_List"));
             QCOMPARE(picker->property("Get_FG_ROW").toString(), QString("1"));
+            Grid *lines = picker->findChild<Grid *>("FG");
+            QCOMPARE(lines->textMatrix(0, 12), QString("原  价"));
+            QCOMPARE(lines->colWidthTwips(2), 1200);
             picker->findChild<QPushButton *>("CMD_ALL_SELECT")->click();
             picker->findChild<QPushButton *>("CMD_OK")->click();
         });
@@ -513,7 +516,8 @@ private slots:
     }
 
     // The prepayment's amount shows two decimals once left; any other text is refused there
-    // and at the save; the window closes after its save.
+    // and at the save; the window closes after its save. Opened to change, the amount shows
+    // as the plain number stored, and two decimals once left again.
     void prepaymentAmountBox()
     {
         auto w = open(purchasing::priorPay());
@@ -550,6 +554,17 @@ private slots:
                        {w->documentNumber()})
                      .toInt(),
                  0);
+
+        auto changing =
+            openEditWindow(purchasing::priorPay(),
+                           value("SELECT PriorPayA_ID FROM T002_PriorPayA WHERE PriorPayA_No = ?",
+                                 {w->documentNumber()})
+                               .toLongLong());
+        auto *stored = changing->findChild<QLineEdit *>("T_PriorPayA_Pay");
+        QCOMPARE(stored->text(), QString("1500"));
+        stored->setFocus();
+        changing->findChild<QLineEdit *>("T_PriorPayA_Note")->setFocus();
+        QCOMPARE(stored->text(), QString("1500.00"));
     }
 };
 

@@ -16,9 +16,14 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace purchasingtest;
 using documents::LineGrid;
@@ -63,6 +68,25 @@ double openQty(const QString &orderNo, const QString &goods)
                  {orderNo, goods})
         .toDouble();
 }
+
+// The texts of the waiting panel's paints, wherever it shows.
+class PanelTexts : public QObject
+{
+public:
+    PanelTexts() { qApp->installEventFilter(this); }
+    ~PanelTexts() override { qApp->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            watched->objectName() == QLatin1String(sql::WaitPanelName)) {
+            painted.append(static_cast<QLabel *>(watched)->text());
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -137,6 +161,44 @@ private slots:
         QCOMPARE(windows::open("M002_ReceivingNoteA"), list);
         QCOMPARE(messages(), QStringList());
         f.reset();
+    }
+
+    // On the embedded engine another program's write holds the book for a second and more: the
+    // save waits for it under the waiting panel, as a wait for the server shows it, and saves.
+    void aSaveWaitingForAnotherProgramsWriteSaysSo()
+    {
+        if (testengine::onServer()) {
+            QSKIP("the server's waits are the outage tests'");
+        }
+        const QString number = "RN-" + today() + "0001";
+        DocumentListWindow *list = openList("M002_ReceivingNoteA");
+        onEditWindow([&](DocumentEditWindow *w) {
+            pick(w, "T_Supplier_Name", "杭州");
+            pick(w, "T_Store_Name", "门市");
+            typeLine(w, 1, "W01", "7");
+            std::atomic<bool> holding{false};
+            std::thread other([&holding] {
+                sql::ScopedConnection elsewhere(session().currentDatabase);
+                sql::Transaction writing(elsewhere.db());
+                holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+            });
+            while (!holding) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            PanelTexts panel;
+            click(w, "CMD_SAVE");
+            other.join();
+            QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+            QVERIFY(!panel.painted.isEmpty());
+            QCOMPARE(panel.painted.first(), QString("正在等待数据库服务器应答, 请稍候……"));
+            QVERIFY(!w->findChild<QWidget *>(sql::WaitPanelName));
+        });
+        press(list, "M_ADD");
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM T002_ReceivingNoteA WHERE ReceivingNoteA_No = ?", {number})
+                .toInt(),
+            1);
     }
 
     // An order typed in: the proposed number, the supplier picked from its drop-down, two
@@ -251,6 +313,8 @@ private slots:
                 QCOMPARE(heads->rows(), 2);
                 QCOMPARE(heads->textMatrix(1, 1), order);
                 QCOMPARE(lines->rows(), 3);
+                QCOMPARE(lines->textMatrix(0, 12), QString("单  价"));
+                QCOMPARE(lines->colWidthTwips(2), 1800);
                 QCOMPARE(lines->textMatrix(1, 3), QString("S01"));
                 QCOMPARE(lines->textMatrix(1, 9), QString("10"));
                 testui::clickCell(lines, 1, 0); // the wrenches only

@@ -582,6 +582,12 @@ private slots:
         QCOMPARE(store(rp).remove(returned.id)->message,
                  QString("提示:该单在采购付款单中已经被引用,如果你确认要删除该单,"
                          "请先删除采购付款单中的引用."));
+        const documents::SaveResult changed =
+            store(rp).change(returned.id, purchaseReturn("RP-T4", "S001", {line("R1", 2, 10)}));
+        QVERIFY(!changed.saved());
+        QCOMPARE(changed.refusal->message,
+                 QString("提示:该单在采购付款单中已经被引用,如果你确认要修改该单,"
+                         "请先删除采购付款单中的引用."));
         QCOMPARE(value("SELECT COUNT(*) FROM T002_PurchaseReturnA WHERE PurchaseReturnA_No = "
                        "'RP-T4'")
                      .toInt(),

@@ -166,9 +166,15 @@ private slots:
         search(w, QStringLiteral("单据类型"), QStringLiteral("采购付款"));
         QCOMPARE(of(Suppliers, records(w, fields)),
                  (QList<QVariantList>{{"P1", "PM-A1", 0.0, 100.0, 0.0, 0.0}}));
-        // The supplier search keeps its text list empty; the record buttons follow the rights.
+        // The supplier search keeps its text list empty; the record buttons follow the rights
+        // (every one here), and do nothing.
         QVERIFY(searchTexts(w).isEmpty());
-        QVERIFY(w->button(QStringLiteral("M_ADD"))->isEnabled());
+        msg::seam::takeShown();
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(w->button(QLatin1String(key))->isEnabled(), key);
+            w->button(QLatin1String(key))->trigger();
+        }
+        QCOMPARE(msg::seam::shown().size(), 0);
 
         // From the 4th on, P1 starts at 150; a range with no movement is empty.
         w->startDate()->setDate(QDate(2024, 3, 4));
@@ -191,6 +197,9 @@ private slots:
         QVERIFY(rows.contains(QVariantList{"测试甲", 100.0, 120.0, 100.0, 120.0}));
         QVERIFY(rows.contains(QVariantList{"测试乙", 0.0, 20.0, 0.0, 20.0}));
         QVERIFY(rows.contains(QVariantList{"测试丙", 0.0, 0.0, 0.0, 0.0}));
+        for (const char *key : {"M_ADD", "M_EDIT", "M_DEL"}) {
+            QVERIFY2(w->button(QLatin1String(key))->isEnabled(), key);
+        }
 
         // Choosing the caption passes index 0 and the text selects by name.
         // The choice fetches at once and lists every supplier's name once.

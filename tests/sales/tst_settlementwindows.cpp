@@ -113,15 +113,26 @@ private slots:
                 QCOMPARE(heads->textMatrix(1, 1), QString("SB-W1"));
                 QCOMPARE(lines->rows(), 2);
                 QCOMPARE(lines->textMatrix(0, 9), QString("可退数量"));
+                QCOMPARE(lines->textMatrix(0, 12), QString("单  价"));
+                QCOMPARE(lines->colWidthTwips(2), 1200);
                 QCOMPARE(lines->textMatrix(1, 9), QString("5"));
                 testui::clickCell(lines, 1, 0);
                 click(picker, "CMD_OK");
             });
+            // The bill-line picker leaves the return's columns as wide as they were.
+            QList<int> widths;
+            for (int c = 0; c < w->lineGrid()->cols(); ++c) {
+                widths.append(w->lineGrid()->columnWidth(c));
+            }
+            QCOMPARE(child<QPushButton>(w, "CMD_Select")->text(), QString("选择订单"));
             click(w, "CMD_Select");
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
             QCOMPARE(cell(w, 1, 0), QString::number(billLine));
             QCOMPARE(cell(w, 1, 11), QString("SB-W1"));
+            for (int c = 0; c < w->lineGrid()->cols(); ++c) {
+                QCOMPARE(w->lineGrid()->columnWidth(c), widths.at(c));
+            }
             retypeCell(w->lineGrid(), 1, LineGrid::Qty, "2");
             QCOMPARE(text(w, "T_SalesReturnA_Total"), QString("20.00"));
             click(w, "Cmd_Save");
@@ -423,6 +434,64 @@ private slots:
                        "SalesReturnB_NOB = 'SB-W6'")
                      .toDouble(),
                  120.0);
+    }
+
+    void aReturnOfABillChangedOrDeletedSinceThePick_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed") << "changed"
+                                 << "提示:第1行的单据SB-W9在选择之后已经被修改,不能保存."
+                                    "请删除该行后重新选择.";
+        QTest::newRow("deleted") << "deleted"
+                                 << "提示:第1行的单据SB-W9已经被删除,不能保存.";
+        QTest::newRow("deleted, its number taken by a new bill")
+            << "retaken"
+            << "提示:第1行的单据SB-W9已经被删除,不能保存.";
+    }
+
+    // A return picks a line of a bill that another computer then changes (修改: the same
+    // number and client, its lines written anew), or deletes (and saves another bill under
+    // its number): the save is refused, each saying what became of the bill, nothing stored.
+    void aReturnOfABillChangedOrDeletedSinceThePick()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        const QString day = dateText(QDate::currentDate());
+        const documents::SaveResult billed =
+            store(sales::salesBill()).add(bill("SB-W9", "C003", 1, {line("T1", 4, 10)}, day));
+        QVERIFY(billed.saved());
+        auto w = openEditWindow(sales::salesReturn());
+        pick(w.get(), "T_Client_Name", "新世纪");
+        pick(w.get(), "T_Store_Name", "成品");
+        msg::seam::onNextDialog([](QDialog *picker) {
+            click(picker, "CMD_ALL_SELECT");
+            click(picker, "CMD_OK");
+        });
+        click(w.get(), "CMD_Select");
+        QCOMPARE(cell(w.get(), 1, 11), QString("SB-W9"));
+        pick(w.get(), "T_Account_Name", "工商");
+        pick(w.get(), "T_PayType_Name", "银行");
+        child<QComboBox>(w.get(), "C_SalesReturnA_Type")->setCurrentIndex(0);
+        {
+            sql::ScopedConnection other(session().currentDatabase);
+            documents::DocumentStore bills(sales::salesBill(), other.db());
+            if (meanwhile == QLatin1String("changed")) {
+                QVERIFY(bills.change(billed.id, bill("SB-W9", "C003", 1, {line("T1", 5, 10)}, day))
+                            .saved());
+            } else {
+                QVERIFY(!bills.remove(billed.id));
+            }
+            if (meanwhile == QLatin1String("retaken")) {
+                QVERIFY(bills.add(bill("SB-W9", "C003", 1, {line("T1", 4, 10)}, day)).saved());
+            }
+        }
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|" + message}));
+        QCOMPARE(w->lineGrid()->row(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM T003_SalesReturnB WHERE SalesReturnB_NOB = 'SB-W9'")
+                     .toInt(),
+                 0);
     }
 
     void aBillDeletedAfterThePickIsRefused_data()

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -533,6 +534,49 @@ private slots:
         QCOMPARE(headerValue(warehouse::storeEntry(), "StoreEntryA_Executive", "SEO-202403050001")
                      .toString(),
                  QString());
+    }
+
+    // The handler box writes what it shows: a name pasted without a pick, or typed over a
+    // pick, is stored as it stands, a name of nobody included.
+    void theHandlerIsStoredAsItsBoxShowsIt_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<bool>("overAPick");
+        for (const DocumentKind *k : warehouse::warehouseKinds()) {
+            QTest::newRow(qPrintable(k->noun + " pasted")) << k->noun << false;
+            QTest::newRow(qPrintable(k->noun + " over a pick")) << k->noun << true;
+        }
+    }
+    void theHandlerIsStoredAsItsBoxShowsIt()
+    {
+        QFETCH(QString, noun);
+        QFETCH(bool, overAPick);
+        const DocumentKind &k = kindNamed(noun);
+        const documents::HeaderField *handler = k.field(documents::FieldKind::Employee);
+        QVERIFY(handler);
+        DocumentEditWindow w(k);
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        pickHeader(&w, k);
+        auto *box = child<QLineEdit>(&w, handler->box);
+        if (overAPick) {
+            pick(&w, handler->box, "王");
+            QCOMPARE(box->text(), QString("王强"));
+            box->setFocus();
+            box->selectAll();
+            testui::typeText(box, "甲乙");
+        } else {
+            box->setText("甲乙");
+        }
+        QCOMPARE(box->text(), QString("甲乙"));
+        const QString number = text(&w, k.field(documents::FieldKind::DocumentNo)->box);
+        click(&w, "CMD_SAVE");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        QCOMPARE(headerValue(k, handler->column, number).toString(), QString("甲乙"));
+        if (!handler->alsoColumn.isEmpty()) {
+            QCOMPARE(headerValue(k, handler->alsoColumn, number).toString(), QString("甲乙"));
+        }
     }
 
     // A transfer whose save fails at any of its writes leaves nothing: neither header, lines
