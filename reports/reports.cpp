@@ -82,9 +82,16 @@ ReportWindowConfig storeGoodsSum()
     const QString inRange = QStringLiteral("l.Ledger_Date >= {start} AND l.Ledger_Date < {end}");
     const QString before = QStringLiteral("l.Ledger_Date < {start}");
     const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
-    // The sign first: the days of a movement of the other sign are never compared.
-    const QString out = QStringLiteral("l.Ledger_Qty < 0 AND ") + inRange;
-    const QString in = QStringLiteral("l.Ledger_Qty > 0 AND ") + inRange;
+    // The sign first: the days of a movement of the other sign are never compared. A row at no
+    // quantity (a correction of the value on a purchase's line, value moved between stores)
+    // goes by the sign of its value, so that the opening, receipts and issues add up to the
+    // closing in every store.
+    const QString out =
+        QStringLiteral("(l.Ledger_Qty < 0 OR (l.Ledger_Qty = 0 AND l.Ledger_Amount < 0)) AND ") +
+        inRange;
+    const QString in =
+        QStringLiteral("(l.Ledger_Qty > 0 OR (l.Ledger_Qty = 0 AND l.Ledger_Amount > 0)) AND ") +
+        inRange;
     // Each part of the movements: its quantity and value per goods and store, and their sums
     // as the report's columns (the values to the cent).
     const QList<std::pair<QString, std::pair<const char *, const char *>>> parts{

@@ -917,13 +917,18 @@ WHERE 1 = 0")
     # movement's kind.
     list(JOIN profit_cost_in ", " cost_in)
     list(JOIN profit_cost_out ", " cost_out)
+    # The corrections the stock's rule made on the lines of the kinds that set the cost (what
+    # was paid beyond what the stock could hold at its cost: a line's side 2) are cost of what
+    # was sold too: taken out of the stock as the sales are.
     set(cost_kind "CAST(l.Ledger_Kind AS TEXT)")
+    set(corrected "l.Ledger_Side = 2")
     if(cost_in AND cost_out)
-        set(cost_sum "SUM(CASE WHEN ${cost_kind} IN (${cost_out}) THEN -l.Ledger_Amount
-                                ELSE l.Ledger_Amount END)")
+        set(cost_sum "SUM(CASE WHEN ${cost_kind} IN (${cost_out}) OR ${corrected}
+                                THEN -l.Ledger_Amount ELSE l.Ledger_Amount END)")
         set(cost_kinds "${cost_in}, ${cost_out}")
     elseif(cost_in)
-        set(cost_sum "SUM(l.Ledger_Amount)")
+        set(cost_sum "SUM(CASE WHEN ${corrected} THEN -l.Ledger_Amount
+                                ELSE l.Ledger_Amount END)")
         set(cost_kinds "${cost_in}")
     else()
         set(cost_sum "-SUM(l.Ledger_Amount)")
@@ -931,15 +936,19 @@ WHERE 1 = 0")
     endif()
     if(cost_kinds)
         set(profit_cost "c.T_COST")
+        # A goods whose only cost of the range is a correction is listed too, with nothing
+        # sold: the costs are joined in full.
         set(profit_cost_join "
-LEFT JOIN (SELECT l.Goods_No AS Cost_Goods_No, ${cost_sum} AS T_COST
+FULL JOIN (SELECT l.Goods_No AS Cost_Goods_No, ${cost_sum} AS T_COST
            FROM T005_StockLedger l
            WHERE l.Ledger_Date >= :1 AND l.Ledger_Date < :2
-             AND ${cost_kind} IN (${cost_kinds})
+             AND (${cost_kind} IN (${cost_kinds}) OR ${corrected})
            GROUP BY l.Goods_No) c ON c.Cost_Goods_No = s.T_Goods_No")
+        set(profit_goods "COALESCE(s.T_Goods_No, c.Cost_Goods_No)")
     else()
         set(profit_cost "CAST(NULL AS DOUBLE PRECISION)")
         set(profit_cost_join "")
+        set(profit_goods "s.T_Goods_No")
     endif()
     norlo_write(procedures/P005_Goods_SOSUM.sql "${norlo_made_by}
 -- The goods sales summary with its gross profit: what every goods sold within a range, each
@@ -950,19 +959,22 @@ LEFT JOIN (SELECT l.Goods_No AS Cost_Goods_No, ${cost_sum} AS T_COST
 -- alone, in the goods' order), before the goods are named, once each. Read a goods at a time,
 -- the movements of a year cost the server a second over 20,000 goods (every index entry of a
 -- goods compared without case); a day's now takes a tenth of a second per million movements.
--- T_COST_AMOUNT is that cost of what was sold, as the stock reports took it out, and T_Cost
--- the unit cost it comes to (the goods' cost where the movements are not there to say, or the
--- quantity comes to none).
+-- T_COST_AMOUNT is that cost of what was sold, as the stock reports took it out, with the
+-- corrections the stock's rule made on the purchases of the range (what was paid beyond what
+-- the stock held at its cost; a goods with such a correction and no sale is listed too), and
+-- T_Cost the unit cost it comes to (the goods' cost where the movements are not there to say,
+-- or the quantity comes to none).
 -- :1 the range's first day, :2 the day after its last.
-SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS T_Goods_Spec,
-       g.Goods_Unit AS T_Goods_Unit,
-       CASE WHEN ${profit_cost} IS NULL OR s.T_QTY = 0 THEN g.Goods_Cost
+SELECT ${profit_goods} AS T_Goods_No, g.Goods_Name AS T_Goods_Name,
+       g.Goods_Spec AS T_Goods_Spec, g.Goods_Unit AS T_Goods_Unit,
+       CASE WHEN ${profit_cost} IS NULL OR COALESCE(s.T_QTY, 0) = 0 THEN g.Goods_Cost
             ELSE ${profit_cost} / s.T_QTY END AS T_Cost,
-       s.T_QTY, s.T_AMOUNT, COALESCE(${profit_cost}, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
+       COALESCE(s.T_QTY, 0) AS T_QTY, COALESCE(s.T_AMOUNT, 0) AS T_AMOUNT,
+       COALESCE(${profit_cost}, s.T_QTY * g.Goods_Cost) AS T_COST_AMOUNT
 FROM (SELECT k.T_Goods_No, SUM(k.T_QTY) AS T_QTY, SUM(k.T_AMOUNT) AS T_AMOUNT
       FROM (${profit_sums}) k
       GROUP BY k.T_Goods_No) s${profit_cost_join}
-LEFT JOIN T001_Goods g ON g.Goods_No = s.T_Goods_No
+LEFT JOIN T001_Goods g ON g.Goods_No = ${profit_goods}
 ")
     set_property(GLOBAL APPEND PROPERTY NORLO_KIND_CALLS "P005_Goods_SOSUM:2")
     norlo_union(supplier_days ${supplier_days})

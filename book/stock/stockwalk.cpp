@@ -51,12 +51,14 @@ QList<std::pair<int, Cents>> shares(const WalkedGoods &goods, int emptied, Cents
 void walkGoods(WalkedGoods &goods, QList<WalkMove> &moves, QList<WalkCorrection> &corrections)
 {
     const WalkMove *line = nullptr; // the movement that opened the current line
-    int nextSide = 2;
+    // A line's correction of what it paid is its side 2 (a line sets the cost once); value moved
+    // between stores takes the sides after it.
+    int nextSide = 3;
     for (qsizetype i = 0; i < moves.size(); ++i) {
         WalkMove &move = moves[i];
         const bool sameLine = line && line->kind == move.kind && line->line == move.line;
         if (!sameLine) {
-            nextSide = 2;
+            nextSide = 3;
         }
         move.costBefore = goods.state.cost;
         Cents correction = 0;
@@ -84,7 +86,7 @@ void walkGoods(WalkedGoods &goods, QList<WalkMove> &moves, QList<WalkCorrection>
         store.value += move.value;
         if (correction != 0) {
             store.value += correction;
-            corrections.append({i, nextSide++, move.store, correction, Valued::Correction});
+            corrections.append({i, 2, move.store, correction, Valued::Correction});
         }
         if (store.quantity > 0) {
             continue;

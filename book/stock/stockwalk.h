@@ -55,7 +55,7 @@ struct WalkMove
 struct WalkCorrection
 {
     qsizetype move = 0; // the movement's place in the walk
-    int side = 0;       // the row's side: 2, 3, ... on the line
+    int side = 0;       // the row's side: 2 a correction, 3, 4, ... value between stores
     int store = 0;
     Cents amount = 0;
     Valued valued = Valued::Correction;

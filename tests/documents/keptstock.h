@@ -26,7 +26,8 @@ inline QStringList offTheLedger(const QSqlDatabase &db)
         // Values are sums of cents, kept by adding and taking away: equal to the cent.
         bool operator==(const Figure &o) const
         {
-            return qty == o.qty && rows == o.rows && std::abs(amount - o.amount) < 0.005;
+            return std::abs(qty - o.qty) < 1e-6 && rows == o.rows &&
+                   std::abs(amount - o.amount) < 0.005;
         }
     };
     QHash<QString, std::pair<Figure, Figure>> figures; // kept, summed

@@ -158,19 +158,27 @@ class TestStockStory : public QObject
                     "g.Goods_No = ? ORDER BY c.Cost_Seq",
                     {goods});
     }
+    // A sales return of the goods from the client into store 1, at 30.00.
+    static documents::DocumentDraft salesReturn(const QString &number, const QString &goods,
+                                                double qty)
+    {
+        documents::DocumentDraft d;
+        d.header = {{"SalesReturnA_No", number},
+                    {"SalesReturnA_Date", Day},
+                    {"Client_NO", "C003"},
+                    {"Store_ID", 1},
+                    {"SalesReturnA_Note", QString()},
+                    {"SalesReturnA_Discount", 100},
+                    {"SalesReturnA_Type", "冲抵往来"},
+                    {"PayType_ID", 1},
+                    {"Account_ID", 2}};
+        d.lines = {line(goods, qty, 30)};
+        return d;
+    }
     void takeBack(const QString &goods, double qty)
     {
-        reporttest::saveDocument(sales::salesReturn(),
-                                 {{"SalesReturnA_No", nextNumber("ST")},
-                                  {"SalesReturnA_Date", Day},
-                                  {"Client_NO", "C003"},
-                                  {"Store_ID", 1},
-                                  {"SalesReturnA_Note", QString()},
-                                  {"SalesReturnA_Discount", 100},
-                                  {"SalesReturnA_Type", "冲抵往来"},
-                                  {"PayType_ID", 1},
-                                  {"Account_ID", 2}},
-                                 {line(goods, qty, 30)});
+        const documents::DocumentDraft d = salesReturn(nextNumber("ST"), goods, qty);
+        reporttest::saveDocument(sales::salesReturn(), d.header, d.lines);
     }
 
     // A sales bill changed to sell that much, or deleted.
@@ -186,6 +194,105 @@ class TestStockStory : public QObject
         } else {
             QVERIFY(s.change(id, salestest::bill(number, "C003", 1, {line(goods, qty, 30)}, Day))
                         .saved());
+        }
+    }
+
+    // A document of the script below: its kind and number, and what it moves.
+    struct Entered
+    {
+        QString label;
+        QString op; // buy, return, sell, takeback
+        double qty = 0;
+        double price = 0;
+        const documents::DocumentKind *kind = nullptr;
+        QString number;
+        bool gone = false;
+    };
+
+    documents::DocumentDraft draftOf(const Entered &e, const QString &goods) const
+    {
+        if (e.op == "buy") {
+            return purchasingtest::receivingNote(e.number, "S001", 1, {line(goods, e.qty, e.price)},
+                                                 Day);
+        }
+        if (e.op == "return") {
+            return purchasingtest::returnToSupplier(e.number, "S001", {line(goods, e.qty, e.price)},
+                                                    Day);
+        }
+        if (e.op == "sell") {
+            return salestest::bill(e.number, "C003", 1, {line(goods, e.qty, 30)}, Day);
+        }
+        return salesReturn(e.number, goods, e.qty);
+    }
+
+    static qint64 idOf(const documents::DocumentKind &k, const QString &number)
+    {
+        return documentui::value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(k.header.id, k.headerTable, k.header.number),
+                                 {number})
+            .toLongLong();
+    }
+
+    // Runs a script of documents of the goods: "buy Q P", "return Q P" (to the supplier at
+    // P), "sell Q", "takeback Q", each optionally named "as L"; "change L <document>" saves
+    // the document named L anew as the one given, "delete L" deletes it. The documents left,
+    // in the order they were first saved, into `left`.
+    void run(const QString &goods, const QString &script, QList<Entered> &left)
+    {
+        QList<Entered> entered;
+        const auto kindOf = [](const QString &op) -> const documents::DocumentKind * {
+            if (op == "buy") {
+                return &purchasing::receivingNote();
+            }
+            if (op == "return") {
+                return &purchasing::purchaseReturn();
+            }
+            return op == "sell" ? &sales::salesBill() : &sales::salesReturn();
+        };
+        for (const QString &step : script.split(u';')) {
+            QStringList w = step.simplified().split(u' ');
+            if (w.first() == "delete") {
+                for (Entered &e : entered) {
+                    if (e.label == w.at(1) && !e.gone) {
+                        QCOMPARE(documentui::store(*e.kind).remove(idOf(*e.kind, e.number)),
+                                 std::nullopt);
+                        e.gone = true;
+                    }
+                }
+                continue;
+            }
+            Entered *changed = nullptr;
+            if (w.first() == "change") {
+                for (Entered &e : entered) {
+                    changed = e.label == w.at(1) ? &e : changed;
+                }
+                w = w.mid(2);
+            }
+            Entered e;
+            e.op = w.at(0);
+            e.qty = w.at(1).toDouble();
+            e.price = w.size() > 2 && w.at(2) != "as" ? w.at(2).toDouble() : 0;
+            e.label = w.contains("as") ? w.last() : QString();
+            e.kind = kindOf(e.op);
+            if (changed) {
+                QVERIFY(changed->kind == e.kind);
+                e.label = changed->label;
+                e.number = changed->number;
+                QVERIFY(documentui::store(*e.kind)
+                            .change(idOf(*e.kind, e.number), draftOf(e, goods))
+                            .saved());
+                *changed = e;
+                continue;
+            }
+            e.number = nextNumber("SS");
+            reporttest::saveDocument(*e.kind, draftOf(e, goods).header, draftOf(e, goods).lines);
+            entered.append(e);
+        }
+        left.clear();
+        for (const Entered &e : std::as_const(entered)) {
+            if (!e.gone) {
+                left.append(e);
+            }
         }
     }
 
@@ -264,6 +371,100 @@ private slots:
         // Every stock report gives the same quantity and value.
         const QPair<double, double> kept{qty, value};
         QCOMPARE(reported("ST1"), (QList<QPair<double, double>>{kept, kept, kept}));
+    }
+
+    // A change or delete of a past document leaves what a fresh book gives with the documents
+    // left saved in the same order: every later movement of its goods is walked again from its
+    // place, which a change keeps. Each goods starts at a cost of 10.00 with none in stock
+    // (another at 0.00 where the row says so); the book's figures after the script, and those of
+    // a second goods that took only the documents left, as they were left.
+    void aChangeOfThePastGivesWhatAFreshBookGives_data()
+    {
+        QTest::addColumn<double>("startCost");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("cost");
+        // Saved again unchanged it moved the cost: 1 unit worth 12.00 at 12.00.
+        QTest::newRow("a note saved again unchanged")
+            << 10.0 << "buy 10 12 as N1; buy 10 8; sell 10; return 9 12; change N1 buy 10 12" << 1.0
+            << 10.0 << 10.0;
+        // Deleted under the sale that sold it out: 0 units worth -500.00.
+        QTest::newRow("a note deleted under a sale of all")
+            << 10.0 << "buy 100 10; buy 100 20 as N2; sell 100; delete N2" << 0.0 << 0.0 << 10.0;
+        QTest::newRow("a note deleted under a sale of half")
+            << 10.0 << "buy 100 10; buy 100 20 as N2; sell 50; delete N2" << 50.0 << 500.0 << 10.0;
+        QTest::newRow("a note deleted under a sale past none")
+            << 10.0 << "buy 100 10; buy 100 20 as N2; sell 150; delete N2" << -50.0 << -500.0
+            << 10.0;
+        // The sale deleted from under the purchase that filled it: 26,112.68.
+        QTest::newRow("a sale deleted under a purchase")
+            << 0.0 << "sell 36 as S1; buy 104 384.01; delete S1" << 104.0 << 39937.04 << 384.01;
+        // The first note changed under a sale and a note: 6 units worth -1,020.00.
+        QTest::newRow("the first note changed")
+            << 10.0 << "buy 10 100 as N1; sell 8; buy 12 10; change N1 buy 2 31.24" << 6.0 << 60.0
+            << 10.0;
+        QTest::newRow("a sale and a note deleted")
+            << 10.0 << "buy 5 10; sell 5 as S1; buy 5 30 as N2; sell 5; delete S1; delete N2" << 0.0
+            << 0.0 << 10.0;
+        QTest::newRow("a sale changed under a return")
+            << 10.0 << "buy 10 12; sell 4 as S1; buy 10 8; return 3 12; change S1 sell 9" << 8.0
+            << 56.0 << 7.0;
+        QTest::newRow("a return deleted, a take-back changed")
+            << 10.0
+            << "buy 6 7; takeback 2 as T1; return 5 9 as R1; buy 3 11; change T1 takeback 4; "
+               "delete R1"
+            << 13.0 << 103.0 << 7.92;
+    }
+
+    void aChangeOfThePastGivesWhatAFreshBookGives()
+    {
+        QFETCH(double, startCost);
+        QFETCH(QString, script);
+        QFETCH(double, qty);
+        QFETCH(double, value);
+        QFETCH(double, cost);
+        goodsrows::addGoods("SP1", startCost, 30);
+        goodsrows::addGoods("SP2", startCost, 30);
+        QList<Entered> left;
+        run("SP1", script, left);
+        QList<QString> fresh;
+        for (const Entered &e : left) {
+            fresh.append(QStringLiteral("%1 %2 %3").arg(e.op).arg(e.qty).arg(e.price));
+        }
+        QList<Entered> again;
+        run("SP2", fresh.join(u';'), again);
+        const Figures changed = figures("SP1");
+        QVERIFY2(oneStory(changed), qPrintable(QStringLiteral("%1 worth %2 at %3")
+                                                   .arg(changed.qty)
+                                                   .arg(changed.value)
+                                                   .arg(changed.cost)));
+        QCOMPARE(changed.qty, qty);
+        QCOMPARE(changed.value, value);
+        QCOMPARE(changed.cost, cost);
+        // The goods that took only the documents left: the same figures, movement by movement.
+        const auto movements = [](const QString &goods) {
+            QList<QStringList> rows;
+            QSqlQuery q = sql::exec(sql::mainConnection(),
+                                    "SELECT Ledger_Kind, Ledger_Side, Ledger_Qty, Ledger_Price, "
+                                    "Ledger_Amount, Ledger_AtCost FROM T005_StockLedger WHERE "
+                                    "Goods_No = ? ORDER BY Ledger_Seq, Ledger_LineID, "
+                                    "Ledger_Side",
+                                    {goods});
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < 6; ++i) {
+                    row.append(QString::number(q.value(i).toDouble(), 'g', 12) +
+                               q.value(i).toString().left(i == 0 ? 20 : 0));
+                }
+                rows.append(row);
+            }
+            return rows;
+        };
+        QCOMPARE(movements("SP1"), movements("SP2"));
+        const Figures afresh = figures("SP2");
+        QCOMPARE(afresh.value, changed.value);
+        QCOMPARE(afresh.cost, changed.cost);
     }
 
     // The movement that emptied the stock, changed to sell one less, leaves that one at the

@@ -228,7 +228,7 @@ private slots:
                                  "T_AMOUNT", "T_qtys", "t_amounts"};
         QCOMPARE(records(w, fields),
                  (before + QList<QVariantList>{{"VP4", "采购退货", 12.0, -9.0, -108.0, 1.0, -8.0},
-                                               {"VP4", "成本调整", 0.0, 0.0, 18.0, 1.0, 10.0}}));
+                                               {"VP4", "成本调整", "", 0.0, 18.0, 1.0, 10.0}}));
         QCOMPARE(closings().actual.value("SV4"), (QPair<double, double>{1, 10}));
         const qint64 id = documentui::value("SELECT PurchaseReturnA_ID FROM T002_PurchaseReturnA "
                                             "WHERE PurchaseReturnA_No = 'VP4'")

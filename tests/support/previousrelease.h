@@ -1,5 +1,6 @@
 // A book made by this build brought back to the shape the previous release left its stock in,
-// for the tests of the upgrade: each goods' movements numbered on their own, a movement of a kind
+// for the tests of the upgrade: each goods' movements numbered on their own in the order they
+// were written (a document changed since, after every later one), a movement of a kind
 // that sets the cost at the stock's edge carrying its correction in its own value, no value moved
 // between stores, what documents recorded of the cost keyed by kind and number (none for opening
 // stock), no places kept, and the scripts after it not yet run. A document changed in that
@@ -19,45 +20,55 @@ inline constexpr int LastScript = 320;
 
 inline void make(const QSqlDatabase &db)
 {
+    // The order the rows were written: the embedded engine's row numbers; on the server the
+    // places (a row this build valued again carries the transaction that did it).
+    const QString written = sql::isServer(db) ? QStringLiteral("0") : QStringLiteral("l.rowid");
     sql::runScript(
         db,
-        "UPDATE T005_StockLedger SET Ledger_Amount = Ledger_Amount + (SELECT "
-        "SUM(c.Ledger_Amount) FROM T005_StockLedger c WHERE c.Ledger_Kind = "
-        "T005_StockLedger.Ledger_Kind AND c.Ledger_LineID = T005_StockLedger.Ledger_LineID AND "
-        "c.Ledger_Side >= 2 AND c.Ledger_AtCost = 2), Ledger_AtCost = 2 WHERE Ledger_Side = 0 "
-        "AND EXISTS (SELECT 1 FROM T005_StockLedger c WHERE c.Ledger_Kind = "
-        "T005_StockLedger.Ledger_Kind AND c.Ledger_LineID = T005_StockLedger.Ledger_LineID AND "
-        "c.Ledger_Side >= 2 AND c.Ledger_AtCost = 2);"
-        "DELETE FROM T005_StockLedger WHERE Ledger_Side >= 2;"
-        "CREATE TEMPORARY TABLE Test_Posted AS SELECT Ledger_Kind AS Posted_Kind, Ledger_LineID "
-        "AS Posted_Line, Ledger_Side AS Posted_Side, ROW_NUMBER() OVER (PARTITION BY Goods_No "
-        "ORDER BY Ledger_Seq, Ledger_LineID, Ledger_Side) AS Posted_Seq FROM T005_StockLedger;"
-        "UPDATE T005_StockLedger SET Ledger_Seq = (SELECT p.Posted_Seq FROM Test_Posted p WHERE "
-        "p.Posted_Kind = T005_StockLedger.Ledger_Kind AND p.Posted_Line = "
-        "T005_StockLedger.Ledger_LineID AND p.Posted_Side = T005_StockLedger.Ledger_Side);"
-        "DROP TABLE Test_Posted;"
-        "UPDATE T005_GoodsStock SET Stock_Seq = COALESCE((SELECT MAX(l.Ledger_Seq) FROM "
-        "T005_StockLedger l WHERE l.Goods_No = T005_GoodsStock.Goods_No), 0), Stock_Moves = "
-        "(SELECT COUNT(*) FROM T005_StockLedger l WHERE l.Goods_No = T005_GoodsStock.Goods_No);"
-        "UPDATE T005_StoreGoodsStock SET Stock_Amount = COALESCE((SELECT SUM(l.Ledger_Amount) "
-        "FROM T005_StockLedger l WHERE l.Goods_No = T005_StoreGoodsStock.Goods_No AND "
-        "l.Store_ID = T005_StoreGoodsStock.Store_ID), 0), Stock_Moves = (SELECT COUNT(*) FROM "
-        "T005_StockLedger l WHERE l.Goods_No = T005_StoreGoodsStock.Goods_No AND l.Store_ID = "
-        "T005_StoreGoodsStock.Store_ID);"
-        "ALTER TABLE T005_DocumentCost RENAME TO Test_DocumentCost;"
-        "CREATE TABLE T005_DocumentCost (Cost_Kind {ci_text} NOT NULL, Cost_No {ci_text} NOT "
-        "NULL, Goods_ID INTEGER NOT NULL, Cost_Seq BIGINT NOT NULL, Cost_Before DOUBLE "
-        "PRECISION NOT NULL, Cost_After DOUBLE PRECISION NOT NULL, PRIMARY KEY (Cost_Kind, "
-        "Cost_No, Goods_ID));"
-        "INSERT INTO T005_DocumentCost (Cost_Kind, Cost_No, Goods_ID, Cost_Seq, Cost_Before, "
-        "Cost_After) SELECT Cost_Kind, Cost_No, Goods_ID, Cost_Seq, Cost_Before, Cost_After FROM "
-        "Test_DocumentCost WHERE Cost_Kind <> 'InitialStorage';"
-        "DROP TABLE Test_DocumentCost;"
-        "CREATE INDEX T005_DocumentCost_Goods ON T005_DocumentCost (Goods_ID, Cost_Seq);"
-        "CREATE INDEX T005_DocumentCost_Seq ON T005_DocumentCost (Cost_Seq);"
-        "DROP INDEX T005_StockLedger_GoodsPlace;"
-        "DROP TABLE T005_LedgerOrder;"
-        "DELETE FROM TSchema_Tasks;");
+        QStringLiteral(
+            "UPDATE T005_StockLedger SET Ledger_Amount = Ledger_Amount + (SELECT "
+            "SUM(c.Ledger_Amount) FROM T005_StockLedger c WHERE c.Ledger_Kind = "
+            "T005_StockLedger.Ledger_Kind AND c.Ledger_LineID = T005_StockLedger.Ledger_LineID AND "
+            "c.Ledger_Side >= 2 AND c.Ledger_AtCost = 2), Ledger_AtCost = 2 WHERE Ledger_Side = 0 "
+            "AND EXISTS (SELECT 1 FROM T005_StockLedger c WHERE c.Ledger_Kind = "
+            "T005_StockLedger.Ledger_Kind AND c.Ledger_LineID = T005_StockLedger.Ledger_LineID AND "
+            "c.Ledger_Side >= 2 AND c.Ledger_AtCost = 2);"
+            "DELETE FROM T005_StockLedger WHERE Ledger_Side >= 2;"
+            // Numbered in the order the rows were written, as that release posted them: a changed
+            // document's after every later one.
+            "CREATE TEMPORARY TABLE Test_Posted AS SELECT l.Ledger_Kind AS Posted_Kind, "
+            "l.Ledger_LineID AS Posted_Line, l.Ledger_Side AS Posted_Side, ROW_NUMBER() OVER "
+            "(PARTITION BY l.Goods_No ORDER BY %1, l.Ledger_Seq, l.Ledger_LineID, "
+            "l.Ledger_Side) AS Posted_Seq FROM T005_StockLedger l;"
+            "UPDATE T005_StockLedger SET Ledger_Seq = (SELECT p.Posted_Seq FROM Test_Posted p "
+            "WHERE "
+            "p.Posted_Kind = T005_StockLedger.Ledger_Kind AND p.Posted_Line = "
+            "T005_StockLedger.Ledger_LineID AND p.Posted_Side = T005_StockLedger.Ledger_Side);"
+            "DROP TABLE Test_Posted;"
+            "UPDATE T005_GoodsStock SET Stock_Seq = COALESCE((SELECT MAX(l.Ledger_Seq) FROM "
+            "T005_StockLedger l WHERE l.Goods_No = T005_GoodsStock.Goods_No), 0), Stock_Moves = "
+            "(SELECT COUNT(*) FROM T005_StockLedger l WHERE l.Goods_No = T005_GoodsStock.Goods_No);"
+            "UPDATE T005_StoreGoodsStock SET Stock_Amount = COALESCE((SELECT SUM(l.Ledger_Amount) "
+            "FROM T005_StockLedger l WHERE l.Goods_No = T005_StoreGoodsStock.Goods_No AND "
+            "l.Store_ID = T005_StoreGoodsStock.Store_ID), 0), Stock_Moves = (SELECT COUNT(*) FROM "
+            "T005_StockLedger l WHERE l.Goods_No = T005_StoreGoodsStock.Goods_No AND l.Store_ID = "
+            "T005_StoreGoodsStock.Store_ID);"
+            "ALTER TABLE T005_DocumentCost RENAME TO Test_DocumentCost;"
+            "CREATE TABLE T005_DocumentCost (Cost_Kind {ci_text} NOT NULL, Cost_No {ci_text} NOT "
+            "NULL, Goods_ID INTEGER NOT NULL, Cost_Seq BIGINT NOT NULL, Cost_Before DOUBLE "
+            "PRECISION NOT NULL, Cost_After DOUBLE PRECISION NOT NULL, PRIMARY KEY (Cost_Kind, "
+            "Cost_No, Goods_ID));"
+            "INSERT INTO T005_DocumentCost (Cost_Kind, Cost_No, Goods_ID, Cost_Seq, Cost_Before, "
+            "Cost_After) SELECT Cost_Kind, Cost_No, Goods_ID, Cost_Seq, Cost_Before, Cost_After "
+            "FROM "
+            "Test_DocumentCost WHERE Cost_Kind <> 'InitialStorage';"
+            "DROP TABLE Test_DocumentCost;"
+            "CREATE INDEX T005_DocumentCost_Goods ON T005_DocumentCost (Goods_ID, Cost_Seq);"
+            "CREATE INDEX T005_DocumentCost_Seq ON T005_DocumentCost (Cost_Seq);"
+            "DROP INDEX T005_StockLedger_GoodsPlace;"
+            "DROP TABLE T005_LedgerOrder;"
+            "DELETE FROM TSchema_Tasks;")
+            .arg(written));
     sql::exec(db, "DELETE FROM TSchema_Version WHERE Version > ?", {LastScript});
 }
 
