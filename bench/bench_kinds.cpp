@@ -170,7 +170,7 @@ void registerFor(const Book &book)
 // its returns valued at the cost, as its saves valued a return onto a stock; brought up to date,
 // the movements at the cost are valued again from their lines. Held to the same multiple of
 // that book writing its ledger once again (LedgerWrittenAgain), in the same run.
-const int LastOfPreviousRelease = 305;
+const int LastOfPreviousRelease = 320;
 
 // Every movement of the book written once into a table the shape of its ledger, with its
 // indexes.

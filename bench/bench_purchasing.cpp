@@ -7,7 +7,10 @@
 // Goals, each a goal line of medians beside the floor of the same run (goals::measure; a
 // failed or missed case fails the bench): a 100-line receiving note saved (header, cost rule
 // per line, lines, price memory, stock movements, one transaction) within twice its floor, one
-// bare transaction writing the same rows (savefloor.h); the receiving-note list's first rows,
+// bare transaction writing the same rows (savefloor.h); a change of a note of G1 with 10,000 of
+// G1's movements after it under 2 s, and of its first note, with some 100,000 after it, under
+// 20 s, each beside that floor (every later movement of G1 walked again and written); the
+// receiving-note list's first rows,
 // read as the list window reads them, under 300 ms; the order-line picker's first rows (every
 // order, the first lines) and its 10,000 open lines each under 150 ms.
 #include "benchbook.h"
@@ -155,7 +158,7 @@ void writeNoteFloor(const QSqlDatabase &db, int round)
             {lineId + i, number, goods.constLast(), 0, 10, 100, 6, 6, 60, QString(), QString()});
         ledger.append(
             savefloor::ledgerRow("ReceivingNote", lineId + i, number, 1, goods.constLast(), 10, 6));
-        costs.append({"FloorNote", number, goodsId, 0, 5, 5});
+        costs.append({"FloorNote", number, goodsId, -(qint64(round) * 100 + i + 1), 5, 5});
         when.append(QStringLiteral("WHEN ? THEN Goods_Cost"));
         costUpdate.append(goodsId);
     }
@@ -200,6 +203,87 @@ void noteSave(benchmark::State &state, const Book &book)
                    3);
 }
 
+// A change of a receiving note of G1 with `later` of G1's movements after its place (its first
+// note, some 100,000; or one with 10,000 after it): its G1 line's price moved each round, so
+// that every later movement of G1 (and of the note's other goods) is walked again and written,
+// beside the floor of a note's save.
+void changeOfThePast(benchmark::State &state, const Book &book, int later)
+{
+    // The note not audited (a third of them are) at or before the place `later` of G1's
+    // movements from the last.
+    const qint64 place =
+        sql::scalar(book.db,
+                    QStringLiteral("SELECT Ledger_Seq FROM T005_StockLedger WHERE Goods_No = 'G1' "
+                                   "ORDER BY Ledger_Seq DESC LIMIT 1 OFFSET ?"),
+                    {std::min(later, Notes * LinesPerNote / 10 - 1)})
+            .toLongLong();
+    const QString number =
+        sql::scalar(book.db,
+                    QStringLiteral("SELECT l.Ledger_No FROM T005_StockLedger l JOIN "
+                                   "T002_ReceivingNoteA a ON a.ReceivingNoteA_No = l.Ledger_No "
+                                   "WHERE l.Goods_No = 'G1' AND l.Ledger_Kind = 'ReceivingNote' "
+                                   "AND l.Ledger_Seq <= ? AND a.ReceivingNoteA_CHECK = 0 ORDER BY "
+                                   "l.Ledger_Seq DESC LIMIT 1"),
+                    {place})
+            .toString();
+    const qint64 id = sql::scalar(book.db,
+                                  QStringLiteral("SELECT ReceivingNoteA_ID FROM "
+                                                 "T002_ReceivingNoteA WHERE ReceivingNoteA_No = ?"),
+                                  {number})
+                          .toLongLong();
+    const qint64 after =
+        sql::scalar(book.db,
+                    QStringLiteral("SELECT COUNT(*) FROM T005_StockLedger WHERE Goods_No = 'G1' "
+                                   "AND Ledger_Seq > (SELECT MIN(Ledger_Seq) FROM "
+                                   "T005_StockLedger WHERE Ledger_Kind = 'ReceivingNote' AND "
+                                   "Ledger_No = ?)"),
+                    {number})
+            .toLongLong();
+    goals::expectRows(after + 3, std::min<long long>(later, Notes * LinesPerNote / 10 - 1),
+                      "later movements of G1");
+    documents::DocumentDraft draft;
+    draft.header = {{"ReceivingNoteA_No", number},
+                    {"ReceivingNoteA_Date", QStringLiteral("2022-01-01")},
+                    {"Supplier_NO", QStringLiteral("B002")},
+                    {"Store_ID", 2},
+                    {"ReceivingNoteA_Discount", 100},
+                    {"ReceivingNoteA_Note", QStringLiteral("收据")},
+                    {"ReceivingNoteA_PayDay", 30},
+                    {"ReceivingNoteA_Executive", QString()}};
+    QSqlQuery lines = sql::exec(book.db,
+                                QStringLiteral("SELECT Goods_No, ReceivingNoteB_Qty FROM "
+                                               "T002_ReceivingNoteB WHERE ReceivingNoteB_No = ? "
+                                               "ORDER BY ReceivingNoteB_ID"),
+                                {number});
+    while (lines.next()) {
+        documents::DocumentLine l;
+        l.goodsNo = lines.value(0).toString();
+        l.qty = lines.value(1).toDouble();
+        draft.lines.append(l);
+    }
+    documents::DocumentStore store(purchasing::receivingNote(), book.db);
+    static int floors = 0;
+    floors = std::max(floors, savefloor::nextRound(book.db, QStringLiteral("T002_ReceivingNoteA"),
+                                                   QStringLiteral("ReceivingNoteA_No"),
+                                                   QStringLiteral("FL-N")));
+    goals::measure(state, {.belowMs = later >= 100000 ? 20000.0 : 2000.0}, 5,
+                   {.floor = [&book](int) { writeNoteFloor(book.db, floors++); },
+                    .work =
+                        [&](int) {
+                            static int flips = 0;
+                            const double price = ++flips % 2 == 1 ? 6 : 5;
+                            for (documents::DocumentLine &l : draft.lines) {
+                                l.price = l.dprice = l.goodsNo == QLatin1String("G1") ? price : 5;
+                                l.amount = l.qty * l.price;
+                            }
+                            const documents::SaveResult saved = store.change(id, draft);
+                            if (!saved.saved()) {
+                                throw std::runtime_error(saved.refusal->message.toStdString());
+                            }
+                        }},
+                   1);
+}
+
 // The list's first rows, read as the list window reads them (on demand, on the server from a
 // cursor).
 void noteList(benchmark::State &state, const Book &book)
@@ -232,6 +316,12 @@ void orderLinePickerFirstRows(benchmark::State &state, const Book &book)
 void registerFor(const Book &book)
 {
     benchbook::addGoal(book, "ReceivingNote_save100Lines", noteSave);
+    benchbook::addGoal(
+        book, "ReceivingNote_changeUnder10000Later",
+        [](benchmark::State &state, const Book &b) { changeOfThePast(state, b, 10000); });
+    benchbook::addGoal(
+        book, "ReceivingNote_changeUnder100000Later",
+        [](benchmark::State &state, const Book &b) { changeOfThePast(state, b, 100000); });
     benchbook::addGoal(book, "ReceivingNoteList_firstRows", noteList);
     benchbook::addGoal(book, "PurchaseOrderLinePicker_firstRows", orderLinePickerFirstRows);
     benchbook::addGoal(book, "PurchaseOrderLinePicker_openLines",

@@ -2,9 +2,13 @@
 -- restore or an import keeps them. Each document takes a place in the order of the saves at
 -- its first save (Ledger_Seq of its movements, one for all of them, kept when it is changed),
 -- and every movement of its goods after that place is walked again when it is changed or
--- deleted: read in their order from the ledger's index by goods and place.
-CREATE INDEX T005_StockLedger_GoodsPlace
-    ON T005_StockLedger (Goods_No, Ledger_Seq, Ledger_LineID, Ledger_Side);
+-- deleted: found among the goods' entries of the index of its movements in the order of their
+-- documents, which holds the place beside them, and read from the rows only where they come
+-- after it. An index of their own would cost every save a page written per goods more.
+DROP INDEX T005_StockLedger_GoodsDocument;
+CREATE INDEX T005_StockLedger_GoodsDocument
+    ON T005_StockLedger (Goods_No, Ledger_Date, Ledger_No, Ledger_Kind, Ledger_LineID,
+                         Ledger_Side, Ledger_Amount, Ledger_Seq);
 
 -- The next place: on the server the sequence of this table's number gives it without any
 -- save waiting for another; the embedded engine keeps the last in the table's one row.

@@ -557,7 +557,8 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
 {
     QSqlQuery rows = sql::exec(db,
                                QStringLiteral("SELECT Ledger_Seq, Goods_No, Store_ID, Ledger_Qty, "
-                                              "Ledger_Amount FROM T005_StockLedger WHERE %1")
+                                              "Ledger_Amount, Ledger_Kind, Ledger_No, "
+                                              "Ledger_LineID FROM T005_StockLedger WHERE %1")
                                    .arg(condition),
                                params);
     std::optional<LedgerPlace> place;
@@ -575,6 +576,9 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
         if (!place) {
             place.emplace();
             place->seq = rows.value(0).toLongLong();
+            place->kind = rows.value(5).toString();
+            place->number = rows.value(6).toString();
+            place->line = rows.value(7).toLongLong();
         }
         place->seq = std::min(place->seq, rows.value(0).toLongLong());
         const QString number = rows.value(1).toString();
@@ -627,33 +631,65 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
     return place;
 }
 
+namespace {
+
+void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<LedgerPlace> &changed,
+              const QList<LedgerPlace> &alsoTaken);
+
+} // namespace
+
 void post(const QSqlDatabase &db, const QString &kind, const QString &moveCondition,
           const QVariantList &params, const std::optional<LedgerPlace> &changed,
           const QList<LedgerPlace> &alsoTaken)
 {
-    QList<Row> fresh = readMovements(db, kind, moveCondition, params);
+    postRows(db, readMovements(db, kind, moveCondition, params), changed, alsoTaken);
+}
+
+void postLines(const QSqlDatabase &db, const QList<WrittenLines> &lines,
+               const std::optional<LedgerPlace> &changed, const QList<LedgerPlace> &alsoTaken)
+{
+    // The lines by their ids, listed: the server's plan for a list of ids is the same whatever
+    // the ids, where one for a range of them, made once for any range, reads the whole view.
+    QList<Row> fresh;
+    for (const WrittenLines &written : lines) {
+        QVariantList ids;
+        for (qint64 id = written.first; id <= written.last; ++id) {
+            ids.append(id);
+        }
+        for (const QVariantList &part : sql::statementParts(db, ids)) {
+            fresh += readMovements(
+                db, written.kind,
+                QStringLiteral("m.Move_LineID IN (%1)").arg(sql::marks(part.size())), part);
+        }
+    }
+    postRows(db, fresh, changed, alsoTaken);
+}
+
+namespace {
+
+void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<LedgerPlace> &changed,
+              const QList<LedgerPlace> &alsoTaken)
+{
     // Each document's place: the changed one's, or new ones in the order of their lines.
-    if (changed) {
-        for (Row &row : fresh) {
-            row.seq = changed->seq;
+    const auto documentOf = [](const QString &kind, const QString &number, qint64 line) {
+        return kind.toLower() + u'|' +
+               (number.trimmed().isEmpty() ? u'#' + QString::number(line) : goodsKey(number));
+    };
+    const QString changedDocument =
+        changed ? documentOf(changed->kind, changed->number, changed->line) : QString();
+    QStringList documents;
+    QHash<QString, qsizetype> placeOf;
+    for (const Row &row : std::as_const(fresh)) {
+        const QString document = documentOf(row.kind, row.number, row.line);
+        if (document != changedDocument && !placeOf.contains(document)) {
+            placeOf.insert(document, documents.size());
+            documents.append(document);
         }
-    } else {
-        QStringList documents;
-        QHash<QString, qsizetype> documentOf;
-        for (const Row &row : std::as_const(fresh)) {
-            const QString document =
-                row.number.trimmed().isEmpty() ? QString::number(row.line) : goodsKey(row.number);
-            if (!documentOf.contains(document)) {
-                documentOf.insert(document, documents.size());
-                documents.append(document);
-            }
-        }
-        const QList<qint64> places = takePlaces(db, documents.size());
-        for (Row &row : fresh) {
-            const QString document =
-                row.number.trimmed().isEmpty() ? QString::number(row.line) : goodsKey(row.number);
-            row.seq = places.at(documentOf.value(document));
-        }
+    }
+    const QList<qint64> places = takePlaces(db, documents.size());
+    for (Row &row : fresh) {
+        const QString document = documentOf(row.kind, row.number, row.line);
+        row.seq = document == changedDocument ? changed->seq : places.at(placeOf.value(document));
     }
     // The goods, each from the earliest place that moved it.
     QList<LedgerPlace> taken = alsoTaken;
@@ -707,9 +743,10 @@ void post(const QSqlDatabase &db, const QString &kind, const QString &moveCondit
         for (const QVariantList &part : sql::statementParts(db, all)) {
             QSqlQuery later = sql::exec(
                 db,
+                // In no order: the walk puts them in theirs (the index by goods and document
+                // holds each movement's place, so that only the later rows are read).
                 QStringLiteral("SELECT %1 FROM T005_StockLedger WHERE Goods_No IN (%2) AND "
-                               "Ledger_Seq > ? ORDER BY Goods_No, Ledger_Seq, Ledger_LineID, "
-                               "Ledger_Side")
+                               "Ledger_Seq > ?")
                     .arg(ledgerColumns().join(QLatin1String(", ")), sql::marks(part.size())),
                 part + QVariantList{from});
             while (later.next()) {
@@ -754,6 +791,8 @@ void post(const QSqlDatabase &db, const QString &kind, const QString &moveCondit
     }
     apply(db, writes);
 }
+
+} // namespace
 
 } // namespace stock
 
@@ -825,9 +864,7 @@ void walkLedger(const QSqlDatabase &db,
         }
         QSqlQuery rows = sql::exec(
             db,
-            QStringLiteral("SELECT %1 FROM T005_StockLedger WHERE Goods_No "
-                           "IN (%2) ORDER BY Goods_No, Ledger_Seq, "
-                           "Ledger_LineID, Ledger_Side")
+            QStringLiteral("SELECT %1 FROM T005_StockLedger WHERE Goods_No IN (%2)")
                 .arg(ledgerColumns().join(QLatin1String(", ")), sql::marks(params.size())),
             params);
         while (rows.next()) {

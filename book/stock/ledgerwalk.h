@@ -83,6 +83,18 @@ struct LedgerPlace
 {
     qint64 seq = 0;
     QStringList goods;
+    // The document: its kind and number (an opening entry, which has none, by its line).
+    QString kind;
+    QString number;
+    qint64 line = 0;
+};
+
+// Lines of a kind just written, under the ids first..last, to be posted.
+struct WrittenLines
+{
+    QString kind;
+    qint64 first = 0;
+    qint64 last = 0;
 };
 
 // The rows `condition` picks on T005_StockLedger (one document's, or an opening entry's, with
@@ -100,6 +112,13 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
 void post(const QSqlDatabase &db, const QString &kind, const QString &moveCondition,
           const QVariantList &params, const std::optional<LedgerPlace> &changed = std::nullopt,
           const QList<LedgerPlace> &alsoTaken = {});
+
+// The movements of the lines just written, of one kind or several (a sale's and the unpacking
+// it made), posted together as post does, in the order given: the lines of the document
+// `changed` names at its place, the others each document at a new one.
+void postLines(const QSqlDatabase &db, const QList<WrittenLines> &lines,
+               const std::optional<LedgerPlace> &changed = std::nullopt,
+               const QList<LedgerPlace> &alsoTaken = {});
 
 // Every movement of the ledger walked again in the order of the saves, from each goods' cost
 // before its first movement: after rows were written without the saves (the demonstration

@@ -226,7 +226,7 @@ std::optional<Refusal> DocumentStore::vanishedRefusal(const DocumentDraft &draft
     return std::nullopt;
 }
 
-void DocumentStore::unpack(const DocumentDraft &draft) const
+void DocumentStore::unpack(const DocumentDraft &draft, stock::Unposted &unposted) const
 {
     if (!m_kind.effects.unpacking) {
         return;
@@ -247,7 +247,7 @@ void DocumentStore::unpack(const DocumentDraft &draft) const
     for (const QString &goods : std::as_const(order)) {
         sold.append({goods, quantity.value(sql::caseBlindKey(goods).value_or(goods))});
     }
-    stock::autoUnpackBoxes(m_db, sold);
+    stock::autoUnpackBoxes(m_db, sold, QDate::currentDate(), &unposted);
 }
 
 std::optional<DocumentStore::StoredHeader> DocumentStore::storedHeader(qint64 id) const
@@ -465,7 +465,8 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
 void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
                                const DocumentDraft &draft,
                                const std::optional<stock::LedgerPlace> &changed,
-                               const QList<stock::LedgerPlace> &taken) const
+                               const QList<stock::LedgerPlace> &taken,
+                               const stock::Unposted &unposted) const
 {
     const LineColumns &l = m_kind.line;
     const Effects &effects = m_kind.effects;
@@ -498,11 +499,8 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     // The rule takes the lines one by one as they reach the ledger, each against the stock with
     // the earlier lines, at the document's place among the saves.
     if (!effects.stockKind.isEmpty()) {
-        if (lineId > firstLineId) {
-            stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, changed, taken);
-        } else {
-            stock::walkAfter(m_db, changed ? QList<stock::LedgerPlace>{*changed} + taken : taken);
-        }
+        stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, changed, taken,
+                            unposted);
     }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
@@ -602,9 +600,14 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
                 taken.append(*left);
             }
         }
+        // A document given another number keeps its place under it.
+        if (place) {
+            place->number = number;
+        }
         // With the stored lines gone from the stock, what they took counts as there.
-        unpack(draft);
-        writeLines(number, firstLineId, draft, place, taken);
+        stock::Unposted unposted;
+        unpack(draft, unposted);
+        writeLines(number, firstLineId, draft, place, taken, unposted);
         const QList<QStringList> named = offsetNames(number);
         for (int i = 0; i < named.size(); ++i) {
             if (i < offsets.size()) {

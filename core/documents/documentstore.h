@@ -90,8 +90,9 @@ private:
     // deleted it meanwhile), read after the locks, every such row held on the server until the
     // save ends: the first such, refused, its box or cell named.
     std::optional<Refusal> vanishedRefusal(const DocumentDraft &draft) const;
-    // The automatic unpacking of the lines' goods, each goods' quantity summed.
-    void unpack(const DocumentDraft &draft) const;
+    // The automatic unpacking of the lines' goods, each goods' quantity summed: its documents
+    // written, and left in `unposted` for the save to post with its lines.
+    void unpack(const DocumentDraft &draft, stock::Unposted &unposted) const;
     std::optional<StoredHeader> storedHeader(qint64 id) const;
     QList<StoredLine> storedLines(const QString &number) const;
     // The message of the first guard that finds a row referring to the stored document.
@@ -105,7 +106,7 @@ private:
     // a new one; the goods of documents taken out in the save walked with theirs.
     void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft,
                     const std::optional<stock::LedgerPlace> &changed,
-                    const QList<stock::LedgerPlace> &taken) const;
+                    const QList<stock::LedgerPlace> &taken, const stock::Unposted &unposted) const;
     // The documents the stored lines under the number name, per offset flag of the kind.
     QList<QStringList> offsetNames(const QString &number) const;
     // The offset flags of those documents set again from every stored line.

@@ -398,7 +398,7 @@ std::optional<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QString &
 }
 
 QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
-                                 const QDate &today)
+                                 const QDate &today, Unposted *unposted)
 {
     // Inside a sale the sale's transaction undoes everything on an error; alone, its own.
     std::optional<sql::Transaction> own;
@@ -466,7 +466,7 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
                                         unpacking.units, o.smallPrice, today)};
         done.append(unpacking);
     }
-    writeOtherDocuments(db, documents);
+    writeOtherDocuments(db, documents, unposted);
     if (own) {
         own->commit();
     }

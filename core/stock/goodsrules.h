@@ -5,7 +5,7 @@
 // undoes everything the save wrote.
 #pragma once
 
-#include "book/stock/ledgerwalk.h"
+#include "core/stock/stockledger.h"
 
 #include <QDate>
 #include <QList>
@@ -115,7 +115,9 @@ struct SoldGoods
 // together. The sale holds the goods sold and the big packages of their rules already
 // (lockGoods): two sales short of the same goods open boxes one after the other. One entry per
 // goods sold that opened boxes, in the sale's order.
+// The documents are posted now, or left in `unposted` for the sale to post with its lines.
 QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
-                                 const QDate &today = QDate::currentDate());
+                                 const QDate &today = QDate::currentDate(),
+                                 Unposted *unposted = nullptr);
 
 } // namespace stock

@@ -86,7 +86,7 @@ QString marks(qsizetype count)
 
 // The documents of one kind (OtherIssue or OtherEntry), in their order.
 void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
-                          const QList<const OtherDocument *> &documents)
+                          const QList<const OtherDocument *> &documents, Unposted &unposted)
 {
     // The lines' first id is taken with the headers', before lines left under the numbers go.
     qsizetype lines = 0;
@@ -168,9 +168,11 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                     {t.lineId, t.lineNumber, QStringLiteral("Goods_No"), t.qty, t.discount,
                      t.discountedPrice, t.price, t.amount, t.lineRemark},
                     lineRows);
-    if (lineId > firstLineId || left) {
-        postNewLines(db, t.noun, firstLineId, lineId - 1, std::nullopt,
-                     left ? QList<LedgerPlace>{*left} : QList<LedgerPlace>{});
+    if (lineId > firstLineId) {
+        unposted.lines.append({t.noun, firstLineId, lineId - 1});
+    }
+    if (left) {
+        unposted.taken.append(*left);
     }
 }
 
@@ -195,8 +197,10 @@ void writeOtherDocument(const QSqlDatabase &db, const OtherDocument &document)
     writeOtherDocuments(db, {document});
 }
 
-void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &documents)
+void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &documents,
+                         Unposted *unposted)
 {
+    Unposted written;
     for (const char *noun : {OtherIssue, OtherEntry}) {
         QList<const OtherDocument *> ofKind;
         for (const OtherDocument &document : documents) {
@@ -205,8 +209,14 @@ void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &doc
             }
         }
         if (!ofKind.isEmpty()) {
-            writeDocumentsOfKind(db, otherDocumentTables(QLatin1String(noun)), ofKind);
+            writeDocumentsOfKind(db, otherDocumentTables(QLatin1String(noun)), ofKind, written);
         }
+    }
+    if (unposted) {
+        unposted->lines += written.lines;
+        unposted->taken += written.taken;
+    } else if (!written.lines.isEmpty() || !written.taken.isEmpty()) {
+        postNewLines(db, QString(), 0, -1, std::nullopt, {}, written);
     }
 }
 

@@ -5,6 +5,8 @@
 // ledger.
 #pragma once
 
+#include "core/stock/stockledger.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -79,7 +81,9 @@ struct OtherDocument
 void writeOtherDocument(const QSqlDatabase &db, const OtherDocument &document);
 // The documents written as writeOtherDocument writes each, the issues before the entries, each
 // kind in their order: ids taken once per table and every table written in one statement,
-// whatever their number. Their numbers are the caller's, each free.
-void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &documents);
+// whatever their number. Their numbers are the caller's, each free. Posted now, or left in
+// `unposted` for the save that wrote them to post with its own lines.
+void writeOtherDocuments(const QSqlDatabase &db, const QList<OtherDocument> &documents,
+                         Unposted *unposted = nullptr);
 
 } // namespace stock

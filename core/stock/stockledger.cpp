@@ -17,10 +17,21 @@ std::optional<LedgerPlace> takeOutLine(const QSqlDatabase &db, const QString &ki
 
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId, const std::optional<LedgerPlace> &changed,
-                  const QList<LedgerPlace> &taken)
+                  const QList<LedgerPlace> &taken, const Unposted &before)
 {
-    post(db, kind, QStringLiteral("m.Move_Kind = ? AND m.Move_LineID BETWEEN ? AND ?"),
-         {kind, firstLineId, lastLineId}, changed, taken);
+    QList<WrittenLines> lines = before.lines;
+    if (lastLineId >= firstLineId) {
+        lines.append({kind, firstLineId, lastLineId});
+    }
+    QList<LedgerPlace> all = before.taken + taken;
+    if (lines.isEmpty()) {
+        if (changed) {
+            all.prepend(*changed);
+        }
+        walkAfter(db, all);
+        return;
+    }
+    postLines(db, lines, changed, all);
 }
 
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId)

@@ -26,12 +26,22 @@ std::optional<LedgerPlace> takeOutDocument(const QSqlDatabase &db, const QString
                                            const QString &number);
 std::optional<LedgerPlace> takeOutLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);
 
+// Lines a save wrote and has not posted yet (the documents of an unpacking, written before the
+// sale's own lines), and the places of documents it took out meanwhile: posted with its own
+// lines, in one walk.
+struct Unposted
+{
+    QList<WrittenLines> lines;
+    QList<LedgerPlace> taken;
+};
+
 // The movements of the lines just written under the ids firstLineId..lastLineId, posted at the
 // place of the document they change, or each document at a new place; the goods of `taken`
-// (documents taken out in the same save) walked with theirs.
+// (documents taken out in the same save) walked with theirs; the lines of `before` posted
+// first, each document at a new place.
 void postNewLines(const QSqlDatabase &db, const QString &kind, qint64 firstLineId,
                   qint64 lastLineId, const std::optional<LedgerPlace> &changed = std::nullopt,
-                  const QList<LedgerPlace> &taken = {});
+                  const QList<LedgerPlace> &taken = {}, const Unposted &before = {});
 // One line's movement as its stored line gives it now (none when it is gone), at the place it
 // had (opening stock: one row is one line): taken out and posted again.
 void postLine(const QSqlDatabase &db, const QString &kind, qint64 lineId);

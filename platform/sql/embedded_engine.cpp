@@ -135,6 +135,11 @@ void configure(const QSqlDatabase &db, const char *journal)
     sqlite3_busy_handler(handle, fairBusyHandler, nullptr);
     exec(db, QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal)));
     exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // A save writes its rows' index pages all over the book (a page per goods and index): with
+    // the log copied back into the book every thousand pages, every other save of a hundred lines
+    // waited for a copy and its flush to the disk. Ten thousand pages (some 40 MB of log) make
+    // those a tenth as many.
+    exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
     // A report over a book of a million lines reads its pages out of order (by an index): with
     // the default 2 MB cache each page was read again through a system call.
     exec(db, QStringLiteral("PRAGMA cache_size = -32768"));

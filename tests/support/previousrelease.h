@@ -65,7 +65,9 @@ inline void make(const QSqlDatabase &db)
             "DROP TABLE Test_DocumentCost;"
             "CREATE INDEX T005_DocumentCost_Goods ON T005_DocumentCost (Goods_ID, Cost_Seq);"
             "CREATE INDEX T005_DocumentCost_Seq ON T005_DocumentCost (Cost_Seq);"
-            "DROP INDEX T005_StockLedger_GoodsPlace;"
+            "DROP INDEX T005_StockLedger_GoodsDocument;"
+            "CREATE INDEX T005_StockLedger_GoodsDocument ON T005_StockLedger (Goods_No, "
+            "Ledger_Date, Ledger_No, Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_Amount);"
             "DROP TABLE T005_LedgerOrder;"
             "DELETE FROM TSchema_Tasks;")
             .arg(written));
