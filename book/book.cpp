@@ -418,6 +418,7 @@ void runTasks(const QSqlDatabase &db, const std::function<void(qint64, qint64)> 
 // T005_CostMet and T005_CostSet, and the statements that write from them) is not walked where a
 // later script of the same migration has the book's replay of the stock's rules run after it:
 // the replay makes every value and cost the walk would, from the ledger as the scripts leave it.
+// Nor are the kept stocks summed from the ledger there: the replay makes them anew.
 void skipReplayedWalks(QList<Step> &steps)
 {
     static const QRegularExpression replay(
@@ -426,6 +427,9 @@ void skipReplayedWalks(QList<Step> &steps)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression walk(QStringLiteral("\\bT005_Cost(Walk|Met|Set)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kept(
+        QStringLiteral("^(INSERT\\s+INTO|DELETE\\s+FROM)\\s+T005_(Store)?GoodsStock\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     int replayedBy = -1;
     for (const Step &step : std::as_const(steps)) {
         if (replay.match(step.text).hasMatch()) {
@@ -433,7 +437,8 @@ void skipReplayedWalks(QList<Step> &steps)
         }
     }
     for (Step &step : steps) {
-        if (step.script < replayedBy && walk.match(step.text).hasMatch()) {
+        if (step.script < replayedBy &&
+            (walk.match(step.text).hasMatch() || kept.match(step.text).hasMatch())) {
             step.runs = false;
         }
     }

@@ -1,14 +1,21 @@
 -- The stock's figures are one walk over the saves, kept in the book's rows so that a backup, a
 -- restore or an import keeps them. Each document takes a place in the order of the saves at
--- its first save (Ledger_Seq of its movements, one for all of them, kept when it is changed),
--- and every movement of its goods after that place is walked again when it is changed or
--- deleted: found among the goods' entries of the index of its movements in the order of their
--- documents, which holds the place beside them, and read from the rows only where they come
--- after it. An index of their own would cost every save a page written per goods more.
-DROP INDEX T005_StockLedger_GoodsDocument;
-CREATE INDEX T005_StockLedger_GoodsDocument
-    ON T005_StockLedger (Goods_No, Ledger_Date, Ledger_No, Ledger_Kind, Ledger_LineID,
-                         Ledger_Side, Ledger_Amount, Ledger_Seq);
+-- its first save, kept when it is changed (a document of the ledger is its kind and number; an
+-- opening entry, which has none, is its line), and every movement of its goods after that place
+-- is walked again when it is changed or deleted. One row a document: a save writes one, where a
+-- place on each movement would cost every movement's row and index entry written again when a
+-- book is upgraded or rebuilt. Ledger_Seq stays as an earlier build left it, read by the upgrade
+-- only, which empties it.
+-- The kind and number are the ledger's own, as it holds them: compared as they are, which costs
+-- the server less than text compared without case.
+CREATE TABLE T005_DocumentPlace (
+    Place_Seq INTEGER PRIMARY KEY,
+    Place_Kind TEXT NOT NULL,
+    Place_No TEXT NOT NULL,
+    Place_Line BIGINT NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX T005_DocumentPlace_Document ON T005_DocumentPlace (Place_Kind, Place_No,
+                                                                      Place_Line);
 
 -- The next place: on the server the sequence of this table's number gives it without any
 -- save waiting for another; the embedded engine keeps the last in the table's one row.

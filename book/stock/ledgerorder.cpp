@@ -2,6 +2,7 @@
 
 #include "book/documentkinds.h"
 #include "book/stock/ledgerwalk.h"
+#include "platform/sql/bulk.h"
 #include "platform/sql/sql.h"
 
 #include <QDateTime>
@@ -16,90 +17,118 @@
 namespace stock {
 namespace {
 
-constexpr qint64 Unknown = std::numeric_limits<qint64>::max();
-
 struct Document
 {
     QString kind;
     QString number; // as the ledger holds it; empty: an opening entry, told by its line
     qint64 line = 0;
+    int kindRank = 0;           // its kind among the kinds read, by name
     qint64 id = Unknown;        // its id within its kind, taken at its first save
     qint64 stamp = Unknown;     // its last save, in milliseconds
     qint64 firstSave = Unknown; // no later than: the least stamp of it and the later ids
     qint64 written = Unknown;   // the first of its rows the engine wrote, where that is known
-    QDate date;
+    qint64 date = Unknown;      // in milliseconds
     bool changed = false;
     QList<qsizetype> after; // the documents that follow it
     int waiting = 0;        // the documents it follows, not yet placed
     qint64 place = 0;
 };
 
-struct Movement
+// A date or a stamp as the engines give it as text (yyyy-MM-dd, then its time after a blank or
+// a T, with a fraction), in milliseconds on one scale; Unknown for none.
+qint64 msecs(QByteArrayView text)
 {
-    qsizetype document = 0;
-    qint64 posted = Unknown; // the number an earlier build gave it within its goods
-    qint64 written = Unknown;
-    qint64 line = 0;
-    int side = 0;
-};
-
-QString documentKey(const QString &kind, const QString &number, qint64 line)
-{
-    return kind.toLower() + u'|' +
-           (number.trimmed().isEmpty() ? u'#' + QString::number(line) : goodsKey(number));
-}
-
-qint64 msecs(const QVariant &value)
-{
-    const QDateTime at = sql::dateTime(value);
-    return at.isValid() ? at.toMSecsSinceEpoch() : Unknown;
+    if (text.isEmpty()) {
+        return Unknown;
+    }
+    const auto number = [&text](qsizetype at, qsizetype digits, int &out) {
+        out = 0;
+        for (qsizetype i = at; i < at + digits; ++i) {
+            if (i >= text.size() || text.at(i) < '0' || text.at(i) > '9') {
+                return false;
+            }
+            out = out * 10 + (text.at(i) - '0');
+        }
+        return true;
+    };
+    constexpr qint64 Day = 86400000;
+    constexpr qint64 Epoch = 2440588; // the Julian day of 1970-01-01
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (number(0, 4, year) && text.size() >= 10 && text.at(4) == '-' && number(5, 2, month) &&
+        text.at(7) == '-' && number(8, 2, day) && QDate(year, month, day).isValid()) {
+        qint64 at = (QDate(year, month, day).toJulianDay() - Epoch) * Day;
+        if (text.size() == 10) {
+            return at;
+        }
+        if ((text.at(10) == ' ' || text.at(10) == 'T') && number(11, 2, hour) &&
+            text.size() >= 19 && text.at(13) == ':' && number(14, 2, minute) &&
+            text.at(16) == ':' && number(17, 2, second)) {
+            at += ((hour * 60 + minute) * 60 + second) * 1000;
+            qsizetype i = 19;
+            if (i < text.size() && text.at(i) == '.') {
+                int scale = 100;
+                for (++i; i < text.size() && text.at(i) >= '0' && text.at(i) <= '9'; ++i) {
+                    at += (text.at(i) - '0') * scale;
+                    scale /= 10;
+                }
+            }
+            if (i == text.size()) {
+                return at;
+            }
+        }
+    }
+    // Any other form the engine's text may take (a zone after the time).
+    const QDateTime parsed = sql::dateTime(QVariant(QString::fromUtf8(text)));
+    return parsed.isValid()
+               ? (parsed.date().toJulianDay() - Epoch) * Day + parsed.time().msecsSinceStartOfDay()
+               : Unknown;
 }
 
 } // namespace
 
-void numberLedgerPlaces(const QSqlDatabase &db)
+QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> &read,
+                              const QList<QList<ReadMovement>> &goods)
 {
-    // The order the engine wrote the rows in, where an upgrade or a restore has not written
-    // them since: on the server a row written by one of those carries its transaction.
-    const QString written =
-        sql::isServer(db)
-            ? QStringLiteral("CASE WHEN -AGE(l.xmin) > (SELECT MAX(-AGE(v.xmin)) FROM "
-                             "TSchema_Version v) THEN -AGE(l.xmin) END")
-            : QStringLiteral("l.rowid");
-    QList<Document> documents;
-    QHash<QString, qsizetype> documentOf;
-    QHash<QString, QList<Movement>> goods;
-    QSqlQuery rows = sql::exec(
-        db, QStringLiteral("SELECT l.Ledger_Kind, l.Ledger_No, l.Ledger_LineID, l.Ledger_Side, "
-                           "l.Goods_No, l.Ledger_Seq, %1, l.Ledger_Date FROM T005_StockLedger l "
-                           "WHERE l.Ledger_Side < 2")
-                .arg(written));
-    while (rows.next()) {
-        const QString kind = rows.value(0).toString();
-        const QString number = rows.value(1).toString();
-        const qint64 line = rows.value(2).toLongLong();
-        const QString key = documentKey(kind, number, line);
-        qsizetype d = documentOf.value(key, -1);
-        if (d < 0) {
-            d = documents.size();
-            documentOf.insert(key, d);
-            Document document;
-            document.kind = kind;
-            document.number = number;
-            document.line = line;
-            document.date = sql::dateTime(rows.value(7)).date();
-            documents.append(document);
-        }
-        Movement m;
-        m.document = d;
-        m.posted = rows.value(5).isNull() ? Unknown : rows.value(5).toLongLong();
-        m.written = rows.value(6).isNull() ? Unknown : rows.value(6).toLongLong();
-        m.line = line;
-        m.side = rows.value(3).toInt();
-        documents[d].written = std::min(documents.at(d).written, m.written);
-        goods[goodsKey(rows.value(4).toString())].append(m);
+    QList<Document> documents(read.size());
+    QHash<QByteArray, qsizetype> documentOf;
+    QHash<QString, int> kindRank;
+    for (qsizetype d = 0; d < read.size(); ++d) {
+        const ReadDocument &r = read.at(d);
+        Document &document = documents[d];
+        document.kind = r.kind;
+        document.number = r.number;
+        document.line = r.line;
+        document.written = r.written;
+        document.date = msecs(r.date);
+        documentOf.insert(r.key, d);
     }
-    rows.finish();
+    {
+        // The kinds by name: a document's kind is mostly the one before's.
+        QHash<QString, int> rankOf; // as the ledger spells it
+        for (const Document &d : std::as_const(documents)) {
+            if (!rankOf.contains(d.kind)) {
+                rankOf.insert(d.kind, 0);
+                kindRank.insert(d.kind.toLower(), 0);
+            }
+        }
+        QStringList kinds = kindRank.keys();
+        std::sort(kinds.begin(), kinds.end());
+        for (int k = 0; k < kinds.size(); ++k) {
+            kindRank[kinds.at(k)] = k;
+        }
+        for (auto it = rankOf.begin(); it != rankOf.end(); ++it) {
+            *it = kindRank.value(it.key().toLower());
+        }
+        QString last;
+        int rank = 0;
+        for (Document &d : documents) {
+            if (d.kind != last) {
+                last = d.kind;
+                rank = rankOf.value(d.kind);
+            }
+            d.kindRank = rank;
+        }
+    }
 
     // Each document's id within its kind and its save stamp, from its header.
     QHash<QString, QList<qsizetype>> ofKind;
@@ -112,21 +141,22 @@ void numberLedgerPlaces(const QSqlDatabase &db)
         }
         const QString stem = kind.header.section(u'_', 1);
         const bool numbered = kind.noun != QLatin1String(OpeningStock);
-        QSqlQuery headers =
-            sql::exec(db, QStringLiteral("SELECT %1, %2, Upd_Date FROM %3")
-                              .arg(sql::quoteName(stem + QStringLiteral("_ID")),
-                                   numbered ? sql::quoteName(stem + QStringLiteral("_No"))
-                                            : QStringLiteral("''"),
-                                   sql::quoteName(kind.header)));
-        while (headers.next()) {
-            const qint64 id = headers.value(0).toLongLong();
-            const qsizetype d = documentOf.value(
-                documentKey(kind.noun, numbered ? headers.value(1).toString() : QString(), id), -1);
-            if (d >= 0) {
-                documents[d].id = id;
-                documents[d].stamp = msecs(headers.value(2));
-            }
-        }
+        const QByteArray noun = kind.noun.toUtf8();
+        sql::readEach(
+            db,
+            QStringLiteral("SELECT %1, %2, Upd_Date FROM %3")
+                .arg(sql::quoteName(stem + QStringLiteral("_ID")),
+                     numbered ? sql::quoteName(stem + QStringLiteral("_No")) : QStringLiteral("''"),
+                     sql::quoteName(kind.header)),
+            {}, [&](const sql::BulkRow &header) {
+                const qint64 id = header.toInt(0);
+                const qsizetype d = documentOf.value(
+                    documentKey(noun, numbered ? header.text(1) : QByteArrayView(), id), -1);
+                if (d >= 0) {
+                    documents[d].id = id;
+                    documents[d].stamp = msecs(header.text(2));
+                }
+            });
     }
     // Within a kind, by id: a document was first saved no later than any later one was, and
     // was changed since where one of those was stamped or written before it.
@@ -154,17 +184,19 @@ void numberLedgerPlaces(const QSqlDatabase &db)
     }
     // Each goods' movements as they were posted: a document met after a later one of its kind
     // was changed since. The others follow one another.
-    for (QList<Movement> &moves : goods) {
-        std::sort(moves.begin(), moves.end(), [&](const Movement &a, const Movement &b) {
+    QList<QList<ReadMovement>> posted = goods;
+    QList<qint64> latest(kindRank.size());
+    for (QList<ReadMovement> &moves : posted) {
+        std::sort(moves.begin(), moves.end(), [&](const ReadMovement &a, const ReadMovement &b) {
             const Document &x = documents.at(a.document);
             const Document &y = documents.at(b.document);
-            return std::tie(a.posted, a.written, x.date, x.number, x.kind, a.line, a.side) <
-                   std::tie(b.posted, b.written, y.date, y.number, y.kind, b.line, b.side);
+            return std::tie(a.posted, a.written, x.date, x.number, x.kindRank, a.line, a.side) <
+                   std::tie(b.posted, b.written, y.date, y.number, y.kindRank, b.line, b.side);
         });
-        QHash<QString, qint64> latest;
-        for (const Movement &m : std::as_const(moves)) {
+        std::fill(latest.begin(), latest.end(), 0);
+        for (const ReadMovement &m : std::as_const(moves)) {
             Document &d = documents[m.document];
-            qint64 &seen = latest[d.kind.toLower()];
+            qint64 &seen = latest[d.kindRank];
             if (d.id != Unknown && d.id < seen) {
                 d.changed = true;
             }
@@ -173,9 +205,9 @@ void numberLedgerPlaces(const QSqlDatabase &db)
             }
         }
     }
-    for (const QList<Movement> &moves : std::as_const(goods)) {
+    for (const QList<ReadMovement> &moves : std::as_const(posted)) {
         qsizetype last = -1;
-        for (const Movement &m : moves) {
+        for (const ReadMovement &m : moves) {
             if (documents.at(m.document).changed || m.document == last) {
                 continue;
             }
@@ -189,10 +221,10 @@ void numberLedgerPlaces(const QSqlDatabase &db)
     // Placed one by one: of the documents whose predecessors are placed, the one first saved
     // earliest (then written first, then by kind and id). Where the evidence goes round in a
     // circle, the earliest of those left goes first.
-    using Priority = std::tuple<qint64, qint64, QDate, QString, qint64, qint64, qsizetype>;
+    using Priority = std::tuple<qint64, qint64, qint64, int, qint64, qint64, qsizetype>;
     const auto priority = [&](qsizetype d) {
         const Document &x = documents.at(d);
-        return Priority{x.firstSave, x.written, x.date, x.kind.toLower(), x.id, x.line, d};
+        return Priority{x.firstSave, x.written, x.date, x.kindRank, x.id, x.line, d};
     };
     std::priority_queue<Priority, std::vector<Priority>, std::greater<Priority>> ready;
     for (qsizetype d = 0; d < documents.size(); ++d) {
@@ -231,40 +263,11 @@ void numberLedgerPlaces(const QSqlDatabase &db)
         }
     }
 
-    // Every movement numbered by its document's place.
-    QList<QVariantList> numbered;
-    QList<QVariantList> lines;
-    for (const Document &d : std::as_const(documents)) {
-        if (d.number.trimmed().isEmpty()) {
-            lines.append({d.kind, d.line, d.place});
-        } else {
-            numbered.append({d.kind, d.number, d.place});
-        }
+    QList<qint64> places(documents.size());
+    for (qsizetype d = 0; d < documents.size(); ++d) {
+        places[d] = documents.at(d).place;
     }
-    const auto number = [&db](const QList<QVariantList> &all, const QString &column,
-                              const QString &type) {
-        for (const QList<QVariantList> &part : sql::statementParts(db, all, 3)) {
-            QStringList values;
-            QVariantList params;
-            for (const QVariantList &row : part) {
-                values.append(values.isEmpty()
-                                  ? QStringLiteral("(CAST(? AS TEXT), CAST(? AS %1), CAST(? AS "
-                                                   "BIGINT))")
-                                        .arg(type)
-                                  : QStringLiteral("(?, ?, ?)"));
-                params += row;
-            }
-            sql::exec(db,
-                      QStringLiteral("UPDATE T005_StockLedger SET Ledger_Seq = v.column3 FROM "
-                                     "(VALUES %1) AS v WHERE T005_StockLedger.Ledger_Kind = "
-                                     "v.column1 AND T005_StockLedger.%2 = v.column2")
-                          .arg(values.join(QLatin1String(", ")), column),
-                      params);
-        }
-    };
-    number(numbered, QStringLiteral("Ledger_No"), QStringLiteral("TEXT"));
-    number(lines, QStringLiteral("Ledger_LineID"), QStringLiteral("BIGINT"));
-    followLastPlace(db);
+    return places;
 }
 
 void upgradeLedger(const QSqlDatabase &db,
@@ -285,8 +288,11 @@ void upgradeLedger(const QSqlDatabase &db,
                       .arg(sql::quoteName(QStringLiteral("V005_Move_") + kind.noun)),
                   {kind.noun});
     }
-    numberLedgerPlaces(db);
-    walkLedger(db, progress);
+    walkLedger(
+        db, progress,
+        [&db](const QList<ReadDocument> &documents, const QList<QList<ReadMovement>> &goods) {
+            return orderOfTheSaves(db, documents, goods);
+        });
 }
 
 } // namespace stock

@@ -1,12 +1,14 @@
 // The order of the saves for a book that did not keep it: each document of the stock ledger
-// given its place (Ledger_Seq), in the order its first save had as far as the book still shows
-// it, before the whole ledger is walked by the rule (ledgerwalk.h). A book of an earlier build
-// numbered each goods' movements on its own (or not at all), wrote a changed document's rows
+// given its place (T005_DocumentPlace), in the order its first save had as far as the book still
+// shows it, before the whole ledger is walked by the rule (ledgerwalk.h). A book of an earlier
+// build numbered each goods' movements on its own (or not at all), wrote a changed document's rows
 // after every later one, and lost the order its engine wrote rows in when it was restored or
 // imported on the server.
 #pragma once
 
-#include <QtGlobal>
+#include "book/stock/ledgerwalk.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -25,9 +27,10 @@ namespace stock {
 // - the documents' save stamps, a changed one's taken no later than the first stamp of a later
 //   document of its kind;
 // and the documents' dates and numbers where nothing else tells.
-// Every movement of the ledger is numbered by its document's place; the next place follows the
-// last.
-void numberLedgerPlaces(const QSqlDatabase &db);
+// Each document of the ledger as the walk read it (ledgerwalk.h) given its place, from 1, in the
+// order of `documents`; their headers are read for their ids and stamps.
+QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> &documents,
+                              const QList<QList<ReadMovement>> &goods);
 
 // A book of an earlier build made what this build makes of the same documents saved in the same
 // order: the movements of the kinds that set the cost given back the price and amount their

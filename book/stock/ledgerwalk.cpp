@@ -1,6 +1,7 @@
 #include "book/stock/ledgerwalk.h"
 
 #include "book/documentkinds.h"
+#include "platform/sql/bulk.h"
 #include "platform/sql/sql.h"
 
 #include <QHash>
@@ -8,8 +9,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <tuple>
 
@@ -34,12 +37,21 @@ struct Row
     int atCost = 0;
     qint64 seq = 0;
 
+    // The values of ledgerColumns.
     QVariantList values() const
     {
-        return {kind,  line, side,  number, type,    date,   store,
-                goods, qty,  price, amount, partner, atCost, seq};
+        return {kind,  line, side,  number, type,    date,  store,
+                goods, qty,  price, amount, partner, atCost};
     }
 };
+
+} // namespace
+} // namespace stock
+
+Q_DECLARE_TYPEINFO(stock::Row, Q_RELOCATABLE_TYPE);
+
+namespace stock {
+namespace {
 
 const QStringList &ledgerColumns()
 {
@@ -50,12 +62,28 @@ const QStringList &ledgerColumns()
         QStringLiteral("Store_ID"),      QStringLiteral("Goods_No"),
         QStringLiteral("Ledger_Qty"),    QStringLiteral("Ledger_Price"),
         QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner"),
-        QStringLiteral("Ledger_AtCost"), QStringLiteral("Ledger_Seq")};
+        QStringLiteral("Ledger_AtCost")};
     return columns;
 }
 
-// The row from a statement whose first columns are those of ledgerColumns (or a view's thirteen
-// movement columns, without the place).
+// The ledger's rows (l) beside their documents' places (p): a document is its kind and number,
+// an opening entry, which has none, its line.
+constexpr char PlacedRows[] =
+    "T005_StockLedger l LEFT JOIN T005_DocumentPlace p ON p.Place_Kind = l.Ledger_Kind AND "
+    "p.Place_No = l.Ledger_No AND p.Place_Line = CASE WHEN l.Ledger_No = '' THEN "
+    "l.Ledger_LineID ELSE 0 END";
+
+// The columns of ledgerColumns from PlacedRows, and the place (none: 0, before every other).
+const QString &placedColumns()
+{
+    static const QString columns = QStringLiteral("l.") +
+                                   ledgerColumns().join(QLatin1String(", l.")) +
+                                   QStringLiteral(", COALESCE(p.Place_Seq, 0)");
+    return columns;
+}
+
+// The row from a statement whose first columns are those of ledgerColumns (or a view's
+// movement columns), and the place after them.
 Row rowOf(const QSqlQuery &q, bool withSeq)
 {
     Row r;
@@ -80,20 +108,19 @@ Row rowOf(const QSqlQuery &q, bool withSeq)
 // kinds, a kind it does not know as one valued at the cost.
 bool setsCost(const QString &kind)
 {
-    static QHash<QString, bool> known;
-    const QString key = kind.toLower();
-    const auto found = known.constFind(key);
-    if (found != known.constEnd()) {
-        return *found;
-    }
-    bool sets = false;
-    for (const book::DocumentKindDirections &d : book::documentKinds()) {
-        if (d.noun.compare(kind, Qt::CaseInsensitive) == 0) {
-            sets = !d.stockSides.isEmpty() && !d.valuedAtCost;
+    // Made once, read by the saves of every connection's thread.
+    // A kind as the ledger mostly holds it (as the table spells it) is found as it is.
+    static const QHash<QString, bool> kinds = [] {
+        QHash<QString, bool> all;
+        for (const book::DocumentKindDirections &d : book::documentKinds()) {
+            const bool sets = !d.stockSides.isEmpty() && !d.valuedAtCost;
+            all.insert(d.noun, sets);
+            all.insert(d.noun.toLower(), sets);
         }
-    }
-    known.insert(key, sets);
-    return sets;
+        return all;
+    }();
+    const auto it = kinds.constFind(kind);
+    return it != kinds.cend() ? *it : kinds.value(kind.toLower(), false);
 }
 
 bool isCorrection(const Row &row)
@@ -113,9 +140,9 @@ struct Walk
     qint64 lastSeq = 0;
     qint64 from = 0; // the place the walk starts at: later movements are walked again
     QList<WalkMove> walkMoves;
-    QList<Row> rows;    // beside walkMoves
-    QList<bool> fresh;  // beside walkMoves: a row to write, not one the ledger holds
-    QList<Row> oldRows; // later rows of the ledger: corrections and movements as they stood
+    QList<Row> rows;           // beside walkMoves
+    QList<bool> fresh;         // beside walkMoves: a row to write, not one the ledger holds
+    QList<Row> oldCorrections; // the corrections the ledger holds on the lines walked
 };
 
 WalkMove moveOf(const Row &row)
@@ -162,15 +189,30 @@ void inOrder(Walk &w)
     });
     QList<Row> rows;
     QList<bool> fresh;
+    rows.reserve(order.size());
+    fresh.reserve(order.size());
     w.walkMoves.clear();
+    w.walkMoves.reserve(order.size());
     for (const qsizetype i : std::as_const(order)) {
-        rows.append(w.rows.at(i));
+        rows.append(std::move(w.rows[i]));
         fresh.append(w.fresh.at(i));
-        w.walkMoves.append(moveOf(w.rows.at(i)));
+        w.walkMoves.append(moveOf(rows.constLast()));
     }
-    w.rows = rows;
-    w.fresh = fresh;
+    w.rows = std::move(rows);
+    w.fresh = std::move(fresh);
 }
+
+// What a document that sets the cost did to a goods' cost: the cost its first movement of the
+// goods found and the cost its last left.
+struct RecordedCost
+{
+    QString kind;
+    QString number;
+    qint64 goodsId = 0;
+    qint64 seq = 0;
+    double before = 0;
+    double after = 0;
+};
 
 // What a walk writes, gathered over its goods.
 struct Writes
@@ -182,8 +224,40 @@ struct Writes
     QList<QVariantList> keptStores;      // goods, store, qty, moves, amount
     QList<GoodsCost> costs;
     QList<QVariantList> documentCostsGone; // goods id, from place
-    QList<QVariantList> documentCosts;     // kind, number, goods id, place, before, after
+    QList<RecordedCost> documentCosts;
+    QList<QVariantList> places; // place, kind, number, line
 };
+
+const QStringList &keptGoodsColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves"),
+        QStringLiteral("Stock_Amount"), QStringLiteral("Stock_Seq")};
+    return columns;
+}
+
+const QStringList &keptStoresColumns()
+{
+    static const QStringList columns = {QStringLiteral("Goods_No"), QStringLiteral("Store_ID"),
+                                        QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves"),
+                                        QStringLiteral("Stock_Amount")};
+    return columns;
+}
+
+const QStringList &documentCostColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Cost_Kind"), QStringLiteral("Cost_No"),     QStringLiteral("Goods_ID"),
+        QStringLiteral("Cost_Seq"),  QStringLiteral("Cost_Before"), QStringLiteral("Cost_After")};
+    return columns;
+}
+
+const QStringList &placeColumns()
+{
+    static const QStringList columns = {QStringLiteral("Place_Seq"), QStringLiteral("Place_Kind"),
+                                        QStringLiteral("Place_No"), QStringLiteral("Place_Line")};
+    return columns;
+}
 
 // The walk of one goods, its rows written into `writes`.
 void walkOne(Walk &w, Writes &writes)
@@ -212,10 +286,8 @@ void walkOne(Walk &w, Writes &writes)
     const auto key = [](const QString &kind, qint64 line, int side) {
         return kind.toLower() + u'|' + QString::number(line) + u'|' + QString::number(side);
     };
-    for (const Row &old : std::as_const(w.oldRows)) {
-        if (isCorrection(old)) {
-            before.insert(key(old.kind, old.line, old.side), &old);
-        }
+    for (const Row &old : std::as_const(w.oldCorrections)) {
+        before.insert(key(old.kind, old.line, old.side), &old);
     }
     QSet<QString> kept;
     for (const WalkCorrection &c : std::as_const(corrections)) {
@@ -290,9 +362,9 @@ void walkOne(Walk &w, Writes &writes)
             first >= 0 && (i == w.walkMoves.size() || w.rows.at(i).seq != w.rows.at(first).seq);
         if (ends) {
             const Row &row = w.rows.at(first);
-            writes.documentCosts.append({row.kind, row.number, w.goods.id, row.seq,
-                                         fromMicros(w.walkMoves.at(first).costBefore),
-                                         fromMicros(w.walkMoves.at(i - 1).costAfter)});
+            writes.documentCosts.append(RecordedCost{row.kind, row.number, w.goods.id, row.seq,
+                                                     fromMicros(w.walkMoves.at(first).costBefore),
+                                                     fromMicros(w.walkMoves.at(i - 1).costAfter)});
             first = -1;
         }
         if (i < w.walkMoves.size() && first < 0 && w.walkMoves.at(i).setsCost) {
@@ -301,10 +373,9 @@ void walkOne(Walk &w, Writes &writes)
     }
 }
 
-// The writes applied: ledger rows, kept stocks, costs and what documents recorded of them.
-void apply(const QSqlDatabase &db, const Writes &writes)
+void deleteCorrections(const QSqlDatabase &db, const QList<QVariantList> &gone)
 {
-    for (const QList<QVariantList> &part : sql::statementParts(db, writes.correctionsGone, 3)) {
+    for (const QList<QVariantList> &part : sql::statementParts(db, gone, 3)) {
         QStringList keys;
         QVariantList params;
         for (const QVariantList &k : part) {
@@ -317,6 +388,19 @@ void apply(const QSqlDatabase &db, const Writes &writes)
                       .arg(keys.join(QLatin1String(" OR "))),
                   params);
     }
+}
+
+// The values a walk of the whole ledger changed, gathered to be written in one statement.
+constexpr char WalkValues[] = "T005_WalkValues";
+
+// The writes of a walk of the whole ledger, whose kept stocks and recorded costs were emptied:
+// written as the sets they are, the values it changed gathered for one statement at the end.
+void applyWhole(const QSqlDatabase &db, const Writes &writes);
+
+// The writes applied: ledger rows, kept stocks, costs and what documents recorded of them.
+void apply(const QSqlDatabase &db, const Writes &writes)
+{
+    deleteCorrections(db, writes.correctionsGone);
     for (const QList<QVariantList> &part : sql::statementParts(db, writes.updates, 6)) {
         QStringList values;
         QVariantList params;
@@ -338,19 +422,12 @@ void apply(const QSqlDatabase &db, const Writes &writes)
                   params);
     }
     sql::insertRows(db, QStringLiteral("T005_StockLedger"), ledgerColumns(), writes.inserts);
-    sql::insertRows(db, QStringLiteral("T005_GoodsStock"),
-                    {QStringLiteral("Goods_No"), QStringLiteral("Stock_Qty"),
-                     QStringLiteral("Stock_Moves"), QStringLiteral("Stock_Amount"),
-                     QStringLiteral("Stock_Seq")},
-                    writes.keptGoods,
+    sql::insertRows(db, QStringLiteral("T005_GoodsStock"), keptGoodsColumns(), writes.keptGoods,
                     QStringLiteral(" ON CONFLICT (Goods_No) DO UPDATE SET Stock_Qty = "
                                    "excluded.Stock_Qty, Stock_Moves = excluded.Stock_Moves, "
                                    "Stock_Amount = excluded.Stock_Amount, Stock_Seq = "
                                    "excluded.Stock_Seq"));
-    sql::insertRows(db, QStringLiteral("T005_StoreGoodsStock"),
-                    {QStringLiteral("Goods_No"), QStringLiteral("Store_ID"),
-                     QStringLiteral("Stock_Qty"), QStringLiteral("Stock_Moves"),
-                     QStringLiteral("Stock_Amount")},
+    sql::insertRows(db, QStringLiteral("T005_StoreGoodsStock"), keptStoresColumns(),
                     writes.keptStores,
                     QStringLiteral(" ON CONFLICT (Goods_No, Store_ID) DO UPDATE SET Stock_Qty = "
                                    "excluded.Stock_Qty, Stock_Moves = excluded.Stock_Moves, "
@@ -368,11 +445,41 @@ void apply(const QSqlDatabase &db, const Writes &writes)
                       .arg(which.join(QLatin1String(" OR "))),
                   params);
     }
-    sql::insertRows(db, QStringLiteral("T005_DocumentCost"),
-                    {QStringLiteral("Cost_Kind"), QStringLiteral("Cost_No"),
-                     QStringLiteral("Goods_ID"), QStringLiteral("Cost_Seq"),
-                     QStringLiteral("Cost_Before"), QStringLiteral("Cost_After")},
-                    writes.documentCosts);
+    QList<QVariantList> recorded;
+    for (const RecordedCost &c : writes.documentCosts) {
+        recorded.append({c.kind, c.number, c.goodsId, c.seq, c.before, c.after});
+    }
+    sql::insertRows(db, QStringLiteral("T005_DocumentCost"), documentCostColumns(), recorded);
+    // A document's place where it has none (a document that left none behind was taken out
+    // with its place; a row left of a document no save took out gives way).
+    sql::insertRows(db, QStringLiteral("T005_DocumentPlace"), placeColumns(), writes.places,
+                    QStringLiteral(" ON CONFLICT (Place_Kind, Place_No, Place_Line) DO UPDATE "
+                                   "SET Place_Seq = excluded.Place_Seq"));
+}
+
+void applyWhole(const QSqlDatabase &db, const Writes &writes)
+{
+    deleteCorrections(db, writes.correctionsGone);
+    sql::writeAll(db, QLatin1String(WalkValues),
+                  {QStringLiteral("Walk_Kind"), QStringLiteral("Walk_LineID"),
+                   QStringLiteral("Walk_Side"), QStringLiteral("Walk_Price"),
+                   QStringLiteral("Walk_Amount"), QStringLiteral("Walk_AtCost")},
+                  writes.updates);
+    sql::writeAll(db, QStringLiteral("T005_StockLedger"), ledgerColumns(), writes.inserts);
+    sql::writeAll(db, QStringLiteral("T005_GoodsStock"), keptGoodsColumns(), writes.keptGoods);
+    sql::writeAll(db, QStringLiteral("T005_StoreGoodsStock"), keptStoresColumns(),
+                  writes.keptStores);
+    writeGoodsCosts(db, writes.costs);
+    sql::writeEach(db, QStringLiteral("T005_DocumentCost"), documentCostColumns(),
+                   writes.documentCosts.size(), [&writes](qsizetype i, sql::BulkValues &values) {
+                       const RecordedCost &c = writes.documentCosts.at(i);
+                       values.add(c.kind);
+                       values.add(c.number);
+                       values.add(c.goodsId);
+                       values.add(c.seq);
+                       values.add(c.before);
+                       values.add(c.after);
+                   });
 }
 
 // The goods of the numbers with their kept stocks (over all stores and per store), by key.
@@ -474,6 +581,22 @@ QList<Row> readMovements(const QSqlDatabase &db, const QString &kind, const QStr
 
 } // namespace
 
+QByteArray documentKey(QByteArrayView kind, QByteArrayView number, qint64 line)
+{
+    QByteArray key;
+    key.reserve(kind.size() + number.size() + 24);
+    key.append(kind).append('\0').append(number);
+    if (number.isEmpty()) {
+        key.append('\0').append(QByteArray::number(line));
+    }
+    for (char &c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
 QString goodsKey(const QString &number)
 {
     const QString trimmed = number.trimmed();
@@ -556,10 +679,11 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
                                    const QVariantList &params)
 {
     QSqlQuery rows = sql::exec(db,
-                               QStringLiteral("SELECT Ledger_Seq, Goods_No, Store_ID, Ledger_Qty, "
-                                              "Ledger_Amount, Ledger_Kind, Ledger_No, "
-                                              "Ledger_LineID FROM T005_StockLedger WHERE %1")
-                                   .arg(condition),
+                               QStringLiteral("SELECT COALESCE(p.Place_Seq, 0), l.Goods_No, "
+                                              "l.Store_ID, l.Ledger_Qty, l.Ledger_Amount, "
+                                              "l.Ledger_Kind, l.Ledger_No, l.Ledger_LineID FROM "
+                                              "%1 WHERE %2")
+                                   .arg(QLatin1String(PlacedRows), condition),
                                params);
     std::optional<LedgerPlace> place;
     struct Taken
@@ -599,6 +723,21 @@ std::optional<LedgerPlace> takeOut(const QSqlDatabase &db, const QString &condit
         return place;
     }
     sql::exec(db, QStringLiteral("DELETE FROM T005_StockLedger WHERE %1").arg(condition), params);
+    // The document's place goes with its last row: posted again, a changed one takes it back.
+    if (place->number.isEmpty()) {
+        sql::exec(db,
+                  QStringLiteral("DELETE FROM T005_DocumentPlace WHERE Place_Kind = ? AND "
+                                 "Place_No = '' AND Place_Line = ? AND NOT EXISTS (SELECT 1 FROM "
+                                 "T005_StockLedger WHERE Ledger_Kind = ? AND Ledger_LineID = ? "
+                                 "AND Ledger_No = '')"),
+                  {place->kind, place->line, place->kind, place->line});
+    } else {
+        sql::exec(db,
+                  QStringLiteral("DELETE FROM T005_DocumentPlace WHERE Place_Kind = ? AND "
+                                 "Place_No = ? AND Place_Line = 0 AND NOT EXISTS (SELECT 1 FROM "
+                                 "T005_StockLedger WHERE Ledger_Kind = ? AND Ledger_No = ?)"),
+                  {place->kind, place->number, place->kind, place->number});
+    }
     QList<QVariantList> keptGoods;
     for (const QString &key : std::as_const(order)) {
         const Taken &t = goods.value(key);
@@ -670,13 +809,15 @@ namespace {
 void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<LedgerPlace> &changed,
               const QList<LedgerPlace> &alsoTaken)
 {
-    // Each document's place: the changed one's, or new ones in the order of their lines.
+    // Each document's place: the changed one's (none where it had none: a new one), or new ones
+    // in the order of their lines.
     const auto documentOf = [](const QString &kind, const QString &number, qint64 line) {
         return kind.toLower() + u'|' +
-               (number.trimmed().isEmpty() ? u'#' + QString::number(line) : goodsKey(number));
+               (number.isEmpty() ? u'#' + QString::number(line) : goodsKey(number));
     };
+    const bool keepsPlace = changed && changed->seq > 0;
     const QString changedDocument =
-        changed ? documentOf(changed->kind, changed->number, changed->line) : QString();
+        keepsPlace ? documentOf(changed->kind, changed->number, changed->line) : QString();
     QStringList documents;
     QHash<QString, qsizetype> placeOf;
     for (const Row &row : std::as_const(fresh)) {
@@ -687,9 +828,16 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
         }
     }
     const QList<qint64> places = takePlaces(db, documents.size());
+    Writes writes;
+    QSet<QString> placed;
     for (Row &row : fresh) {
         const QString document = documentOf(row.kind, row.number, row.line);
         row.seq = document == changedDocument ? changed->seq : places.at(placeOf.value(document));
+        if (!placed.contains(document)) {
+            placed.insert(document);
+            writes.places.append(
+                {row.seq, row.kind, row.number, row.number.isEmpty() ? row.line : qint64(0)});
+        }
     }
     // The goods, each from the earliest place that moved it.
     QList<LedgerPlace> taken = alsoTaken;
@@ -743,11 +891,9 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
         for (const QVariantList &part : sql::statementParts(db, all)) {
             QSqlQuery later = sql::exec(
                 db,
-                // In no order: the walk puts them in theirs (the index by goods and document
-                // holds each movement's place, so that only the later rows are read).
-                QStringLiteral("SELECT %1 FROM T005_StockLedger WHERE Goods_No IN (%2) AND "
-                               "Ledger_Seq > ?")
-                    .arg(ledgerColumns().join(QLatin1String(", ")), sql::marks(part.size())),
+                // In no order: the walk puts them in theirs.
+                QStringLiteral("SELECT %1 FROM %2 WHERE l.Goods_No IN (%3) AND p.Place_Seq > ?")
+                    .arg(placedColumns(), QLatin1String(PlacedRows), sql::marks(part.size())),
                 part + QVariantList{from});
             while (later.next()) {
                 const Row row = rowOf(later, true);
@@ -755,7 +901,6 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
                 if (row.seq <= w.from) {
                     continue;
                 }
-                w.oldRows.append(row);
                 const Micros qty = toMicros(row.qty);
                 const Cents amount = toCents(row.amount);
                 w.walked.state.quantity -= qty;
@@ -765,6 +910,12 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
                 store.value -= amount;
                 w.moves -= 1;
                 w.storeMoves[row.store] -= 1;
+                if (isCorrection(row)) {
+                    w.oldCorrections.append(row);
+                } else {
+                    w.rows.append(row);
+                    w.fresh.append(false);
+                }
             }
         }
         readCostsAtPlaces(db, walks, from);
@@ -776,18 +927,10 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
         w.rows.append(row);
         w.fresh.append(true);
     }
-    for (Walk &w : walks) {
-        for (const Row &row : std::as_const(w.oldRows)) {
-            if (!isCorrection(row)) {
-                w.rows.append(row);
-                w.fresh.append(false);
-            }
-        }
-        inOrder(w);
-    }
-    Writes writes;
     for (const QString &number : std::as_const(numbers)) {
-        walkOne(walks[goodsKey(number)], writes);
+        Walk &w = walks[goodsKey(number)];
+        inOrder(w);
+        walkOne(w, writes);
     }
     apply(db, writes);
 }
@@ -798,100 +941,371 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
 
 namespace stock {
 
-void walkLedger(const QSqlDatabase &db,
-                const std::function<void(qint64 done, qint64 all)> &progress)
+namespace {
+
+// The texts a walk of the whole ledger meets again and again (kinds, types, partners, goods,
+// numbers, dates), each made once and shared by the rows that hold it: a column's text is
+// mostly the one the row before held (a document's rows come together).
+class SharedTexts
 {
+public:
+    // A text of few values (a kind, a type, a partner) is kept for every row that holds it; one
+    // of many (a number, a date) for the rows that follow.
+    QString operator()(int column, QByteArrayView text, bool fewValues = true)
+    {
+        Last &last = m_last[column];
+        if (last.made && text == QByteArrayView(last.text)) {
+            return last.string;
+        }
+        if (!fewValues) {
+            last.string = QString::fromUtf8(text);
+        } else if (const auto it =
+                       m_made.constFind(QByteArray::fromRawData(text.data(), text.size()));
+                   it != m_made.cend()) {
+            last.string = *it;
+        } else {
+            last.string = QString::fromUtf8(text);
+            m_made.insert(text.toByteArray(), last.string);
+        }
+        last.text = text.toByteArray();
+        last.made = true;
+        return last.string;
+    }
+
+private:
+    struct Last
+    {
+        bool made = false;
+        QByteArray text;
+        QString string;
+    };
+    std::array<Last, 16> m_last;
+    QHash<QByteArray, QString> m_made;
+};
+
+RuledGoods ruledGoods(const sql::BulkRow &row)
+{
+    RuledGoods goods;
+    goods.id = row.toInt(0);
+    goods.number = row.toString(1);
+    goods.cost = row.toDouble(2);
+    goods.salesPrice = row.toDouble(3);
+    goods.moving = row.text(4) == QByteArrayView(MovingAverageCost);
+    goods.percent = row.text(5) == QByteArrayView(PercentOfCost);
+    goods.percentage = row.toDouble(6);
+    return goods;
+}
+
+// A row of ledgerColumns but its goods, at its place.
+Row rowOf(const sql::BulkRow &r, SharedTexts &texts, qint64 seq)
+{
+    Row row;
+    row.kind = texts(0, r.text(0));
+    row.line = r.toInt(1);
+    row.side = int(r.toInt(2));
+    row.number = texts(3, r.text(3), false);
+    row.type = texts(4, r.text(4));
+    // As the engine gives it, to be written back as it is.
+    row.date = r.isNull(5) ? QVariant() : QVariant(texts(5, r.text(5), false));
+    row.store = int(r.toInt(6));
+    row.qty = r.toDouble(8);
+    row.price = r.toDouble(9);
+    row.amount = r.toDouble(10);
+    row.partner = texts(11, r.text(11));
+    row.atCost = int(r.toInt(12));
+    row.seq = seq;
+    return row;
+}
+
+} // namespace
+
+void walkLedger(const QSqlDatabase &db,
+                const std::function<void(qint64 done, qint64 all)> &progress,
+                const OrderOfSaves &order)
+{
+    // Every goods and every movement read once, in no order: each goods' movements are put in
+    // the order of the saves when it is walked.
+    QHash<QString, RuledGoods> goods;
+    sql::readEach(
+        db, QStringLiteral("SELECT %1 FROM T001_Goods g").arg(QLatin1String(RuledGoodsColumns)), {},
+        [&goods](const sql::BulkRow &row) {
+            const RuledGoods g = ruledGoods(row);
+            goods.insert(goodsKey(g.number), g);
+        });
+    // The places the book keeps (none where the order is made anew).
+    QHash<QByteArray, qint64> places;
+    if (!order) {
+        sql::readEach(db,
+                      QStringLiteral("SELECT Place_Kind, Place_No, Place_Line, Place_Seq FROM "
+                                     "T005_DocumentPlace"),
+                      {}, [&places](const sql::BulkRow &row) {
+                          places.insert(documentKey(row.text(0), row.text(1), row.toInt(2)),
+                                        row.toInt(3));
+                      });
+    }
+    std::vector<std::unique_ptr<Walk>> walks;
+    QList<QList<ReadMovement>> moved; // beside walks, where the order is made anew
+    QHash<QString, qsizetype> walkOf; // by the goods' key
+    // By the number as a row holds it, with that text.
+    QHash<QByteArray, std::pair<qsizetype, QString>> metAs;
+    // The documents: their rows mostly come one after another, the last one met looked up first.
+    QList<ReadDocument> documents;
+    QList<qint64> placeOf; // beside documents: its place (none: 0, before every other)
+    QHash<QByteArray, qsizetype> documentOf;
+    QByteArray lastKind;
+    QByteArray lastNumber;
+    qint64 lastLine = 0;
+    qsizetype lastDocument = -1;
+    SharedTexts texts;
+    bool anyPosted = false;
+    // Where the order is made anew: the number an earlier build gave each movement within its
+    // goods and the order the engine wrote the rows, where an upgrade or a restore has not
+    // written them since (on the server a row written by one of those carries its transaction).
+    const QString placedBefore =
+        !order              ? QString()
+        : sql::isServer(db) ? QStringLiteral(", l.Ledger_Seq, CASE WHEN -AGE(l.xmin) > (SELECT "
+                                             "MAX(-AGE(v.xmin)) FROM TSchema_Version v) THEN "
+                                             "-AGE(l.xmin) END")
+                            : QStringLiteral(", l.Ledger_Seq, l.rowid");
+    sql::readEach(db,
+                  QStringLiteral("SELECT l.%1%2 FROM T005_StockLedger l")
+                      .arg(ledgerColumns().join(QLatin1String(", l.")), placedBefore),
+                  {}, [&](const sql::BulkRow &r) {
+                      const QByteArrayView number = r.text(7);
+                      auto met =
+                          metAs.constFind(QByteArray::fromRawData(number.data(), number.size()));
+                      if (met == metAs.cend()) {
+                          const QString key = goodsKey(QString::fromUtf8(number));
+                          qsizetype at = walkOf.value(key, -1);
+                          if (at < 0) {
+                              at = qsizetype(walks.size());
+                              walks.push_back(std::make_unique<Walk>());
+                              moved.append(QList<ReadMovement>());
+                              walkOf.insert(key, at);
+                              Walk &w = *walks.back();
+                              w.from = -1;
+                              const auto g = goods.constFind(key);
+                              if (g != goods.cend()) {
+                                  w.exists = true;
+                                  w.goods = *g;
+                                  w.walked.movingAverage = g->moving;
+                                  w.walked.state.cost = toMicros(g->cost);
+                              } else {
+                                  w.goods.number = QString::fromUtf8(number).trimmed();
+                              }
+                          }
+                          met = metAs.insert(number.toByteArray(), {at, QString::fromUtf8(number)});
+                      }
+                      Walk &w = *walks.at(size_t(met->first));
+                      const QByteArrayView kind = r.text(0);
+                      const QByteArrayView documentNumber = r.text(3);
+                      const qint64 line = r.toInt(1);
+                      if (lastDocument < 0 || kind != lastKind || documentNumber != lastNumber ||
+                          (documentNumber.isEmpty() && line != lastLine)) {
+                          const QByteArray key = documentKey(kind, documentNumber, line);
+                          lastDocument = documentOf.value(key, -1);
+                          if (lastDocument < 0) {
+                              lastDocument = documents.size();
+                              documentOf.insert(key, lastDocument);
+                              documents.append({texts(0, kind), texts(3, documentNumber, false),
+                                                line, r.text(5).toByteArray(), Unknown, key});
+                              placeOf.append(places.value(key));
+                          }
+                          lastKind = kind.toByteArray();
+                          lastNumber = documentNumber.toByteArray();
+                          lastLine = line;
+                      }
+                      // The row's place: for now its document's.
+                      Row row = rowOf(r, texts, lastDocument);
+                      row.goods = met->second;
+                      if (isCorrection(row)) {
+                          w.oldCorrections.append(std::move(row));
+                          return;
+                      }
+                      if (order) {
+                          ReadMovement m;
+                          m.document = lastDocument;
+                          m.posted = r.isNull(13) ? Unknown : r.toInt(13);
+                          anyPosted = anyPosted || m.posted != Unknown;
+                          m.written = r.isNull(14) ? Unknown : r.toInt(14);
+                          m.line = row.line;
+                          m.side = row.side;
+                          ReadDocument &d = documents[lastDocument];
+                          d.written = std::min(d.written, m.written);
+                          moved[met->first].append(m);
+                      }
+                      w.rows.append(std::move(row));
+                      w.fresh.append(false);
+                  });
+    goods.clear();
+    places.clear();
+    documentOf.clear();
+    // The documents placed: in an order made anew, written as the book's.
+    if (order) {
+        placeOf = order(documents, moved);
+        moved.clear();
+        // In the order of their documents, which the server adds to its index fastest.
+        QList<qsizetype> placed(documents.size());
+        std::iota(placed.begin(), placed.end(), 0);
+        std::sort(placed.begin(), placed.end(), [&documents](qsizetype a, qsizetype b) {
+            return documents.at(a).key < documents.at(b).key;
+        });
+        sql::exec(db, QStringLiteral("DELETE FROM T005_DocumentPlace"));
+        sql::writeEach(db, QStringLiteral("T005_DocumentPlace"), placeColumns(), placed.size(),
+                       [&](qsizetype i, sql::BulkValues &values) {
+                           const ReadDocument &document = documents.at(placed.at(i));
+                           values.add(placeOf.at(placed.at(i)));
+                           values.add(document.kind);
+                           values.add(document.number);
+                           values.add(document.number.isEmpty() ? document.line : qint64(0));
+                       });
+        // The numbers an earlier build gave each goods' movements are read no more.
+        if (anyPosted) {
+            sql::exec(db, QStringLiteral("UPDATE T005_StockLedger SET Ledger_Seq = NULL WHERE "
+                                         "Ledger_Seq IS NOT NULL"));
+        }
+        followLastPlace(db);
+    }
+    documents.clear();
+    for (const std::unique_ptr<Walk> &w : walks) {
+        for (Row &row : w->rows) {
+            row.seq = placeOf.at(row.seq);
+        }
+        for (Row &row : w->oldCorrections) {
+            row.seq = placeOf.at(row.seq);
+        }
+    }
+    placeOf.clear();
+
     // Each goods starts from the cost its first document found, as that document recorded it
     // (a book of an earlier build may have recorded a changed one last): else from what the
     // first recorded document found, else from its cost now (none for a cost below none, which
     // no rule gives).
-    struct Recorded
+    struct Start
     {
-        QString document;
-        double before = 0;
+        QByteArray first; // the goods' first document
+        std::optional<double> recorded;
+        std::optional<double> found;
     };
-    QHash<qint64, QList<Recorded>> recorded;
-    QSqlQuery first = sql::exec(db, QStringLiteral("SELECT Goods_ID, Cost_Kind, Cost_No, "
-                                                   "Cost_Before FROM T005_DocumentCost ORDER BY "
-                                                   "Goods_ID, Cost_Seq"));
-    while (first.next()) {
-        recorded[first.value(0).toLongLong()].append(
-            {first.value(1).toString().toLower() + u'|' + goodsKey(first.value(2).toString()),
-             first.value(3).toDouble()});
-    }
-    first.finish();
-    const auto startCost = [&recorded](const Walk &w) {
-        const QList<Recorded> records = recorded.value(w.goods.id);
-        if (records.isEmpty()) {
-            return w.goods.cost;
+    QHash<qint64, Start> starts;
+    for (const std::unique_ptr<Walk> &w : walks) {
+        if (!w->exists || !w->walked.movingAverage || w->rows.isEmpty()) {
+            continue;
         }
-        if (!w.rows.isEmpty()) {
-            const QString document =
-                w.rows.constFirst().kind.toLower() + u'|' + goodsKey(w.rows.constFirst().number);
-            for (const Recorded &r : records) {
-                if (r.document == document) {
-                    return r.before;
-                }
+        const Row *first = &w->rows.constFirst();
+        for (const Row &row : std::as_const(w->rows)) {
+            if (std::tie(row.seq, row.line, row.side) <
+                std::tie(first->seq, first->line, first->side)) {
+                first = &row;
             }
         }
-        return records.constFirst().before;
-    };
-    QStringList goods;
-    QSqlQuery moved =
-        sql::exec(db, QStringLiteral("SELECT DISTINCT Goods_No FROM T005_StockLedger"));
-    while (moved.next()) {
-        goods.append(moved.value(0).toString());
+        starts.insert(w->goods.id, {documentKey(first->kind.toUtf8(), first->number.toUtf8(), 0),
+                                    std::nullopt, std::nullopt});
     }
-    moved.finish();
+    sql::readEach(db,
+                  QStringLiteral("SELECT Goods_ID, Cost_Kind, Cost_No, Cost_Before FROM "
+                                 "T005_DocumentCost ORDER BY Goods_ID, Cost_Seq"),
+                  {}, [&starts](const sql::BulkRow &row) {
+                      const auto it = starts.find(row.toInt(0));
+                      if (it == starts.end() || it->found) {
+                          return;
+                      }
+                      if (!it->recorded) {
+                          it->recorded = row.toDouble(3);
+                      }
+                      if (documentKey(row.text(1), row.text(2), 0) == it->first) {
+                          it->found = row.toDouble(3);
+                      }
+                  });
+    const auto startCost = [&starts](const Walk &w) {
+        const Start start = starts.value(w.goods.id);
+        return start.found ? *start.found : start.recorded ? *start.recorded : w.goods.cost;
+    };
     // Made anew from the walk: nothing stays of what they held.
     sql::exec(db, QStringLiteral("DELETE FROM T005_DocumentCost"));
     sql::exec(db, QStringLiteral("DELETE FROM T005_GoodsStock"));
     sql::exec(db, QStringLiteral("DELETE FROM T005_StoreGoodsStock"));
-    const qsizetype PerWalk = sql::isServer(db) ? 512 : 128;
-    for (qsizetype at = 0; at < goods.size(); at += PerWalk) {
-        const QStringList part = goods.mid(at, PerWalk);
-        QHash<QString, Walk> walks = readGoods(db, part);
-        for (const QString &number : part) {
-            Walk &w = walks[goodsKey(number)];
-            w.from = -1;
-            if (!w.exists) {
-                w.goods.number = number;
-            }
-        }
-        QVariantList params;
-        for (const QString &number : part) {
-            params.append(number);
-        }
-        QSqlQuery rows = sql::exec(
-            db,
-            QStringLiteral("SELECT %1 FROM T005_StockLedger WHERE Goods_No IN (%2)")
-                .arg(ledgerColumns().join(QLatin1String(", ")), sql::marks(params.size())),
-            params);
-        while (rows.next()) {
-            const Row row = rowOf(rows, true);
-            Walk &w = walks[goodsKey(row.goods)];
-            w.oldRows.append(row);
-            if (!isCorrection(row)) {
-                w.rows.append(row);
-                w.fresh.append(false);
-            }
-        }
-        rows.finish();
-        Writes writes;
-        for (const QString &number : part) {
-            Walk &w = walks[goodsKey(number)];
-            inOrder(w);
-            if (w.exists) {
-                w.walked.state.cost =
-                    toMicros(w.walked.movingAverage ? std::max(startCost(w), 0.0) : w.goods.cost);
-            }
-            walkOne(w, writes);
-        }
-        apply(db, writes);
+    sql::runScript(db, QStringLiteral("DROP TABLE IF EXISTS %1;"
+                                      "CREATE TEMPORARY TABLE %1 (Walk_Kind {ci_text} NOT NULL, "
+                                      "Walk_LineID BIGINT NOT NULL, Walk_Side INTEGER NOT NULL, "
+                                      "Walk_Price DOUBLE PRECISION NOT NULL, Walk_Amount DOUBLE "
+                                      "PRECISION NOT NULL, Walk_AtCost INTEGER NOT NULL, "
+                                      "PRIMARY KEY (Walk_Kind, Walk_LineID, Walk_Side))")
+                           .arg(QLatin1String(WalkValues)));
+
+    // Walked in the order of the goods' ids, in which their recorded costs are kept.
+    std::stable_sort(walks.begin(), walks.end(),
+                     [](const std::unique_ptr<Walk> &a, const std::unique_ptr<Walk> &b) {
+                         return std::make_pair(!a->exists, a->goods.id) <
+                                std::make_pair(!b->exists, b->goods.id);
+                     });
+    // Walked a goods at a time, written a part at a time (of so many movements or goods, which
+    // the progress tells).
+    Writes writes;
+    qsizetype written = 0;
+    qsizetype walkedGoods = 0;
+    // The kept stocks written last, all at once, in the order of their keys (which the server
+    // adds to its index fastest).
+    QList<QVariantList> keptGoods;
+    QList<QVariantList> keptStores;
+    const auto flush = [&](qsizetype done) {
+        keptGoods += std::move(writes.keptGoods);
+        keptStores += std::move(writes.keptStores);
+        writes.keptGoods.clear();
+        writes.keptStores.clear();
+        applyWhole(db, writes);
+        writes = Writes();
+        written = 0;
+        walkedGoods = 0;
         if (progress) {
-            progress(std::min<qint64>(at + PerWalk, goods.size()), goods.size());
+            progress(done, qint64(walks.size()));
+        }
+    };
+    for (size_t i = 0; i < walks.size(); ++i) {
+        Walk &w = *walks.at(i);
+        inOrder(w);
+        if (w.exists) {
+            w.walked.state.cost =
+                toMicros(w.walked.movingAverage ? std::max(startCost(w), 0.0) : w.goods.cost);
+        }
+        walkOne(w, writes);
+        written += w.rows.size();
+        walkedGoods += 1;
+        w = Walk(); // its movements are written: the memory goes back
+        if (written >= 20000 || walkedGoods >= 256 || i + 1 == walks.size()) {
+            flush(qsizetype(i + 1));
         }
     }
+    const auto byKey = [](QList<QVariantList> &rows) {
+        QList<std::tuple<QByteArray, qint64, qsizetype>> keys;
+        keys.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            keys.append(
+                {goodsKey(rows.at(i).at(0).toString()).toUtf8(), rows.at(i).at(1).toLongLong(), i});
+        }
+        std::sort(keys.begin(), keys.end());
+        QList<QVariantList> sorted;
+        sorted.reserve(rows.size());
+        for (const auto &key : std::as_const(keys)) {
+            sorted.append(std::move(rows[std::get<2>(key)]));
+        }
+        rows = std::move(sorted);
+    };
+    byKey(keptGoods);
+    byKey(keptStores);
+    sql::writeAll(db, QStringLiteral("T005_GoodsStock"), keptGoodsColumns(), keptGoods);
+    sql::writeAll(db, QStringLiteral("T005_StoreGoodsStock"), keptStoresColumns(), keptStores);
+    // The values the walk changed, in one statement: the server plans it knowing their number.
+    if (sql::isServer(db)) {
+        sql::exec(db, QStringLiteral("ANALYZE %1").arg(QLatin1String(WalkValues)));
+    }
+    sql::exec(db, QStringLiteral("UPDATE T005_StockLedger SET Ledger_Price = v.Walk_Price, "
+                                 "Ledger_Amount = v.Walk_Amount, Ledger_AtCost = v.Walk_AtCost "
+                                 "FROM %1 v WHERE T005_StockLedger.Ledger_Kind = v.Walk_Kind AND "
+                                 "T005_StockLedger.Ledger_LineID = v.Walk_LineID AND "
+                                 "T005_StockLedger.Ledger_Side = v.Walk_Side")
+                      .arg(QLatin1String(WalkValues)));
+    sql::exec(db, QStringLiteral("DROP TABLE %1").arg(QLatin1String(WalkValues)));
 }
 
 void rebuildLedger(const QSqlDatabase &db)
@@ -905,8 +1319,8 @@ void rebuildLedger(const QSqlDatabase &db)
 
 void followLastPlace(const QSqlDatabase &db)
 {
-    const qint64 last = sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Ledger_Seq), 0) FROM "
-                                                       "T005_StockLedger"))
+    const qint64 last = sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Place_Seq), 0) FROM "
+                                                       "T005_DocumentPlace"))
                             .toLongLong();
     sql::exec(db, QStringLiteral("UPDATE T005_LedgerOrder SET Order_Seq = ?"), {last});
     if (sql::isServer(db)) {

@@ -1,7 +1,7 @@
 // The stock ledger (T005_StockLedger) as the walk of the stock's rule (stockwalk.h) writes it:
 // one row per document line and store side that moves stock, its value made by the rule in the
-// order of the saves (Ledger_Seq: each document's place, kept from its first save), with the
-// corrections the rule adds on a line at no quantity (Ledger_Side 2 and up). Beside it, kept in
+// order of the saves (each document's place, T005_DocumentPlace, kept from its first save), with
+// the corrections the rule adds on a line at no quantity (Ledger_Side 2 and up). Beside it, kept in
 // the same transaction: each goods' stock over all stores (T005_GoodsStock) and per store
 // (T005_StoreGoodsStock), its cost (T001_Goods), and what each document of a kind that sets the
 // cost did to the cost of each goods under the moving average (T005_DocumentCost, by place),
@@ -16,12 +16,15 @@
 
 #include "book/stock/stockwalk.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QSqlDatabase;
@@ -120,12 +123,48 @@ void postLines(const QSqlDatabase &db, const QList<WrittenLines> &lines,
                const std::optional<LedgerPlace> &changed = std::nullopt,
                const QList<LedgerPlace> &alsoTaken = {});
 
+// Not known (a row's order, a document's date).
+inline constexpr qint64 Unknown = std::numeric_limits<qint64>::max();
+
+// A document as the ledger and its places name it, as one key: its kind and number with their
+// letters folded as both engines fold them (ASCII), an opening entry (no number) by its line.
+QByteArray documentKey(QByteArrayView kind, QByteArrayView number, qint64 line);
+
+// A document of the ledger as the walk of the whole ledger reads it, for the order of the saves
+// to be made from where the book kept none (ledgerorder.h).
+struct ReadDocument
+{
+    QString kind;
+    QString number; // as the ledger holds it; empty: an opening entry, told by its line
+    qint64 line = 0;
+    QByteArray date;          // as the engine gives it
+    qint64 written = Unknown; // the first of its rows the engine wrote, where that is known
+    QByteArray key;           // documentKey
+};
+
+// A goods' movement (not a correction) as the walk reads it.
+struct ReadMovement
+{
+    qsizetype document = 0;  // in the documents read
+    qint64 posted = Unknown; // the number an earlier build gave it within its goods
+    qint64 written = Unknown;
+    qint64 line = 0;
+    int side = 0;
+};
+
+// Each document's place, from 1, in the order of `documents`, from them and each goods'
+// movements in the order read.
+using OrderOfSaves = std::function<QList<qint64>(const QList<ReadDocument> &documents,
+                                                 const QList<QList<ReadMovement>> &goods)>;
+
 // Every movement of the ledger walked again in the order of the saves, from each goods' cost
 // before its first movement: after rows were written without the saves (the demonstration
-// book's documents, a rebuild) and when a book of an earlier build is brought up to date.
-// `progress` hears the goods walked of all, now and then.
+// book's documents, a rebuild) and when a book of an earlier build is brought up to date, whose
+// documents take the places `order` gives them (else the places the book keeps). `progress`
+// hears the goods walked of all, now and then.
 void walkLedger(const QSqlDatabase &db,
-                const std::function<void(qint64 done, qint64 all)> &progress = {});
+                const std::function<void(qint64 done, qint64 all)> &progress = {},
+                const OrderOfSaves &order = {});
 
 // The ledger made again from every stored line (the book's P005_StockLedgerRebuild: a movement
 // it held keeps its document's place, a new document takes one after every other by its date),

@@ -4,6 +4,7 @@
 #include "book/documentkinds.h"
 #include "book/stock/ledgerwalk.h"
 #include "platform/sql/engine.h"
+#include "support/previousrelease.h"
 #include "support/testengine.h"
 
 #include <QDate>
@@ -444,6 +445,55 @@ private slots:
         QSqlDatabase::removeDatabase(sql::MainConnection);
         sql::setEngine(nullptr);
         delete m_dir;
+    }
+
+    // The upgrade's walk of the ledger tells how far it has come goods by goods (the window's
+    // bar moves with it rather than standing at its last step), and places every document.
+    void theUpgradeTellsItsWalkAsItGoes()
+    {
+        m_engine->create("D01");
+        {
+            sql::ScopedConnection made("D01");
+            const QSqlDatabase db = made.db();
+            book::migrate(db, book::Schema::Book);
+            sql::runScript(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 1200) INSERT INTO T001_Goods (Goods_ID, Goods_No, "
+                               "Goods_Name, Goods_Cost, Goods_CostType) SELECT i, 'W' || i, "
+                               "'货品' || i, 5, '移动加权平均法' FROM n;"
+                               "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 1200) INSERT INTO T001_InitialStorage "
+                               "(InitialStorage_ID, InitialStorage_Date, Store_ID, Goods_No, "
+                               "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
+                               "SELECT i, '2024-01-01', 1, 'W' || i, 10, 5, 50 FROM n");
+            stock::rebuildLedger(db);
+            previousrelease::make(db);
+            sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Seq = NULL");
+        }
+        QList<double> walked;
+        int steps = 0;
+        const QSqlDatabase db =
+            book::openBook("D01", sql::MainConnection, [&](int done, int of, double within) {
+                steps = of;
+                if (done == of - 1 && within > 0) {
+                    walked.append(within);
+                }
+            });
+        QVERIFY2(walked.size() >= 3, qPrintable(QString::number(walked.size())));
+        QVERIFY(std::is_sorted(walked.cbegin(), walked.cend()));
+        QCOMPARE(walked.constLast(), 1.0);
+        QVERIFY(steps > 2);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger l WHERE NOT EXISTS "
+                                 "(SELECT 1 FROM T005_DocumentPlace p WHERE p.Place_Kind = "
+                                 "l.Ledger_Kind AND p.Place_No = '' AND p.Place_Line = "
+                                 "l.Ledger_LineID)")
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            sql::scalar(db, "SELECT COUNT(DISTINCT Place_Seq) FROM T005_DocumentPlace").toInt(),
+            1200);
+        QCOMPARE(sql::scalar(db, "SELECT MAX(Place_Seq) FROM T005_DocumentPlace").toInt(), 1200);
+        QCOMPARE(sql::scalar(db, "SELECT SUM(Stock_Amount) FROM T005_GoodsStock").toDouble(),
+                 60000.0);
     }
 
     // The procedures made from the table return what the hand-written ones returned, for

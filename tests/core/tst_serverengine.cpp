@@ -436,7 +436,9 @@ private slots:
                 "SELECT tgname || '|' || tgrelid::regclass::text FROM pg_trigger WHERE NOT "
                 "tgisinternal",
                 "SELECT nspname || '|' || pg_get_userbyid(nspowner) || '|' || "
-                "coalesce(nspacl::text, '') FROM pg_namespace"};
+                "coalesce(nspacl::text, '') FROM pg_namespace WHERE nspname NOT LIKE 'pg_%temp_%'"};
+            // A session's temporary schema stays behind under a number of the server's own
+            // choosing; it holds nothing of the book.
             for (const QString &statement : catalog) {
                 QSqlQuery q = sql::exec(book.db(), statement);
                 QStringList rows;

@@ -28,6 +28,12 @@ namespace {
 
 const QString Day = QStringLiteral("2024-03-10");
 
+// The ledger's rows in the order of the saves: by their documents' places.
+const char InTheOrderOfTheSaves[] =
+    "(SELECT p.Place_Seq FROM T005_DocumentPlace p WHERE p.Place_Kind = Ledger_Kind AND "
+    "p.Place_No = Ledger_No AND p.Place_Line = CASE WHEN Ledger_No = '' THEN Ledger_LineID ELSE "
+    "0 END), Ledger_LineID, Ledger_Side";
+
 struct Figures
 {
     double qty = 0;
@@ -151,7 +157,8 @@ class TestStockStory : public QObject
                                    QString::number(now.cost)}} +
                rows("SELECT Ledger_Kind, Ledger_No, Ledger_Side, Ledger_Qty, Ledger_Price, "
                     "Ledger_Amount, Ledger_AtCost FROM T005_StockLedger WHERE Goods_No = ? ORDER "
-                    "BY Ledger_Seq, Ledger_LineID, Ledger_Side",
+                    "BY " +
+                        QString::fromLatin1(InTheOrderOfTheSaves),
                     {goods}) +
                rows("SELECT c.Cost_Kind, c.Cost_No, c.Cost_Before, c.Cost_After FROM "
                     "T005_DocumentCost c JOIN T001_Goods g ON g.Goods_ID = c.Goods_ID WHERE "
@@ -448,8 +455,8 @@ private slots:
             QSqlQuery q = sql::exec(sql::mainConnection(),
                                     "SELECT Ledger_Kind, Ledger_Side, Ledger_Qty, Ledger_Price, "
                                     "Ledger_Amount, Ledger_AtCost FROM T005_StockLedger WHERE "
-                                    "Goods_No = ? ORDER BY Ledger_Seq, Ledger_LineID, "
-                                    "Ledger_Side",
+                                    "Goods_No = ? ORDER BY " +
+                                        QString::fromLatin1(InTheOrderOfTheSaves),
                                     {goods});
             while (q.next()) {
                 QStringList row;

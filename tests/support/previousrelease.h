@@ -38,8 +38,10 @@ inline void make(const QSqlDatabase &db)
             // document's after every later one.
             "CREATE TEMPORARY TABLE Test_Posted AS SELECT l.Ledger_Kind AS Posted_Kind, "
             "l.Ledger_LineID AS Posted_Line, l.Ledger_Side AS Posted_Side, ROW_NUMBER() OVER "
-            "(PARTITION BY l.Goods_No ORDER BY %1, l.Ledger_Seq, l.Ledger_LineID, "
-            "l.Ledger_Side) AS Posted_Seq FROM T005_StockLedger l;"
+            "(PARTITION BY l.Goods_No ORDER BY %1, p.Place_Seq, l.Ledger_LineID, "
+            "l.Ledger_Side) AS Posted_Seq FROM T005_StockLedger l LEFT JOIN T005_DocumentPlace p "
+            "ON p.Place_Kind = l.Ledger_Kind AND p.Place_No = l.Ledger_No AND p.Place_Line = "
+            "CASE WHEN l.Ledger_No = '' THEN l.Ledger_LineID ELSE 0 END;"
             "UPDATE T005_StockLedger SET Ledger_Seq = (SELECT p.Posted_Seq FROM Test_Posted p "
             "WHERE "
             "p.Posted_Kind = T005_StockLedger.Ledger_Kind AND p.Posted_Line = "
@@ -65,9 +67,7 @@ inline void make(const QSqlDatabase &db)
             "DROP TABLE Test_DocumentCost;"
             "CREATE INDEX T005_DocumentCost_Goods ON T005_DocumentCost (Goods_ID, Cost_Seq);"
             "CREATE INDEX T005_DocumentCost_Seq ON T005_DocumentCost (Cost_Seq);"
-            "DROP INDEX T005_StockLedger_GoodsDocument;"
-            "CREATE INDEX T005_StockLedger_GoodsDocument ON T005_StockLedger (Goods_No, "
-            "Ledger_Date, Ledger_No, Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_Amount);"
+            "DROP TABLE T005_DocumentPlace;"
             "DROP TABLE T005_LedgerOrder;"
             "DELETE FROM TSchema_Tasks;")
             .arg(written));
