@@ -211,19 +211,24 @@ void changeOfThePast(benchmark::State &state, const Book &book, int later)
 {
     // The note not audited (a third of them are) at or before the place `later` of G1's
     // movements from the last.
+    const QString placed = QStringLiteral(
+        "T005_StockLedger l JOIN T005_DocumentPlace p ON p.Place_Kind = l.Ledger_Kind AND "
+        "p.Place_No = l.Ledger_No AND p.Place_Line = 0 WHERE l.Goods_No = 'G1'");
     const qint64 place =
         sql::scalar(book.db,
-                    QStringLiteral("SELECT Ledger_Seq FROM T005_StockLedger WHERE Goods_No = 'G1' "
-                                   "ORDER BY Ledger_Seq DESC LIMIT 1 OFFSET ?"),
+                    QStringLiteral("SELECT p.Place_Seq FROM %1 ORDER BY p.Place_Seq DESC LIMIT 1 "
+                                   "OFFSET ?")
+                        .arg(placed),
                     {std::min(later, Notes * LinesPerNote / 10 - 1)})
             .toLongLong();
     const QString number =
         sql::scalar(book.db,
-                    QStringLiteral("SELECT l.Ledger_No FROM T005_StockLedger l JOIN "
-                                   "T002_ReceivingNoteA a ON a.ReceivingNoteA_No = l.Ledger_No "
-                                   "WHERE l.Goods_No = 'G1' AND l.Ledger_Kind = 'ReceivingNote' "
-                                   "AND l.Ledger_Seq <= ? AND a.ReceivingNoteA_CHECK = 0 ORDER BY "
-                                   "l.Ledger_Seq DESC LIMIT 1"),
+                    QStringLiteral("SELECT l.Ledger_No FROM %1 AND l.Ledger_Kind = 'ReceivingNote' "
+                                   "AND p.Place_Seq <= ? AND EXISTS (SELECT 1 FROM "
+                                   "T002_ReceivingNoteA a WHERE a.ReceivingNoteA_No = l.Ledger_No "
+                                   "AND a.ReceivingNoteA_CHECK = 0) ORDER BY p.Place_Seq DESC "
+                                   "LIMIT 1")
+                        .arg(placed),
                     {place})
             .toString();
     const qint64 id = sql::scalar(book.db,
@@ -233,10 +238,10 @@ void changeOfThePast(benchmark::State &state, const Book &book, int later)
                           .toLongLong();
     const qint64 after =
         sql::scalar(book.db,
-                    QStringLiteral("SELECT COUNT(*) FROM T005_StockLedger WHERE Goods_No = 'G1' "
-                                   "AND Ledger_Seq > (SELECT MIN(Ledger_Seq) FROM "
-                                   "T005_StockLedger WHERE Ledger_Kind = 'ReceivingNote' AND "
-                                   "Ledger_No = ?)"),
+                    QStringLiteral("SELECT COUNT(*) FROM %1 AND p.Place_Seq > (SELECT Place_Seq "
+                                   "FROM T005_DocumentPlace WHERE Place_Kind = 'ReceivingNote' "
+                                   "AND Place_No = ? AND Place_Line = 0)")
+                        .arg(placed),
                     {number})
             .toLongLong();
     goals::expectRows(after + 3, std::min<long long>(later, Notes * LinesPerNote / 10 - 1),

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,24 @@ inline void writeLedger(const QSqlDatabase &db, const QList<QVariantList> &rows)
                      QStringLiteral("Ledger_Qty"), QStringLiteral("Ledger_Price"),
                      QStringLiteral("Ledger_Amount"), QStringLiteral("Ledger_Partner")},
                     rows);
+    // Each document's place in the order of the saves, as a save takes one: below every place
+    // a save gives, so that no walk meets them.
+    QList<QVariantList> places;
+    qint64 place = sql::scalar(db, QStringLiteral("SELECT COALESCE(MIN(Place_Seq), 0) - 1 FROM "
+                                                  "T005_DocumentPlace"))
+                       .toLongLong();
+    QSet<std::pair<QString, QString>> placed;
+    for (const QVariantList &row : rows) {
+        const std::pair<QString, QString> document{row.at(0).toString(), row.at(3).toString()};
+        if (!placed.contains(document)) {
+            placed.insert(document);
+            places.append({place--, document.first, document.second, 0});
+        }
+    }
+    sql::insertRows(db, QStringLiteral("T005_DocumentPlace"),
+                    {QStringLiteral("Place_Seq"), QStringLiteral("Place_Kind"),
+                     QStringLiteral("Place_No"), QStringLiteral("Place_Line")},
+                    places);
     // And the goods' kept stocks, as every writer of the ledger moves them: one row per goods,
     // and one per goods and store.
     struct Kept

@@ -256,7 +256,7 @@ class TestStockStory : public QObject
             }
             return op == "sell" ? &sales::salesBill() : &sales::salesReturn();
         };
-        for (const QString &step : script.split(u';')) {
+        for (const QString &step : script.split(u';', Qt::SkipEmptyParts)) {
             QStringList w = step.simplified().split(u' ');
             if (w.first() == "delete") {
                 for (Entered &e : entered) {
@@ -414,6 +414,9 @@ private slots:
         QTest::newRow("a sale and a note deleted")
             << 10.0 << "buy 5 10; sell 5 as S1; buy 5 30 as N2; sell 5; delete S1; delete N2" << 0.0
             << 0.0 << 10.0;
+        // Bought onto no stock and deleted: the cost the goods had comes back.
+        QTest::newRow("a purchase onto none deleted")
+            << 10.0 << "buy 2 20 as N1; delete N1" << 0.0 << 0.0 << 10.0;
         QTest::newRow("a sale changed under a return")
             << 10.0 << "buy 10 12; sell 4 as S1; buy 10 8; return 3 12; change S1 sell 9" << 8.0
             << 56.0 << 7.0;
@@ -595,6 +598,23 @@ private slots:
             QCOMPARE(end.value, 0.0);
             const QPair<double, double> none{0, 0};
             QCOMPARE(reported(goods), (QList<QPair<double, double>>{none, none, none}));
+            // Each store holds none too (W01's 原料仓 showed -15.00, 门市仓 15.00).
+            reports::ReportWindow *w =
+                reporttest::open("M005_StoreGoodsSum", QDate(2023, 12, 1), QDate(2024, 12, 31));
+            search(w, "货品编号", goods);
+            const QList<QVariantList> inStores =
+                records(w, {"T_Store_Name", "T_Qty_Sum", "T_Amount_Sum"});
+            QVERIFY(inStores.size() >= held.size());
+            for (const QVariantList &r : inStores) {
+                QVERIFY2(r.at(1).toDouble() == 0 && std::round(r.at(2).toDouble() * 100) == 0,
+                         qPrintable(r.at(0).toString() + u' ' + r.at(2).toString()));
+            }
+            // A unit taken back is worth its cost (W01's was worth 16.18 at 1.18).
+            takeBack(goods, 1);
+            const Figures back = figures(goods);
+            QCOMPARE(back.qty, 1.0);
+            QCOMPARE(back.value, goods == QLatin1String("W01") ? 1.18 : 17.27);
+            QCOMPARE(back.cost, back.value);
         }
     }
 };
