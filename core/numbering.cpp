@@ -173,6 +173,14 @@ QStringList nextDocumentNumbers(const QSqlDatabase &db, const QString &table,
     const auto format = [&](qint64 serial) {
         return prefix + QString::number(serial).rightJustified(std::max(digits, 0), u'0');
     };
+    // The count of numbers after the largest serial.
+    const auto after = [&](qint64 largest) {
+        QStringList numbers;
+        for (qint64 serial = largest + 1; serial <= largest + count; ++serial) {
+            numbers.append(format(serial));
+        }
+        return numbers;
+    };
     sql::lockForAllocation(db, table);
     if (prefix.isEmpty()) {
         const QVariant top = sql::scalar(
@@ -180,11 +188,7 @@ QStringList nextDocumentNumbers(const QSqlDatabase &db, const QString &table,
         const qint64 largest = top.isNull()    ? 0
                                : isNumber(top) ? top.toLongLong()
                                                : largestSerial(db, table, column, prefix);
-        QStringList numbers;
-        for (qint64 serial = largest + 1; serial <= largest + count; ++serial) {
-            numbers.append(format(serial));
-        }
-        return numbers;
+        return after(largest);
     }
     // The serial the saves last took past the digits for this prefix, and the largest number as
     // text, each read from an index: the day's numbers are not read one by one.
@@ -236,9 +240,5 @@ QStringList nextDocumentNumbers(const QSqlDatabase &db, const QString &table,
                                  "DO UPDATE SET Num_Last = excluded.Num_Last"),
                   {table, prefix, largest + count});
     }
-    QStringList numbers;
-    for (qint64 serial = largest + 1; serial <= largest + count; ++serial) {
-        numbers.append(format(serial));
-    }
-    return numbers;
+    return after(largest);
 }

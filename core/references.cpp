@@ -166,24 +166,15 @@ QStringList missingGoods(const QSqlDatabase &db, const QStringList &goodsNumbers
     // The stored numbers, folded as both engines fold them; a number beyond ASCII is asked of
     // the engine itself, which alone knows how it folds it.
     QSet<QString> found;
-    constexpr qsizetype PerStatement = 256;
-    for (qsizetype first = 0; first < asked.size(); first += PerStatement) {
-        QVariantList params;
-        for (const QString &number : asked.mid(first, PerStatement)) {
-            params.append(number);
-        }
-        // A few statement sizes only: each part filled up with its last number.
-        qsizetype size = 1;
-        while (size < params.size()) {
-            size *= 2;
-        }
-        while (params.size() < size) {
-            params.append(params.constLast());
-        }
+    QVariantList values;
+    for (const QString &number : std::as_const(asked)) {
+        values.append(number);
+    }
+    for (const QVariantList &params : sql::statementParts(db, values)) {
         QSqlQuery rows =
             sql::exec(db,
                       QStringLiteral("SELECT Goods_No FROM T001_Goods WHERE Goods_No IN (%1)")
-                          .arg(QStringList(size, QStringLiteral("?")).join(QLatin1String(", "))),
+                          .arg(sql::marks(params.size())),
                       params);
         while (rows.next()) {
             const QString stored = rows.value(0).toString();

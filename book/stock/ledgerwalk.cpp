@@ -935,14 +935,6 @@ void postRows(const QSqlDatabase &db, QList<Row> fresh, const std::optional<Ledg
     apply(db, writes);
 }
 
-} // namespace
-
-} // namespace stock
-
-namespace stock {
-
-namespace {
-
 // The texts a walk of the whole ledger meets again and again (kinds, types, partners, goods,
 // numbers, dates), each made once and shared by the rows that hold it: a column's text is
 // mostly the one the row before held (a document's rows come together).

@@ -131,19 +131,17 @@ void DocumentStore::lockGoods(const DocumentDraft *draft, const QList<StoredLine
     }
     if (effects.unpacking && draft && !draft->lines.isEmpty()) {
         // The big packages the unpacking may open.
-        const QStringList small = goods.mid(0, draft->lines.size());
-        for (qsizetype first = 0; first < small.size(); first += 256) {
-            const QStringList part = small.mid(first, 256);
-            QVariantList params;
-            for (const QString &number : part) {
-                params.append(number);
-            }
-            QSqlQuery rules = sql::exec(
-                m_db,
-                QStringLiteral("SELECT DISTINCT GoodsBox_BgoodsID FROM T001_GoodsBOX "
-                               "WHERE GoodsBox_SgoodsID IN (%1)")
-                    .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1String(", "))),
-                params);
+        QVariantList small;
+        for (const QString &number : goods.mid(0, draft->lines.size())) {
+            small.append(number);
+        }
+        for (const QVariantList &params : sql::statementParts(m_db, small)) {
+            QSqlQuery rules =
+                sql::exec(m_db,
+                          QStringLiteral("SELECT DISTINCT GoodsBox_BgoodsID FROM T001_GoodsBOX "
+                                         "WHERE GoodsBox_SgoodsID IN (%1)")
+                              .arg(sql::marks(params.size())),
+                          params);
             while (rules.next()) {
                 goods.append(rules.value(0).toString().trimmed());
             }

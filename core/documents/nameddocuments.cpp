@@ -34,7 +34,7 @@ std::optional<Refusal> namedDocumentRefusal(const QSqlDatabase &db, const Docume
                             const std::function<void(const QString &, const QVariantList &)> &ask) {
         for (qsizetype first = 0; first < values.size(); first += 256) {
             const QVariantList part = values.mid(first, 256);
-            ask(QStringList(part.size(), QStringLiteral("?")).join(QLatin1String(", ")), part);
+            ask(sql::marks(part.size()), part);
         }
     };
     // Quantities in millionths, the places a quantity carries.

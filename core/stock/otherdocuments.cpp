@@ -79,11 +79,6 @@ QVariantList numberRange(const QStringList &numbers)
     return {lowest, highest};
 }
 
-QString marks(qsizetype count)
-{
-    return QStringList(count, QStringLiteral("?")).join(u',');
-}
-
 // The documents of one kind (OtherIssue or OtherEntry), in their order.
 void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
                           const QList<const OtherDocument *> &documents, Unposted &unposted)
@@ -148,12 +143,12 @@ void writeDocumentsOfKind(const QSqlDatabase &db, const OtherDocumentTables &t,
     sql::exec(db,
               QStringLiteral("DELETE FROM %1 WHERE %2%3 IN (%4)")
                   .arg(sql::quoteName(t.lines), within(numberColumn), numberColumn,
-                       marks(numbered.size())),
+                       sql::marks(numbered.size())),
               range + numbered);
     const std::optional<LedgerPlace> left =
         takeOut(db,
                 QStringLiteral("Ledger_Kind = ? AND %1Ledger_No IN (%2)")
-                    .arg(within(QStringLiteral("Ledger_No")), marks(numbered.size())),
+                    .arg(within(QStringLiteral("Ledger_No")), sql::marks(numbered.size())),
                 QVariantList{t.noun} + range + numbered);
     const qint64 firstLineId = next.line;
     qint64 lineId = firstLineId;

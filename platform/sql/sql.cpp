@@ -366,8 +366,7 @@ void insertRows(const QSqlDatabase &db, const QString &table, const QStringList 
     }
     const QString head =
         QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1String(", ")));
-    const QString marks =
-        u'(' + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", ")) + u')';
+    const QString rowMarks = u'(' + sql::marks(columns.size()) + u')';
     const qsizetype perStatement = std::max<qsizetype>(1, MaxParameters / columns.size());
     for (qsizetype first = 0; first < rows.size(); first += perStatement) {
         const qsizetype count = std::min(perStatement, rows.size() - first);
@@ -379,7 +378,7 @@ void insertRows(const QSqlDatabase &db, const QString &table, const QStringList 
             }
             params += rows.at(i);
         }
-        exec(db, head + QStringList(count, marks).join(QLatin1String(", ")) + tail, params);
+        exec(db, head + QStringList(count, rowMarks).join(QLatin1String(", ")) + tail, params);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -448,7 +449,9 @@ private slots:
     }
 
     // The upgrade's walk of the ledger tells how far it has come goods by goods (the window's
-    // bar moves with it rather than standing at its last step), and places every document.
+    // bar moves with it rather than standing at its last step), and places every document. A
+    // walk stopped half-way (the program ended after some goods were written) leaves nothing of
+    // it: the next open walks the whole ledger again.
     void theUpgradeTellsItsWalkAsItGoes()
     {
         m_engine->create("D01");
@@ -469,11 +472,27 @@ private slots:
             previousrelease::make(db);
             sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Seq = NULL");
         }
+        int scriptSteps = 0;
+        const auto stopHalfWay = [&scriptSteps](int done, int of, double within) {
+            scriptSteps = std::max(scriptSteps, of);
+            if (done == of - 1 && within > 0 && within < 1) {
+                throw std::runtime_error("stopped half-way");
+            }
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, book::openBook("D01", "stopped", stopHalfWay));
+        QVERIFY(scriptSteps > 2);
+        QSqlDatabase::removeDatabase("stopped");
+        {
+            sql::ScopedConnection stopped("D01");
+            QCOMPARE(sql::scalar(stopped.db(), "SELECT COUNT(*) FROM TSchema_Tasks").toInt(), 1);
+            QCOMPARE(sql::scalar(stopped.db(), "SELECT COUNT(*) FROM T005_DocumentPlace").toInt(),
+                     0);
+            QCOMPARE(sql::scalar(stopped.db(), "SELECT COUNT(*) FROM T005_GoodsStock").toInt(),
+                     1200);
+        }
         QList<double> walked;
-        int steps = 0;
         const QSqlDatabase db =
             book::openBook("D01", sql::MainConnection, [&](int done, int of, double within) {
-                steps = of;
                 if (done == of - 1 && within > 0) {
                     walked.append(within);
                 }
@@ -481,7 +500,6 @@ private slots:
         QVERIFY2(walked.size() >= 3, qPrintable(QString::number(walked.size())));
         QVERIFY(std::is_sorted(walked.cbegin(), walked.cend()));
         QCOMPARE(walked.constLast(), 1.0);
-        QVERIFY(steps > 2);
         QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger l WHERE NOT EXISTS "
                                  "(SELECT 1 FROM T005_DocumentPlace p WHERE p.Place_Kind = "
                                  "l.Ledger_Kind AND p.Place_No = '' AND p.Place_Line = "

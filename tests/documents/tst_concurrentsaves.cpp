@@ -3,6 +3,7 @@
 #include "core/stock/stockledger.h"
 #include "keptstock.h"
 #include "kinddrafts.h"
+#include "kindmoves.h"
 #include "platform/numbers.h"
 #include "purchasing/purchasingkinds.h"
 #include "support/bookfixture.h"
@@ -61,25 +62,7 @@ QHash<QString, stock::WalkedGoods> walked(const QSqlDatabase &db,
 {
     QHash<QString, QList<stock::WalkMove>> moves;
     for (const auto &[noun, number] : documents) {
-        QSqlQuery rows = sql::exec(db,
-                                   QStringLiteral("SELECT Move_LineID, Move_Side, Store_ID, "
-                                                  "Goods_No, Move_Qty, Move_Price, Move_Amount, "
-                                                  "Move_AtCost FROM V005_Move_%1 WHERE Move_No = ? "
-                                                  "ORDER BY Move_LineID, Move_Side")
-                                       .arg(noun),
-                                   {number});
-        while (rows.next()) {
-            stock::WalkMove m;
-            m.kind = noun;
-            m.line = rows.value(0).toLongLong();
-            m.side = rows.value(1).toInt();
-            m.store = rows.value(2).toInt();
-            m.quantity = stock::toMicros(rows.value(4).toDouble());
-            m.setsCost = rows.value(7).toInt() == 0;
-            m.price = stock::toMicros(rows.value(5).toDouble());
-            m.amount = stock::toCents(rows.value(6).toDouble());
-            moves[rows.value(3).toString()].append(m);
-        }
+        kindmoves::addMoves(db, noun, QStringLiteral("Move_No"), number, moves);
     }
     for (auto it = moves.begin(); it != moves.end(); ++it) {
         QList<stock::WalkCorrection> corrections;

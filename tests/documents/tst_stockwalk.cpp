@@ -4,6 +4,7 @@
 #include "book/documentkinds.h"
 #include "keptstock.h"
 #include "kinddrafts.h"
+#include "kindmoves.h"
 #include "support/bookfixture.h"
 #include "support/previousrelease.h"
 #include "support/testengine.h"
@@ -128,28 +129,8 @@ class TestStockWalk : public QObject
     {
         QMap<QString, stock::WalkedGoods> goods;
         QHash<QString, QList<stock::WalkMove>> moves;
-        QHash<QString, QList<QString>> kindOfRow; // the ledger's kind of each move
         const auto add = [&](const QString &noun, const QString &where, const QVariant &key) {
-            QSqlQuery rows = sql::exec(db,
-                                       QStringLiteral("SELECT Move_LineID, Move_Side, Store_ID, "
-                                                      "Goods_No, Move_Qty, Move_Price, "
-                                                      "Move_Amount, Move_AtCost FROM V005_Move_%1 "
-                                                      "WHERE %2 = ? ORDER BY Move_LineID, "
-                                                      "Move_Side")
-                                           .arg(noun, where),
-                                       {key});
-            while (rows.next()) {
-                stock::WalkMove m;
-                m.kind = noun;
-                m.line = rows.value(0).toLongLong();
-                m.side = rows.value(1).toInt();
-                m.store = rows.value(2).toInt();
-                m.quantity = stock::toMicros(rows.value(4).toDouble());
-                m.setsCost = rows.value(7).toInt() == 0 && m.side == 0;
-                m.price = stock::toMicros(rows.value(5).toDouble());
-                m.amount = stock::toCents(rows.value(6).toDouble());
-                moves[rows.value(3).toString()].append(m);
-            }
+            kindmoves::addMoves(db, noun, where, key, moves);
         };
         add("InitialStorage", "Move_LineID", 71);
         for (const Saved &s : left) {
