@@ -13,7 +13,8 @@
 // (Upgrade_previousBuild, one run); and the same book as the previous release left it, brought
 // up to date within 2x of writing its ledger again (Upgrade_previousRelease).
 #include "benchbook.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 
 #include <QSqlQuery>
 

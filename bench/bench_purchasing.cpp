@@ -15,7 +15,8 @@
 // order, the first lines) and its 10,000 open lines each under 150 ms.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "purchasing/purchasingkinds.h"
 #include "savefloor.h"
 

@@ -15,7 +15,8 @@
 // first screen), beside the lines' amounts summed by goods over their one table.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "reportcase.h"
 #include "sales/saleskinds.h"
 #include "savefloor.h"

@@ -10,7 +10,8 @@
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
 #include "core/session.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "core/stock/goodsrules.h"
 #include "purchasing/purchasingkinds.h"
 
 #include <QCoreApplication>

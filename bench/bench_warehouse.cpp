@@ -9,7 +9,8 @@
 // read as the list window reads them, under 300 ms.
 #include "benchbook.h"
 #include "core/documents/documentstore.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "savefloor.h"
 #include "warehouse/warehousekinds.h"
 

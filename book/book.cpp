@@ -2,7 +2,8 @@
 
 #include "book/documentkinds.h"
 #include "book/stock/ledgerorder.h"
-#include "book/stock/ledgerwalk.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "platform/protect.h"
 #include "platform/sql/embedded_engine.h"
 #include "platform/sql/engine.h"

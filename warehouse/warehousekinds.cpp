@@ -2,7 +2,7 @@
 
 #include "core/documents/kindbuilder.h"
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 
 namespace warehouse {
 namespace {

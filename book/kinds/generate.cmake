@@ -621,8 +621,9 @@ FROM T001_Account ac")
         # Stock: one branch per side, the store and the sign of each.
         norlo_kind_get(${noun} STOCK stock)
         if(stock)
-            # A kind that sets the cost keeps its own price and amount in the ledger; every
-            # other movement is valued at the goods' cost.
+            # A kind that sets the cost carries its own price and amount into the walk of the
+            # stock's rule; every other movement is valued by the walk at the average the stock
+            # holds where it stands among the saves (book/stock/stockrule.h).
             get_property(cost GLOBAL PROPERTY NORLO_KIND_${noun}_COST)
             get_property(own GLOBAL PROPERTY NORLO_KIND_${noun}_OWN_VALUE)
             set(own_value FALSE)
@@ -647,7 +648,8 @@ FROM T001_Account ac")
                 set(move_price "${price}")
                 set(at_cost 0)
                 if(NOT own_value)
-                    # Valued at the goods' cost as the movement is posted: the ledger keeps it.
+                    # A first value only, at the goods' cost now: the walk that posts the
+                    # movement gives it its value by the rule.
                     set(move_price "COALESCE(g.Goods_Cost, 0)")
                     set(signed_amount "CAST(ROUND(CAST(${signed_qty} * COALESCE(g.Goods_Cost, 0) AS NUMERIC), 2) AS DOUBLE PRECISION)")
                     set(at_cost 1)

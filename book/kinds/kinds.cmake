@@ -25,9 +25,10 @@
 #                            each: a transfer names two
 #     QTY, PRICE, AMOUNT     of a stock line (b.@B_Qty, b.@B_DPrice, b.@B_Amount)
 #     COST                   the moving-average cost follows the first store's sign
-#     OWN_VALUE              the ledger keeps the lines' own price and amount (a kind that sets
-#                            the cost by a rule of its own: opening stock); without it and
-#                            COST, each movement is valued at the goods' cost when it is posted
+#     OWN_VALUE              the lines' own price and amount go into the stock's rule as COST's
+#                            do (a kind that sets the cost by a rule of its own: opening stock);
+#                            without it and COST, the walk of the rule values each movement at
+#                            the average the stock holds where it stands among the saves
 #     DEALINGS sign          the partner's goods lines, with this sign
 #     BALANCE ppay rpay mpay what the partner owes or is owed: T_RPay raises it, T_PPay and
 #                            T_MPay lower it; BALANCE_WHERE narrows

@@ -1,7 +1,6 @@
 #include "book/stock/ledgerorder.h"
 
 #include "book/documentkinds.h"
-#include "book/stock/ledgerwalk.h"
 #include "platform/sql/bulk.h"
 #include "platform/sql/sql.h"
 
@@ -270,8 +269,7 @@ QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> 
     return places;
 }
 
-void upgradeLedger(const QSqlDatabase &db,
-                   const std::function<void(qint64 done, qint64 all)> &progress)
+void upgradeLedger(const QSqlDatabase &db, const WalkProgress &progress)
 {
     for (const book::DocumentKindDirections &kind : book::documentKinds()) {
         if (kind.stockSides.isEmpty() || kind.valuedAtCost) {
@@ -287,6 +285,19 @@ void upgradeLedger(const QSqlDatabase &db,
                                  "T005_StockLedger.Ledger_Side")
                       .arg(sql::quoteName(QStringLiteral("V005_Move_") + kind.noun)),
                   {kind.noun});
+    }
+    // The places a book of this build keeps are the order of its saves as they were: the walk a
+    // later script asks of it keeps them.
+    const bool placed =
+        sql::scalar(db, QStringLiteral("SELECT 1 FROM T005_StockLedger l LEFT JOIN "
+                                       "T005_DocumentPlace p ON p.Place_Kind = l.Ledger_Kind AND "
+                                       "p.Place_No = l.Ledger_No AND p.Place_Line = CASE WHEN "
+                                       "l.Ledger_No = '' THEN l.Ledger_LineID ELSE 0 END WHERE "
+                                       "p.Place_Seq IS NULL LIMIT 1"))
+            .isNull();
+    if (placed) {
+        walkLedger(db, progress);
+        return;
     }
     walkLedger(
         db, progress,

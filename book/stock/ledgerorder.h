@@ -1,12 +1,13 @@
 // The order of the saves for a book that did not keep it: each document of the stock ledger
 // given its place (T005_DocumentPlace), in the order its first save had as far as the book still
-// shows it, before the whole ledger is walked by the rule (ledgerwalk.h). A book of an earlier
+// shows it, before the whole ledger is walked by the rule (wholeledger.h). A book of an earlier
 // build numbered each goods' movements on its own (or not at all), wrote a changed document's rows
 // after every later one, and lost the order its engine wrote rows in when it was restored or
 // imported on the server.
 #pragma once
 
-#include "book/stock/ledgerwalk.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 
 #include <QList>
 
@@ -27,16 +28,17 @@ namespace stock {
 // - the documents' save stamps, a changed one's taken no later than the first stamp of a later
 //   document of its kind;
 // and the documents' dates and numbers where nothing else tells.
-// Each document of the ledger as the walk read it (ledgerwalk.h) given its place, from 1, in the
+// Each document of the ledger as the walk read it (wholeledger.h) given its place, from 1, in the
 // order of `documents`; their headers are read for their ids and stamps.
 QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> &documents,
                               const QList<QList<ReadMovement>> &goods);
 
 // A book of an earlier build made what this build makes of the same documents saved in the same
 // order: the movements of the kinds that set the cost given back the price and amount their
-// lines paid (an earlier build kept some at the cost), the places numbered, and the whole ledger
-// walked (ledgerwalk.h: walkLedger, which hears `progress`).
-void upgradeLedger(const QSqlDatabase &db,
-                   const std::function<void(qint64 done, qint64 all)> &progress = {});
+// lines paid (an earlier build kept some at the cost), and the whole ledger walked
+// (wholeledger.h: walkLedger, which hears `progress`), its documents placed anew where a
+// document of the ledger has no place (a book of a build that kept none), else at the places the
+// book keeps.
+void upgradeLedger(const QSqlDatabase &db, const WalkProgress &progress = {});
 
 } // namespace stock

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "platform/dates.h"
 #include "platform/decimalsum.h"
 #include "platform/numbers.h"
@@ -366,20 +366,14 @@ std::optional<Refusal> DocumentStore::check(const DocumentDraft &draft, bool add
     return std::nullopt;
 }
 
-std::optional<stock::LedgerPlace> DocumentStore::removeLines(const QString &number) const
+void DocumentStore::removeLines(const QString &number) const
 {
-    if (m_kind.lineTable.isEmpty()) {
-        return std::nullopt;
+    if (!m_kind.lineTable.isEmpty()) {
+        sql::exec(m_db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(name(m_kind.lineTable), name(m_kind.line.number)),
+                  {number});
     }
-    // Also lines left under the number without a header: they are not the new document's.
-    sql::exec(m_db,
-              QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                  .arg(name(m_kind.lineTable), name(m_kind.line.number)),
-              {number});
-    if (m_kind.effects.stockKind.isEmpty()) {
-        return std::nullopt;
-    }
-    return stock::takeOutDocument(m_db, m_kind.effects.stockKind, number);
 }
 
 frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, bool adding) const
@@ -462,8 +456,7 @@ frames::ColumnValues DocumentStore::headerValues(const DocumentDraft &draft, boo
 
 void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
                                const DocumentDraft &draft,
-                               const std::optional<stock::LedgerPlace> &changed,
-                               const QList<stock::LedgerPlace> &taken,
+                               const std::optional<stock::RewrittenDocument> &rewritten,
                                const stock::Unposted &unposted) const
 {
     const LineColumns &l = m_kind.line;
@@ -496,9 +489,8 @@ void DocumentStore::writeLines(const QString &number, qint64 firstLineId,
     frames::RecordStore(m_kind.lineTable, l.id).insertMany(m_db, rows);
     // The rule takes the lines one by one as they reach the ledger, each against the stock with
     // the earlier lines, at the document's place among the saves.
-    if (!effects.stockKind.isEmpty()) {
-        stock::postNewLines(m_db, effects.stockKind, firstLineId, lineId - 1, changed, taken,
-                            unposted);
+    if (rewritten) {
+        rewritten->post(firstLineId, lineId - 1, unposted);
     }
     if (effects.priceMemory) {
         const QString partner = draft.value(m_kind.header.partner).toString().trimmed();
@@ -586,26 +578,21 @@ SaveResult DocumentStore::save(std::optional<qint64> id, const DocumentDraft &dr
             values += headerValues(draft, true);
             frames::RecordStore(m_kind.headerTable, h.id).insert(m_db, values);
         }
-        // A changed document keeps its place among the saves; movements left under its number
-        // by another are not its own, but their goods are walked too.
-        std::optional<stock::LedgerPlace> place;
-        QList<stock::LedgerPlace> taken;
         if (!oldNumber.isEmpty()) {
-            place = removeLines(oldNumber);
+            removeLines(oldNumber);
         }
-        if (oldNumber.isEmpty() || oldNumber != number) {
-            if (const std::optional<stock::LedgerPlace> left = removeLines(number)) {
-                taken.append(*left);
-            }
+        if (oldNumber != number) {
+            removeLines(number);
         }
-        // A document given another number keeps its place under it.
-        if (place) {
-            place->number = number;
+        // A changed document keeps its place among the saves.
+        std::optional<stock::RewrittenDocument> rewritten;
+        if (!m_kind.effects.stockKind.isEmpty()) {
+            rewritten.emplace(m_db, m_kind.effects.stockKind, oldNumber, number);
         }
         // With the stored lines gone from the stock, what they took counts as there.
         stock::Unposted unposted;
         unpack(draft, unposted);
-        writeLines(number, firstLineId, draft, place, taken, unposted);
+        writeLines(number, firstLineId, draft, rewritten, unposted);
         const QList<QStringList> named = offsetNames(number);
         for (int i = 0; i < named.size(); ++i) {
             if (i < offsets.size()) {
@@ -707,8 +694,9 @@ std::optional<Refusal> DocumentStore::removeOnce(qint64 id)
     lockGoods(nullptr, lines);
     const QList<QStringList> offsets = offsetNames(stored->number);
     frames::RecordStore(m_kind.headerTable, m_kind.header.id).remove(m_db, id);
-    if (const std::optional<stock::LedgerPlace> place = removeLines(stored->number)) {
-        stock::walkAfter(m_db, {*place});
+    removeLines(stored->number);
+    if (!m_kind.effects.stockKind.isEmpty()) {
+        stock::removeDocument(m_db, m_kind.effects.stockKind, stored->number);
     }
     markOffsets(offsets);
     transaction.commit();

@@ -9,14 +9,14 @@
 //   4. the header written (totals the sums of the saved lines), the lines written with new
 //      ids and posted to the stock ledger at the document's place (a new one after every
 //      movement so far), each against the stock with the earlier lines, and every later
-//      movement of their goods walked again by the stock's rule (core/stock/stockledger.h);
+//      movement of their goods walked again by the stock's rule (book/stock/ledgerpost.h);
 //   5. the price memory of every line; commit.
 // A refusal or an error rolls everything back; windows write no SQL of their own for documents.
 #pragma once
 
+#include "book/stock/ledgerpost.h"
 #include "core/documents/documentdraft.h"
 #include "core/documents/documentkind.h"
-#include "core/stock/stockledger.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -98,15 +98,15 @@ private:
     // The message of the first guard that finds a row referring to the stored document.
     std::optional<QString> guardRefusal(const QString &number, const QList<StoredLine> &lines,
                                         bool deleting, bool unauditing) const;
-    // The document's stored lines and their movements gone: its place in the order of the
-    // saves, where it had movements.
-    std::optional<stock::LedgerPlace> removeLines(const QString &number) const;
+    // The lines stored under the number gone (with no header too: they are not the new
+    // document's).
+    void removeLines(const QString &number) const;
     frames::ColumnValues headerValues(const DocumentDraft &draft, bool adding) const;
-    // The lines written and posted: at the place of the document they change (`changed`), or at
-    // a new one; the goods of documents taken out in the save walked with theirs.
+    // The lines written and posted to the stock ledger as `rewritten` holds the document there
+    // (none where the kind moves no stock), after the lines of `unposted`.
     void writeLines(const QString &number, qint64 firstLineId, const DocumentDraft &draft,
-                    const std::optional<stock::LedgerPlace> &changed,
-                    const QList<stock::LedgerPlace> &taken, const stock::Unposted &unposted) const;
+                    const std::optional<stock::RewrittenDocument> &rewritten,
+                    const stock::Unposted &unposted) const;
     // The documents the stored lines under the number name, per offset flag of the kind.
     QList<QStringList> offsetNames(const QString &number) const;
     // The offset flags of those documents set again from every stored line.

@@ -2,6 +2,8 @@
 
 #include "core/numbering.h"
 #include "core/session.h"
+#include "book/stock/conversions.h"
+#include "book/stock/stockrule.h"
 #include "core/stock/otherdocuments.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"
@@ -360,16 +362,26 @@ OtherDocument unpackingDocument(const char *kind, const QString &number, int sto
     return document;
 }
 
-// The "BOX-" numbers of the day for count documents of the kind, following the numbers the
-// table has, taken together (past four digits too).
-QStringList boxNumbers(const QSqlDatabase &db, const char *kind, const QString &prefix,
-                       qsizetype count)
+// The numbers of the day for count openings of boxes, following the numbers of the other issues
+// and the other entries, taken together (past four digits too): each opening's issue and entry
+// share one, by which the entry takes the value its issue took out.
+QStringList boxNumbers(const QSqlDatabase &db, const QString &prefix, qsizetype count)
 {
     if (count == 0) {
         return {};
     }
-    const OtherDocumentTables &t = otherDocumentTables(QLatin1String(kind));
-    return nextDocumentNumbers(db, t.header, t.number, prefix, 4, count);
+    QStringList numbers;
+    for (const char *kind : {OtherIssue, OtherEntry}) {
+        const OtherDocumentTables &t = otherDocumentTables(QLatin1String(kind));
+        const QStringList next = nextDocumentNumbers(db, t.header, t.number, prefix, 4, count);
+        // One prefix: the longer serial is the larger, then the text order.
+        const QString &first = next.constFirst();
+        if (numbers.isEmpty() || first.size() > numbers.constFirst().size() ||
+            (first.size() == numbers.constFirst().size() && first > numbers.constFirst())) {
+            numbers = next;
+        }
+    }
+    return numbers;
 }
 
 } // namespace
@@ -452,14 +464,13 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
             figures[keyOf(small)].stock += rule->ratio * boxes;
         }
     }
-    const QString prefix = QStringLiteral("BOX-") + today.toString(u"yyyyMMdd");
-    const QStringList issues = boxNumbers(db, OtherIssue, prefix, openings.size());
-    const QStringList entries = boxNumbers(db, OtherEntry, prefix, openings.size());
+    const QString prefix = QLatin1String(UnpackingPrefix) + today.toString(u"yyyyMMdd");
+    const QStringList numbers = boxNumbers(db, prefix, openings.size());
     QList<Unpacking> done;
     QList<OtherDocument> documents;
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const Opening &o = openings.at(i);
-        Unpacking unpacking{qint64(o.boxes), o.rule.ratio * o.boxes, issues.at(i), entries.at(i)};
+        Unpacking unpacking{qint64(o.boxes), o.rule.ratio * o.boxes, numbers.at(i), numbers.at(i)};
         documents += {unpackingDocument(OtherIssue, unpacking.issueNo, o.rule.bigStore, o.rule.big,
                                         o.boxes, o.bigPrice, today),
                       unpackingDocument(OtherEntry, unpacking.entryNo, o.rule.smallStore, o.small,
@@ -471,6 +482,16 @@ QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> 
         own->commit();
     }
     return done;
+}
+
+std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo)
+{
+    QSqlQuery row = sql::callProcedure(db, QStringLiteral("GoodsSum"), {goodsNo.trimmed()});
+    const QVariant sum = row.next() ? row.value(0) : QVariant();
+    if (sum.isNull()) {
+        return std::nullopt;
+    }
+    return sum.toDouble();
 }
 
 } // namespace stock

@@ -5,7 +5,8 @@
 // undoes everything the save wrote.
 #pragma once
 
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/ruledgoods.h"
 
 #include <QDate>
 #include <QList>
@@ -27,7 +28,7 @@ qint64 wholeQuantity(double quantity);
 // against its kept stock and value read now, with the lines this transaction has posted; under
 // "销售百分比" its sales price follows as cost x percentage / 100. quantity is signed: plus
 // brings goods in, minus takes them out. The saves run the rule as they post their lines
-// (stockledger.h); this runs it alone, on the cost only. Another goods, or a number no goods
+// (book/stock/ledgerpost.h); this runs it alone, on the cost only. Another goods, or a number no goods
 // has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
@@ -119,5 +120,9 @@ struct SoldGoods
 QList<Unpacking> autoUnpackBoxes(const QSqlDatabase &db, const QList<SoldGoods> &sold,
                                  const QDate &today = QDate::currentDate(),
                                  Unposted *unposted = nullptr);
+
+// dbo.GoodsSum (the book's procedure GoodsSum): the goods' stock over all stores, none when it
+// has never moved. Read inside a write transaction it holds that transaction's own posted lines.
+std::optional<double> goodsSum(const QSqlDatabase &db, const QString &goodsNo);
 
 } // namespace stock

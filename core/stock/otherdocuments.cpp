@@ -1,7 +1,7 @@
 #include "core/stock/otherdocuments.h"
 
 #include "core/numbering.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "platform/sql/sql.h"
 
 namespace stock {

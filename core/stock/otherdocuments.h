@@ -5,7 +5,7 @@
 // ledger.
 #pragma once
 
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 
 #include <QDate>
 #include <QList>
@@ -44,7 +44,7 @@ struct OtherDocumentTables
     QString amount;
     QString lineRemark;
 };
-// Of OtherIssue or OtherEntry (stockledger.h); the other issue for any other kind.
+// Of OtherIssue or OtherEntry (book/stock/ledgerpost.h); the other issue for any other kind.
 const OtherDocumentTables &otherDocumentTables(const QString &kind);
 // The four tables, the issue's before the entry's, headers before lines: the order in which
 // every writer of them takes them.
@@ -63,7 +63,7 @@ struct OtherDocumentLine
 
 struct OtherDocument
 {
-    QString kind; // OtherIssue or OtherEntry (stockledger.h)
+    QString kind; // OtherIssue or OtherEntry (book/stock/ledgerpost.h)
     QString number;
     QDate date;
     qint64 storeId = 0;

@@ -1,10 +1,11 @@
 #include "goods/split/splitstore.h"
 
+#include "book/stock/conversions.h"
 #include "core/numbering.h"
 #include "core/references.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "platform/decimalsum.h"
 #include "platform/sql/sql.h"
 
@@ -130,7 +131,8 @@ QString packingRatioRefusal()
 
 QString numberPrefix(Kind kind, const QDate &date)
 {
-    return QLatin1String(kind == Kind::Split ? "SP-" : "MP-") + date.toString(u"yyyyMMdd");
+    return QLatin1String(kind == Kind::Split ? stock::SplitPrefix : stock::AssemblyPrefix) +
+           date.toString(u"yyyyMMdd");
 }
 
 QString nextNumber(const QSqlDatabase &db, Kind kind, const QDate &date)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -500,6 +501,30 @@ LongServerTask::LongServerTask()
 LongServerTask::~LongServerTask()
 {
     --longTasks;
+}
+
+KeepAwake::KeepAwake(const QSqlDatabase &db) : m_db(db)
+{
+    if (isServer(db)) {
+        // In milliseconds, whatever unit the session was given it in.
+        m_everyMs = scalar(db, QStringLiteral("SELECT CAST(setting AS BIGINT) FROM pg_settings "
+                                              "WHERE name = 'idle_in_transaction_session_timeout'"))
+                        .toLongLong() /
+                    3;
+    }
+    m_lastMs = QDateTime::currentMSecsSinceEpoch();
+}
+
+void KeepAwake::operator()()
+{
+    if (m_everyMs <= 0) {
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastMs >= m_everyMs) {
+        exec(m_db, QStringLiteral("SELECT 1"));
+        m_lastMs = QDateTime::currentMSecsSinceEpoch();
+    }
 }
 
 } // namespace sql

@@ -12,12 +12,11 @@
 // The embedded engine's calls run as they are.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QSqlDatabase;
 
 namespace sql {
 
@@ -75,6 +74,23 @@ public:
 private:
     struct Paints;
     std::unique_ptr<Paints> m_paints;
+};
+
+// A long task of one transaction that works between its statements (the walk of a whole stock
+// ledger) keeps the server from ending its session as one left idle inside a transaction: called
+// often as the task works, it sends the server a word whenever a third of the session's bound
+// (idle_in_transaction_session_timeout, read once) has passed since its last. Nothing on the
+// embedded engine, nor where the session has no bound.
+class KeepAwake
+{
+public:
+    explicit KeepAwake(const QSqlDatabase &db);
+    void operator()();
+
+private:
+    QSqlDatabase m_db;
+    qint64 m_everyMs = 0; // none: never
+    qint64 m_lastMs = 0;
 };
 
 // The embedded engine's wait for a write another program is making (its busy handler, which

@@ -2,7 +2,8 @@
 
 #include "book/book.h"
 #include "book/documentkinds.h"
-#include "book/stock/ledgerwalk.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "platform/sql/engine.h"
 #include "support/previousrelease.h"
 #include "support/testengine.h"

@@ -2,7 +2,9 @@
 
 #include "core/session.h"
 #include "core/stock/goodsrules.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/ruledgoods.h"
+#include "book/stock/wholeledger.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"
 

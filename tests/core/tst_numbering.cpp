@@ -4,7 +4,7 @@
 #include "core/displaytext.h"
 #include "core/numbering.h"
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "support/bookfixture.h"
 
 #include <QPoint>

@@ -3,7 +3,8 @@
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
 #include "core/session.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "core/stock/goodsrules.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"
 

@@ -7,7 +7,7 @@
 #include "app/programwindows.h"
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>

@@ -1,6 +1,8 @@
 #include "support/testmain.h"
 
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "core/stock/goodsrules.h"
+#include "book/stock/wholeledger.h"
 #include "keptstock.h"
 #include "kinddrafts.h"
 #include "kindmoves.h"

@@ -1,7 +1,8 @@
 #include "support/testmain.h"
 
 #include "core/stock/otherdocuments.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "goods/opening/openingstockstore.h"
 #include "goods/split/splitstore.h"
 #include "keptstock.h"

@@ -4,7 +4,7 @@
 
 #include "catalogs/catalogs.h"
 #include "core/stock/goodsrules.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "goods/goods.h"
 #include "goods/split/goodssplitwindow.h"
 #include "goods/split/splitstore.h"

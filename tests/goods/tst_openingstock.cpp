@@ -4,7 +4,9 @@
 #include "goodsfixture.h"
 
 #include "core/frames/editwindow.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "core/stock/goodsrules.h"
+#include "book/stock/wholeledger.h"
 #include "goods/opening/openingstocklistwindow.h"
 #include "goods/opening/openingwindows.h"
 #include "pickers/pickers.h"

@@ -154,8 +154,9 @@ private slots:
                                  "T_QTY",      "T_AMOUNT", "T_qtys", "t_amounts"};
         QList<QVariantList> rows = records(w, fields);
         // The movements that set no cost at the average the stock held then (KX1: 703.00 on 133
-        // after the purchases of the range, 5.2857 a unit, its cost 5.29; KX2: 1.00, KX3: 9.00);
-        // a transfer's out-leg first, its in-leg bringing what it took out.
+        // after the purchases of the range, 5.2857 a unit, its cost 5.29; KX3: 9.00); the box's
+        // ten units of KX2 bring in the 9.00 the box took out (KX2: 14.00 on 15, 0.9333 a
+        // unit); a transfer's out-leg first, its in-leg bringing what it took out.
         const QList<QVariantList> expected{{"KX1", "KB1", "销售开单", "成品仓", -8.0, -42.29},
                                            {"KX1", "KC1", "现金采购", "成品仓", 5.0, 35.0},
                                            {"KX1", "KP1", "采购退货", "成品仓", -2.0, -12.0},
@@ -169,8 +170,8 @@ private slots:
                                            {"KX1", "KW5", "其他出库", "成品仓", -1.0, -5.29},
                                            {"KX1", "KW6", "库存调拨", "成品仓", -7.0, -37.0},
                                            {"KX1", "KW6", "库存调拨", "门市仓", 7.0, 37.0},
-                                           {"KX2", boxNo, "其它入库", "成品仓", 10.0, 10.0},
-                                           {"KX2", "KB1", "销售开单", "成品仓", -12.0, -12.0},
+                                           {"KX2", boxNo, "其它入库", "成品仓", 10.0, 9.0},
+                                           {"KX2", "KB1", "销售开单", "成品仓", -12.0, -11.2},
                                            {"KX3", boxNo, "其他出库", "原料仓", -1.0, -9.0},
                                            {"KX4", "KR1", "采购收货", "成品仓", 4.0, 12.0},
                                            {"KX4", "KW2", "领料单", "成品仓", -1.0, -3.0}};
@@ -198,7 +199,7 @@ private slots:
         }
         // Closing balances: the last row of each goods.
         QCOMPARE(rows.at(12).mid(6), (QVariantList{125.0, 660.71}));
-        QCOMPARE(rows.at(14).mid(6), (QVariantList{3.0, 3.0}));
+        QCOMPARE(rows.at(14).mid(6), (QVariantList{3.0, 2.8}));
         QCOMPARE(rows.at(15).mid(6), (QVariantList{2.0, 18.0}));
         QCOMPARE(rows.at(17).mid(6), (QVariantList{3.0, 9.0}));
 
@@ -240,7 +241,7 @@ private slots:
         const QList<QVariantList> expected{
             {"KX1", "成品仓", 110.0, 35.0, -27.0, 118.0, 560.0, 207.86, -144.15, 623.71},
             {"KX1", "门市仓", 0.0, 7.0, 0.0, 7.0, 0.0, 37.0, 0.0, 37.0},
-            {"KX2", "成品仓", 5.0, 10.0, -12.0, 3.0, 5.0, 10.0, -12.0, 3.0},
+            {"KX2", "成品仓", 5.0, 10.0, -12.0, 3.0, 5.0, 9.0, -11.2, 2.8},
             {"KX3", "原料仓", 3.0, 0.0, -1.0, 2.0, 27.0, 0.0, -9.0, 18.0},
             {"KX4", "成品仓", 0.0, 4.0, -1.0, 3.0, 0.0, 12.0, -3.0, 9.0}};
         QCOMPARE(records(w, fields), expected);

@@ -10,7 +10,8 @@
 #include "sales/salesfixture.h"
 
 #include "book/book.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/wholeledger.h"
 #include "reports/reports.h"
 #include "warehouse/warehousekinds.h"
 

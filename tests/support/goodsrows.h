@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/numbering.h"
-#include "core/stock/stockledger.h"
+#include "book/stock/ledgerpost.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
