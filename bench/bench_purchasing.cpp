@@ -14,9 +14,9 @@
 // read as the list window reads them, under 300 ms; the order-line picker's first rows (every
 // order, the first lines) and its 10,000 open lines each under 150 ms.
 #include "benchbook.h"
-#include "core/documents/documentstore.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/wholeledger.h"
+#include "core/documents/documentstore.h"
 #include "purchasing/purchasingkinds.h"
 #include "savefloor.h"
 

@@ -14,9 +14,9 @@
 // every goods and the whole 1,000,000 lines under 1 s (its window fetched and painted to its
 // first screen), beside the lines' amounts summed by goods over their one table.
 #include "benchbook.h"
-#include "core/documents/documentstore.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/wholeledger.h"
+#include "core/documents/documentstore.h"
 #include "reportcase.h"
 #include "sales/saleskinds.h"
 #include "savefloor.h"

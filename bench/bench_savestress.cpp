@@ -8,9 +8,9 @@
 // when the time is up. It prints the figures per engine and exits 1 when a save failed or the
 // stock is wrong.
 #include "benchbook.h"
+#include "book/stock/ledgerpost.h"
 #include "core/documents/documentstore.h"
 #include "core/session.h"
-#include "book/stock/ledgerpost.h"
 #include "core/stock/goodsrules.h"
 #include "purchasing/purchasingkinds.h"
 

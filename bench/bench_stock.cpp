@@ -17,14 +17,14 @@
 // ViewDesign_allGoods is the same summary read from the union of the document lines instead of
 // the stock ledger, the design not taken.
 #include "benchbook.h"
+#include "book/stock/ledgerpost.h"
+#include "book/stock/ruledgoods.h"
+#include "book/stock/wholeledger.h"
 #include "core/goodspicker.h"
 #include "core/reports/reportwindow.h"
 #include "core/session.h"
 #include "core/shell/windowregistry.h"
 #include "core/stock/goodsrules.h"
-#include "book/stock/ledgerpost.h"
-#include "book/stock/ruledgoods.h"
-#include "book/stock/wholeledger.h"
 #include "pickers/pickers.h"
 #include "platform/grid/grid.h"
 #include "platform/messages.h"

@@ -8,9 +8,9 @@
 // transaction) under 50 ms embedded and 150 ms on the server; each kind's list's first rows,
 // read as the list window reads them, under 300 ms.
 #include "benchbook.h"
-#include "core/documents/documentstore.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/wholeledger.h"
+#include "core/documents/documentstore.h"
 #include "savefloor.h"
 #include "warehouse/warehousekinds.h"
 

@@ -1,8 +1,8 @@
 #include "warehouse/warehousekinds.h"
 
+#include "book/stock/ledgerpost.h"
 #include "core/documents/kindbuilder.h"
 #include "core/stock/otherdocuments.h"
-#include "book/stock/ledgerpost.h"
 
 namespace warehouse {
 namespace {

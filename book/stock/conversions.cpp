@@ -68,8 +68,9 @@ Conversions Conversions::all(const QSqlDatabase &db)
 {
     QStringList numbers;
     QSqlQuery rows = sql::exec(
-        db, QStringLiteral("SELECT DISTINCT Ledger_No FROM T005_StockLedger WHERE Ledger_Kind IN "
-                           "(?, ?) AND (Ledger_No LIKE ? OR Ledger_No LIKE ? OR Ledger_No LIKE ?)"),
+        db,
+        QStringLiteral("SELECT DISTINCT Ledger_No FROM T005_StockLedger WHERE Ledger_Kind IN "
+                       "(?, ?) AND (Ledger_No LIKE ? OR Ledger_No LIKE ? OR Ledger_No LIKE ?)"),
         {QLatin1String(OtherIssue), QLatin1String(OtherEntry),
          QLatin1String(UnpackingPrefix) + u'%', QLatin1String(SplitPrefix) + u'%',
          QLatin1String(AssemblyPrefix) + u'%'});

@@ -86,7 +86,8 @@ qint64 msecs(QByteArrayView text)
 } // namespace
 
 QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> &read,
-                              const QList<QList<ReadMovement>> &goods)
+                              const QList<QList<ReadMovement>> &goods,
+                              const std::function<void()> &stayAwake)
 {
     QList<Document> documents(read.size());
     QHash<QByteArray, qsizetype> documentOf;
@@ -183,9 +184,15 @@ QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> 
     }
     // Each goods' movements as they were posted: a document met after a later one of its kind
     // was changed since. The others follow one another.
+    const auto awake = [&stayAwake] {
+        if (stayAwake) {
+            stayAwake();
+        }
+    };
     QList<QList<ReadMovement>> posted = goods;
     QList<qint64> latest(kindRank.size());
     for (QList<ReadMovement> &moves : posted) {
+        awake();
         std::sort(moves.begin(), moves.end(), [&](const ReadMovement &a, const ReadMovement &b) {
             const Document &x = documents.at(a.document);
             const Document &y = documents.at(b.document);
@@ -255,6 +262,9 @@ QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> 
             continue;
         }
         documents[d].place = ++place;
+        if (place % 4096 == 0) {
+            awake();
+        }
         for (const qsizetype next : std::as_const(documents.at(d).after)) {
             if (documents.at(next).place == 0 && --documents[next].waiting == 0) {
                 ready.push(priority(next));
@@ -299,11 +309,11 @@ void upgradeLedger(const QSqlDatabase &db, const WalkProgress &progress)
         walkLedger(db, progress);
         return;
     }
-    walkLedger(
-        db, progress,
-        [&db](const QList<ReadDocument> &documents, const QList<QList<ReadMovement>> &goods) {
-            return orderOfTheSaves(db, documents, goods);
-        });
+    walkLedger(db, progress,
+               [&db](const QList<ReadDocument> &documents, const QList<QList<ReadMovement>> &goods,
+                     const std::function<void()> &stayAwake) {
+                   return orderOfTheSaves(db, documents, goods, stayAwake);
+               });
 }
 
 } // namespace stock

@@ -30,8 +30,10 @@ namespace stock {
 // and the documents' dates and numbers where nothing else tells.
 // Each document of the ledger as the walk read it (wholeledger.h) given its place, from 1, in the
 // order of `documents`; their headers are read for their ids and stamps.
+// `stayAwake` is called now and then as the work goes on.
 QList<qint64> orderOfTheSaves(const QSqlDatabase &db, const QList<ReadDocument> &documents,
-                              const QList<QList<ReadMovement>> &goods);
+                              const QList<QList<ReadMovement>> &goods,
+                              const std::function<void()> &stayAwake = {});
 
 // A book of an earlier build made what this build makes of the same documents saved in the same
 // order: the movements of the kinds that set the cost given back the price and amount their

@@ -155,7 +155,8 @@ struct Taken
 // The kept stocks without the rows taken out, rounded as the rule keeps them: six decimals a
 // quantity, cents a value.
 void keepWithout(const QSqlDatabase &db, const QStringList &order,
-                 const QHash<QString, Taken> &goods, const QHash<QPair<QString, int>, Taken> &stores)
+                 const QHash<QString, Taken> &goods,
+                 const QHash<QPair<QString, int>, Taken> &stores)
 {
     QList<QVariantList> keptGoods;
     for (const QString &key : order) {
@@ -276,8 +277,8 @@ QString documentOf(const QString &kind, const QString &number, qint64 line)
 
 // Each posted row's place: the changed document's (none where it had none: a new one), or new
 // ones in the order of their lines; the places new documents took, for the writes.
-void placeRows(const QSqlDatabase &db, QList<Row> &fresh,
-               const std::optional<LedgerPlace> &changed, Writes &writes)
+void placeRows(const QSqlDatabase &db, QList<Row> &fresh, const std::optional<LedgerPlace> &changed,
+               Writes &writes)
 {
     const bool keepsPlace = changed && changed->seq > 0;
     const QString changedDocument =
@@ -424,7 +425,8 @@ QStringList inWalkOrder(const QStringList &numbers, const Conversions &conversio
 // One walk of the posted rows and of the goods taken out: the numbers of the conversions it met,
 // whose entries may now be out of step with their issues.
 QStringList walkRound(const QSqlDatabase &db, QList<Row> fresh,
-                      const std::optional<LedgerPlace> &changed, const QList<LedgerPlace> &alsoTaken)
+                      const std::optional<LedgerPlace> &changed,
+                      const QList<LedgerPlace> &alsoTaken)
 {
     Writes writes;
     placeRows(db, fresh, changed, writes);

@@ -195,7 +195,7 @@ public:
     void place(const OrderOfSaves &order)
     {
         m_awake();
-        const QList<qint64> places = order(m_documents, m_goods);
+        const QList<qint64> places = order(m_documents, m_goods, [this] { m_awake(); });
         m_awake();
         m_goods.clear();
         m_goodsOf.clear();
@@ -345,8 +345,8 @@ PartWalks readPart(const QSqlDatabase &db, const GoodsPart &part, sql::KeepAwake
                       w->goods = ruledGoods(row);
                       w->walked.movingAverage = w->goods.moving;
                       // A cost below none no rule gives.
-                      w->walked.state.cost = toMicros(
-                          w->goods.moving ? std::max(w->goods.cost, 0.0) : w->goods.cost);
+                      w->walked.state.cost =
+                          toMicros(w->goods.moving ? std::max(w->goods.cost, 0.0) : w->goods.cost);
                       byKey.insert(goodsKey(w->goods.number), w.get());
                       walks.push_back(std::move(w));
                   });
@@ -419,9 +419,9 @@ void startCosts(const QSqlDatabase &db, PartWalks &walks)
             continue;
         }
         const Row &first = w->rows.constFirst(); // in order already
-        starts.insert(w->goods.id, {w.get(),
-                                    documentKey(first.kind.toUtf8(), first.number.toUtf8(), 0),
-                                    std::nullopt, std::nullopt});
+        starts.insert(w->goods.id,
+                      {w.get(), documentKey(first.kind.toUtf8(), first.number.toUtf8(), 0),
+                       std::nullopt, std::nullopt});
     }
     for (const QVariantList &part : sql::statementParts(db, ids)) {
         sql::readEach(db,

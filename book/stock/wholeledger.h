@@ -48,9 +48,11 @@ struct ReadMovement
 };
 
 // Each document's place, from 1, in the order of `documents`, from them and each goods'
-// movements in the order read.
+// movements in the order read. Work that goes on for long calls `stayAwake` now and then: the
+// walk's server session is not left idle past its bound meanwhile.
 using OrderOfSaves = std::function<QList<qint64>(const QList<ReadDocument> &documents,
-                                                 const QList<QList<ReadMovement>> &goods)>;
+                                                 const QList<QList<ReadMovement>> &goods,
+                                                 const std::function<void()> &stayAwake)>;
 
 // What the walk has done of all its work, in movements: told as it goes, at least every second
 // while it works.

@@ -1,6 +1,7 @@
 #include "core/documents/documentstore.h"
 
 #include "book/documentkinds.h"
+#include "book/stock/ledgerpost.h"
 #include "core/documents/nameddocuments.h"
 #include "core/frames/editwindow.h"
 #include "core/numbering.h"
@@ -9,7 +10,6 @@
 #include "core/session.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
-#include "book/stock/ledgerpost.h"
 #include "platform/dates.h"
 #include "platform/decimalsum.h"
 #include "platform/numbers.h"

@@ -1,9 +1,9 @@
 #include "core/stock/goodsrules.h"
 
-#include "core/numbering.h"
-#include "core/session.h"
 #include "book/stock/conversions.h"
 #include "book/stock/stockrule.h"
+#include "core/numbering.h"
+#include "core/session.h"
 #include "core/stock/otherdocuments.h"
 #include "platform/numbers.h"
 #include "platform/sql/sql.h"

@@ -28,8 +28,8 @@ qint64 wholeQuantity(double quantity);
 // against its kept stock and value read now, with the lines this transaction has posted; under
 // "销售百分比" its sales price follows as cost x percentage / 100. quantity is signed: plus
 // brings goods in, minus takes them out. The saves run the rule as they post their lines
-// (book/stock/ledgerpost.h); this runs it alone, on the cost only. Another goods, or a number no goods
-// has, changes nothing.
+// (book/stock/ledgerpost.h); this runs it alone, on the cost only. Another goods, or a number no
+// goods has, changes nothing.
 void updateMovingAverageCost(const QSqlDatabase &db, const QString &goodsNo, double quantity,
                              double price);
 
@@ -94,7 +94,8 @@ struct Unpacking
 // AutoUnpackBoxes: when a sale of quantity of goodsNo asks for more than its stock and a
 // packing rule names goodsNo as its small package, opens big packages enough to cover the
 // shortfall ((shortfall / ratio + 0.4) rounded, halves to even) if the big package's stock
-// holds them, writing a "BOX-" + yyyyMMdd + serial other issue and other entry dated today,
+// holds them, writing a "BOX-" + yyyyMMdd + serial other issue and other entry (one number, by
+// which the entry brings in the value the issue took out) dated today,
 // posted to the stock ledger. Nothing is written (and nothing returned) without a rule, with
 // enough stock, for a missing big-package goods, for too few big packages, for a rule whose
 // ratio is 0 or less, or when no package needs opening. Run it inside the sale's transaction

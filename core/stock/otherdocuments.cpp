@@ -1,7 +1,7 @@
 #include "core/stock/otherdocuments.h"
 
-#include "core/numbering.h"
 #include "book/stock/ledgerpost.h"
+#include "core/numbering.h"
 #include "platform/sql/sql.h"
 
 namespace stock {

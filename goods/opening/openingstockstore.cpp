@@ -1,7 +1,7 @@
 #include "goods/opening/openingstockstore.h"
 
-#include "core/stock/goodsrules.h"
 #include "book/stock/ledgerpost.h"
+#include "core/stock/goodsrules.h"
 #include "platform/sql/sql.h"
 
 namespace opening {

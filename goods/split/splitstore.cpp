@@ -1,11 +1,11 @@
 #include "goods/split/splitstore.h"
 
 #include "book/stock/conversions.h"
+#include "book/stock/ledgerpost.h"
 #include "core/numbering.h"
 #include "core/references.h"
 #include "core/stock/goodsrules.h"
 #include "core/stock/otherdocuments.h"
-#include "book/stock/ledgerpost.h"
 #include "platform/decimalsum.h"
 #include "platform/sql/sql.h"
 

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -513,6 +514,55 @@ private slots:
         QCOMPARE(sql::scalar(db, "SELECT MAX(Place_Seq) FROM T005_DocumentPlace").toInt(), 1200);
         QCOMPARE(sql::scalar(db, "SELECT SUM(Stock_Amount) FROM T005_GoodsStock").toDouble(),
                  60000.0);
+    }
+
+    // The walk of a whole ledger is one transaction on a session the server ends when it sits
+    // idle in it past its bound: the walk never does, in its parts nor in a long pause of its
+    // own work between statements (the order of an older book's saves made).
+    void aLongWalkNeverIdlesPastTheServersBound()
+    {
+        m_engine->create("D01");
+        sql::ScopedConnection made("D01");
+        const QSqlDatabase db = made.db();
+        book::migrate(db, book::Schema::Book);
+        if (!sql::isServer(db)) {
+            QSKIP("the embedded engine ends no session");
+        }
+        sql::runScript(db, "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 4000) INSERT INTO T001_Goods (Goods_ID, Goods_No, "
+                           "Goods_Name, Goods_Cost, Goods_CostType) SELECT i, 'W' || i, "
+                           "'货品' || i, 5, '移动加权平均法' FROM n;"
+                           "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 20000) INSERT INTO T001_InitialStorage "
+                           "(InitialStorage_ID, InitialStorage_Date, Store_ID, Goods_No, "
+                           "InitialStorage_Qty, InitialStorage_Cost, InitialStorage_Amount) "
+                           "SELECT i, '2024-01-01', 1, 'W' || (1 + i % 4000), 2, 5 + i % 7, "
+                           "2 * (5 + i % 7) FROM n");
+        sql::exec(db, "SET idle_in_transaction_session_timeout = 600");
+        stock::rebuildLedger(db);
+        {
+            sql::Transaction transaction(db);
+            stock::walkLedger(db, {},
+                              [](const QList<stock::ReadDocument> &documents,
+                                 const QList<QList<stock::ReadMovement>> &,
+                                 const std::function<void()> &stayAwake) {
+                                  // Three times the bound without a statement, asking to stay
+                                  // awake.
+                                  for (int slice = 0; slice < 36; ++slice) {
+                                      QThread::msleep(50);
+                                      stayAwake();
+                                  }
+                                  QList<qint64> places;
+                                  for (qsizetype d = 0; d < documents.size(); ++d) {
+                                      places.append(d + 1);
+                                  }
+                                  return places;
+                              });
+            transaction.commit();
+        }
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_DocumentPlace").toInt(), 20000);
+        QCOMPARE(sql::scalar(db, "SELECT SUM(Stock_Qty) FROM T005_GoodsStock").toDouble(), 40000.0);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt(), 20000);
     }
 
     // The procedures made from the table return what the hand-written ones returned, for

@@ -1,10 +1,10 @@
 #include "support/testmain.h"
 
-#include "core/session.h"
-#include "core/stock/goodsrules.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/ruledgoods.h"
 #include "book/stock/wholeledger.h"
+#include "core/session.h"
+#include "core/stock/goodsrules.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"
 

@@ -1,10 +1,10 @@
 #include "support/testmain.h"
 
+#include "book/stock/ledgerpost.h"
 #include "core/company.h"
 #include "core/displaytext.h"
 #include "core/numbering.h"
 #include "core/stock/otherdocuments.h"
-#include "book/stock/ledgerpost.h"
 #include "support/bookfixture.h"
 
 #include <QPoint>

@@ -1,9 +1,9 @@
 #include "support/testmain.h"
 
+#include "book/stock/ledgerpost.h"
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
 #include "core/session.h"
-#include "book/stock/ledgerpost.h"
 #include "core/stock/goodsrules.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"

@@ -1,8 +1,8 @@
 #include "support/testmain.h"
 
 #include "book/stock/ledgerpost.h"
-#include "core/stock/goodsrules.h"
 #include "book/stock/wholeledger.h"
+#include "core/stock/goodsrules.h"
 #include "support/bookfixture.h"
 #include "support/goodsrows.h"
 

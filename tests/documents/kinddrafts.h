@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/programwindows.h"
+#include "book/stock/ledgerpost.h"
 #include "core/documents/documentkind.h"
 #include "core/documents/documentstore.h"
-#include "book/stock/ledgerpost.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>

@@ -73,7 +73,8 @@ class TestConversions : public QObject
     QSqlDatabase db;
 
     // A document of the kind: its lines (goods, quantity, price) into or out of store 71.
-    DocumentDraft draft(const QString &noun, const QList<std::tuple<QString, double, double>> &lines)
+    DocumentDraft draft(const QString &noun,
+                        const QList<std::tuple<QString, double, double>> &lines)
     {
         DocumentDraft d = kinddrafts::draftOf(kindOf(noun), db, QList<double>(lines.size(), 1));
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -201,9 +202,9 @@ private slots:
         const DocumentKind &issues = kindOf("StoreEOut");
         QCOMPARE(DocumentStore(issues, db).remove(idOf("StoreEOut", box)), std::nullopt);
         // The ten bottles come in at the cost of 3.00 the stock had.
-        QCOMPARE(ledgerRows(db, "G01"), (QStringList{"采购收货 10 @ 3.00 = 30.00 (0)",
-                                                     "其它入库 10 @ 3.00 = 30.00 (1)",
-                                                     "销售开单 -15 @ 3.00 = -45.00 (1)"}));
+        QCOMPARE(ledgerRows(db, "G01"),
+                 (QStringList{"采购收货 10 @ 3.00 = 30.00 (0)", "其它入库 10 @ 3.00 = 30.00 (1)",
+                              "销售开单 -15 @ 3.00 = -45.00 (1)"}));
         QCOMPARE(goodsFigures(db, "G01"), QString("5 worth 15.00 at 3.00"));
         CHECK_KEPT(db, "issue deleted");
     }

@@ -1,8 +1,8 @@
 #include "support/testmain.h"
 
-#include "core/stock/otherdocuments.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/wholeledger.h"
+#include "core/stock/otherdocuments.h"
 #include "goods/opening/openingstockstore.h"
 #include "goods/split/splitstore.h"
 #include "keptstock.h"

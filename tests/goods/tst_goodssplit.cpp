@@ -2,9 +2,9 @@
 
 #include "goodsfixture.h"
 
+#include "book/stock/ledgerpost.h"
 #include "catalogs/catalogs.h"
 #include "core/stock/goodsrules.h"
-#include "book/stock/ledgerpost.h"
 #include "goods/goods.h"
 #include "goods/split/goodssplitwindow.h"
 #include "goods/split/splitstore.h"

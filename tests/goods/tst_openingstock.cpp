@@ -3,10 +3,10 @@
 #include "goods/opening/openingstockstore.h"
 #include "goodsfixture.h"
 
-#include "core/frames/editwindow.h"
 #include "book/stock/ledgerpost.h"
-#include "core/stock/goodsrules.h"
 #include "book/stock/wholeledger.h"
+#include "core/frames/editwindow.h"
+#include "core/stock/goodsrules.h"
 #include "goods/opening/openingstocklistwindow.h"
 #include "goods/opening/openingwindows.h"
 #include "pickers/pickers.h"

@@ -2,8 +2,8 @@
 // as the saves write them, each document posted to the stock ledger.
 #pragma once
 
-#include "core/numbering.h"
 #include "book/stock/ledgerpost.h"
+#include "core/numbering.h"
 #include "platform/sql/sql.h"
 
 #include <QDate>
