@@ -65,6 +65,9 @@ using UpgradeProgress = std::function<void(int done, int steps, double within)>;
 void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1,
              const UpgradeProgress &progress = {});
 
+// Whether opening the book will upgrade it: a script it has not run, or a task an upgrade left.
+bool needsUpgrade(const QSqlDatabase &db);
+
 // Opens (or reopens) a connection to an account book of the current engine and brings the
 // book up to date, telling progress how far the upgrade has come. The chosen book:
 // openBook(session().currentDatabase).
