@@ -83,28 +83,28 @@ bool chosenBookNeedsUpgrade()
 BookChooserWindow *showChooser()
 {
     QPointer<BookChooserWindow> chooser = new BookChooserWindow;
-    QObject::connect(chooser, &BookChooserWindow::bookChosen, chooser, [window = chooser.data()] {
-        // A book of an earlier build shows its upgrade at once, in the splash's
-        // place (which lives a second at most and only says that the program
-        // connects), not a second later.
-        if (chosenBookNeedsUpgrade()) {
-            window->hide();
-            showConnectionWindow();
-        } else {
-            showSplash();
-        }
-    });
+    QObject::connect(chooser, &BookChooserWindow::bookChosen, chooser,
+                     [window = chooser.data()] { showSplash(window); });
     QObject::connect(chooser, &BookChooserWindow::settingsNeeded, chooser,
                      [window = chooser.data()] { correctSettings(window); });
     chooser->showAndLoad();
     return chooser.data();
 }
 
-SplashWindow *showSplash()
+SplashWindow *showSplash(QWidget *chooser)
 {
     auto *splash = new SplashWindow;
     QObject::connect(splash, &SplashWindow::finished, splash, [] { showConnectionWindow(); });
     splash->start();
+    // A book of an earlier build shows its upgrade at once: the splash, which lives a second at
+    // most and only says that the program connects, goes as soon as that is known (on the
+    // screen meanwhile, where the book takes its time to answer).
+    if (chosenBookNeedsUpgrade()) {
+        if (chooser) {
+            chooser->hide();
+        }
+        splash->finish();
+    }
     return splash;
 }
 

@@ -95,7 +95,6 @@ public:
     ~UpgradeWatch() override { qApp->removeEventFilter(this); }
 
     int shows = 0;
-    int splashShows = 0;
     QString caption;
     QString firstLine;
     QStringList painted;
@@ -121,10 +120,6 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget) {
             return false;
-        }
-        if (widget->objectName() == QLatin1String("F000_Loading") &&
-            event->type() == QEvent::Show) {
-            ++splashShows;
         }
         if (widget->objectName() == QLatin1String("F000_BookUpgrade")) {
             if (event->type() == QEvent::Show) {
@@ -709,10 +704,10 @@ private slots:
     }
 
     // A book of the previous build is brought up to date on its first opening under a window
-    // that says so, shown at once in the splash's place: painted before the first step, at each
-    // step, and at the last, and gone before the sign-in. The next opening needs no upgrade and
-    // shows no such window; one that finds what a stopped upgrade left to do shows it again for the
-    // steps left.
+    // that says so, shown at once (the splash goes without its second): painted before the
+    // first step, at each step, and at the last, and gone before the sign-in. The next opening
+    // needs no upgrade and shows no such window; one that finds what a stopped upgrade left to do
+    // shows it again for the steps left.
     void aBookOfThePreviousBuildIsUpgradedUnderAWindowThatSaysSo()
     {
         QVERIFY(start());
@@ -753,17 +748,20 @@ private slots:
             UpgradeWatch watch;
             chooser->grid()->setCurrentCell(1, 1);
             QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+            // An upgrade comes up at once, not after the splash's second.
+            const int shownAtOnce = watch.shows;
+            const bool signInAtOnce = RoadFixture::shown<SignInWindow>() != nullptr;
             f->passSplashTime();
             QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
             QVERIFY(RoadFixture::shown<SignInWindow>());
             QCOMPARE(bookVersion(), book::latestVersion(book::Schema::Book));
+            QCOMPARE(shownAtOnce, steps > 0 ? 1 : 0);
+            QCOMPARE(signInAtOnce, steps > 0);
             {
                 sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
                 QCOMPARE(sql::scalar(book.db(), "SELECT COUNT(*) FROM TSchema_Tasks").toInt(), 0);
             }
             if (steps > 0) {
-                // In the splash's place: at once.
-                QCOMPARE(watch.splashShows, 0);
                 QCOMPARE(watch.shows, 1);
                 QCOMPARE(watch.caption, QStringLiteral("升级套帐"));
                 QCOMPARE(watch.firstLine, QStringLiteral("正在升级套帐……"));
@@ -772,7 +770,6 @@ private slots:
                 QVERIFY(std::is_sorted(watch.bar.cbegin(), watch.bar.cend()));
                 QCOMPARE(watch.messagesWhenGone, 0);
             } else {
-                QCOMPARE(watch.splashShows, 1);
                 QCOMPARE(watch.shows, 0);
                 QVERIFY(watch.painted.isEmpty());
             }
