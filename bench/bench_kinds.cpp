@@ -9,12 +9,15 @@
 // (StockBalance_allGoods), the payables of all suppliers (Payables_allSuppliers) and the
 // receivables of all clients (Receivables_allClients) within 3x of the single-table grouped sum
 // over as many rows; a book made by the build before the table of kinds, of 100,000 documents,
-// upgraded within 2x of that build's own making of the same ledger in the same run, its floor
-// (Upgrade_previousBuild, one run); and the same book as the previous release left it, brought
-// up to date within 2x of writing its ledger again (Upgrade_previousRelease).
+// opened as the program opens a book (its upgrade window showing each step) within 2x of that
+// build's own making of the same ledger in the same run, its floor (Upgrade_previousBuild, one
+// run); and a book of as many documents as the previous release left it, opened so within 2x
+// of writing its ledger again (Upgrade_previousRelease).
 #include "benchbook.h"
 #include "book/stock/ledgerpost.h"
 #include "book/stock/wholeledger.h"
+#include "core/startup/bookupgradewindow.h"
+#include "support/previousrelease.h"
 
 #include <QSqlQuery>
 
@@ -167,11 +170,12 @@ void registerFor(const Book &book)
 // its own ledger of the same book on the same machine in the same minute, not to a fixed time
 // that a slower or busier machine misses.
 //
-// The same book as the previous release left it (Upgrade_previousRelease): its scripts run and
-// its returns valued at the cost, as its saves valued a return onto a stock; brought up to date,
-// the movements at the cost are valued again from their lines. Held to the same multiple of
-// that book writing its ledger once again (LedgerWrittenAgain), in the same run.
-const int LastOfPreviousRelease = 320;
+// The same documents in a book as the previous release left it (Upgrade_previousRelease): its
+// scripts run, each goods' movements numbered as its saves numbered them, what its documents
+// did to the costs kept as it kept them (previousrelease.h), and its returns valued at the
+// cost, as its saves valued a return onto a stock; brought up to date, every statement of a
+// real upgrade of such a book runs. Held to the same multiple of that book writing its ledger
+// once again (LedgerWrittenAgain), in the same run.
 
 // Every movement of the book written once into a table the shape of its ledger, with its
 // indexes.
@@ -188,10 +192,9 @@ const char LedgerWrittenAgain[] =
     "Move_Price, Move_Amount, Move_Partner "
     "FROM V005_StockMovement";
 
-void makeUpgradeBook(const QSqlDatabase &db, bool previousRelease)
+// The documents of the books to upgrade, with their goods and partners.
+void fillUpgradeDocuments(const QSqlDatabase &db)
 {
-    book::migrate(db, book::Schema::Book, 90);
-    sql::Transaction rows(db);
     fillGoodsAndPartners(db);
     // A shop's goods are costed (the goods window's first choice).
     run(db, "UPDATE T001_Goods SET Goods_CostType = '移动加权平均法'");
@@ -199,29 +202,85 @@ void makeUpgradeBook(const QSqlDatabase &db, bool previousRelease)
              3 * (UpgradeDocuments - UpgradeReturns), Partner::Supplier);
     fillKind(db, "T002_", "PurchaseReturn", "RP-", UpgradeReturns, UpgradeReturns,
              Partner::Supplier);
-    if (previousRelease) {
-        run(db, PreviousLedgerRebuild);
-    }
-    rows.commit();
-    if (previousRelease) {
-        book::migrate(db, book::Schema::Book, LastOfPreviousRelease);
-        run(db, "UPDATE T005_StockLedger SET Ledger_AtCost = 1 "
-                "WHERE LOWER(Ledger_Kind) = 'purchasereturn'");
-    }
 }
 
-// The upgraded book holds every movement of its documents and has nothing left to run.
-void checkUpgraded(const QString &database, sql::Engine &engine)
+void makeUpgradeBook(const QSqlDatabase &db, bool previousRelease)
 {
+    if (!previousRelease) {
+        book::migrate(db, book::Schema::Book, 90);
+        sql::Transaction rows(db);
+        fillUpgradeDocuments(db);
+        rows.commit();
+        return;
+    }
+    // Saved as this build saves them, then taken back to what the previous release kept of the
+    // same saves.
+    book::migrate(db, book::Schema::Book);
+    {
+        sql::Transaction rows(db);
+        fillUpgradeDocuments(db);
+        rows.commit();
+    }
+    stock::rebuildLedger(db);
+    previousrelease::make(db);
+    run(db, "UPDATE T005_StockLedger SET Ledger_AtCost = 1 "
+            "WHERE LOWER(Ledger_Kind) = 'purchasereturn'");
+    run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
+}
+
+// What the upgrade showed in its window: each word of it, and whether the window came up.
+struct Shown
+{
+    int words = 0;
+    int done = 0;
+    int steps = 0;
+};
+
+// The upgraded book holds every movement of its documents, each document placed, and has
+// nothing left to run; its window showed the upgrade to its last step.
+void checkUpgraded(const QString &database, sql::Engine &engine, const Shown &shown)
+{
+    if (shown.words == 0 || shown.steps == 0 || shown.done != shown.steps) {
+        throw std::runtime_error(
+            QStringLiteral("the upgrade window showed %1 of %2 steps in %3 words")
+                .arg(shown.done)
+                .arg(shown.steps)
+                .arg(shown.words)
+                .toStdString());
+    }
     sql::ScopedConnection upgraded(database, engine);
     goals::expectRows(
         sql::scalar(upgraded.db(), QStringLiteral("SELECT COUNT(*) FROM T005_StockLedger"))
             .toLongLong(),
         3LL * (UpgradeDocuments - UpgradeReturns) + UpgradeReturns, "ledger rows");
+    goals::expectRows(
+        sql::scalar(upgraded.db(), QStringLiteral("SELECT COUNT(*) FROM T005_DocumentPlace"))
+            .toLongLong(),
+        UpgradeDocuments, "documents placed");
     if (sql::scalar(upgraded.db(), QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks")).toInt() >
         0) {
         throw std::runtime_error("the upgrade left a task to run");
     }
+}
+
+// The book opened as the program opens the chosen book (book::openBook, on the bench's engine),
+// its upgrade window shown at the upgrade's first word and at each step.
+void openAsTheProgramDoes(const QString &database, sql::Engine &engine, Shown &shown)
+{
+    const QString connection = QStringLiteral("bench_upgrade_opened");
+    {
+        std::unique_ptr<BookUpgradeWindow> window;
+        const book::UpgradeProgress progress = BookUpgradeWindow::shownIn(window);
+        const QSqlDatabase db = engine.open(database, connection);
+        book::migrate(db, book::Schema::Book, -1, [&](int done, int steps, double within) {
+            ++shown.words;
+            shown.done = done;
+            shown.steps = steps;
+            progress(done, steps, within);
+        });
+    }
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRelease)
@@ -235,6 +294,7 @@ void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRele
             goals::currentCase() = full;
             const QString database = QStringLiteral("Dbench_upgrade");
             std::unique_ptr<sql::ScopedConnection> made;
+            Shown shown;
             for (auto _ : state) {
                 goals::measure(state, {.timesFloor = 2}, 1,
                                {.prepare =
@@ -262,14 +322,10 @@ void registerUpgrade(sql::Engine &engine, const QString &name, bool previousRele
                                         }
                                         made.reset();
                                     },
-                                .work =
-                                    [&](int) {
-                                        sql::ScopedConnection upgraded(database, engine);
-                                        book::migrate(upgraded.db(), book::Schema::Book);
-                                    },
+                                .work = [&](int) { openAsTheProgramDoes(database, engine, shown); },
                                 .check =
                                     [&](int) {
-                                        checkUpgraded(database, engine);
+                                        checkUpgraded(database, engine, shown);
                                         engine.drop(database);
                                     }},
                                0);

@@ -46,6 +46,13 @@ constexpr int PickerFirstRows = 200; // the tick grids' first rows (GridRowReade
 
 using benchbook::Book;
 
+// The receiving notes the cases write: the saved ones and their floors'.
+const QString SavedPrefix = QStringLiteral("RN-B");
+const QString FloorPrefix = QStringLiteral("FL-N");
+const savefloor::Numbers NoteNumbers{QStringLiteral("T002_ReceivingNoteA"),
+                                     QStringLiteral("ReceivingNoteA_No"),
+                                     {SavedPrefix, FloorPrefix}};
+
 void run(const QSqlDatabase &db, const QString &statement)
 {
     sql::runScript(db, statement);
@@ -116,7 +123,7 @@ void fill(const QSqlDatabase &db)
 documents::DocumentDraft hundredLines(int round)
 {
     documents::DocumentDraft d;
-    d.header = {{"ReceivingNoteA_No", QStringLiteral("RN-B%1").arg(round)},
+    d.header = {{"ReceivingNoteA_No", SavedPrefix + QString::number(round)},
                 {"ReceivingNoteA_Date", QStringLiteral("2024-06-15")},
                 {"Supplier_NO", QStringLiteral("B001")},
                 {"Store_ID", 1},
@@ -143,7 +150,7 @@ documents::DocumentDraft hundredLines(int round)
 void writeNoteFloor(const QSqlDatabase &db, int round)
 {
     using savefloor::nextFree;
-    const QString number = QStringLiteral("FL-N%1").arg(round);
+    const QString number = FloorPrefix + QString::number(round);
     const qint64 noteId = nextFree(db, "T002_ReceivingNoteA", "ReceivingNoteA_ID");
     const qint64 lineId = nextFree(db, "T002_ReceivingNoteB", "ReceivingNoteB_ID");
     QStringList goods;
@@ -194,12 +201,8 @@ void writeNoteFloor(const QSqlDatabase &db, int round)
 void noteSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(purchasing::receivingNote(), book.db);
-    static int next = 0; // the case runs again for its timing: numbers never repeat
-    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T002_ReceivingNoteA"),
-                                               QStringLiteral("ReceivingNoteA_No"),
-                                               QStringLiteral("RN-B")));
     goals::measure(state, {.timesFloor = 2.0}, 30,
-                   savefloor::documentSteps(store, next, hundredLines,
+                   savefloor::documentSteps(store, book.db, NoteNumbers, hundredLines,
                                             [&book](int n) { writeNoteFloor(book.db, n); }),
                    3);
 }
@@ -268,16 +271,20 @@ void changeOfThePast(benchmark::State &state, const Book &book, int later)
         draft.lines.append(l);
     }
     documents::DocumentStore store(purchasing::receivingNote(), book.db);
-    static int floors = 0;
-    floors = std::max(floors, savefloor::nextRound(book.db, QStringLiteral("T002_ReceivingNoteA"),
-                                                   QStringLiteral("ReceivingNoteA_No"),
-                                                   QStringLiteral("FL-N")));
+    int floor = NoteNumbers.nextRound(book.db);
+    // G1's price moved to the other of 5 and 6 each round, from what the note holds (a book
+    // kept from an earlier run holds that run's last).
+    double price = sql::scalar(book.db,
+                               QStringLiteral("SELECT ReceivingNoteB_DPrice FROM "
+                                              "T002_ReceivingNoteB WHERE ReceivingNoteB_No = ? "
+                                              "AND Goods_No = 'G1'"),
+                               {number})
+                       .toDouble();
     goals::measure(state, {.belowMs = later >= 100000 ? 20000.0 : 2000.0}, 5,
-                   {.floor = [&book](int) { writeNoteFloor(book.db, floors++); },
+                   {.floor = [&](int) { writeNoteFloor(book.db, floor++); },
                     .work =
                         [&](int) {
-                            static int flips = 0;
-                            const double price = ++flips % 2 == 1 ? 6 : 5;
+                            price = price == 6 ? 5 : 6;
                             for (documents::DocumentLine &l : draft.lines) {
                                 l.price = l.dprice = l.goodsNo == QLatin1String("G1") ? price : 5;
                                 l.amount = l.qty * l.price;

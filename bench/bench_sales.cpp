@@ -147,11 +147,17 @@ void fill(const QSqlDatabase &db)
     run(db, sql::isServer(db) ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
+// The bills the case writes: the saved ones and their floors'.
+const QString SavedPrefix = QStringLiteral("SB-B");
+const QString FloorPrefix = QStringLiteral("FL-B");
+const savefloor::Numbers BillNumbers{
+    QStringLiteral("T003_SalesBillA"), QStringLiteral("SalesBillA_No"), {SavedPrefix, FloorPrefix}};
+
 // 80 lines of goods in stock and 20 of loose goods, each of which opens a box.
 documents::DocumentDraft hundredLines(int round)
 {
     documents::DocumentDraft d;
-    d.header = {{"SalesBillA_No", QStringLiteral("SB-B%1").arg(round)},
+    d.header = {{"SalesBillA_No", SavedPrefix + QString::number(round)},
                 {"SalesBillA_Date", QStringLiteral("2024-06-15")},
                 {"Client_NO", QStringLiteral("K001")},
                 {"Store_ID", 1},
@@ -179,7 +185,7 @@ documents::DocumentDraft hundredLines(int round)
 void writeBillFloor(const QSqlDatabase &db, int round)
 {
     using savefloor::nextFree;
-    const QString number = QStringLiteral("FL-B%1").arg(round);
+    const QString number = FloorPrefix + QString::number(round);
     const qint64 billId = nextFree(db, "T003_SalesBillA", "SalesBillA_ID");
     const qint64 lineId = nextFree(db, "T003_SalesBillB", "SalesBillB_ID");
     const qint64 issueId = nextFree(db, "T004_StoreEOutA", "StoreEOutA_ID");
@@ -260,10 +266,6 @@ void writeBillFloor(const QSqlDatabase &db, int round)
 void billSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(sales::salesBill(), book.db);
-    static int next = 0; // the case runs again for its timing: numbers never repeat
-    next = std::max(next,
-                    savefloor::nextRound(book.db, QStringLiteral("T003_SalesBillA"),
-                                         QStringLiteral("SalesBillA_No"), QStringLiteral("SB-B")));
     const auto opened = [&book] {
         return sql::scalar(book.db, QStringLiteral("SELECT COUNT(*) FROM T004_StoreEOutA "
                                                    "WHERE StoreEOutA_No LIKE 'BOX-%'"))
@@ -272,8 +274,8 @@ void billSave(benchmark::State &state, const Book &book)
     int before = 0;
     goals::measure(state, {.timesFloor = 2.0}, 30,
                    savefloor::documentSteps(
-                       store, next, hundredLines, [&book](int n) { writeBillFloor(book.db, n); },
-                       [&] { before = opened(); },
+                       store, book.db, BillNumbers, hundredLines,
+                       [&book](int n) { writeBillFloor(book.db, n); }, [&] { before = opened(); },
                        [&] {
                            if (opened() - before != Boxed) {
                                throw std::runtime_error(

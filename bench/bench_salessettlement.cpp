@@ -113,14 +113,12 @@ void settlementPicker(benchmark::State &state, const Book &book)
 void receiptSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(sales::salesReceive(), book.db);
-    static int next = 0; // the case runs again for its timing: numbers never repeat
-    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T003_SalesReceiveA"),
-                                               QStringLiteral("SalesReceiveA_No"),
-                                               QStringLiteral("SRE-B")));
-    const int first = next;
+    const int first = savefloor::Numbers{QStringLiteral("T003_SalesReceiveA"),
+                                         QStringLiteral("SalesReceiveA_No"),
+                                         {QStringLiteral("SRE-B")}}
+                          .nextRound(book.db);
     goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
                    {.floor = goals::roundTrip(book.db), .work = [&](int round) {
-                        next = first + round + 1;
                         const documents::SaveResult saved = store.add(hundredLines(first + round));
                         if (!saved.saved()) {
                             throw std::runtime_error(saved.refusal->message.toStdString());

@@ -97,14 +97,12 @@ documents::DocumentDraft hundredLineTransfer(int round)
 void transferSave(benchmark::State &state, const Book &book)
 {
     documents::DocumentStore store(warehouse::storeTransfer(), book.db);
-    static int next = 0; // the case runs again for its timing: numbers never repeat
-    next = std::max(next, savefloor::nextRound(book.db, QStringLiteral("T004_StoreTransferA"),
-                                               QStringLiteral("StoreTransferA_No"),
-                                               QStringLiteral("T-B")));
-    const int first = next;
+    const int first = savefloor::Numbers{QStringLiteral("T004_StoreTransferA"),
+                                         QStringLiteral("StoreTransferA_No"),
+                                         {QStringLiteral("T-B")}}
+                          .nextRound(book.db);
     goals::measure(state, {.belowMs = book.name == QLatin1String("server") ? 150.0 : 50.0}, 20,
                    {.floor = goals::roundTrip(book.db), .work = [&](int round) {
-                        next = first + round + 1;
                         const documents::SaveResult saved =
                             store.add(hundredLineTransfer(first + round));
                         if (!saved.saved()) {

@@ -26,21 +26,37 @@ inline qint64 nextFree(const QSqlDatabase &db, const QString &table, const QStri
         .toLongLong();
 }
 
-// The first round whose number `prefix`<round> the table does not hold yet: a book kept from an
-// earlier run (NORLO_BENCH_KEEP) holds that run's documents, whose numbers a save refuses.
-inline int nextRound(const QSqlDatabase &db, const QString &table, const QString &column,
-                     const QString &prefix)
+// Where a bench's documents of one table take their numbers: each case writes its own kind
+// of them (the saves', their floors') numbered <prefix><round>, and every round is given once
+// over all of those prefixes, after the largest the book holds, so that no case takes a number
+// another took: a book kept from an earlier run (NORLO_BENCH_KEEP) holds that run's documents,
+// of every case, and a save refuses their numbers.
+struct Numbers
 {
-    return sql::scalar(
-               db,
-               QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTR(%1, %2) AS INTEGER)), -1) + 1 "
-                              "FROM %3 WHERE %1 LIKE ?")
-                   .arg(column)
-                   .arg(prefix.size() + 1)
-                   .arg(table),
-               {prefix + u'%'})
-        .toInt();
-}
+    QString table;
+    QString column;
+    QStringList prefixes;
+
+    // The first round that no number of any of the prefixes holds.
+    int nextRound(const QSqlDatabase &db) const
+    {
+        QStringList largest;
+        QVariantList patterns;
+        for (const QString &prefix : prefixes) {
+            largest.append(QStringLiteral("SELECT MAX(CAST(SUBSTR(%1, %2) AS INTEGER)) AS r "
+                                          "FROM %3 WHERE %1 LIKE ?")
+                               .arg(column)
+                               .arg(prefix.size() + 1)
+                               .arg(table));
+            patterns.append(prefix + u'%');
+        }
+        return sql::scalar(db,
+                           QStringLiteral("SELECT COALESCE(MAX(r), -1) + 1 FROM (%1) rounds")
+                               .arg(largest.join(QStringLiteral(" UNION ALL "))),
+                           patterns)
+            .toInt();
+    }
+};
 
 // A stock-ledger row of the floor: a goods no goods row has, so that no stock moves.
 inline QVariantList ledgerRow(const QString &kind, qint64 lineId, const QString &number, int store,
@@ -165,9 +181,10 @@ inline void writePriceMemory(const QSqlDatabase &db, const QString &partner,
 }
 
 // The steps of a case that saves a document a round beside its floor: round r saves
-// draftOf(n) beside floorOf(n), n counting on from where the case's earlier runs stopped
-// (`next`) so that no number repeats; `before` and `after`, untimed, around the save.
-inline goals::Steps documentSteps(documents::DocumentStore &store, int &next,
+// draftOf(n) beside floorOf(n), n counting on from the first round `numbers` gives (both
+// documents numbered from it); `before` and `after`, untimed, around the save.
+inline goals::Steps documentSteps(documents::DocumentStore &store, const QSqlDatabase &db,
+                                  const Numbers &numbers,
                                   std::function<documents::DocumentDraft(int n)> draftOf,
                                   std::function<void(int n)> floorOf,
                                   std::function<void()> before = {},
@@ -180,8 +197,10 @@ inline goals::Steps documentSteps(documents::DocumentStore &store, int &next,
     };
     auto shared = std::make_shared<Shared>();
     goals::Steps steps;
-    steps.prepare = [&next, shared, draftOf, before](int r) {
-        shared->first = r == 0 ? next : shared->first;
+    steps.prepare = [db, numbers, shared, draftOf, before](int r) {
+        if (r == 0) {
+            shared->first = numbers.nextRound(db);
+        }
         shared->draft = draftOf(shared->first + r);
         if (before) {
             before();
@@ -194,12 +213,9 @@ inline goals::Steps documentSteps(documents::DocumentStore &store, int &next,
             throw std::runtime_error(saved.refusal->message.toStdString());
         }
     };
-    steps.check = [&next, shared, after](int r) {
-        next = shared->first + r + 1;
-        if (after) {
-            after();
-        }
-    };
+    if (after) {
+        steps.check = [after](int) { after(); };
+    }
     return steps;
 }
 

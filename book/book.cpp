@@ -567,6 +567,12 @@ void migrate(const QSqlDatabase &db, Schema schema, int upTo, const UpgradeProgr
     }
 }
 
+bool needsUpgrade(const QSqlDatabase &db)
+{
+    const int latest = latestVersion(Schema::Book);
+    return !pendingScripts(Schema::Book, latest, appliedVersions(db)).isEmpty() || hasTasks(db);
+}
+
 QSqlDatabase openBook(const QString &database, const QString &connectionName,
                       const UpgradeProgress &progress)
 {

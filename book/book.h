@@ -65,6 +65,9 @@ using UpgradeProgress = std::function<void(int done, int steps, double within)>;
 void migrate(const QSqlDatabase &db, Schema schema, int upTo = -1,
              const UpgradeProgress &progress = {});
 
+// Whether opening the book will upgrade it: a script it has not run, or a task an upgrade left.
+bool needsUpgrade(const QSqlDatabase &db);
+
 // Opens (or reopens) a connection to an account book of the current engine and brings the
 // book up to date, telling progress how far the upgrade has come. The chosen book:
 // openBook(session().currentDatabase).
@@ -89,10 +92,13 @@ public:
 // database when that fails. Throws Error, with a clear message for a file that is no backup of
 // this system or of this book. A new database is listed by list (Engine::restore). Once it
 // passes, prepare (when given) runs on it too, before it takes its name (a new book's
-// administrator).
+// administrator). An import from an embedded backup tells `progress` how far it has come: its
+// steps are the backup's check, the making of the schema of its version, the copy of its rows
+// (a long step, told by the rows copied of all) and the book brought up to date (told by the
+// steps of its upgrade, as within).
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
                    const QString &folder, bool replace, const sql::Listing &list = {},
-                   const sql::Prepare &prepare = {});
+                   const sql::Prepare &prepare = {}, const UpgradeProgress &progress = {});
 
 // Backs a database up into file (over an existing file only with replace); a book is given
 // its identity first, so that its backups carry it.

@@ -1,8 +1,10 @@
 #include "book/book.h"
 
+#include "platform/sql/bulk.h"
 #include "platform/sql/engine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -62,7 +64,7 @@ void setIdentity(const QSqlDatabase &db, const QString &key)
 // newer build, and, over a book, a backup of that same book. It leaves the database up to date
 // and with its identity.
 sql::Prepare backupCheck(sql::Engine &engine, const QString &file, const QString &database,
-                         bool replace)
+                         bool replace, const UpgradeProgress &upgrade = {})
 {
     const Schema expected = schemaFor(database);
     QString liveIdentity;
@@ -82,7 +84,7 @@ sql::Prepare backupCheck(sql::Engine &engine, const QString &file, const QString
         if (backup.version > latestVersion(expected)) {
             throw sql::Error(QStringLiteral("数据库的版本比本程序新, 请升级程序."));
         }
-        migrate(restored, expected);
+        migrate(restored, expected, -1, upgrade);
         if (expected != Schema::Book) {
             return;
         }
@@ -145,10 +147,19 @@ std::unique_ptr<sql::ScopedConnection> openEmbeddedBackup(const QString &file, B
     return source;
 }
 
+// The steps of an import as its progress tells them.
+enum ImportStep { CheckBackup, MakeSchema, CopyRows, BringUpToDate, ImportSteps };
+
 void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QString &database,
                           const QString &folder, const sql::Listing &list,
-                          const sql::Prepare &prepare)
+                          const sql::Prepare &prepare, const UpgradeProgress &progress)
 {
+    const auto tell = [&progress](int done, double within = 0) {
+        if (progress) {
+            progress(done, ImportSteps, within);
+        }
+    };
+    tell(CheckBackup);
     BackupSchema backup;
     const auto opened = openEmbeddedBackup(file, &backup);
     const sql::ScopedConnection &source = *opened;
@@ -161,24 +172,56 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
             tables.append(table);
         }
     }
-    const sql::Prepare check = checkThen(backupCheck(engine, file, database, false), prepare);
+    // The rows to copy, for the copy's progress: counted in the file, which is read at once.
+    qint64 allRows = 0;
+    if (progress) {
+        for (const QString &table : std::as_const(tables)) {
+            allRows +=
+                sql::scalar(source.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM %1").arg(sql::quoteName(table)))
+                    .toLongLong();
+        }
+    }
+    tell(MakeSchema);
+    const sql::Prepare check =
+        checkThen(backupCheck(engine, file, database, false,
+                              [&](int done, int steps, double within) {
+                                  tell(BringUpToDate, steps > 0 ? (done + within) / steps : 0);
+                              }),
+                  prepare);
     engine.createWith(
         database, folder,
         [&](const QSqlDatabase &target) {
             {
                 sql::Transaction transaction(target);
                 migrate(target, backup.schema, backup.version);
+                tell(CopyRows);
                 const QStringList made = target.tables();
+                qint64 copiedBefore = 0;
+                // Told a few times a second: more would paint the window more than it copies.
+                QElapsedTimer told;
+                told.start();
                 for (const QString &table : std::as_const(tables)) {
                     if (!made.contains(table, Qt::CaseInsensitive)) {
                         throw sql::Error(
                             QStringLiteral("备份文件中的表 %1 不属于本系统").arg(table));
                     }
-                    sql::copyRows(source.db(), target, table);
+                    qint64 copiedHere = 0;
+                    sql::copyRows(source.db(), target, table, [&](qint64 copied) {
+                        copiedHere = copied;
+                        // The copy's end is the next step's start.
+                        if (copiedBefore + copied < allRows && told.elapsed() >= 200) {
+                            told.restart();
+                            tell(CopyRows, double(copiedBefore + copied) / double(allRows));
+                        }
+                    });
+                    copiedBefore += copiedHere;
                 }
                 transaction.commit();
             }
+            tell(BringUpToDate);
             check(target);
+            tell(ImportSteps);
         },
         list);
 }
@@ -187,7 +230,7 @@ void importEmbeddedBackup(sql::Engine &engine, const QString &file, const QStrin
 
 void restoreBackup(sql::Engine &engine, const QString &file, const QString &database,
                    const QString &folder, bool replace, const sql::Listing &list,
-                   const sql::Prepare &prepare)
+                   const sql::Prepare &prepare, const UpgradeProgress &progress)
 {
     const sql::BackupFormat format = sql::backupFormat(file);
     if (format == engine.ownBackupFormat()) {
@@ -212,7 +255,7 @@ void restoreBackup(sql::Engine &engine, const QString &file, const QString &data
         throw sql::Error(QStringLiteral("数据库已经存在: %1").arg(database),
                          sql::Error::Kind::Exists);
     }
-    importEmbeddedBackup(engine, file, database, folder, list, prepare);
+    importEmbeddedBackup(engine, file, database, folder, list, prepare, progress);
 }
 
 } // namespace book

@@ -127,7 +127,8 @@ QString backupDatabase(const QString &file, const QString &database, bool)
 QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
                         int fileNumber, bool replace,
                         const std::function<void(const QString &database)> &list,
-                        const std::function<void(const QSqlDatabase &db)> &prepare)
+                        const std::function<void(const QSqlDatabase &db)> &prepare,
+                        const std::function<void(int done, int steps, double within)> &progress)
 {
     try {
         if (fileNumber != 1) {
@@ -138,7 +139,7 @@ QString restoreDatabase(const QString &file, const QString &database, const QStr
             return QStringLiteral("数据库已经存在!");
         }
         try {
-            book::restoreBackup(engine, file, database, folder, replace, list, prepare);
+            book::restoreBackup(engine, file, database, folder, replace, list, prepare, progress);
         } catch (const sql::Error &e) {
             // Made meanwhile by another administrator.
             if (e.kind() == sql::Error::Kind::Exists && !replace && engine.exists(database)) {

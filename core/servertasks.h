@@ -42,7 +42,10 @@ QString backupDatabase(const QString &file, const QString &database, bool append
 // the error's description. A restore over the chosen book reopens MainConnection and brings
 // the restored book up to date. A new database is listed by list, under the task's lock
 // (sql::Engine::restore); prepare runs on it before it takes its name (book::restoreBackup).
-QString restoreDatabase(const QString &file, const QString &database, const QString &folder,
-                        int fileNumber, bool replace,
-                        const std::function<void(const QString &database)> &list = {},
-                        const std::function<void(const QSqlDatabase &db)> &prepare = {});
+// An import of an embedded backup onto the server tells `progress` how far it has come
+// (book::restoreBackup): its steps, and within its long ones how much of them is done.
+QString
+restoreDatabase(const QString &file, const QString &database, const QString &folder, int fileNumber,
+                bool replace, const std::function<void(const QString &database)> &list = {},
+                const std::function<void(const QSqlDatabase &db)> &prepare = {},
+                const std::function<void(int done, int steps, double within)> &progress = {});

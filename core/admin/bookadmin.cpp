@@ -67,7 +67,8 @@ Added addBook(const QString &backupFile, const NewBook &b, QString *error)
                 b.prepare(book);
                 sql::reachedStep(QStringLiteral("prepared"));
             }
-        });
+        },
+        b.progress);
     if (!listingError.isEmpty()) {
         *error = listingError;
         return Added::ListingFailed;

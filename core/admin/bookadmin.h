@@ -37,6 +37,8 @@ struct NewBook
     // Run on the book made, checked, before it takes its name (its administrator); what it
     // throws leaves no book behind.
     std::function<void(const QSqlDatabase &book)> prepare = {};
+    // Told how far the making has come, where it tells (an import onto the server).
+    std::function<void(int done, int steps, double within)> progress = {};
 };
 
 enum class Added { Yes, RestoreFailed, ListingFailed };

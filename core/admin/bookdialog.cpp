@@ -1,6 +1,7 @@
 #include "core/admin/bookdialog.h"
 
 #include "core/admin/bookadmin.h"
+#include "core/admin/bookimportwindow.h"
 #include "core/admin/dialogframe.h"
 #include "platform/entertab.h"
 #include "platform/files.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 BookDialog::BookDialog(const char *name, const QString &caption, std::function<void()> relist,
                        QWidget *parent)
@@ -92,12 +95,20 @@ bool BookDialog::checkInput()
 }
 
 void BookDialog::createFrom(const QString &backupFile, const QString &failure,
-                            const QString &success)
+                            const QString &success, bool showsProgress)
 {
-    const bookadmin::NewBook book{m_code->text(), m_name->text(), m_path->text(), m_remark->text(),
-                                  [this](const QSqlDatabase &db) { prepareBook(db); }};
+    std::unique_ptr<BookImportWindow> shown;
+    const bookadmin::NewBook book{m_code->text(),
+                                  m_name->text(),
+                                  m_path->text(),
+                                  m_remark->text(),
+                                  [this](const QSqlDatabase &db) { prepareBook(db); },
+                                  showsProgress ? BookImportWindow::shownIn(shown)
+                                                : TaskProgressWindow::Progress()};
     QString error;
-    switch (bookadmin::addBook(backupFile, book, &error)) {
+    const bookadmin::Added added = bookadmin::addBook(backupFile, book, &error);
+    shown.reset();
+    switch (added) {
     case bookadmin::Added::RestoreFailed:
         // Why, under it: a damaged or foreign file, a server that stopped answering.
         msg::show(error.isEmpty() ? failure : failure + u'\n' + error, admin::ResultTitle,

@@ -23,7 +23,10 @@ protected:
     BookDialog(const char *name, const QString &caption, std::function<void()> relist,
                QWidget *parent);
     // Restores the backup as the typed book and shows the outcome; then re-lists and closes.
-    void createFrom(const QString &backupFile, const QString &failure, const QString &success);
+    // With `showsProgress`, a window shows how far a long making has come while it runs, gone
+    // before the outcome is said.
+    void createFrom(const QString &backupFile, const QString &failure, const QString &success,
+                    bool showsProgress = false);
     // Run on the book made, before it is listed: what the book needs before anyone can enter
     // it. Throws sql::Error, and then no book is made.
     virtual void prepareBook(const QSqlDatabase &book) { Q_UNUSED(book) }

@@ -41,7 +41,7 @@ bool ImportBookDialog::checkInput()
 void ImportBookDialog::createBook()
 {
     createFrom(m_file->text().trimmed(), QStringLiteral("套帐引入失败!"),
-               QStringLiteral("套帐引入成功!"));
+               QStringLiteral("套帐引入成功!"), true);
 }
 
 QString ImportBookDialog::signInNote(const QString &database) const

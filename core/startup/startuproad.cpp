@@ -1,5 +1,6 @@
 #include "core/startup/startuproad.h"
 
+#include "book/book.h"
 #include "core/process.h"
 #include "core/session.h"
 #include "core/shell/mainwindow.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QPointer>
+
+#include <exception>
 
 namespace core {
 
@@ -61,22 +64,47 @@ int startApplication(QApplication &app)
 }
 
 namespace road {
+namespace {
+
+// Whether the chosen book will be upgraded when it is opened; not known (it cannot be reached
+// yet) is no: the connection says what stops it.
+bool chosenBookNeedsUpgrade()
+{
+    try {
+        const sql::ScopedConnection book(session().currentDatabase);
+        return book::needsUpgrade(book.db());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
 
 BookChooserWindow *showChooser()
 {
     QPointer<BookChooserWindow> chooser = new BookChooserWindow;
-    QObject::connect(chooser, &BookChooserWindow::bookChosen, chooser, [] { showSplash(); });
+    QObject::connect(chooser, &BookChooserWindow::bookChosen, chooser,
+                     [window = chooser.data()] { showSplash(window); });
     QObject::connect(chooser, &BookChooserWindow::settingsNeeded, chooser,
                      [window = chooser.data()] { correctSettings(window); });
     chooser->showAndLoad();
     return chooser.data();
 }
 
-SplashWindow *showSplash()
+SplashWindow *showSplash(QWidget *chooser)
 {
     auto *splash = new SplashWindow;
     QObject::connect(splash, &SplashWindow::finished, splash, [] { showConnectionWindow(); });
     splash->start();
+    // A book of an earlier build shows its upgrade at once: the splash, which lives a second at
+    // most and only says that the program connects, goes as soon as that is known (on the
+    // screen meanwhile, where the book takes its time to answer).
+    if (chosenBookNeedsUpgrade()) {
+        if (chooser) {
+            chooser->hide();
+        }
+        splash->finish();
+    }
     return splash;
 }
 

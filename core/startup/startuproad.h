@@ -36,7 +36,9 @@ namespace road {
 // Each step shows its window, already wired to the step after it. A window is returned while
 // it is still there (nullptr once the process ends or the window has gone at once).
 BookChooserWindow *showChooser();
-SplashWindow *showSplash();
+// The splash lives its second; for a book that will be upgraded it goes at once, and the chooser
+// it was shown from with it, so that the upgrade's window comes up without waiting.
+SplashWindow *showSplash(QWidget *chooser = nullptr);
 // Connects at once; the window is only seen when that fails.
 ConnectionWindow *showConnectionWindow();
 SignInWindow *showSignIn();

@@ -54,6 +54,11 @@ public:
 void writeEach(const QSqlDatabase &db, const QString &table, const QStringList &columns,
                qsizetype rows, const std::function<void(qsizetype row, BulkValues &values)> &fill);
 
+// copyRows (sql.h) telling `copied` how many rows of the table are copied now and then as they
+// go, and at the end: for a window that shows a long copy as it goes.
+void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table,
+              const std::function<void(qint64 copied)> &copied);
+
 // writeEach of rows given as values, each row's in the columns' order.
 void writeAll(const QSqlDatabase &db, const QString &table, const QStringList &columns,
               const QList<QVariantList> &rows);

@@ -1,5 +1,6 @@
 #include "platform/sql/sql.h"
 
+#include "platform/sql/bulk.h"
 #include "platform/sql/engine.h"
 #include "platform/sql/serverwait.h"
 #include "platform/sql/sessions.h"
@@ -592,6 +593,12 @@ QVariantList prefixBounds(const QString &prefix)
 
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table)
 {
+    copyRows(from, to, table, {});
+}
+
+void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &table,
+              const std::function<void(qint64 copied)> &copied)
+{
     finishPendingRead(from);
     finishPendingRead(to);
     const QString target = quoteName(table);
@@ -618,7 +625,14 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
     if (!onConnection(to, [&] { return insert.prepare(statement); })) {
         throw Error(failureOf(to, insert));
     }
+    // Told a few hundred rows at a time: a row is copied in well under a millisecond.
+    constexpr qint64 TellEvery = 256;
+    qint64 done = 0;
     while (rows.next()) {
+        if (copied && done > 0 && done % TellEvery == 0) {
+            copied(done);
+        }
+        ++done;
         for (int i = 0; i < source.count(); ++i) {
             QVariant value = rows.value(i);
             const bool isDate = types.at(i) == QMetaType::QDate ||
@@ -632,6 +646,9 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, const QString &t
         if (!onConnection(to, [&] { return insert.exec(); })) {
             throw Error(failureOf(to, insert));
         }
+    }
+    if (copied) {
+        copied(done);
     }
     if (isServer(to)) {
         QSqlQuery identity =

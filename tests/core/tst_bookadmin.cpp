@@ -18,11 +18,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -455,6 +458,80 @@ private slots:
         QCOMPARE(books("D02"), 1);
         sql::ScopedConnection d02("D02");
         QCOMPARE(count(d02.db(), "SELECT COUNT(*) FROM T001_UserInfo"), 3);
+    }
+
+    // An embedded backup imported onto the server shows how far the import has come in a window
+    // of its own, from its first word: each step, the copy of the rows moving the bar on as it
+    // goes; gone before the outcome is said. On the embedded engine the backup is the book's
+    // file, copied at once: no window.
+    void anImportShowsHowFarItHasCome()
+    {
+        struct Watch : QObject
+        {
+            int shows = 0;
+            QString said; // its caption and first line
+            qsizetype messagesWhenGone = -1;
+            QStringList painted;
+            QList<int> bar;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (!widget || widget->window()->objectName() != QLatin1String("F000_BookImport")) {
+                    return false;
+                }
+                QWidget *window = widget->window();
+                if (widget == window && event->type() == QEvent::Show) {
+                    ++shows;
+                    said = window->windowTitle() + '/' + child<QLabel>(window, "L_Doing")->text();
+                } else if (widget == window && event->type() == QEvent::Hide) {
+                    messagesWhenGone = msg::seam::shown().size();
+                } else if (event->type() == QEvent::Paint) {
+                    const auto *progress = child<QProgressBar>(window, "PB_Progress");
+                    if (widget->objectName() == QLatin1String("L_Step")) {
+                        const QString seen = static_cast<QLabel *>(widget)->text() + " | " +
+                                             QString::number(progress->value()) + '/' +
+                                             QString::number(progress->maximum());
+                        if (painted.isEmpty() || painted.last() != seen) {
+                            painted.append(seen);
+                        }
+                    } else if (widget == progress &&
+                               (bar.isEmpty() || bar.last() != progress->value())) {
+                        bar.append(progress->value());
+                    }
+                }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        msg::seam::takeShown();
+        msg::seam::onNextDialog(gate("admin", "admin"));
+        msg::seam::onNextDialog(
+            bookForm("04", "引入", f->path("in/"), f->programFile(book::SampleBookTemplate)));
+        core::runImportBook(nullptr, relist());
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(msg::seam::shown().size(), 2);
+        QCOMPARE(msg::seam::lastText().section(u'\n', 0, 0), QString("套帐引入成功!"));
+        QCOMPARE(books("D04"), 1);
+        if (!testengine::onServer()) {
+            QCOMPARE(watch.shows, 0);
+            return;
+        }
+        QCOMPARE(watch.shows, 1);
+        QCOMPARE(watch.said, QString("引入套帐/正在引入套帐……"));
+        QCOMPARE(watch.messagesWhenGone, 0);
+        // The backup checked, the tables of its version made, its rows copied, the book
+        // brought up to date: each step's end painted, and the copy between them.
+        QStringList steps;
+        for (const QString &seen : std::as_const(watch.painted)) {
+            if (seen.section(u'|', 1).section(u'/', 0, 0).toInt() % 10000 == 0) {
+                steps.append(seen);
+            }
+        }
+        QCOMPARE(steps,
+                 QStringList({"第 1 步, 共 4 步 | 0/40000", "第 2 步, 共 4 步 | 10000/40000",
+                              "第 3 步, 共 4 步 | 20000/40000", "第 4 步, 共 4 步 | 30000/40000",
+                              "第 4 步, 共 4 步 | 40000/40000"}));
+        QVERIFY(std::is_sorted(watch.bar.cbegin(), watch.bar.cend()));
     }
 
     // Why an import failed, under its message: a backup of the system database, a damaged

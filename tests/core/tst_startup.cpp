@@ -86,8 +86,8 @@ private:
 };
 
 // What the upgrade window showed: its caption and first line when it came up, its step line
-// and bar each time it was painted (a repeat once), and how many messages had been said when
-// it went.
+// and bar each time it was painted (a repeat once), the bar's values as it painted them, and how
+// many messages had been said when it went.
 class UpgradeWatch : public QObject
 {
 public:
@@ -98,7 +98,21 @@ public:
     QString caption;
     QString firstLine;
     QStringList painted;
+    QList<int> bar;
     qsizetype messagesWhenGone = -1;
+
+    // What was painted at the ends of steps (the bar on a whole step).
+    QStringList paintedSteps() const
+    {
+        QStringList steps;
+        for (const QString &seen : painted) {
+            const QString value = seen.section(u'|', 1).section(u'/', 0, 0).trimmed();
+            if (value.toInt() % TaskProgressWindow::StepUnits == 0) {
+                steps.append(seen);
+            }
+        }
+        return steps;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -111,22 +125,27 @@ protected:
             if (event->type() == QEvent::Show) {
                 ++shows;
                 caption = widget->windowTitle();
-                firstLine = widget->findChild<QLabel *>("L_Upgrade")->text();
+                firstLine = widget->findChild<QLabel *>("L_Doing")->text();
             } else if (event->type() == QEvent::Hide) {
                 messagesWhenGone = msg::seam::shown().size();
             }
         }
         QWidget *window = widget->window();
-        if (event->type() == QEvent::Paint && widget->objectName() == QLatin1String("L_Step") &&
-            window->objectName() == QLatin1String("F000_BookUpgrade")) {
-            const QString seen =
-                QStringLiteral("%1 | %2/%3")
-                    .arg(static_cast<QLabel *>(widget)->text())
-                    .arg(window->findChild<QProgressBar *>("PB_Upgrade")->value())
-                    .arg(window->findChild<QProgressBar *>("PB_Upgrade")->maximum());
+        if (event->type() != QEvent::Paint ||
+            window->objectName() != QLatin1String("F000_BookUpgrade")) {
+            return false;
+        }
+        const auto *progress = window->findChild<QProgressBar *>("PB_Progress");
+        if (widget->objectName() == QLatin1String("L_Step")) {
+            const QString seen = QStringLiteral("%1 | %2/%3")
+                                     .arg(static_cast<QLabel *>(widget)->text())
+                                     .arg(progress->value())
+                                     .arg(progress->maximum());
             if (painted.isEmpty() || painted.last() != seen) {
                 painted.append(seen);
             }
+        } else if (widget == progress && (bar.isEmpty() || bar.last() != progress->value())) {
+            bar.append(progress->value());
         }
         return false;
     }
@@ -685,9 +704,10 @@ private slots:
     }
 
     // A book of the previous build is brought up to date on its first opening under a window
-    // that says so: painted before the first step, at each step, and at the last, and gone
-    // before the sign-in. The next opening needs no upgrade and shows no such window; one that
-    // finds what a stopped upgrade left to do shows it again for the steps left.
+    // that says so, shown at once (the splash goes without its second): painted before the
+    // first step, at each step, and at the last, and gone before the sign-in. The next opening
+    // needs no upgrade and shows no such window; one that finds what a stopped upgrade left to do
+    // shows it again for the steps left.
     void aBookOfThePreviousBuildIsUpgradedUnderAWindowThatSaysSo()
     {
         QVERIFY(start());
@@ -698,15 +718,15 @@ private slots:
             upgradeSteps += script.section(u'_', 0, 0).toInt() > 90 ? 1 : 0;
         }
         QVERIFY(upgradeSteps > 20);
-        // A step is a hundred of the bar's units (a long step moves it as it goes).
+        // A step is ten thousand of the bar's units (a long step moves it as it goes).
         const auto paintedSteps = [](int steps) {
             QStringList painted;
             for (int done = 0; done <= steps; ++done) {
                 painted.append(QStringLiteral("第 %1 步, 共 %2 步 | %3/%4")
                                    .arg(std::min(done + 1, steps))
                                    .arg(steps)
-                                   .arg(done * 100)
-                                   .arg(steps * 100));
+                                   .arg(done * 10000)
+                                   .arg(steps * 10000));
             }
             return painted;
         };
@@ -728,10 +748,15 @@ private slots:
             UpgradeWatch watch;
             chooser->grid()->setCurrentCell(1, 1);
             QTest::mouseClick(chooser->findChild<QPushButton *>("CMD_OK"), Qt::LeftButton);
+            // An upgrade comes up at once, not after the splash's second.
+            const int shownAtOnce = watch.shows;
+            const bool signInAtOnce = RoadFixture::shown<SignInWindow>() != nullptr;
             f->passSplashTime();
             QVERIFY2(msg::seam::shown().isEmpty(), qPrintable(msg::seam::lastText()));
             QVERIFY(RoadFixture::shown<SignInWindow>());
             QCOMPARE(bookVersion(), book::latestVersion(book::Schema::Book));
+            QCOMPARE(shownAtOnce, steps > 0 ? 1 : 0);
+            QCOMPARE(signInAtOnce, steps > 0);
             {
                 sql::ScopedConnection book(QStringLiteral("Dnorlo_Sample"));
                 QCOMPARE(sql::scalar(book.db(), "SELECT COUNT(*) FROM TSchema_Tasks").toInt(), 0);
@@ -740,7 +765,9 @@ private slots:
                 QCOMPARE(watch.shows, 1);
                 QCOMPARE(watch.caption, QStringLiteral("升级套帐"));
                 QCOMPARE(watch.firstLine, QStringLiteral("正在升级套帐……"));
-                QCOMPARE(watch.painted, paintedSteps(steps));
+                QCOMPARE(watch.paintedSteps(), paintedSteps(steps));
+                // What the walk told between its step's ends moved the bar on, never back.
+                QVERIFY(std::is_sorted(watch.bar.cbegin(), watch.bar.cend()));
                 QCOMPARE(watch.messagesWhenGone, 0);
             } else {
                 QCOMPARE(watch.shows, 0);
@@ -803,6 +830,40 @@ private slots:
             }
             QCOMPARE(panelPaints > 0, !upgrade);
         }
+    }
+
+    // The window is on the screen, painted, when the upgrade's first word returns, and every
+    // word after it is painted before it returns: each step's end, and each word of a long step
+    // that tells more of it done (the walk's movements walked of all) moves the bar on.
+    void theUpgradeWindowPaintsEveryWordAtOnce()
+    {
+        std::unique_ptr<BookUpgradeWindow> window;
+        const book::UpgradeProgress progress = BookUpgradeWindow::shownIn(window);
+        UpgradeWatch watch;
+        progress(0, 4, 0);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(watch.shows, 1);
+        QCOMPARE(watch.caption, QStringLiteral("升级套帐"));
+        QCOMPARE(watch.firstLine, QStringLiteral("正在升级套帐……"));
+        QCOMPARE(watch.painted, QStringList{QStringLiteral("第 1 步, 共 4 步 | 0/40000")});
+        QCOMPARE(watch.bar, QList<int>{0});
+        progress(1, 4, 0);
+        progress(2, 4, 0);
+        progress(3, 4, 0);
+        // The walk of 1,234,567 movements, as it tells them walked.
+        const qint64 all = 1234567;
+        const QList<qint64> walked{1000, 2000, 2500, 400000, 1234000, all};
+        for (const qint64 movements : walked) {
+            progress(3, 4, double(movements) / double(all));
+        }
+        progress(4, 4, 0);
+        const QList<int> moved{0, 10000, 20000, 30000, 30008, 30016, 30020, 33240, 39995, 40000};
+        QCOMPARE(watch.bar, moved);
+        QCOMPARE(watch.painted.first(), QStringLiteral("第 1 步, 共 4 步 | 0/40000"));
+        QCOMPARE(watch.painted.at(4), QStringLiteral("第 4 步, 共 4 步 | 30008/40000"));
+        QCOMPARE(watch.painted.last(), QStringLiteral("第 4 步, 共 4 步 | 40000/40000"));
+        QCOMPARE(watch.shows, 1);
     }
 
     void theSplashGoesAfterOneSecond()

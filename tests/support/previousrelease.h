@@ -42,6 +42,8 @@ inline void make(const QSqlDatabase &db)
             "l.Ledger_Side) AS Posted_Seq FROM T005_StockLedger l LEFT JOIN T005_DocumentPlace p "
             "ON p.Place_Kind = l.Ledger_Kind AND p.Place_No = l.Ledger_No AND p.Place_Line = "
             "CASE WHEN l.Ledger_No = '' THEN l.Ledger_LineID ELSE 0 END;"
+            // Found by its row, not by a scan a row: the upgrade bench's book holds 300,000.
+            "CREATE INDEX Test_Posted_Row ON Test_Posted (Posted_Kind, Posted_Line, Posted_Side);"
             "UPDATE T005_StockLedger SET Ledger_Seq = (SELECT p.Posted_Seq FROM Test_Posted p "
             "WHERE "
             "p.Posted_Kind = T005_StockLedger.Ledger_Kind AND p.Posted_Line = "
