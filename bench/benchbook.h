@@ -354,8 +354,7 @@ inline int scaled(int rows)
 
 // Every setting a bench runs with is made here.
 // A fill writes a million rows in one statement, far past what a window waits for: the
-// benches' settings live in a folder of their own, with an hour's bound on a server's answer
-// and on a transaction's wait between its statements.
+// benches' settings live in a folder of their own, with an hour's bound on a server's answer.
 // Every bench that fills a book calls it first.
 inline void raiseServerBound()
 {
@@ -364,13 +363,9 @@ inline void raiseServerBound()
     // The settings file is copied from the program folder when there is one; a bench has none
     // before its set-up, so the folder is made here, and a bound not written stops the bench.
     QDir().mkpath(paths::configFolder());
-    // And the time a transaction may wait for the bench between its statements: a walk of a
-    // million movements works that long in the bench's own process, more on a busy machine.
-    for (const char *bound : {"AnswerSeconds", "IdleInSaveSeconds"}) {
-        if (!writeIniValue(QStringLiteral("Server"), QLatin1String(bound), QStringLiteral("3600"),
-                           iniPath())) {
-            qFatal("cannot write the bench's server bound %s to %s", bound, qPrintable(iniPath()));
-        }
+    if (!writeIniValue(QStringLiteral("Server"), QStringLiteral("AnswerSeconds"),
+                       QStringLiteral("3600"), iniPath())) {
+        qFatal("cannot write the bench's server bound to %s", qPrintable(iniPath()));
     }
     sql::readServerBounds();
 }
