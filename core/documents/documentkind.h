@@ -343,6 +343,8 @@ struct SettlementSpec
     QString settledColumn;
     QString discountColumn;
     QString actualColumn;
+    // What a stored document's lines show in 备 注: the settled document's remark, as the
+    // line finder names it; empty: the column stays empty.
     QString remarkColumn;
     // The header's sums of the amounts settled and of the actual payments: written as the
     // sums over the lines saved with it, never from the boxes that show them (a box typed
