@@ -31,6 +31,8 @@ namespace {
 using namespace documents;
 
 const QColor EvenRow(0xEE, 0xF4, 0xFD);
+// Every row of a history grid, its caption row included.
+constexpr int RowTwips = 360;
 
 QString cellText(const QSqlRecord &record, const QString &column)
 {
@@ -115,6 +117,9 @@ public:
 
     void search()
     {
+        for (int c = 0; c < m_grid->cols(); ++c) {
+            m_grid->setColAlignment(c, Qt::AlignCenter);
+        }
         m_qty->clear();
         if (m_amount) {
             m_amount->clear();
@@ -150,6 +155,8 @@ public:
         for (int row = 1; row <= rows.size(); ++row) {
             m_grid->setRowBackground(row, row % 2 ? QColor(Qt::white) : EvenRow);
         }
+        m_grid->setRowHeightTwips(0, RowTwips);
+        m_grid->setDefaultRowHeightTwips(RowTwips);
         if (m_config.sums) {
             m_grid->autoSizeCols(0, int(m_config.columns.size()));
             m_qty->setText(QString::number(qty, 'f', 0));

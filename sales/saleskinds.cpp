@@ -429,7 +429,9 @@ DocumentKind makeSalesReceive()
                     QStringLiteral("SalesReceiveB_Gether"),
                     QStringLiteral("SalesReceiveB_Discount"),
                     QStringLiteral("SalesReceiveB_Actual"),
-                    QStringLiteral("SalesBillA_Remark"),
+                    // 备 注 stays empty: a receipt's line keeps no remark, nor shows the
+                    // settled document's (a payment's does).
+                    QString(),
                     QStringLiteral("SalesReceiveA_Gether"),
                     QStringLiteral("SalesReceiveA_Actual")};
     // A bill settled by its discount alone is settled: its row is saved with 实际收款 0.

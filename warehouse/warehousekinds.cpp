@@ -33,6 +33,20 @@ QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
+// The drop-downs of every warehouse window: 3915 twips high, the list 3615 over one row of its
+// two buttons, rows of 330, each list's columns as wide as given; the store's and the
+// department's open 30 twips under their box (the count's store 40, the transfer's 50), the
+// handler's upward over the grid.
+frames::DropDownLayout dropDown(int width, QList<int> columns, int gapBelowBox = 30)
+{
+    return {width, 3915, 3615, 285, 330, std::move(columns), gapBelowBox, false};
+}
+
+frames::DropDownLayout storeDropDown(int gapBelowBox = 30, int width = 2970)
+{
+    return dropDown(width, {2355}, gapBelowBox);
+}
+
 // The frame's goods document without partner, header discount or source lines: a store, a
 // department, the handler, the lines at the goods' own price, no price memory. The audited
 // document opens to be read; a saved line without a discount (unpacking, split, assembly)
@@ -78,6 +92,8 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
     HeaderField handler =
         box(FieldKind::Employee, a + QStringLiteral("_Operator"), text(n.handlerLabel),
             QStringLiteral("T_") + a + "_Operator", 1, 0, Area::Bottom);
+    handler.dropDown = dropDown(2760, {1005, 1500});
+    handler.dropDown.opensUpward = true;
     HeaderField oper = box(FieldKind::Operator, QString(), QStringLiteral("操作员："),
                            QStringLiteral("T_Upd_User"), 1, 1, Area::Bottom);
     oper.findColumn = QStringLiteral("Upd_User");
@@ -93,6 +109,7 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
         k.header.store = QStringLiteral("Store_ID");
         HeaderField store = storeBox(text(n.storeLabel));
         store.nameColumn = QStringLiteral("Store_Name");
+        store.dropDown = storeDropDown();
         k.fields.append(store);
         k.checks.append(storePicked());
     }
@@ -103,6 +120,8 @@ DocumentKind warehouseDocument(const WarehouseNames &n)
             {QStringLiteral("FG"), QStringLiteral("FG"), QStringLiteral("T_Department_Name")});
         department.pickedColumns = {QStringLiteral("Department_No")};
         department.nameColumn = QStringLiteral("Department_Name");
+        department.chooserAddButton = QStringLiteral("CMD_Department_Add");
+        department.dropDown = dropDown(2940, {1005, 1635});
         k.fields.append(department);
         k.checks.append({HeaderCheck::Picked, QStringLiteral("Department_No"),
                          QStringLiteral("提示:部门不能为空."), false});
@@ -239,11 +258,17 @@ DocumentKind makeStoreTransfer()
     out.findColumn = QStringLiteral("Store_Name_Out");
     out.focus = {QStringLiteral("T_StoreTransferA_Entry"), QStringLiteral("T_StoreTransferA_Entry"),
                  out.box};
+    out.chooserButton = QStringLiteral("CMD_StoreTransferA_Out");
+    out.dropDown = storeDropDown(50);
     HeaderField in =
         box(FieldKind::Store, QStringLiteral("Store_ID_Entry"), QStringLiteral("调入仓库："),
             QStringLiteral("T_StoreTransferA_Entry"), 1, 1);
     in.findColumn = QStringLiteral("Store_Name_Entry");
     in.focus = {QStringLiteral("FG"), QStringLiteral("FG"), in.box};
+    // The in-store's panel is a second store panel: P_Store1, FG_Store1, CMD_Store1_ADD ...
+    in.chooserName = QStringLiteral("Store1");
+    in.chooserButton = QStringLiteral("CMD_StoreTransferA_Entry");
+    in.dropDown = storeDropDown(50, 2640);
     placeAfter(k, k.header.date, {out, in});
     k.checks.append({HeaderCheck::Picked, QStringLiteral("Store_ID_Entry"),
                      QStringLiteral("提示:调入仓库不能为空."), false});
@@ -263,6 +288,8 @@ DocumentKind makeStoreCount()
     // The handler's name is kept twice.
     changeField(k, QStringLiteral("StoreCountA_Operator"),
                 [](HeaderField &f) { f.alsoColumn = QStringLiteral("StoreCountA_Executive"); });
+    changeField(k, QStringLiteral("Store_ID"),
+                [](HeaderField &f) { f.dropDown = storeDropDown(40); });
     return k;
 }
 

@@ -407,7 +407,6 @@ document_kind(SalesReceive
     SEARCH a.@A_No c.Client_Name
     LINE_FIND b.@B_ID b.SalesBillB_No b.@B_Total b.@B_Receipt b.@B_Unreceived b.@B_Gether
               b.@B_Discount b.@B_Actual
-              "COALESCE(r.SalesBillA_Remark, t.SalesReturnA_Remark) AS SalesBillA_Remark"
               "COALESCE('T003_SalesBillA:' || CAST(r.SalesBillA_ID AS TEXT), 'T003_SalesReturnA:' || CAST(t.SalesReturnA_ID AS TEXT)) AS Settled_Source"
     LINE_JOINS "LEFT JOIN T003_SalesBillA r ON r.SalesBillA_No = b.SalesBillB_No"
                "LEFT JOIN T003_SalesReturnA t ON t.SalesReturnA_No = b.SalesBillB_No"

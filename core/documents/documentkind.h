@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/frames/catalogconfig.h"
+#include "core/frames/dropdownlayout.h"
 
 #include <QList>
 #include <QString>
@@ -114,6 +115,9 @@ struct HeaderField
     // Of a money box: a stored document shows the amount as a plain number (300, 12.5), written
     // "##0.00" only once the box is left (the purchase prepayment).
     bool plainWhenLoaded = false;
+    // Of a drop-down: its panel's size and place, where the window gives them (the warehouse
+    // documents'); unset: the chooser's own.
+    frames::DropDownLayout dropDown{};
 };
 
 // A check of the header before a save, in the kind's order; the first that fails refuses the
@@ -343,6 +347,8 @@ struct SettlementSpec
     QString settledColumn;
     QString discountColumn;
     QString actualColumn;
+    // What a stored document's lines show in 备 注: the settled document's remark, as the
+    // line finder names it; empty: the column stays empty.
     QString remarkColumn;
     // The header's sums of the amounts settled and of the actual payments: written as the
     // sums over the lines saved with it, never from the boxes that show them (a box typed

@@ -39,6 +39,7 @@ frames::ChooserConfig HeaderForm::chooserConfig(const HeaderField &field) const
     c.filterWhileTyping = field.filterWhileTyping;
     c.listsOnTabIn = field.listsOnTabIn;
     c.closesOnFocusLoss = !field.keepsPanelOpen;
+    c.layout = field.dropDown;
     if (field.kind == FieldKind::Partner) {
         const PartnerSpec &p = m_kind.partner;
         c.name = p.name;

@@ -128,7 +128,9 @@ bool SettlementGrid::loadLines(QSqlQuery &rows)
         m_grid->setTextMatrix(row, Discount,
                               formatNumber(value(c.discountColumn).toDouble(), u"###0"));
         m_grid->setTextMatrix(row, Actual, money(value(c.actualColumn).toDouble()));
-        m_grid->setTextMatrix(row, Remark, nullToText(value(c.remarkColumn), QString()));
+        if (!c.remarkColumn.isEmpty()) {
+            m_grid->setTextMatrix(row, Remark, nullToText(value(c.remarkColumn), QString()));
+        }
     }
     return true;
 }

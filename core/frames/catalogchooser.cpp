@@ -7,6 +7,7 @@
 #include "platform/grid/grid.h"
 #include "platform/keyrouting.h"
 #include "platform/sql/sql.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -88,14 +89,21 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     });
 
     // The panel drops down over the boxes below, so it belongs to the window, not the row.
+    const DropDownLayout &sized = m_config.layout;
     auto *frame = new QFrame(window);
     frame->setObjectName(QStringLiteral("P_") + m_config.name);
-    frame->setFrameShape(QFrame::StyledPanel);
+    // A panel of a given size holds its list and buttons edge to edge, as they were measured.
+    frame->setFrameShape(sized.isSet() ? QFrame::NoFrame : QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
     frame->hide();
     m_panel = frame;
     auto *panelLayout = new QVBoxLayout(frame);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
+    if (sized.isSet()) {
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        panelLayout->setSpacing(0);
+    } else {
+        panelLayout->setContentsMargins(2, 2, 2, 2);
+    }
     m_grid = new Grid(frame);
     m_grid->setObjectName(QStringLiteral("FG_") + m_config.name);
     m_grid->setEditable(false);
@@ -106,18 +114,26 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
     }
     m_grid->setCols(int(m_config.columns.size()) + 1);
     m_grid->setColHidden(0, true);
+    int shown = 0;
     for (int c = 1; c < m_grid->cols(); ++c) {
         const ChooserColumn &column = m_config.columns.at(c - 1);
         m_grid->setColHidden(c, column.hidden);
-        m_grid->setColWidthTwips(c, TextColumnTwips);
+        m_grid->setColWidthTwips(c, column.hidden
+                                        ? TextColumnTwips
+                                        : sized.columnWidths.value(shown++, TextColumnTwips));
         m_grid->setColAlignment(c, Qt::AlignCenter);
         m_grid->setTextMatrix(0, c, column.caption);
     }
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setDefaultRowHeightTwips(RowTwips);
-    m_grid->setRowHeightTwips(0, RowTwips);
-    panelLayout->addWidget(m_grid, 1);
+    m_grid->horizontalHeader()->setStretchLastSection(!sized.isSet());
+    m_grid->setDefaultRowHeightTwips(rowTwips());
+    m_grid->setRowHeightTwips(0, rowTwips());
+    if (sized.isSet()) {
+        m_grid->setFixedHeight(twipsToPixels(sized.listHeight));
+        panelLayout->addWidget(m_grid);
+    } else {
+        panelLayout->addWidget(m_grid, 1);
+    }
     auto *buttons = new QHBoxLayout;
     QPushButton *add = panelButton(
         m_config.addButton.isEmpty()
@@ -130,9 +146,20 @@ CatalogChooser::CatalogChooser(ChooserConfig config, QWidget *window)
                         ? QStringLiteral("CMD_") + m_config.name + QStringLiteral("_Clear")
                         : m_config.clearButton,
                     QStringLiteral("置  空"), frame);
-    buttons->addWidget(add);
-    buttons->addWidget(clear);
+    if (sized.isSet()) {
+        // One row under the list: the add button its left half, the clear button its right.
+        buttons->setSpacing(0);
+        for (QPushButton *button : {add, clear}) {
+            button->setFixedHeight(twipsToPixels(sized.buttonRowHeight));
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        }
+    }
+    buttons->addWidget(add, 1);
+    buttons->addWidget(clear, 1);
     panelLayout->addLayout(buttons);
+    if (sized.isSet()) {
+        panelLayout->addStretch();
+    }
     if (m_config.addAction) {
         connect(add, &QPushButton::clicked, this, [this] {
             if (*m_config.addAction) {
@@ -252,20 +279,29 @@ void CatalogChooser::fill(const QString &holding)
     m_grid->setRows(1);
     m_grid->clearBackgrounds();
     m_grid->setData(cells);
-    m_grid->setDefaultRowHeightTwips(RowTwips);
+    m_grid->setDefaultRowHeightTwips(rowTwips());
+    m_grid->setRowHeightTwips(0, rowTwips());
     if (!cells.isEmpty()) {
         m_grid->setCurrentCell(1, 1);
     }
 }
 
+int CatalogChooser::rowTwips() const
+{
+    return m_config.layout.isSet() ? m_config.layout.rowHeight : RowTwips;
+}
+
 void CatalogChooser::placePanel()
 {
     QWidget *window = this->window();
-    const int width = qMax(this->width(), m_grid->colWidthTwips(1) / 15 + 40);
-    const int height = qMin(220, window->height());
-    QPoint at = mapTo(window, QPoint(0, this->height()));
-    if (at.y() + height > window->height()) {
-        at.setY(qMax(0, mapTo(window, QPoint(0, 0)).y() - height)); // no room below: above
+    const DropDownLayout &sized = m_config.layout;
+    const int width = sized.isSet() ? twipsToPixels(sized.width)
+                                    : qMax(this->width(), m_grid->columnWidth(1) + 40);
+    const int height = sized.isSet() ? twipsToPixels(sized.height) : qMin(220, window->height());
+    const int above = m_box->mapTo(window, QPoint(0, 0)).y() - height;
+    QPoint at = m_box->mapTo(window, QPoint(0, m_box->height() + twipsToPixels(sized.gapBelowBox)));
+    if (sized.opensUpward || at.y() + height > window->height()) {
+        at.setY(qMax(0, above)); // upward, or no room below
     }
     at.setX(qMin(at.x(), qMax(0, window->width() - width)));
     m_panel->setGeometry(QRect(at, QSize(width, height)));

@@ -5,6 +5,7 @@
 // its id. What is typed into the box counts only when it names a row of the catalog (storedId).
 #pragma once
 
+#include "core/frames/dropdownlayout.h"
 #include "core/shell/quickadd.h"
 
 #include <QSqlRecord>
@@ -79,6 +80,8 @@ struct ChooserConfig
     // empty action: a button that does nothing).
     QString addCaption{};
     std::optional<std::function<void()>> addAction{};
+    // The panel's size and place where the window gives them; unset: the chooser's own.
+    DropDownLayout layout{};
 };
 
 class CatalogChooser : public QWidget
@@ -130,6 +133,7 @@ private:
     // the focus stays in the box.
     void listAsTyped();
     static bool tabbedIn(const QFocusEvent *focus);
+    int rowTwips() const;
     void placePanel();
     void pickRow(int row, PickRoute route);
     void clearPick();

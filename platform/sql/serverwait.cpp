@@ -179,7 +179,46 @@ thread_local int longTasks = 0;
 thread_local bool gaveUp = false;
 thread_local QElapsedTimer gaveUpSince;
 
-// The small panel on the front window while the program waits.
+// The window an action waits in: the front window when its first wait began, kept until the
+// program's thread is back in its event loop (the action has ended). Every wait of the action
+// shows its panel there, whichever window the window system calls active meanwhile.
+thread_local QPointer<QWidget> waitingWindow;
+thread_local bool forgetPosted = false;
+
+QWidget *frontWindow()
+{
+    // With no window active (the window system gave the focus elsewhere) the modal window is
+    // the one an action can come from; the list of windows has no order.
+    for (QWidget *window : {QApplication::activeWindow(), QApplication::activeModalWidget()}) {
+        if (window && window->isVisible()) {
+            return window;
+        }
+    }
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (QWidget *w : all) {
+        if (w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *windowThatWaits()
+{
+    if (!waitingWindow || !waitingWindow->isVisible()) {
+        waitingWindow = frontWindow();
+        if (!forgetPosted) {
+            forgetPosted = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                forgetPosted = false;
+                waitingWindow = nullptr;
+            });
+        }
+    }
+    return waitingWindow.data();
+}
+
+// The small panel over the window that waits, in its middle, while the program waits.
 class WaitPanel
 {
 public:
@@ -194,19 +233,7 @@ public:
             return;
         }
         m_shown = true;
-        QWidget *window = QApplication::activeWindow();
-        if (window && !window->isVisible()) {
-            window = nullptr;
-        }
-        if (!window) {
-            const QWidgetList all = QApplication::topLevelWidgets();
-            for (QWidget *w : all) {
-                if (w->isVisible() && w->isWindow() && !w->inherits("QMenu")) {
-                    window = w;
-                    break;
-                }
-            }
-        }
+        QWidget *window = windowThatWaits();
         if (window && window->property(ShowsItsWorkProperty).toBool()) {
             return;
         }
@@ -275,6 +302,9 @@ bool waitInSlices(const QString &host, int port, const std::function<bool()> &fi
                   bool longTask)
 {
     const bool paints = onGuiThread() && waitDepth == 1;
+    if (paints) {
+        windowThatWaits(); // the front window now, before the wait's panel may show
+    }
     std::unique_ptr<WaitPanel> panel;
     QElapsedTimer since;
     since.start();
@@ -411,6 +441,7 @@ void whileEmbeddedWaits(qint64 waitedMs)
     if (!onGuiThread()) {
         return;
     }
+    windowThatWaits();
     if (!embeddedPanel && waitedMs >= PanelAfterMs) {
         embeddedPanel = std::make_unique<WaitPanel>(false);
         embeddedPanel->show();

@@ -5,9 +5,10 @@
 // delivering only pending paints, and after a second putting every window on the screen again
 // a few times a second as it was last painted (the window system's news of a window uncovered
 // or restored is read with the input, after the wait); no input, timers or queued calls run,
-// so no window code re-enters a statement. After a second a small panel on the front window says
-// what the program waits for. A call not answered within the bound has its connection's socket
-// shut, so that libpq gives up, and the connection closed: the caller gets
+// so no window code re-enters a statement. After a second a small panel says what the program
+// waits for, in the middle of the window the action waits in (the front one as its first wait
+// began) for every wait of the action. A call not answered within the bound has its connection's
+// socket shut, so that libpq gives up, and the connection closed: the caller gets
 // Error::Kind::ConnectionLost (Error::unanswered), and the next action opens the connection again.
 // The embedded engine's calls run as they are.
 #pragma once

@@ -334,7 +334,10 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
             replaced = sessionsOf(db).reopen(db);
         }
         if (replaced) {
-            throw Error::of(Error::Kind::Replaced, e.original());
+            // The session went with the book it was opened to: the replacing ended it, and the
+            // sentence says so; the server's words for an ended session would name a cause
+            // that was not there.
+            throw Error::of(Error::Kind::Replaced, QString());
         }
         // Only a statement that changes nothing is sent again: whether the lost one did its
         // work is not known.

@@ -524,7 +524,8 @@ private slots:
         QVERIFY(save("after_restart"));
         QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo"), 4);
 
-        // Restored by another computer: every save is refused until the program signs in again.
+        // Restored by another computer: every save is refused until the program signs in again,
+        // saying what happened and no more; the first meets the session the restore ended.
         testengine::replaceAsAnotherComputer("Dsample");
         for (const char *account : {"lost", "lost_again"}) {
             try {
@@ -532,7 +533,9 @@ private slots:
                 QFAIL("saved into a book that was restored meanwhile");
             } catch (const sql::Error &e) {
                 QCOMPARE(e.kind(), sql::Error::Kind::Replaced);
-                QVERIFY2(e.message().startsWith("套帐已被其他电脑还原"), qPrintable(e.message()));
+                QCOMPARE(e.message(),
+                         QString("套帐已被其他电脑还原, 这次操作没有进行. 窗口中的数据已经过时: "
+                                 "请注销后重新登录, 再继续工作."));
             }
         }
         QCOMPARE(count(main, "SELECT COUNT(*) FROM T001_UserInfo WHERE user_no LIKE 'lost%'"), 0);

@@ -468,6 +468,27 @@ private slots:
         QCOMPARE(again.lineGrid()->textMatrix(1, 0), QString::number(source));
     }
 
+    // The demonstration payment opened with 修改 shows in 备 注 the remark of each document it
+    // settles, the receiving note's and the return's.
+    void aStoredPaymentShowsTheSettledDocumentsRemarks()
+    {
+        DocumentListWindow *payments = openList("M002_PaymentA");
+        selectNumber(payments, "PM-202403150001");
+        onEditWindow([](DocumentEditWindow *w) {
+            Grid *fg = w->settlement()->grid();
+            QCOMPARE(fg->textMatrix(0, SettlementGrid::Remark), QString("备 注"));
+            QStringList rows;
+            for (int r = 1; r <= 3; ++r) {
+                rows.append(fg->textMatrix(r, SettlementGrid::DocumentNo) + u'|' +
+                            fg->textMatrix(r, SettlementGrid::Remark));
+            }
+            QCOMPARE(rows, QStringList({"RN-202402260001|扳手余40把下批到货",
+                                        "RP-202403080001|规格不符", "|"}));
+            w->reject();
+        });
+        press(payments, "M_EDIT");
+    }
+
     // The demonstration payment deleted from its list clears the mark of the return it
     // settled; the prepayments' list shows every prepayment whatever its dates say, and has no
     // printed form to reprint: its toolbar has no 重打.

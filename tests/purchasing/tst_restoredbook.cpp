@@ -5,6 +5,7 @@
 #include "book/book.h"
 #include "core/startup/operatorsignin.h"
 #include "platform/sql/engine.h"
+#include "support/testengine.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -57,7 +58,9 @@ qint64 lineOf(const QSqlDatabase &db, const QString &number)
 // the backup are given again, so the rows its windows show name other documents. Each save,
 // delete and audit of that program is refused with the sentence, every time, and writes
 // nothing, until it signs in again; other programs, and the program signed in again, work in
-// the restored book. On both engines: two connections to one book, the other one restoring.
+// the restored book. The refusal says what happened and nothing more, the first one included,
+// which on the server meets the session the restore ended. On both engines: two connections to
+// one book, the other one restoring.
 class TestRestoredBook : public QObject
 {
     Q_OBJECT
@@ -109,6 +112,12 @@ private slots:
             QCOMPARE(lineOf(db, "RN-R1"), noteLine);
         });
         const int returns = value("SELECT COUNT(*) FROM T002_PurchaseReturnB").toInt();
+        if (testengine::onServer()) {
+            // Another computer's restore ends this program's sessions too (the restore run here
+            // closes them quietly instead): the first statement of the window meets its session
+            // ended, and the book under the name is another one again.
+            testengine::replaceAsAnotherComputer(book);
+        }
 
         // Each save, delete and audit, twice.
         for (int attempt = 0; attempt < 2; ++attempt) {

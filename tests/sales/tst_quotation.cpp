@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -187,6 +188,41 @@ private slots:
         });
         press(list, "M_EDIT");
         QVERIFY(messages().isEmpty());
+    }
+
+    // The history pages show every column centred, numbers and dates too, in rows 360 twips
+    // high: 24 pixels at 96 dpi, the caption row included.
+    void theHistoryGridsCentreEveryColumnInRowsOf24Pixels()
+    {
+        QVERIFY(
+            store(sales::salesBill())
+                .add(bill("SB-H1", "C003", 1, {line("T1", 2, 10)}, dateText(QDate::currentDate())))
+                .saved());
+        auto w = openEditWindow(sales::quotation());
+        pick(w.get(), "T_Client_Name", "新世纪");
+        pickFirstSendType(w.get());
+        typeLine(w.get(), 1, "T1", "3");
+        click(w.get(), "Cmd_Save");
+        QCOMPARE(messages(), QStringList({"提示|提示:记录添加成功!"}));
+        child<QTabWidget>(w.get(), "STab")->setCurrentIndex(1);
+        struct Page
+        {
+            const char *grid;
+            int cols;
+        };
+        for (const Page page : {Page{"HistoryFG", 10}, Page{"ListFG1", 11}}) {
+            auto *grid = child<Grid>(w.get(), page.grid);
+            QCOMPARE(grid->rows(), 2);
+            QCOMPARE(grid->cols(), page.cols);
+            for (int c = 0; c < page.cols; ++c) {
+                const QModelIndex at = grid->model()->index(0, c);
+                QCOMPARE(at.data(Qt::TextAlignmentRole).toInt(),
+                         int(Qt::AlignHCenter | Qt::AlignVCenter));
+            }
+            QCOMPARE(grid->horizontalHeader()->height(), 24);
+            QCOMPARE(grid->rowHeight(0), 24);
+        }
+        QCOMPARE(child<Grid>(w.get(), "ListFG1")->textMatrix(1, 10), QString("20.00"));
     }
 
     // The send types have no menu item: their quick add and clear are offered to an operator

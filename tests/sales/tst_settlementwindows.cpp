@@ -563,6 +563,39 @@ private slots:
                  15.0);
     }
 
+    // The demonstration receipt opened with 修改: its bill and its return, and 备 注 empty on
+    // both, though the bill and the return carry remarks of their own; saved as it stands, it
+    // opens so again.
+    void aStoredReceiptShowsNoRemark()
+    {
+        DocumentListWindow *receipts = openList("M003_SalesReceive");
+        const auto shown = [](DocumentEditWindow *w) {
+            Grid *fg = w->settlement()->grid();
+            QStringList rows;
+            for (int r = 1; r <= 3; ++r) {
+                rows.append(fg->textMatrix(r, SettlementGrid::DocumentNo) + u'|' +
+                            fg->textMatrix(r, SettlementGrid::Remark));
+            }
+            return rows;
+        };
+        const QStringList stored = {"SB-202403110001|", "SRT-202403130001|", "|"};
+        selectNumber(receipts, "SRE-202403180001");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(w->settlement()->grid()->textMatrix(0, SettlementGrid::Remark),
+                     QString("备 注"));
+            QCOMPARE(shown(w), stored);
+            click(w, "Cmd_Save");
+            QCOMPARE(messages(), QStringList({"提示|提示:记录修改成功!"}));
+        });
+        press(receipts, "M_EDIT");
+        selectNumber(receipts, "SRE-202403180001");
+        onEditWindow([&](DocumentEditWindow *w) {
+            QCOMPARE(shown(w), stored);
+            w->reject();
+        });
+        press(receipts, "M_EDIT");
+    }
+
     // A row typed without a document is refused, its save saying to delete it: 删行 takes it
     // away, and the receipt saves.
     void aRowTypedWithoutADocumentIsRemoved()

@@ -14,11 +14,13 @@
 #include "warehouse/warehousekinds.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace documentui;
 using documents::DocumentKind;
@@ -435,6 +437,102 @@ private slots:
             list->close();
             delete list;
         }
+    }
+
+    // Every drop-down of the seven windows, opened by its picture button, as its window lays it
+    // out in twips, in pixels at 96 dpi: the panel 3915 (261) high, the list 3615 (241) over
+    // the add and clear buttons side by side in one row of 285 (19), every row of the list its
+    // caption row included 330 (22), its columns as wide as given and centred; the store's
+    // and the department's panel under its box, a gap of 30 twips (2) between (40 on the
+    // count, 50 on the transfer: 3), the handler's upward, its lower edge on the box's top.
+    void eachDropDownAsItsWindowLaysItOut_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QStringList>("names"); // box, button, panel, list, add, clear
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("gap"); // -1: opens upward
+        const QList<int> store = {157};
+        const QList<int> department = {67, 109};
+        const QList<int> employee = {67, 100};
+        const QStringList storeCaption = {"仓 库"};
+        const QStringList departmentCaptions = {"编 号", "部门名称"};
+        const QStringList employeeCaptions = {"工 号", "姓 名"};
+        const auto storeNames = [](const char *box = "T_Store_Name",
+                                   const char *button = "CMD_Store", const char *name = "Store") {
+            const QString n = QString::fromLatin1(name);
+            return QStringList{
+                box, button, "P_" + n, "FG_" + n, "CMD_" + n + "_ADD", "CMD_" + n + "_Clear"};
+        };
+        const QStringList departmentNames = {"T_Department_Name",  "CMD_Department",
+                                             "P_Department",       "FG_Department",
+                                             "CMD_Department_Add", "CMD_Department_Clear"};
+        for (const char *noun :
+             {"StoreEntry", "StoreReceipt", "StoreCredit", "StoreOEntry", "StoreEOut"}) {
+            const QString n = QString::fromLatin1(noun);
+            QTest::addRow("%s store", noun)
+                << n << storeNames() << 198 << store << storeCaption << 2;
+            QTest::addRow("%s department", noun)
+                << n << departmentNames << 196 << department << departmentCaptions << 2;
+        }
+        QTest::newRow("StoreTransfer out-store")
+            << "StoreTransfer" << storeNames("T_StoreTransferA_Out", "CMD_StoreTransferA_Out")
+            << 198 << store << storeCaption << 3;
+        QTest::newRow("StoreTransfer in-store")
+            << "StoreTransfer"
+            << storeNames("T_StoreTransferA_Entry", "CMD_StoreTransferA_Entry", "Store1") << 176
+            << store << storeCaption << 3;
+        QTest::newRow("StoreCount store")
+            << "StoreCount" << storeNames() << 198 << store << storeCaption << 3;
+        for (const DocumentKind *k : warehouse::warehouseKinds()) {
+            const QString a = k->noun + u'A';
+            QTest::addRow("%s handler", qPrintable(k->noun))
+                << k->noun << QStringList{"T_" + a + "_Operator", "CMD_" + a + "_Operator",
+                                          "P_Employee",           "FG_Employee",
+                                          "CMD_Employee_Add",     "CMD_Employee_Clear"}
+                << 184 << employee << employeeCaptions << -1;
+        }
+    }
+    void eachDropDownAsItsWindowLaysItOut()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QStringList, names);
+        QFETCH(int, width);
+        QFETCH(QList<int>, columns);
+        QFETCH(QStringList, captions);
+        QFETCH(int, gap);
+        auto w = openEditWindow(kindNamed(noun));
+        auto *box = child<QLineEdit>(w.get(), names.at(0));
+        auto *panel = child<QWidget>(w.get(), names.at(2));
+        auto *list = child<Grid>(w.get(), names.at(3));
+        QVERIFY(!panel->isVisible());
+        QTest::mouseClick(child<QToolButton>(w.get(), names.at(1)), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->size(), QSize(width, 261));
+        QCOMPARE(list->geometry(), QRect(0, 0, width, 241));
+        QCOMPARE(child<QPushButton>(w.get(), names.at(4))->geometry(),
+                 QRect(0, 241, width / 2, 19));
+        QCOMPARE(child<QPushButton>(w.get(), names.at(5))->geometry(),
+                 QRect(width / 2, 241, width / 2, 19));
+        QVERIFY(list->rows() > 1);
+        QCOMPARE(list->horizontalHeader()->height(), 22);
+        for (int r = 1; r < list->rows(); ++r) {
+            QCOMPARE(list->rowHeight(r - 1), 22);
+        }
+        QVERIFY(list->isColumnHidden(0));
+        QCOMPARE(list->cols(), columns.size() + 1);
+        for (int c = 1; c < list->cols(); ++c) {
+            QCOMPARE(list->textMatrix(0, c), captions.at(c - 1));
+            QCOMPARE(list->columnWidth(c), columns.at(c - 1));
+            QCOMPARE(list->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                     int(Qt::AlignCenter));
+            QCOMPARE(list->model()->index(0, c).data(Qt::TextAlignmentRole).toInt(),
+                     int(Qt::AlignCenter));
+        }
+        const QPoint boxAt = box->mapTo(w.get(), QPoint(0, 0));
+        QCOMPARE(panel->x(), boxAt.x());
+        QCOMPARE(panel->y(), gap < 0 ? boxAt.y() - 261 : boxAt.y() + box->height() + gap);
     }
 
     // The return's department tree code goes with 置空: a document whose department was
