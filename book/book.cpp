@@ -382,8 +382,13 @@ void runTasks(const QSqlDatabase &db, const std::function<void(qint64, qint64)> 
     if (!hasTable(db, QStringLiteral("TSchema_Tasks"))) {
         return;
     }
-    const QStringList walks = {QStringLiteral("StockLedgerWalk"),
-                               QStringLiteral("P005_StockCostReplay")};
+    // The walk of an earlier build's ledger, which places its documents first as far as its rows
+    // show the order of their saves; and the walk of a ledger in the order the book keeps (a rule
+    // of the walk changed). The first does what the second would, where both are asked for.
+    const QStringList upgrades = {QStringLiteral("StockLedgerWalk"),
+                                  QStringLiteral("P005_StockCostReplay")};
+    const QString walkAgain = QStringLiteral("StockLedgerWalkAgain");
+    const QStringList walks = upgrades + QStringList{walkAgain};
     for (;;) {
         sql::Transaction transaction(db);
         sql::lockForAllocation(db, QStringLiteral("TSchema_Tasks"));
@@ -400,7 +405,16 @@ void runTasks(const QSqlDatabase &db, const std::function<void(qint64, qint64)> 
             return;
         }
         if (walks.contains(task.toString(), Qt::CaseInsensitive)) {
-            stock::upgradeLedger(db, progress);
+            const QVariant upgrade = sql::scalar(
+                db,
+                QStringLiteral("SELECT COUNT(*) FROM TSchema_Tasks WHERE Task_Procedure IN "
+                               "(?, ?)"),
+                {upgrades.at(0), upgrades.at(1)});
+            if (upgrade.toInt() > 0) {
+                stock::upgradeLedger(db, progress);
+            } else {
+                stock::walkLedger(db, progress);
+            }
             for (const QString &walk : walks) {
                 sql::exec(db, QStringLiteral("DELETE FROM TSchema_Tasks WHERE Task_Procedure = ?"),
                           {walk});

@@ -305,7 +305,8 @@ void walkOne(Walk &w, Writes &writes)
         }
         Row row = of;
         row.side = c.side;
-        row.type = QStringLiteral("成本调整");
+        row.type = c.valued == Valued::BetweenStores ? QStringLiteral("仓库间成本调整")
+                                                     : QStringLiteral("成本调整");
         row.store = c.store;
         row.qty = 0;
         row.price = 0;
