@@ -84,9 +84,9 @@ ReportWindowConfig storeGoodsSum()
     const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
     // The sign first: the days of a movement of the other sign are never compared. A correction
     // of the value on a purchase's line (at no quantity) goes by the sign of its value; value
-    // moved between stores is neither received nor issued but a part of its own, so that in
-    // every store the opening, receipts, issues and value moved add up to the closing, and the
-    // value moved of a goods' stores to none.
+    // moved between stores (Ledger_AtCost 3) is neither received nor issued but a part of its
+    // own, so that in every store the opening, receipts, issues and value moved add up to the
+    // closing, and the value moved over a goods' stores adds up to none.
     const QString out = QStringLiteral("(l.Ledger_Qty < 0 OR (l.Ledger_Qty = 0 AND "
                                        "l.Ledger_Amount < 0 AND l.Ledger_AtCost <> 3)) AND ") +
                         inRange;

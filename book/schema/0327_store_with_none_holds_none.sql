@@ -3,10 +3,14 @@
 -- quantity at the new cost too, the value moved to the stores above none. The rows that move
 -- value between stores (Ledger_AtCost 3) are named apart from the correction of what a purchase
 -- paid, and the whole ledger is walked again by the program's rule in the order of the saves
--- the book keeps, a task the upgrade runs after its last script.
+-- the book keeps, a task the upgrade runs after its last script: asked for only where no walk
+-- of an earlier build's ledger is (that walk places the documents and walks the whole ledger
+-- by the same rule).
 UPDATE T005_StockLedger SET Ledger_Type = '仓库间成本调整' WHERE Ledger_AtCost = 3;
 CREATE TABLE IF NOT EXISTS TSchema_Tasks (Task_Procedure TEXT NOT NULL PRIMARY KEY);
-INSERT INTO TSchema_Tasks (Task_Procedure) VALUES ('StockLedgerWalkAgain');
+INSERT INTO TSchema_Tasks (Task_Procedure)
+SELECT 'StockLedgerWalkAgain' WHERE NOT EXISTS (
+    SELECT 1 FROM TSchema_Tasks WHERE Task_Procedure IN ('StockLedgerWalk', 'P005_StockCostReplay'));
 
 -- The movement summary tells value moved between stores from what is received and issued: the
 -- goods' index, which it reads alone, holds how each row was valued too.

@@ -54,8 +54,8 @@ QList<std::pair<int, Cents>> settled(const WalkedGoods &goods, int moved)
     QList<std::pair<int, Cents>> changes;
     Cents excess = 0;
     for (auto it = goods.stores.cbegin(); it != goods.stores.cend(); ++it) {
-        // With no store above none the movement's store keeps the cents the others' rounding
-        // leaves: it is brought to nothing.
+        // With no store above none, the movement's store is left to hold the cents the others'
+        // roundings leave.
         if (it->quantity > 0 || (!held && it.key() == moved)) {
             continue;
         }
