@@ -183,7 +183,7 @@ const char LedgerWrittenAgain[] =
     "CREATE TABLE Bench_Ledger AS SELECT * FROM T005_StockLedger WHERE 1 = 0;"
     "CREATE INDEX Bench_Ledger_Document ON Bench_Ledger (Ledger_Kind, Ledger_No);"
     "CREATE INDEX Bench_Ledger_Goods ON Bench_Ledger (Goods_No, Store_ID, Ledger_Date, "
-    "Ledger_Qty, Ledger_Amount);"
+    "Ledger_Qty, Ledger_Amount, Ledger_AtCost);"
     "CREATE INDEX Bench_Ledger_GoodsDocument ON Bench_Ledger (Goods_No, Ledger_Date, Ledger_No, "
     "Ledger_Kind, Ledger_LineID, Ledger_Side, Ledger_Amount);"
     "INSERT INTO Bench_Ledger (Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "

@@ -62,13 +62,13 @@ ReportWindowConfig storeGoodsList()
     return c;
 }
 
-// Per goods and store: the opening balance, receipts and issues of the range, and the closing
-// balance. Every goods and store with a movement has its row, whenever the movements lie. The
-// movements are summed per goods number and store first, in the order of the ledger's goods
-// index, which holds every column they need; the goods and stores are named after, and the rows
-// of stores of one name (or none) summed together as the report shows them. Each sum takes
-// only the movements of its part (a sum of a zero for every other movement cost the embedded
-// engine half the time of a million).
+// Per goods and store: the opening balance, receipts and issues of the range, the value moved
+// between stores, and the closing balance. Every goods and store with a movement has its row,
+// whenever the movements lie. The movements are summed per goods number and store first, in the
+// order of the ledger's goods index, which holds every column they need; the goods and stores
+// are named after, and the rows of stores of one name (or none) summed together as the report
+// shows them. Each sum takes only the movements of its part (a sum of a zero for every other
+// movement cost the embedded engine half the time of a million).
 ReportWindowConfig storeGoodsSum()
 {
     ReportWindowConfig c;
@@ -82,16 +82,18 @@ ReportWindowConfig storeGoodsSum()
     const QString inRange = QStringLiteral("l.Ledger_Date >= {start} AND l.Ledger_Date < {end}");
     const QString before = QStringLiteral("l.Ledger_Date < {start}");
     const QString upToEnd = QStringLiteral("l.Ledger_Date < {end}");
-    // The sign first: the days of a movement of the other sign are never compared. A row at no
-    // quantity (a correction of the value on a purchase's line, value moved between stores)
-    // goes by the sign of its value, so that the opening, receipts and issues add up to the
-    // closing in every store.
-    const QString out =
-        QStringLiteral("(l.Ledger_Qty < 0 OR (l.Ledger_Qty = 0 AND l.Ledger_Amount < 0)) AND ") +
-        inRange;
-    const QString in =
-        QStringLiteral("(l.Ledger_Qty > 0 OR (l.Ledger_Qty = 0 AND l.Ledger_Amount > 0)) AND ") +
-        inRange;
+    // The sign first: the days of a movement of the other sign are never compared. A correction
+    // of the value on a purchase's line (at no quantity) goes by the sign of its value; value
+    // moved between stores (Ledger_AtCost 3) is neither received nor issued but a part of its
+    // own, so that in every store the opening, receipts, issues and value moved add up to the
+    // closing, and the value moved over a goods' stores adds up to none.
+    const QString out = QStringLiteral("(l.Ledger_Qty < 0 OR (l.Ledger_Qty = 0 AND "
+                                       "l.Ledger_Amount < 0 AND l.Ledger_AtCost <> 3)) AND ") +
+                        inRange;
+    const QString in = QStringLiteral("(l.Ledger_Qty > 0 OR (l.Ledger_Qty = 0 AND "
+                                      "l.Ledger_Amount > 0 AND l.Ledger_AtCost <> 3)) AND ") +
+                       inRange;
+    const QString moved = QStringLiteral("l.Ledger_AtCost = 3 AND ") + inRange;
     // Each part of the movements: its quantity and value per goods and store, and their sums
     // as the report's columns (the values to the cent).
     const QList<std::pair<QString, std::pair<const char *, const char *>>> parts{
@@ -114,6 +116,12 @@ ReportWindowConfig storeGoodsSum()
                            QStringLiteral(" AS ") + name;
         }
     }
+    perStore << QStringLiteral("COALESCE(SUM(l.Ledger_Amount) FILTER (WHERE %1), 0) AS "
+                               "T_Amount_Move_Sum")
+                    .arg(moved);
+    named << QStringLiteral("s.T_Amount_Move_Sum");
+    columns << centsOf(QStringLiteral("SUM(T_Amount_Move_Sum)")) +
+                   QStringLiteral(" AS T_Amount_Move_Sum");
     c.select = columns.join(QStringLiteral(", "));
     c.source = QStringLiteral("(SELECT s.T_Goods_No, g.Goods_Name AS T_Goods_Name, g.Goods_Spec AS "
                               "T_Spec, g.Goods_Unit AS T_Unit, COALESCE(st.Store_Name, '') AS "

@@ -154,7 +154,8 @@ void writeCorrections(const Walk &w, const QList<WalkCorrection> &corrections, W
         }
         Row row = of;
         row.side = c.side;
-        row.type = QStringLiteral("成本调整");
+        row.type = c.valued == Valued::BetweenStores ? QStringLiteral("仓库间成本调整")
+                                                     : QStringLiteral("成本调整");
         row.store = c.store;
         row.qty = 0;
         row.price = 0;

@@ -5,22 +5,18 @@
 namespace stock {
 namespace {
 
-// What a store left at none or below holds beyond its quantity at the cost, shared among the
-// stores that hold the goods in proportion to their quantities (the cents left by the division
-// to the largest remainders, the lower store first on a tie). None where no other store holds
-// any.
-QList<std::pair<int, Cents>> shares(const WalkedGoods &goods, int emptied, Cents excess)
+// What the stores at none or below held beyond their quantities at the cost, shared among the
+// stores above none in proportion to their quantities (the cents left by the division to the
+// largest remainders, the lower store first on a tie).
+QList<std::pair<int, Cents>> shares(const WalkedGoods &goods, Cents excess)
 {
     QList<std::pair<int, Micros>> holders;
     __int128 held = 0;
     for (auto it = goods.stores.cbegin(); it != goods.stores.cend(); ++it) {
-        if (it.key() != emptied && it->quantity > 0) {
+        if (it->quantity > 0) {
             holders.append({it.key(), it->quantity});
             held += it->quantity;
         }
-    }
-    if (holders.isEmpty()) {
-        return {};
     }
     const Cents whole = excess < 0 ? -excess : excess;
     QList<std::pair<int, Cents>> out;
@@ -44,6 +40,45 @@ QList<std::pair<int, Cents>> shares(const WalkedGoods &goods, int emptied, Cents
         }
     }
     return out;
+}
+
+// The value each store gives or takes after a movement into or out of `moved`, in the order of
+// the rows: the stores at none or below brought to their quantity at the cost, then the stores
+// that take what they held beyond it. None where every store holds what it should.
+QList<std::pair<int, Cents>> settled(const WalkedGoods &goods, int moved)
+{
+    bool held = false;
+    for (const StoreStock &store : goods.stores) {
+        held = held || store.quantity > 0;
+    }
+    QList<std::pair<int, Cents>> changes;
+    Cents excess = 0;
+    for (auto it = goods.stores.cbegin(); it != goods.stores.cend(); ++it) {
+        // With no store above none, the movement's store is left to hold the cents the others'
+        // roundings leave.
+        if (it->quantity > 0 || (!held && it.key() == moved)) {
+            continue;
+        }
+        const Cents beyond = it->value - valueAt(it->quantity, goods.state.cost);
+        if (beyond != 0) {
+            changes.append({it.key(), -beyond});
+            excess += beyond;
+        }
+    }
+    if (!held) {
+        if (excess != 0) {
+            changes.append({moved, excess});
+        }
+        return changes;
+    }
+    if (excess != 0) {
+        for (const auto &[store, share] : shares(goods, excess)) {
+            if (share != 0) {
+                changes.append({store, share});
+            }
+        }
+    }
+    return changes;
 }
 
 } // namespace
@@ -88,24 +123,9 @@ void walkGoods(WalkedGoods &goods, QList<WalkMove> &moves, QList<WalkCorrection>
             store.value += correction;
             corrections.append({i, 2, move.store, correction, Valued::Correction});
         }
-        if (store.quantity > 0) {
-            continue;
-        }
-        const Cents excess = store.value - valueAt(store.quantity, goods.state.cost);
-        if (excess == 0) {
-            continue;
-        }
-        const QList<std::pair<int, Cents>> given = shares(goods, move.store, excess);
-        if (given.isEmpty()) {
-            continue;
-        }
-        goods.stores[move.store].value -= excess;
-        corrections.append({i, nextSide++, move.store, -excess, Valued::BetweenStores});
-        for (const auto &[to, amount] : given) {
-            if (amount != 0) {
-                goods.stores[to].value += amount;
-                corrections.append({i, nextSide++, to, amount, Valued::BetweenStores});
-            }
+        for (const auto &[to, amount] : settled(goods, move.store)) {
+            goods.stores[to].value += amount;
+            corrections.append({i, nextSide++, to, amount, Valued::BetweenStores});
         }
     }
 }

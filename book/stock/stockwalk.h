@@ -63,9 +63,18 @@ struct WalkCorrection
 
 // The movements walked in their order, each against the stock the ones before it left: their
 // values and costs, and the corrections on their lines appended to `corrections`. A transfer's
-// second side brings into its store what its first took out. A movement that leaves its store at
-// none or below while other stores hold the goods moves what that store's value holds beyond its
-// quantity x cost to them, in proportion to what each holds.
+// second side brings into its store what its first took out.
+// A store with none holds none: after every movement, each store of the goods at none or below
+// holds its quantity x the cost, to the cent, and the stores above none hold the rest. What a
+// store at none or below held beyond its quantity x the cost (left by the movement, or by one
+// that changed the cost since) moves to the stores above none in proportion to their quantities,
+// the cents the division leaves to the largest remainders, the lower store first on a tie; what
+// a store above none holds is otherwise left as it is. Where no store is above none, the goods'
+// value (its quantity over all stores x the cost) and the stores' quantities x the cost, each
+// rounded to the cent, may part by a cent or so: the store of the movement holds them, every
+// other store its quantity x the cost. The value moves on the movement's line at no quantity
+// (sides 3, 4, ...: the stores that give, then those that take, each in store order); none
+// where every store already holds what it should.
 void walkGoods(WalkedGoods &goods, QList<WalkMove> &moves, QList<WalkCorrection> &corrections);
 
 } // namespace stock

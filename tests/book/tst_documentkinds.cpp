@@ -406,13 +406,16 @@ class TestDocumentKinds : public QObject
     {
         const QVariantList year{"2024-01-01", "2024-12-31"};
         QList<QList<QStringList>> all;
-        // The values of the kinds that set the cost; every other movement is valued at the
-        // cost it met (checked apart: an upgrade values an earlier book's so).
+        // The movements (an earlier build's ledger has nothing else), and the values of the
+        // kinds that set the cost; every other movement is valued at the cost it met (checked
+        // apart: an upgrade values an earlier book's so), and value moved between stores where a
+        // store is left at none or below.
         all << rows(db, "SELECT Ledger_Kind, Ledger_LineID, Ledger_No, Ledger_Type, Ledger_Date, "
                         "Store_ID, Goods_No, Ledger_Qty, " +
                             ownValue("Ledger_Price") + ", " + ownValue("Ledger_Amount") +
-                            ", Ledger_Partner FROM T005_StockLedger ORDER BY Ledger_Kind, "
-                            "Ledger_LineID")
+                            ", Ledger_Partner FROM T005_StockLedger " +
+                            (previous ? "" : "WHERE Ledger_Side < 2 ") +
+                            "ORDER BY Ledger_Kind, Ledger_LineID")
             << rows(db, "SELECT Goods_No, Store_ID, SUM(Ledger_Qty) FROM T005_StockLedger "
                         "GROUP BY Goods_No, Store_ID ORDER BY Goods_No, Store_ID")
             // The costs apart: an upgrade makes them what the replay of the rules leaves.
@@ -882,9 +885,11 @@ private slots:
         for (int i = 0; i < old.size(); ++i) {
             QCOMPARE(upgraded.at(i), old.at(i));
         }
-        QCOMPARE(
-            sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0").toInt(),
-            0);
+        // Nothing but value moved between stores beside the movements: no correction.
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side <> 0 "
+                                 "AND Ledger_AtCost <> 3")
+                     .toInt(),
+                 0);
         QCOMPARE(valuedApart(db), 0);
         // Its lines at a price of none worth 12.50 give the rule (which takes the price) and the
         // value (the line's amount) other figures: only a goods with no stock holds no value.
@@ -990,8 +995,9 @@ private slots:
         const QSqlDatabase db = book::openBook("D01");
         QCOMPARE(book::schemaVersion(db, book::Schema::Book),
                  book::latestVersion(book::Schema::Book));
-        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger").toInt(),
-                 found.size() - 1);
+        QCOMPARE(
+            sql::scalar(db, "SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_Side < 2").toInt(),
+            found.size() - 1);
     }
 
     // A book of the build before the ledger valued its movements at cost (its ledger at the

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 using documents::DocumentDraft;
@@ -101,8 +102,9 @@ QStringList bookFigures(const QSqlDatabase &db)
 // stock's rule gives walked afresh over the documents left in the order they were first saved
 // (each movement as the book's view of its kind gives it), on both engines; every goods under
 // the moving average keeps the story the rule states (its value within half a cent a unit of
-// its quantity at its cost, none on no stock); and the book brought back to the previous
-// release and upgraded holds the same.
+// its quantity at its cost, none on no stock); every store at none or below holds its quantity
+// at the cost; and the book brought back to the build before the store rule or to the previous
+// release, and upgraded, holds the same.
 class TestStockWalk : public QObject
 {
     Q_OBJECT
@@ -167,17 +169,27 @@ class TestStockWalk : public QObject
                                               .arg(stock::fromCents(g.state.value))
                                               .arg(stock::fromMicros(g.state.cost)));
             }
-            // A store with none holds none while another holds the goods.
+            // A store with none holds none: every store at none or below holds its quantity at
+            // the cost while another is above none; with none above none, every store but the
+            // last movement's, which holds the cent or so their roundings leave.
             bool held = false;
             for (const stock::StoreStock &s : std::as_const(g.stores)) {
                 held = held || s.quantity > 0;
             }
-            for (auto s = g.stores.cbegin(); held && faults && s != g.stores.cend(); ++s) {
-                if (s->quantity == 0 && s->value != 0) {
-                    faults->append(QStringLiteral("%1 in %2 holds %3 with none")
+            const int last = it->isEmpty() ? 0 : it->constLast().store;
+            for (auto s = g.stores.cbegin(); faults && s != g.stores.cend(); ++s) {
+                if (s->quantity > 0) {
+                    continue;
+                }
+                const stock::Cents off = s->value - stock::valueAt(s->quantity, g.state.cost);
+                const bool keepsTheCents = !held && s.key() == last;
+                if (keepsTheCents ? 2 * std::abs(off) > g.stores.size() + 1 : off != 0) {
+                    faults->append(QStringLiteral("%1 in %2: %3 worth %4 at %5")
                                        .arg(it.key())
                                        .arg(s.key())
-                                       .arg(stock::fromCents(s->value)));
+                                       .arg(stock::fromMicros(s->quantity))
+                                       .arg(stock::fromCents(s->value))
+                                       .arg(stock::fromMicros(g.state.cost)));
                 }
             }
         }
@@ -310,6 +322,23 @@ private slots:
         QVERIFY((changes > 5 || !changing) && deletes > 5);
         const QStringList kept = keptstock::offTheLedger(db);
         QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
+
+        // The book of the build before, which named value moved between stores as a purchase's
+        // correction and moved it only out of the store a movement left at none, upgraded: its
+        // rows named apart, and the whole ledger walked again in the order the book kept.
+        sql::runScript(db, "UPDATE T005_StockLedger SET Ledger_Type = '成本调整' WHERE "
+                           "Ledger_AtCost = 3;"
+                           "DELETE FROM T005_StockLedger WHERE Ledger_AtCost = 3 AND "
+                           "Ledger_LineID % 2 = 1;");
+        sql::exec(db, "DELETE FROM TSchema_Version WHERE Version > 326");
+        book::migrate(db, book::Schema::Book);
+        QCOMPARE(bookFigures(db), modelFigures(left));
+        QCOMPARE(value("SELECT COUNT(*) FROM T005_StockLedger WHERE Ledger_AtCost = 3 AND "
+                       "Ledger_Type <> '仓库间成本调整'")
+                     .toInt(),
+                 0);
+        const QStringList walkedAgain = keptstock::offTheLedger(db);
+        QVERIFY2(walkedAgain.isEmpty(), qPrintable(walkedAgain.join(u'\n')));
 
         // The previous release's book of the same saves, upgraded (on a server, restored too).
         previousrelease::make(db);

@@ -129,15 +129,16 @@ inline void saveDocument(const documents::DocumentKind &k, const frames::ColumnV
 }
 
 // A warehouse document handled by 王强: a single-store kind's in that store (1 成品仓, 3 门市仓)
-// for the department (D04 仓储部, D02 销售部; empty: none), a transfer from store 1 to store 3.
+// for the department (D04 仓储部, D02 销售部; empty: none), a transfer out of `store` (1 where
+// none is given) into `entryStore`.
 inline void saveWarehouseDocument(const documents::DocumentKind &k, const QString &number,
                                   const QString &day, int store, const QString &department,
-                                  const QList<documents::DocumentLine> &lines)
+                                  const QList<documents::DocumentLine> &lines, int entryStore = 3)
 {
     const QString a = k.noun + u'A';
     frames::ColumnValues header{{a + "_No", number}, {a + "_Date", day}, {a + "_Operator", "王强"}};
     if (k.noun == QLatin1String("StoreTransfer")) {
-        header += {{"Store_ID_Out", 1}, {"Store_ID_Entry", 3}};
+        header += {{"Store_ID_Out", store > 0 ? store : 1}, {"Store_ID_Entry", entryStore}};
     } else {
         header += {{"Store_ID", store}, {"Store_Name", store == 1 ? "成品仓" : "门市仓"}};
     }

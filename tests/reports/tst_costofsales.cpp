@@ -204,7 +204,8 @@ private slots:
     // A store with none holds none: 100 at 10.00 into 成品仓 and 100 at 20.00 into 门市仓, 100
     // sold out of 成品仓 at the goods' 15.00 leave 成品仓 0 units worth 0.00 (it held -500.00)
     // and 门市仓 100 worth 1,500.00, in the movement summary and the actual stock summary; the
-    // summary's rows add up in each store.
+    // summary shows the 500.00 moved between the stores apart from what they received and
+    // issued, and its rows add up in each store.
     void aStoreWithNoneHoldsNone()
     {
         goodsrows::addGoods("CS2", 0, 30);
@@ -215,10 +216,11 @@ private slots:
         search(w, "货品编号", "CS2");
         const QList<QVariantList> rows =
             records(w, {"T_Store_Name", "T_Qty_Sumb", "T_Qty_In_Sum", "T_Qty_Out_Sum", "T_Qty_Sum",
-                        "T_Amount_Sumb", "T_Amount_In_Sum", "T_Amount_Out_Sum", "T_Amount_Sum"});
+                        "T_Amount_Sumb", "T_Amount_In_Sum", "T_Amount_Out_Sum", "T_Amount_Move_Sum",
+                        "T_Amount_Sum"});
         QCOMPARE(rows, (QList<QVariantList>{
-                           {"成品仓", 0.0, 100.0, -100.0, 0.0, 0.0, 1500.0, -1500.0, 0.0},
-                           {"门市仓", 0.0, 100.0, 0.0, 100.0, 0.0, 2000.0, -500.0, 1500.0}}));
+                           {"成品仓", 0.0, 100.0, -100.0, 0.0, 0.0, 1000.0, -1500.0, 500.0, 0.0},
+                           {"门市仓", 0.0, 100.0, 0.0, 100.0, 0.0, 2000.0, 0.0, -500.0, 1500.0}}));
         w = reporttest::open("M005_StoreGoodsAll");
         search(w, "仓    库", "门市");
         bool found = false;
@@ -229,15 +231,16 @@ private slots:
             }
         }
         QVERIFY(found);
-        // The detail shows the value handed over, as its own row of the sale's line.
+        // The detail shows the value handed over, as its own rows of the sale's line, named apart
+        // from a purchase's correction.
         w = reporttest::open("M005_StoreGoodsList");
         search(w, "货品编号", "CS2");
         QCOMPARE(records(w, {"T_TYPE", "T_Store_Name", "T_QTY", "T_AMOUNT"}),
                  (QList<QVariantList>{{"采购收货", "成品仓", 100.0, 1000.0},
                                       {"采购收货", "门市仓", 100.0, 2000.0},
                                       {"销售开单", "成品仓", -100.0, -1500.0},
-                                      {"成本调整", "成品仓", 0.0, 500.0},
-                                      {"成本调整", "门市仓", 0.0, -500.0}}));
+                                      {"仓库间成本调整", "成品仓", 0.0, 500.0},
+                                      {"仓库间成本调整", "门市仓", 0.0, -500.0}}));
     }
 
     // Each row of the movement detail shows the price it was valued at, with the decimals it

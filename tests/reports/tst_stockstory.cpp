@@ -12,12 +12,15 @@
 #include "sales/salesfixture.h"
 
 #include "book/book.h"
+#include "book/stock/stockrule.h"
 #include "reports/reports.h"
 #include "support/previousrelease.h"
+#include "warehouse/warehousekinds.h"
 
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using documentui::line;
@@ -67,13 +70,64 @@ class TestStockStory : public QObject
                 row.value(2).toDouble()};
     }
 
-    // Whether the value is within half a cent a unit of quantity x cost (and none on no stock).
+    // The goods' kept stock in each store it moved in: "store: quantity worth value", in store
+    // order.
+    static QStringList storeFigures(const QString &goods)
+    {
+        QStringList all;
+        QSqlQuery row = sql::exec(sql::mainConnection(),
+                                  "SELECT Store_ID, Stock_Qty, Stock_Amount FROM "
+                                  "T005_StoreGoodsStock WHERE Goods_No = ? AND Stock_Moves > 0 "
+                                  "ORDER BY Store_ID",
+                                  {goods});
+        while (row.next()) {
+            all.append(QStringLiteral("%1: %2 worth %3")
+                           .arg(row.value(0).toInt())
+                           .arg(row.value(1).toDouble() + 0.0)
+                           .arg(std::round(row.value(2).toDouble() * 100) / 100 + 0.0, 0, 'f', 2));
+        }
+        return all;
+    }
+
+    // A store with none holds none: each store at none or below holds its quantity x the cost
+    // while another store is above none; where none is, each but the store of the last
+    // movement, which holds the cent or so their roundings leave. The stores that do not.
+    static QStringList storesAtNoneOff(const QString &goods, int lastStore)
+    {
+        const double cost = figures(goods).cost;
+        QList<std::tuple<int, double, double>> stores;
+        bool held = false;
+        QSqlQuery row = sql::exec(sql::mainConnection(),
+                                  "SELECT Store_ID, Stock_Qty, Stock_Amount FROM "
+                                  "T005_StoreGoodsStock WHERE Goods_No = ?",
+                                  {goods});
+        while (row.next()) {
+            stores.append({row.value(0).toInt(), row.value(1).toDouble(), row.value(2).toDouble()});
+            held = held || row.value(1).toDouble() > 0;
+        }
+        QStringList off;
+        for (const auto &[store, qty, value] : std::as_const(stores)) {
+            const stock::Cents at = stock::valueAt(stock::toMicros(qty), stock::toMicros(cost));
+            if (qty <= 0 && (held || store != lastStore) && stock::toCents(value) != at) {
+                off.append(QStringLiteral("%1: %2 worth %3 at %4")
+                               .arg(store)
+                               .arg(qty)
+                               .arg(value)
+                               .arg(cost));
+            }
+        }
+        return off;
+    }
+
+    // Whether the value is within half a cent a unit of quantity x cost (half a cent below a
+    // unit), and at none or below quantity x cost to the cent.
     static bool oneStory(const Figures &f)
     {
-        if (std::abs(f.qty) < 1e-9) {
-            return std::abs(f.value) < 0.005;
+        if (f.qty <= 0) {
+            return stock::toCents(f.value) ==
+                   stock::valueAt(stock::toMicros(f.qty), stock::toMicros(f.cost));
         }
-        return std::abs(f.value - f.qty * f.cost) <= 0.005 * std::abs(f.qty) + 1e-9;
+        return std::abs(f.value - f.qty * f.cost) <= 0.005 * std::max(f.qty, 1.0) + 1e-9;
     }
 
     // The goods' closing quantity and value as each stock report gives it: the movement detail
@@ -82,6 +136,7 @@ class TestStockStory : public QObject
     static QList<QPair<double, double>> reported(const QString &goods)
     {
         const auto cents = [](double v) { return std::round(v * 100) / 100 + 0.0; };
+        const auto units = [](double v) { return std::round(v * 1e6) / 1e6 + 0.0; };
         QList<QPair<double, double>> all;
         reports::ReportWindow *w =
             reporttest::open("M005_StoreGoodsList", QDate(2023, 12, 1), QDate(2024, 12, 31));
@@ -94,7 +149,7 @@ class TestStockStory : public QObject
         search(w, "货品编号", goods);
         QPair<double, double> sum;
         for (const QVariantList &r : records(w, {"T_Goods_No", "T_Qty_Sum", "T_Amount_Sum"})) {
-            sum = {sum.first + r.at(1).toDouble(), cents(sum.second + r.at(2).toDouble())};
+            sum = {units(sum.first + r.at(1).toDouble()), cents(sum.second + r.at(2).toDouble())};
         }
         all.append(sum);
         w = reporttest::open("M005_StoreGoodsAll");
@@ -122,6 +177,19 @@ class TestStockStory : public QObject
             purchasingtest::returnToSupplier(number, "S001", {line(goods, qty, price)}, day);
         reporttest::saveDocument(purchasing::purchaseReturn(), d.header, d.lines);
         return number;
+    }
+    QString buyInto(const QString &goods, double qty, double price, int store)
+    {
+        const QString number = nextNumber("SR");
+        const documents::DocumentDraft d =
+            purchasingtest::receivingNote(number, "S001", store, {line(goods, qty, price)}, Day);
+        reporttest::saveDocument(purchasing::receivingNote(), d.header, d.lines);
+        return number;
+    }
+    void transfer(const QString &goods, double qty, int from, int to)
+    {
+        reporttest::saveWarehouseDocument(warehouse::storeTransfer(), nextNumber("SW"), Day, from,
+                                          {}, {line(goods, qty, 1)}, to);
     }
     QString sell(const QString &goods, double qty, int store = 1, const QString &day = Day)
     {
@@ -313,36 +381,73 @@ private slots:
 
     // Each goods starts at a cost of 10.00 with none in stock and takes the movements in turn
     // (buy quantity price, return quantity price to the supplier, sell quantity, take back
-    // quantity from the client at the cost); its stock, value and cost after each tell one
-    // story, and at the end they are as given.
+    // quantity from the client at the cost; in 成品仓, or "in" the store given; move quantity
+    // "from" a store "to" another); its stock, value and cost after each tell one story, every
+    // store at none or below holds its quantity at the cost, and at the end they are as given,
+    // and so are its stores where the row gives them.
     void valueAndCostTellOneStory_data()
     {
         QTest::addColumn<QString>("movements");
         QTest::addColumn<double>("qty");
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("stores");
         // Sold out: 48.32 took out with the last unit (it left 0.02 below none at 3.22 each).
         QTest::newRow("three prices, sold out")
-            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 15" << 0.0 << 0.0 << 3.22;
+            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 15" << 0.0 << 0.0 << 3.22 << "";
         QTest::newRow("three prices, all sold but one")
-            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 10; sell 4" << 1.0 << 3.22 << 3.22;
+            << "buy 3 3.33; buy 7 3.34; buy 5 2.99; sell 10; sell 4" << 1.0 << 3.22 << 3.22 << "";
         // A return into no stock keeps the cost (it set 500.00) and takes out 2 at 10.00; the
         // purchase after it fills what was lacking at that and takes its own price.
-        QTest::newRow("a return into no stock") << "return 2 500" << -2.0 << -20.0 << 10.0;
+        QTest::newRow("a return into no stock") << "return 2 500" << -2.0 << -20.0 << 10.0 << "";
         QTest::newRow("a return into no stock, then bought")
-            << "return 2 500; buy 3 3.33" << 1.0 << 3.33 << 3.33;
+            << "return 2 500; buy 3 3.33" << 1.0 << 3.33 << 3.33 << "";
         QTest::newRow("only returned, both ways")
-            << "takeback 5; return 8 20; takeback 3; return 2 7; takeback 2" << 0.0 << 0.0 << 10.0;
+            << "takeback 5; return 8 20; takeback 3; return 2 7; takeback 2" << 0.0 << 0.0 << 10.0
+            << "";
         QTest::newRow("sold past none, bought back, sold out")
-            << "buy 5 10; sell 8; buy 10 12; sell 7" << 0.0 << 0.0 << 12.0;
+            << "buy 5 10; sell 8; buy 10 12; sell 7" << 0.0 << 0.0 << 12.0 << "";
         QTest::newRow("sold past none, bought back")
-            << "buy 5 10; sell 8; buy 10 12" << 7.0 << 84.0 << 12.0;
+            << "buy 5 10; sell 8; buy 10 12" << 7.0 << 84.0 << 12.0 << "";
         // A purchase that brings a stock below none to none leaves none, worth none, at its
         // price: the 3 sold short left at 10.00 each.
         QTest::newRow("bought from below none to none")
-            << "buy 5 10; sell 8; buy 3 12" << 0.0 << 0.0 << 12.0;
+            << "buy 5 10; sell 8; buy 3 12" << 0.0 << 0.0 << 12.0 << "";
         QTest::newRow("returned dearer than bought, sold out")
-            << "buy 10 12; buy 10 8; sell 10; return 9 12; sell 1" << 0.0 << 0.0 << 10.0;
+            << "buy 10 12; buy 10 8; sell 10; return 9 12; sell 1" << 0.0 << 0.0 << 10.0 << "";
+        // The bound of a stock above none: from one unit up, half a cent a unit of its quantity
+        // at the cost (the 9 returned at the 17.94 of 188.05 over 10.48 leave 26.56, which a
+        // cent a unit would keep: 1.48 x 17.94 is 26.5512).
+        QTest::newRow("the bound above one unit")
+            << "buy 9 16.75; buy 1.48 25.20; return 9 29.63" << 1.48 << 26.55 << 17.94 << "";
+        // Below one unit, half a cent: 0.2 at 11.48 is 2.296, and the sale left the average's
+        // 2.30 (half a cent a unit of 0.2 would bring it to 2.29).
+        QTest::newRow("the bound below one unit")
+            << "buy 1 11.48; sell 0.8" << 0.2 << 2.3 << 11.48 << "1: 0.2 worth 2.30";
+        // 成品仓 sold out held 5.63 less than none, shared by 原料仓's 1 unit and 门市仓's 2:
+        // 1.8767 and 3.7533, the cent the division leaves to the larger remainder.
+        QTest::newRow("three stores, the cent to the largest remainder")
+            << "buy 1 20 in 2; buy 2 20 in 3; buy 1 12.49; sell 1" << 3.0 << 54.37 << 18.12
+            << "1: 0 worth 0.00; 2: 1 worth 18.12; 3: 2 worth 36.25";
+        // 5.01 over two stores of 1 unit each: a tie, the cent to the lower store.
+        QTest::newRow("three stores, a tie to the lower store")
+            << "buy 1 20 in 2; buy 1 20 in 3; buy 1 12.49; sell 1" << 2.0 << 34.99 << 17.5
+            << "1: 0 worth 0.00; 2: 1 worth 17.49; 3: 1 worth 17.50";
+        // The purchase into 原料仓 sets the cost 30.00, at which 成品仓's 10 sold short are
+        // worth -300.00 at once, not when a movement of 成品仓 meets them (原料仓 was left 0
+        // units worth -200.00, 成品仓 5 worth 350.00).
+        QTest::newRow("short in one store, bought in another, moved")
+            << "sell 10; buy 5 30 in 2; move 5 from 2 to 1; buy 10 30" << 5.0 << 150.0 << 30.0
+            << "1: 5 worth 150.00; 2: 0 worth 0.00";
+        // No store above none: 0.5 short in each store is -1.665 at 3.33, the goods' 1 short
+        // -3.33; the store of the last movement holds the cent, and gives it back when another
+        // store moves.
+        QTest::newRow("no store above none, the cent to the movement's store")
+            << "buy 1 3.33; sell 1.5; sell 0.5 in 2" << -1.0 << -3.33 << 3.33
+            << "1: -0.5 worth -1.67; 2: -0.5 worth -1.66";
+        QTest::newRow("no store above none, the cent moves on")
+            << "buy 1 3.33; sell 1.5; sell 0.5 in 2; sell 0.5" << -1.5 << -5.0 << 3.33
+            << "1: -1 worth -3.33; 2: -0.5 worth -1.67";
     }
 
     void valueAndCostTellOneStory()
@@ -351,16 +456,22 @@ private slots:
         QFETCH(double, qty);
         QFETCH(double, value);
         QFETCH(double, cost);
+        QFETCH(QString, stores);
         goodsrows::addGoods("ST1", 10, 30);
         for (const QString &step : movements.split(u';')) {
             const QStringList w = step.simplified().split(u' ');
             const double q = w.at(1).toDouble();
+            const int in = w.contains("in") ? w.at(w.indexOf("in") + 1).toInt() : 1;
+            int last = in;
             if (w.at(0) == "buy") {
-                buy("ST1", q, w.at(2).toDouble());
+                buyInto("ST1", q, w.at(2).toDouble(), in);
             } else if (w.at(0) == "return") {
                 giveBack("ST1", q, w.at(2).toDouble());
             } else if (w.at(0) == "sell") {
-                sell("ST1", q);
+                sell("ST1", q, in);
+            } else if (w.at(0) == "move") {
+                last = w.at(w.indexOf("to") + 1).toInt();
+                transfer("ST1", q, w.at(w.indexOf("from") + 1).toInt(), last);
             } else {
                 takeBack("ST1", q);
             }
@@ -370,11 +481,18 @@ private slots:
                                                    .arg(now.qty)
                                                    .arg(now.value)
                                                    .arg(now.cost)));
+            const QStringList off = storesAtNoneOff("ST1", last);
+            QVERIFY2(
+                off.isEmpty(),
+                qPrintable(QStringLiteral("after %1: %2").arg(step.simplified(), off.join(u'\n'))));
         }
         const Figures end = figures("ST1");
         QCOMPARE(end.qty, qty);
         QCOMPARE(end.value, value);
         QCOMPARE(end.cost, cost);
+        if (!stores.isEmpty()) {
+            QCOMPARE(storeFigures("ST1").join(QStringLiteral("; ")), stores);
+        }
         // Every stock report gives the same quantity and value.
         const QPair<double, double> kept{qty, value};
         QCOMPARE(reported("ST1"), (QList<QPair<double, double>>{kept, kept, kept}));
@@ -616,6 +734,62 @@ private slots:
             QCOMPARE(back.value, goods == QLatin1String("W01") ? 1.18 : 17.27);
             QCOMPARE(back.cost, back.value);
         }
+    }
+
+    // A store with none holds none after every movement, not only the one that leaves it at
+    // none: P01 sold out of both its stores, 10 issued out of 门市仓 at its 17.27, 5 bought at
+    // 30.00 into 原料仓 and moved to 门市仓 leave 原料仓 0 units worth 0.00 and 门市仓 5 short
+    // at the new cost (they showed -239.90 and +89.90). The purchase's correction and the
+    // value moved between stores read apart in the movement detail; the movement summary shows
+    // the value moved in a column of its own, its columns adding up in each store.
+    void theDemonstrationBookMovesValueBetweenStores()
+    {
+        QSqlQuery stores = sql::exec(sql::mainConnection(),
+                                     "SELECT Store_ID, Stock_Qty FROM T005_StoreGoodsStock WHERE "
+                                     "Goods_No = 'P01' AND Stock_Qty > 0 ORDER BY Store_ID");
+        QList<std::pair<int, double>> held;
+        while (stores.next()) {
+            held.append({stores.value(0).toInt(), stores.value(1).toDouble()});
+        }
+        QCOMPARE(held.size(), 2);
+        for (const auto &[store, qty] : held) {
+            sell("P01", qty, store);
+        }
+        reporttest::saveWarehouseDocument(warehouse::storeEOut(), nextNumber("SW"), Day, 3, "D04",
+                                          {line("P01", 10, 1)});
+        const QString bought = buyInto("P01", 5, 30, 2);
+        transfer("P01", 5, 2, 3);
+        QCOMPARE(storeFigures("P01"), (QStringList{"2: 0 worth 0.00", "3: -5 worth -150.00"}));
+
+        reports::ReportWindow *w =
+            reporttest::open("M005_StoreGoodsList", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, "单    号", bought);
+        QCOMPARE(records(w, {"T_TYPE", "T_Store_Name", "T_QTY", "T_AMOUNT"}),
+                 (QList<QVariantList>{{"采购收货", "原料仓", 5.0, 150.0},
+                                      {"成本调整", "原料仓", 0.0, -127.3},
+                                      {"仓库间成本调整", "门市仓", 0.0, -127.3},
+                                      {"仓库间成本调整", "原料仓", 0.0, 127.3}}));
+
+        w = reporttest::open("M005_StoreGoodsSum", QDate(2023, 12, 1), QDate(2024, 12, 31));
+        search(w, "货品编号", "P01");
+        QMap<QString, QVariantList> closing;
+        double moved = 0;
+        for (const QVariantList &r :
+             records(w, {"T_Store_Name", "T_Qty_Sumb", "T_Qty_In_Sum", "T_Qty_Out_Sum", "T_Qty_Sum",
+                         "T_Amount_Sumb", "T_Amount_In_Sum", "T_Amount_Out_Sum",
+                         "T_Amount_Move_Sum", "T_Amount_Sum"})) {
+            const QString store = r.at(0).toString();
+            QCOMPARE(r.at(1).toDouble() + r.at(2).toDouble() + r.at(3).toDouble(),
+                     r.at(4).toDouble());
+            QVERIFY2(std::abs(r.at(5).toDouble() + r.at(6).toDouble() + r.at(7).toDouble() +
+                              r.at(8).toDouble() - r.at(9).toDouble()) < 0.005,
+                     qPrintable(store));
+            moved += r.at(8).toDouble();
+            closing.insert(store, {r.at(4), r.at(9)});
+        }
+        QCOMPARE(closing,
+                 (QMap<QString, QVariantList>{{"原料仓", {0.0, 0.0}}, {"门市仓", {-5.0, -150.0}}}));
+        QVERIFY(std::abs(moved) < 0.005);
     }
 };
 

@@ -288,8 +288,11 @@ private slots:
         const QList<QVariantList> met = detail();
         sql::exec(db, "UPDATE T005_StockLedger SET Ledger_Price = 10, Ledger_Amount = "
                       "Ledger_Qty * 10 WHERE Goods_No = 'SV1' AND Ledger_AtCost = 1");
-        sql::runScript(db, "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
-                           "DELETE FROM TSchema_Version WHERE Version IN (200, 250, 285)");
+        sql::runScript(db, "DROP INDEX T005_StockLedger_Goods;"
+                           "CREATE INDEX T005_StockLedger_Goods ON T005_StockLedger (Goods_No, "
+                           "Store_ID, Ledger_Date, Ledger_Qty, Ledger_Amount);"
+                           "ALTER TABLE T005_StockLedger DROP COLUMN Ledger_AtCost;"
+                           "DELETE FROM TSchema_Version WHERE Version IN (200, 250, 285, 327)");
         book::migrate(db, book::Schema::Book);
         QCOMPARE(detail(), met);
         // Bought again at 20: the cost and every figure go on from the upgraded ones.
@@ -348,20 +351,32 @@ private slots:
     }
 
     // The gross profit's cost comes from the range's movements in one pass over one index
-    // alone, in the goods' order: the embedded engine neither sorts the movements by goods nor
-    // reads the ledger's rows behind the index. (The server chooses by the size of the tables:
-    // the bench times it over a million.)
-    void theGrossProfitReadsTheCostOfEachGoodsFromAnIndex()
+    // alone, in the goods' order, and so do the movement summary's sums of each goods per store
+    // (the value moved between stores told apart there too): the embedded engine neither sorts
+    // the movements by goods nor reads the ledger's rows behind the index. (The server chooses
+    // by the size of the tables: the bench times it over a million.)
+    void theReportsReadTheLedgerFromAnIndex_data()
     {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("gross profit") << "M005_Goods_SOSUM"
+                                      << "T005_StockLedger_GoodsDocument";
+        QTest::newRow("movement summary") << "M005_StoreGoodsSum"
+                                          << "T005_StockLedger_Goods";
+    }
+
+    void theReportsReadTheLedgerFromAnIndex()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, index);
         if (sql::isServer(sql::mainConnection())) {
             QSKIP("the server's plan follows the size of the tables");
         }
-        reports::ReportWindow *w = reporttest::open("M005_Goods_SOSUM");
+        reports::ReportWindow *w = reporttest::open(report);
         const QStringList steps = planOf(w).split(u'\n');
         const QStringList ledger =
             steps.filter(QRegularExpression(QStringLiteral("(SCAN|SEARCH) l( |$)")));
-        QVERIFY2(ledger == QStringList{QStringLiteral(
-                               "SCAN l USING COVERING INDEX T005_StockLedger_GoodsDocument")},
+        QVERIFY2(ledger == QStringList{QStringLiteral("SCAN l USING COVERING INDEX ") + index},
                  qPrintable(steps.join(u'\n')));
         const qsizetype at = steps.indexOf(ledger.first());
         QVERIFY2(!steps.value(at + 1).contains(QStringLiteral("TEMP B-TREE")),
